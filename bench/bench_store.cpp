@@ -1,0 +1,77 @@
+// Cost of one prefs write (committed to the file) and one read. Budget: median SetInt < 50 us.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+// A store file in a fresh temp folder, removed at exit.
+struct TempStore {
+  fs::path dir;
+  std::string path;
+  TempStore() {
+    std::string pattern = (fs::temp_directory_path() / "bench-store-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir = pattern;
+    path = (dir / "prefs.db").string();
+  }
+  ~TempStore() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
+const std::string& storePath() {
+  static TempStore store;
+  return store.path;
+}
+
+bool openStore(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  if (Prefs::Open(storePath())) return true;
+  state.SkipWithError("cannot open a store file");
+  return false;
+}
+
+void BM_SetInt(benchmark::State& state) {
+  if (!openStore(state)) return;
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  int value = 0;
+  for (auto _ : state) {
+    value ^= 1;  // alternate, so every call is a real change and reaches the file
+    const auto start = std::chrono::steady_clock::now();
+    Prefs::SetInt("bench.score", value);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  // The mean hides the occasional checkpoint; the budget is about the typical call.
+  if (!micros.empty()) {
+    auto mid = micros.begin() + micros.size() / 2;
+    std::nth_element(micros.begin(), mid, micros.end());
+    state.counters["call_median_us"] = *mid;
+  }
+  Prefs::Close();
+}
+BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GetInt(benchmark::State& state) {
+  if (!openStore(state)) return;
+  Prefs::SetInt("bench.score", 7);
+  for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt("bench.score"));
+  Prefs::Close();
+}
+BENCHMARK(BM_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

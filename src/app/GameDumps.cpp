@@ -1,0 +1,5 @@
+#include "app/GameDumps.h"
+
+#include "app/StateDump.h"
+
+void RegisterGameDumps() {}

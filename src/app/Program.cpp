@@ -1,0 +1,123 @@
+#include "app/Program.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameDumps.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/WallClock.h"
+#include "platform/World.h"
+#include "scene/GameScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int fail(const std::string& message) {
+  std::fprintf(stderr, "ringfall: %s\n", message.c_str());
+  return 2;
+}
+
+std::string programDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = 0;
+  return fs::path(buf).parent_path().string();
+}
+
+std::string defaultDataDir() {
+  fs::path beside = fs::path(programDir()) / "data";
+  std::error_code ec;
+  if (fs::is_directory(beside, ec)) return beside.string();
+#ifdef RINGFALL_SOURCE_DATA
+  return RINGFALL_SOURCE_DATA;
+#else
+  return "data";
+#endif
+}
+
+std::string defaultStorePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  fs::path base;
+  if (xdg && *xdg) base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
+  else base = ".";
+  return (base / "ringfall" / "prefs.db").string();
+}
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args) {
+  Options opt;
+  std::string error;
+  if (!ParseOptions(args, opt, error)) return fail(error);
+  if (opt.help) {
+    std::fputs(OptionsHelp().c_str(), stdout);
+    return 0;
+  }
+
+  std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+  std::error_code ec;
+  if (!fs::is_directory(dataDir, ec)) return fail("the data folder '" + dataDir + "' does not exist");
+  engine::Resources::SetDataFolder(dataDir);
+
+  if (!opt.logPath.empty() && !engine::Log::OpenTranscript(opt.logPath))
+    return fail("cannot write the log file '" + opt.logPath + "'");
+  if (!opt.clock.empty() && !engine::WallClock::SetLocal(opt.clock))
+    return fail("--clock needs a local time like 2026-12-23T09:30:00, not '" + opt.clock + "'");
+  if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
+  if (opt.seed) engine::Random::InitState(*opt.seed);
+  // Headless runs repeat exactly unless told otherwise.
+  if (opt.fixedDt > 0.0f) engine::Time::SetFixedFrameTime(opt.fixedDt);
+  else if (opt.headless) engine::Time::SetFixedFrameTime(1.0f / 60.0f);
+
+  ScriptRunner script;
+  if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
+  ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
+
+  std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
+  if (!engine::Prefs::Open(store)) engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
+
+  RegisterGameDumps();
+  GameScene::Register(opt);
+  engine::SceneManager::LoadNow(0);
+
+  int code = 0;
+  const bool scripted = !opt.scriptPath.empty();
+  auto frameBudget = std::chrono::microseconds(1000000 / 60);
+  while (!engine::Application::quitRequested()) {
+    if (opt.frames >= 0 && engine::Time::frameCount >= opt.frames) break;
+    if (scripted) {
+      if (!script.Step(error)) {
+        code = fail(error);
+        break;
+      }
+      if (script.quitRequested()) break;
+      if (script.finished() && opt.headless && opt.frames < 0) break;
+    }
+    auto start = std::chrono::steady_clock::now();
+    engine::Engine::Frame();
+    if (!opt.headless) std::this_thread::sleep_until(start + frameBudget);
+  }
+
+  engine::Engine::NotifyQuit();
+  if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  engine::World::Current().Clear();
+  engine::Prefs::Close();
+  engine::Log::OpenTranscript("");
+  return code;
+}

@@ -1,0 +1,147 @@
+#include "app/ScriptRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/WallClock.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace {
+bool number(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return *end == 0;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+std::string checkBuiltin(const ScriptRunner::Command& c) {
+  double x = 0, y = 0;
+  if (c.verb == "wait") {
+    if (c.args.size() != 1 || !number(c.args[0], x) || x < 0 || x != double((long long)x)) return "wait needs a whole number of frames";
+  } else if (c.verb == "wait-seconds") {
+    if (c.args.size() != 1 || !number(c.args[0], x) || x < 0) return "wait-seconds needs a number of seconds";
+  } else if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
+    if (c.args.size() != 2 || !number(c.args[0], x) || !number(c.args[1], y)) return c.verb + " needs X and Y in pixels";
+  } else if (c.verb == "tap") {
+    if (c.rest.empty()) return "tap needs the name of a scene object";
+  } else if (c.verb == "clock") {
+    if (c.args.size() != 1 || (c.args[0][0] != '+' && c.args[0][0] != '-') || !number(c.args[0], x))
+      return "clock needs a signed number of seconds, like +86400";
+  } else if (c.verb == "dump") {
+    if (c.rest.empty()) return "dump needs a file name";
+  } else if (c.verb == "quit") {
+    if (!c.args.empty()) return "quit takes no arguments";
+  } else {
+    return "?";
+  }
+  return "";
+}
+}  // namespace
+
+std::map<std::string, ScriptRunner::Extension>& ScriptRunner::extensions() {
+  static std::map<std::string, Extension> e;
+  return e;
+}
+
+void ScriptRunner::Register(const std::string& verb, Extension ext) { extensions()[verb] = std::move(ext); }
+
+bool ScriptRunner::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read the script '" + path + "'";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return LoadText(ss.str(), error);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
+  commands_.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw = raw.substr(0, hash);
+    std::string line = trim(raw);
+    if (line.empty()) continue;
+    Command c;
+    c.line = lineNo;
+    std::istringstream words(line);
+    words >> c.verb;
+    for (std::string w; words >> w;) c.args.push_back(w);
+    c.rest = trim(line.substr(c.verb.size()));
+    std::string problem = checkBuiltin(c);
+    if (problem == "?") {
+      auto it = extensions().find(c.verb);
+      problem = it == extensions().end() ? "unknown command '" + c.verb + "'" : (it->second.check ? it->second.check(c) : "");
+    }
+    if (!problem.empty()) {
+      error = "script line " + std::to_string(lineNo) + ": " + problem;
+      return false;
+    }
+    commands_.push_back(std::move(c));
+  }
+  next_ = 0;
+  return true;
+}
+
+bool ScriptRunner::Step(std::string& error) {
+  if (waitFrames_ > 0 && --waitFrames_ > 0) return true;
+  if (waitUntil_ >= 0) {
+    if (engine::Time::time + 1e-9 < waitUntil_) return true;
+    waitUntil_ = -1.0;
+  }
+  while (next_ < commands_.size() && !quit_) {
+    const Command& c = commands_[next_++];
+    auto fail = [&](const std::string& what) {
+      error = "script line " + std::to_string(c.line) + ": " + what;
+      return false;
+    };
+    double x = c.args.size() > 0 ? std::strtod(c.args[0].c_str(), nullptr) : 0;
+    double y = c.args.size() > 1 ? std::strtod(c.args[1].c_str(), nullptr) : 0;
+    if (c.verb == "wait") {
+      waitFrames_ = (long long)x;
+      if (waitFrames_ > 0) return true;
+    } else if (c.verb == "wait-seconds") {
+      waitUntil_ = engine::Time::time + x;
+      if (x > 0) return true;
+      waitUntil_ = -1;
+    } else if (c.verb == "press") {
+      engine::Input::Press(float(x), float(y));
+    } else if (c.verb == "move") {
+      engine::Input::Move(float(x), float(y));
+    } else if (c.verb == "release") {
+      engine::Input::Release(float(x), float(y));
+    } else if (c.verb == "tap") {
+      engine::GameObject* g = engine::World::Current().Find(c.rest);
+      auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
+      if (!b || !b->enabled() || !b->interactable) return fail("tap " + c.rest + ": no shown button of that name");
+      b->Click();
+    } else if (c.verb == "clock") {
+      engine::WallClock::Advance(x);
+    } else if (c.verb == "dump") {
+      if (!dumpHook || !dumpHook(c.rest)) return fail("dump: cannot write '" + c.rest + "'");
+    } else if (c.verb == "quit") {
+      quit_ = true;
+    } else {
+      auto it = extensions().find(c.verb);
+      if (it == extensions().end() || !it->second.run) return fail("unknown command '" + c.verb + "'");
+      std::string problem = it->second.run(c);
+      if (!problem.empty()) return fail(problem);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,44 @@
+// Follows an automation script: one command a line, run before the frame they fall on.
+//   wait N | wait-seconds S | press X Y | move X Y | release X Y | tap NAME | clock +S |
+//   dump FILE | quit, plus the commands other modules register; '#' starts a comment.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class ScriptRunner {
+ public:
+  struct Command {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;  // everything after the verb, trimmed (names with spaces)
+  };
+  // A registered command: checks its arguments at load (returns "" when fine, else the problem)
+  // and runs them (returns "" when fine, else an error that stops the run).
+  struct Extension {
+    std::function<std::string(const Command&)> check;
+    std::function<std::string(const Command&)> run;
+  };
+  static void Register(const std::string& verb, Extension ext);
+
+  // Reads and checks a whole script; false with a message naming the line on any problem.
+  bool Load(const std::string& path, std::string& error);
+  bool LoadText(const std::string& text, std::string& error);
+  // Runs the commands due before this frame; false with an error when a command fails.
+  bool Step(std::string& error);
+  bool finished() const { return next_ >= commands_.size() && waitFrames_ <= 0 && waitUntil_ < 0; }
+  bool quitRequested() const { return quit_; }
+
+  // Writes the state dump; set by the program.
+  static inline std::function<bool(const std::string&)> dumpHook;
+
+ private:
+  static std::map<std::string, Extension>& extensions();
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  long long waitFrames_ = 0;
+  double waitUntil_ = -1.0;
+  bool quit_ = false;
+};

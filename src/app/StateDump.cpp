@@ -1,0 +1,69 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+#include <vector>
+
+#include "diagnostics/Debug.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace StateDump {
+namespace {
+std::vector<std::pair<std::string, std::function<Json()>>>& sections() {
+  static std::vector<std::pair<std::string, std::function<Json()>>> s;
+  return s;
+}
+}  // namespace
+
+void AddSection(const std::string& name, std::function<Json()> fill) {
+  for (auto& s : sections())
+    if (s.first == name) {
+      s.second = std::move(fill);
+      return;
+    }
+  sections().emplace_back(name, std::move(fill));
+}
+
+Json Build() {
+  Json j;
+  j["frameCount"] = engine::Time::frameCount;
+  j["sceneLoads"] = engine::SceneManager::loadCount();
+  j["time"] = engine::Time::time;
+  for (auto& [name, fill] : sections()) j[name] = fill();
+
+  Json prefs = Json::object();
+  for (const auto& e : engine::Prefs::All()) {
+    switch (e.kind) {
+      case engine::Prefs::Kind::Int: prefs[e.key] = e.i; break;
+      case engine::Prefs::Kind::Float: prefs[e.key] = e.f; break;
+      case engine::Prefs::Kind::String: prefs[e.key] = e.s; break;
+    }
+  }
+  j["prefs"] = prefs;
+
+  Json shown = Json::array();
+  Json texts = Json::object();
+  for (engine::GameObject* g : engine::World::Current().Objects()) {
+    if (!g->activeInHierarchy()) continue;
+    shown.push_back(g->name);
+    if (auto* t = g->GetComponent<engine::Text>(); t && t->enabled() && !texts.contains(g->name)) texts[g->name] = t->text;
+  }
+  j["shownObjects"] = shown;
+  j["texts"] = texts;
+  Json log = Json::array();
+  for (const auto& line : Debug::_logList) log.push_back(line);
+  j["logList"] = log;
+  return j;
+}
+
+bool Write(const std::string& path) {
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) return false;
+  out << Build().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  return bool(out);
+}
+
+}  // namespace StateDump

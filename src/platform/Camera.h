@@ -1,0 +1,37 @@
+// The camera and the scene's lighting settings.
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class Camera : public ComponentT<Camera> {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  Rect rect{0, 0, 1, 1};      // normalised viewport rectangle
+  Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
+  static inline Camera* main = nullptr;  // the camera tagged "MainCamera" that woke last
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// Scene-wide lighting: the ambient light and one key light.
+struct RenderSettings {
+  static inline Color ambientLight{0.45f, 0.45f, 0.5f, 1};
+  static inline Color keyLightColor{1, 1, 1, 1};
+  static inline Vec3 keyLightDirection{-0.3f, -0.8f, 0.5f};
+  static inline Color backgroundTop{0.2f, 0.3f, 0.5f, 1};
+  static inline Color backgroundBottom{0.1f, 0.1f, 0.2f, 1};
+};
+
+// A light object: its colour and intensity (direction from its rotation).
+class Light : public ComponentT<Light> {
+ public:
+  Color color = Color::white();
+  float intensity = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "platform/Effects.h"
+
+#include "platform/Time.h"
+
+namespace engine {
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  time_ = 0.0f;
+  ++playCount_;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Update() {
+  if (!playing_) return;
+  time_ += Time::deltaTime;
+  if (time_ >= duration) {
+    if (loop) time_ = 0.0f;
+    else playing_ = false;
+  }
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+  current_ = state;
+  auto it = stateLengths.find(state);
+  float len = it == stateLengths.end() ? 1.0f : it->second;
+  time_ = normalizedTime * len;
+}
+
+float Animator::normalizedTime() const {
+  auto it = stateLengths.find(current_);
+  float len = it == stateLengths.end() ? 1.0f : it->second;
+  return len > 0 ? time_ / len : 1.0f;
+}
+
+void Animator::Update() {
+  if (!current_.empty()) time_ += Time::deltaTime * speed;
+}
+
+void Animation::Play(const std::string& name) {
+  if (!name.empty()) clip = name;
+  playing_ = true;
+  time_ = 0.0f;
+}
+
+void Animation::Update() {
+  if (!playing_) return;
+  time_ += Time::deltaTime;
+  if (time_ >= length) {
+    if (loop) time_ = 0.0f;
+    else {
+      time_ = length;
+      playing_ = false;
+    }
+  }
+}
+
+namespace {
+AudioSource::PlayHook g_playHook = nullptr;
+}
+
+void AudioSource::SetPlayHook(PlayHook hook) { g_playHook = hook; }
+
+void AudioSource::Play() {
+  playing_ = true;
+  ++playCount_;
+  if (g_playHook && !mute) g_playHook(clip, pitch, volume * AudioListener::volume);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The persistent key-value store: typed values kept in one SQLite file, read from memory.
+//
+// File layout (other tools read and seed it): prefs(key TEXT PRIMARY KEY, kind TEXT, value),
+// kind is 'int', 'float' or 'string'. Every Set/Delete is committed before it returns.
+// Meant for the main thread; one mutex makes a stray call from elsewhere safe.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Prefs {
+ public:
+  enum class Kind { Int, Float, String };
+  struct Entry {
+    std::string key;
+    Kind kind;
+    long long i;
+    double f;
+    std::string s;
+  };
+
+  // Opens or creates the file. A corrupt or unusable file is moved aside and replaced by an
+  // empty store. Returns false only if no file could be used; the store then lives in memory.
+  static bool Open(const std::string& path);
+  // Closes the file; the in-memory values are dropped.
+  static void Close();
+  // A fresh empty store with no file.
+  static void OpenInMemory();
+  // "" when in memory.
+  static const std::string& Path();
+
+  // A key holding another kind reads as the default.
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  // Replaces the key's value and kind. A failed write is logged; the value still holds in memory.
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Every key, sorted by key (for state dumps).
+  static std::vector<Entry> All();
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Packaged resources: text assets read from the data folder, template objects registered by name.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+class Resources {
+ public:
+  static void SetDataFolder(const std::string& dir);
+  static const std::string& DataFolder();
+  // The text of a data file by its path below the data folder ("Localization", "tables/skin.csv").
+  // A name without an extension also matches ".csv", ".txt" and ".json". Null when absent.
+  static std::optional<std::string> LoadText(const std::string& name);
+  // Registers a template object (made in World::Templates()) under a name; replaces an older one.
+  static void RegisterTemplate(const std::string& name, GameObject* templateObject);
+  static GameObject* LoadTemplate(const std::string& name);
+  static void ClearTemplates();
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+namespace {
+using Clock = std::chrono::steady_clock;
+Clock::time_point g_start = Clock::now();
+Clock::time_point g_lastFrame = g_start;
+float g_fixedFrame = 0.0f;
+}  // namespace
+
+double Time::realtimeSinceStartup() {
+  if (g_fixedFrame > 0.0f) return unscaledTime;
+  return std::chrono::duration<double>(Clock::now() - g_start).count();
+}
+
+void Time::SetFixedFrameTime(float seconds) { g_fixedFrame = seconds > 0.0f ? seconds : 0.0f; }
+float Time::FixedFrameTime() { return g_fixedFrame; }
+
+void Time::Advance() {
+  float dt;
+  if (g_fixedFrame > 0.0f) {
+    dt = g_fixedFrame;
+  } else {
+    auto now = Clock::now();
+    dt = std::chrono::duration<float>(now - g_lastFrame).count();
+    g_lastFrame = now;
+    if (frameCount == 0) dt = 1.0f / 60.0f;
+  }
+  dt = std::min(dt, maximumDeltaTime);
+  unscaledDeltaTime = dt;
+  deltaTime = dt * timeScale;
+  unscaledTime += dt;
+  time += deltaTime;
+  ++frameCount;
+}
+
+void Time::Reset() {
+  deltaTime = unscaledDeltaTime = 0.0f;
+  timeScale = 1.0f;
+  time = unscaledTime = 0.0;
+  frameCount = 0;
+  g_start = g_lastFrame = Clock::now();
+}
+
+}  // namespace engine

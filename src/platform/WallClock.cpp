@@ -1,0 +1,120 @@
+#include "platform/WallClock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "platform/Time.h"
+
+namespace engine {
+namespace {
+std::mutex g_mutex;
+bool g_set = false;
+int64_t g_baseUtc = 0;      // the clock's value when it was set
+double g_baseReal = 0.0;    // the loop's real time then
+int64_t g_offset = 0;       // moves added since
+
+int64_t systemNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+DateTime fromTm(const std::tm& t, int ms) {
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, ms, t.tm_wday};
+}
+
+int msPart(int64_t utcMillis) {
+  int64_t ms = utcMillis % 1000;
+  return int(ms < 0 ? ms + 1000 : ms);
+}
+
+std::time_t secondsOf(int64_t utcMillis) {
+  int64_t s = utcMillis / 1000;
+  if (utcMillis % 1000 < 0) --s;
+  return std::time_t(s);
+}
+}  // namespace
+
+int64_t WallClock::NowUtcMillis() {
+  std::lock_guard lock(g_mutex);
+  if (!g_set) return systemNow() + g_offset;
+  double elapsed = Time::realtimeSinceStartup() - g_baseReal;
+  return g_baseUtc + int64_t(elapsed * 1000.0) + g_offset;
+}
+
+DateTime WallClock::NowLocal() { return ToLocal(NowUtcMillis()); }
+DateTime WallClock::NowUtc() { return ToUtc(NowUtcMillis()); }
+
+DateTime WallClock::ToLocal(int64_t utcMillis) {
+  std::time_t s = secondsOf(utcMillis);
+  std::tm t{};
+  localtime_r(&s, &t);
+  return fromTm(t, msPart(utcMillis));
+}
+
+DateTime WallClock::ToUtc(int64_t utcMillis) {
+  std::time_t s = secondsOf(utcMillis);
+  std::tm t{};
+  gmtime_r(&s, &t);
+  return fromTm(t, msPart(utcMillis));
+}
+
+int64_t WallClock::FromLocal(const DateTime& d) {
+  std::tm t{};
+  t.tm_year = d.year - 1900;
+  t.tm_mon = d.month - 1;
+  t.tm_mday = d.day;
+  t.tm_hour = d.hour;
+  t.tm_min = d.minute;
+  t.tm_sec = d.second;
+  t.tm_isdst = -1;
+  return int64_t(std::mktime(&t)) * 1000 + d.millisecond;
+}
+
+bool WallClock::ParseIso(const std::string& iso, DateTime& out) {
+  DateTime d;
+  char sep = 0;
+  int n = 0;
+  int consumed = 0;
+  n = std::sscanf(iso.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &d.year, &d.month, &d.day, &sep, &d.hour, &d.minute, &consumed);
+  if (n != 6 || (sep != 'T' && sep != ' ')) return false;
+  std::string rest = iso.substr(size_t(consumed));
+  if (!rest.empty()) {
+    int c2 = 0;
+    if (std::sscanf(rest.c_str(), ":%2d%n", &d.second, &c2) != 1 || size_t(c2) != rest.size()) return false;
+  }
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 60 ||
+      d.hour < 0 || d.minute < 0 || d.second < 0)
+    return false;
+  out = d;
+  return true;
+}
+
+bool WallClock::SetLocal(const std::string& iso) {
+  DateTime d;
+  if (!ParseIso(iso, d)) return false;
+  SetUtcMillis(FromLocal(d));
+  return true;
+}
+
+void WallClock::SetUtcMillis(int64_t utcMillis) {
+  std::lock_guard lock(g_mutex);
+  g_set = true;
+  g_baseUtc = utcMillis;
+  g_baseReal = Time::realtimeSinceStartup();
+  g_offset = 0;
+}
+
+void WallClock::Advance(double seconds) {
+  std::lock_guard lock(g_mutex);
+  g_offset += int64_t(seconds * 1000.0);
+}
+
+void WallClock::Reset() {
+  std::lock_guard lock(g_mutex);
+  g_set = false;
+  g_offset = 0;
+}
+
+}  // namespace engine

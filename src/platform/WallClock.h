@@ -1,0 +1,37 @@
+// The wall clock (local and UTC) behind one interface that tests and scripts can set and move.
+// It runs with the frame loop's real time, so a fixed frame time makes runs repeat.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct DateTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
+  int dayOfWeek = 4;  // 0 Sunday … 6 Saturday
+  bool operator==(const DateTime&) const = default;
+};
+
+class WallClock {
+ public:
+  // Milliseconds since 1970-01-01 UTC, now.
+  static int64_t NowUtcMillis();
+  static DateTime NowLocal();
+  static DateTime NowUtc();
+  // Starts the clock at a local time; false (and unchanged) for a text that is not ISO 8601
+  // "YYYY-MM-DDTHH:MM[:SS]" (a space may stand for the T).
+  static bool SetLocal(const std::string& iso);
+  static void SetUtcMillis(int64_t utcMillis);
+  // Moves the clock by the given seconds (may be negative).
+  static void Advance(double seconds);
+  // Back to the system clock.
+  static void Reset();
+
+  // Conversions between UTC milliseconds and local calendar time.
+  static DateTime ToLocal(int64_t utcMillis);
+  static DateTime ToUtc(int64_t utcMillis);
+  static int64_t FromLocal(const DateTime& local);
+  static bool ParseIso(const std::string& iso, DateTime& out);
+};
+
+}  // namespace engine

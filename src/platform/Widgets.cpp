@@ -1,0 +1,110 @@
+#include "platform/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+
+namespace engine {
+
+float CanvasScaler::ScaleFactor(int screenW, int screenH) const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return 1.0f;
+  float lw = std::log2(float(screenW) / referenceResolution.x);
+  float lh = std::log2(float(screenH) / referenceResolution.y);
+  return std::pow(2.0f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+}
+
+void Button::Click() {
+  auto copy = listeners_;
+  for (auto& f : copy)
+    if (f) f();
+}
+
+namespace {
+// The rectangle in canvas units (y up, origin bottom-left of the canvas) and the canvas scale.
+bool canvasRect(const GameObject* g, Rect& out, float& scale) {
+  if (!g) return false;
+  if (g->GetComponent<Canvas>() && (!g->parent() || !g->parent()->GetComponent<RectTransform>())) {
+    scale = 1.0f;
+    if (auto* s = g->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
+    out = {0, 0, float(Screen::width) / scale, float(Screen::height) / scale};
+    return true;
+  }
+  Rect parent;
+  if (!canvasRect(g->parent(), parent, scale)) return false;
+  auto* rt = g->GetComponent<RectTransform>();
+  if (!rt) {
+    out = parent;
+    return true;
+  }
+  float a0x = parent.x + rt->anchorMin.x * parent.width, a0y = parent.y + rt->anchorMin.y * parent.height;
+  float a1x = parent.x + rt->anchorMax.x * parent.width, a1y = parent.y + rt->anchorMax.y * parent.height;
+  float w = (a1x - a0x) + rt->sizeDelta.x, h = (a1y - a0y) + rt->sizeDelta.y;
+  float px = a0x + (a1x - a0x) * rt->pivot.x + rt->anchoredPosition.x;
+  float py = a0y + (a1y - a0y) * rt->pivot.y + rt->anchoredPosition.y;
+  w *= g->localScale.x;
+  h *= g->localScale.y;
+  out = {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
+  return true;
+}
+
+bool contains(const GameObject* g, Vec2 p) {
+  Rect r = ScreenRectOf(g);
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+// Later widgets draw over earlier ones, so the last hit wins. A picture that is not part of a
+// button blocks what lies under it, as an opaque panel would; a picture inside a button is the button.
+void hitWalk(GameObject* g, Vec2 p, Button*& best, Button* enclosing) {
+  if (!g->activeInHierarchy()) return;
+  if (auto* b = g->GetComponent<Button>(); b && b->enabled()) {
+    enclosing = b->interactable ? b : nullptr;
+    if (contains(g, p)) best = enclosing;
+  } else if (auto* img = g->GetComponent<Image>(); img && img->raycastTarget && img->enabled() && g->parent()) {
+    if (contains(g, p)) best = enclosing;
+  }
+  for (auto* ch : g->children()) hitWalk(ch, p, best, enclosing);
+}
+}  // namespace
+
+Rect ScreenRectOf(const GameObject* widget) {
+  Rect r;
+  float scale = 1.0f;
+  if (!canvasRect(widget, r, scale)) return {};
+  // Canvas units to pixels, flipping y so the origin is the top-left corner.
+  return {r.x * scale, float(Screen::height) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+}
+
+Button* ButtonAt(Vec2 p) {
+  Button* best = nullptr;
+  std::vector<Canvas*> canvases = World::Current().FindObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) {
+    GameObject* root = c->gameObject();
+    if (root->parent() && root->parent()->GetComponent<RectTransform>()) continue;  // nested canvas
+    Button* hit = nullptr;
+    hitWalk(root, p, hit, nullptr);
+    if (hit) best = hit;
+  }
+  return best;
+}
+
+void EventSystem::Update() {
+  if (Input::GetMouseButtonDown(0)) {
+    Button* b = ButtonAt(Input::mousePosition());
+    pressed_.reset(b);
+    overUI_ = b != nullptr;
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    Button* b = ButtonAt(Input::mousePosition());
+    Button* p = pressed_.get();
+    pressed_.reset(nullptr);
+    overUI_ = false;
+    if (p && b == p) p->Click();
+  }
+}
+
+}  // namespace engine

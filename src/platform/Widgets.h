@@ -1,0 +1,110 @@
+// UI widgets: rectangle layout with anchors, canvas and its scaler, text, image, button, scroll view.
+// Layout units are the canvas's; y grows upwards and anchors (0,0) mean bottom-left.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class RectTransform : public ComponentT<RectTransform> {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100, 100};
+
+  // Stretches to fill the parent, with insets.
+  void Fill(float left = 0, float bottom = 0, float right = 0, float top = 0) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+  }
+};
+
+class Canvas : public ComponentT<Canvas> {
+ public:
+  int sortingOrder = 0;
+};
+
+class CanvasScaler : public ComponentT<CanvasScaler> {
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height
+  // Canvas units per screen pixel, inverted: screen pixels per canvas unit.
+  float ScaleFactor(int screenW, int screenH) const;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public ComponentT<Text> {
+ public:
+  std::string text;
+  std::string font = "DejaVuSans";
+  int fontSize = 40;
+  bool bold = false;
+  Color color = Color::white();
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+  bool richText = true;
+};
+
+class Image : public ComponentT<Image> {
+ public:
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  std::string sprite;  // the name of a picture drawn in code
+  Color color = Color::white();
+  float fillAmount = 1.0f;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool filled = false;      // uses fillAmount
+  bool raycastTarget = true;
+  float cornerRadius = 0;   // canvas units
+};
+
+class Button : public ComponentT<Button> {
+ public:
+  bool interactable = true;
+  void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  size_t listenerCount() const { return listeners_.size(); }
+  // Calls every listener in the order added (a listener may change the list).
+  void Click();
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+class ScrollRect : public ComponentT<ScrollRect> {
+ public:
+  GameObject* content = nullptr;
+  bool vertical = true;
+  bool horizontal = false;
+  Vec2 normalizedPosition{0, 1};
+};
+
+// Where a widget lies on the screen, in pixels from the top-left corner.
+Rect ScreenRectOf(const GameObject* widget);
+// The topmost shown, interactable button under a screen point, or null.
+Button* ButtonAt(Vec2 screenPoint);
+
+// Turns pointer presses and releases over buttons into clicks, as a finger would.
+class EventSystem : public ComponentT<EventSystem> {
+ public:
+  void Update() override;
+  // True while the pointer went down on a widget (game input should ignore it).
+  static bool pointerOverUI() { return overUI_; }
+
+ private:
+  Weak<Button> pressed_;
+  static inline bool overUI_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,623 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- World
+
+World& World::Current() {
+  static World w(true);
+  return w;
+}
+
+World& World::Templates() {
+  static World w(false);
+  return w;
+}
+
+GameObject* World::createRaw(const std::string& name, GameObject* parent) {
+  std::shared_ptr<GameObject> o(new GameObject());
+  o->self_ = o;
+  o->world_ = this;
+  o->id_ = nextId_++;
+  o->name = name;
+  o->slot_ = objects_.size();
+  GameObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return raw;
+}
+
+GameObject* World::Create(const std::string& name, GameObject* parent) {
+  return createRaw(name, parent);
+}
+
+GameObject* World::cloneTree(const GameObject* src, GameObject* parent) {
+  GameObject* o = createRaw(src->name, parent);
+  o->tag = src->tag;
+  o->localPosition = src->localPosition;
+  o->localRotation = src->localRotation;
+  o->localScale = src->localScale;
+  o->activeSelf_ = src->activeSelf_;
+  o->activeInHierarchy_ = src->activeSelf_ && (!parent || parent->activeInHierarchy_);
+  for (auto& c : src->components_) {
+    if (c->destroyed()) continue;
+    std::shared_ptr<Component> copy(c->Clone());
+    copy->owner_ = o;
+    copy->self_ = copy;
+    Component* raw = copy.get();
+    o->components_.push_back(std::move(copy));
+    registerComponent(o, raw);
+  }
+  for (auto* ch : src->children_) cloneTree(ch, o);
+  return o;
+}
+
+GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate: the object to copy is null");
+    return nullptr;
+  }
+  GameObject* o = cloneTree(original, parent);
+  o->name = original->name + "(Clone)";
+  if (batchDepth_ > 0) batchAwake_.push_back(o->weak());
+  else if (o->activeInHierarchy_) awaken(o);
+  return o;
+}
+
+GameObject* World::Instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent) {
+  if (!original) return Instantiate(original, parent);
+  // Place the copy before it wakes, so its Awake already sees where it is.
+  BeginBatch();
+  GameObject* o = Instantiate(original, parent);
+  o->SetPosition(position);
+  o->SetRotation(rotation);
+  EndBatch();
+  return o;
+}
+
+void World::registerComponent(GameObject* o, Component* c) {
+  if (!live_) return;
+  c->frameSlot_ = frameList_.size();
+  frameList_.push_back(c);
+}
+
+void World::awaken(GameObject* o) {
+  if (!o || o->pendingDestroy_ || !o->activeInHierarchy_) return;
+  // Index loop: an Awake may add components or children.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->destroyed_ || c->awoken_) continue;
+    c->awoken_ = true;
+    c->Awake();
+    if (!o->activeInHierarchy_) return;
+    if (c->enabled_ && !c->destroyed_) notifyEnable(c);
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) awaken(o->children_[i]);
+}
+
+void World::notifyEnable(Component* c) {
+  if (c->enableNotified_) return;
+  c->enableNotified_ = true;
+  c->OnEnable();
+}
+
+void World::notifyDisable(Component* c) {
+  if (!c->enableNotified_) return;
+  c->enableNotified_ = false;
+  c->OnDisable();
+}
+
+void World::BeginBatch() { ++batchDepth_; }
+
+void World::EndBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ > 0) return;
+  auto list = std::move(batchAwake_);
+  batchAwake_.clear();
+  for (auto& w : list)
+    if (auto o = w.lock()) awaken(o.get());
+  // Objects created straight into the world during the batch wake in creation order too.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (auto& o = objects_[i]; o && !o->parent_) awaken(o.get());
+}
+
+void World::Destroy(GameObject* obj, float delaySeconds) {
+  if (!obj || obj->pendingDestroy_) return;
+  if (delaySeconds > 0.0f) {
+    delayed_.push_back({obj->weak(), Time::time + delaySeconds});
+    return;
+  }
+  obj->pendingDestroy_ = true;
+  pendingObjects_.push_back(obj->weak());
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  pendingComponents_.push_back(c->weak());
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+  if (obj) destroyNow(obj);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  if (obj->parent_) obj->SetParent(nullptr, true);  // only whole roots survive
+  obj->survivesLoad_ = true;
+}
+
+void World::destroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  GameObject* o = c->owner_;
+  if (o && o->activeInHierarchy_) notifyDisable(c);
+  if (c->awoken_) c->OnDestroy();
+  c->destroyed_ = true;
+  StopCoroutines(c);
+  if (live_ && c->frameSlot_ < frameList_.size() && frameList_[c->frameSlot_] == c) {
+    frameList_[c->frameSlot_] = nullptr;
+    frameListDirty_ = true;
+  }
+}
+
+void World::destroyNow(GameObject* o) {
+  if (!o || o->world_ != this) return;
+  std::shared_ptr<GameObject> keep = o->self_.lock();
+  if (!keep) return;
+  if (o->slot_ >= objects_.size() || objects_[o->slot_].get() != o) return;  // already gone
+  o->pendingDestroy_ = true;
+  // Children first, each with its own hooks.
+  while (!o->children_.empty()) destroyNow(o->children_.back());
+  for (auto& c : o->components_) destroyComponentNow(c.get());
+  if (o->parent_) {
+    auto& sib = o->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    o->parent_ = nullptr;
+  }
+  objects_[o->slot_] = nullptr;
+  frameListDirty_ = true;
+  // Freed at the end of the frame: a component may be destroying its own object from inside a hook.
+  graveyard_.push_back(std::move(keep));
+}
+
+void World::FlushDestroyed() {
+  if (!delayed_.empty()) {
+    for (auto& d : delayed_)
+      if (Time::time >= d.at)
+        if (auto o = d.obj.lock()) Destroy(o.get());
+    std::erase_if(delayed_, [](const Delayed& d) { return d.obj.expired() || Time::time >= d.at; });
+  }
+  // Destruction may queue more (an OnDestroy destroying others): loop until quiet.
+  while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    auto objs = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& w : objs)
+      if (auto o = w.lock()) destroyNow(o.get());
+    auto comps = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& w : comps)
+      if (auto c = w.lock()) {
+        destroyComponentNow(c.get());
+        if (GameObject* o = c->owner_) {
+          auto& list = o->components_;
+          list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        }
+        graveyardComponents_.push_back(std::move(c));
+      }
+  }
+  cleanCoroutines();
+  if (frameListDirty_) {
+    size_t n = 0;
+    for (size_t i = 0; i < objects_.size(); ++i)
+      if (objects_[i]) {
+        objects_[i]->slot_ = n;
+        objects_[n++] = std::move(objects_[i]);
+      }
+    objects_.resize(n);
+    n = 0;
+    for (size_t i = 0; i < frameList_.size(); ++i)
+      if (Component* c = frameList_[i]) {
+        c->frameSlot_ = n;
+        frameList_[n++] = c;
+      }
+    frameList_.resize(n);
+    frameListDirty_ = false;
+  }
+  graveyard_.clear();
+  graveyardComponents_.clear();
+}
+
+GameObject* World::Find(const std::string& name, bool includeInactive) const {
+  for (auto& o : objects_)
+    if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_) && o->name == name) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::Objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (o && !o->pendingDestroy_) out.push_back(o.get());
+  return out;
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  for (auto& o : objects_)
+    if (o && !o->pendingDestroy_) ++n;
+  return n;
+}
+
+// ------------------------------------------------------------ frame passes
+
+void World::RunStarts() {
+  const size_t n = frameList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled_) continue;
+    if (!c->owner_->activeInHierarchy_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::RunUpdates() {
+  const size_t n = frameList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  const size_t n = frameList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+  }
+}
+
+void World::BroadcastPause(bool paused) {
+  for (size_t i = 0; i < frameList_.size(); ++i)
+    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+}
+
+void World::BroadcastQuit() {
+  for (size_t i = 0; i < frameList_.size(); ++i)
+    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+}
+
+void World::UnloadScene() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (o && !o->parent_ && !o->survivesLoad_) roots.push_back(o.get());
+  for (auto* r : roots) destroyNow(r);
+  pendingObjects_.clear();
+  delayed_.clear();
+  FlushDestroyed();
+}
+
+void World::Clear() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (o && !o->parent_) roots.push_back(o.get());
+  for (auto* r : roots) destroyNow(r);
+  pendingObjects_.clear();
+  pendingComponents_.clear();
+  delayed_.clear();
+  FlushDestroyed();
+  batchDepth_ = 0;
+  batchAwake_.clear();
+}
+
+// ------------------------------------------------------------ coroutines
+
+void World::AddCoroutine(Component* owner, Coroutine::Handle h) {
+  if (!h) return;
+  h.promise().owner = owner;
+  coroutines_.push_back({owner ? owner->weak() : std::weak_ptr<Component>{}, owner, h, false});
+  resumeAt(coroutines_.size() - 1);
+}
+
+void World::StopCoroutines(Component* owner) {
+  for (auto& r : coroutines_)
+    if (r.ownerRaw == owner) r.dead = true;
+}
+
+bool World::ownerGone(const Running& r) const {
+  if (!r.ownerRaw) return false;
+  auto owner = r.owner.lock();
+  return !owner || owner->destroyed_ || !owner->owner_ || !owner->owner_->activeInHierarchy_;
+}
+
+void World::resumeAt(size_t index) {
+  Coroutine::Handle h = coroutines_[index].handle;
+  Coroutine::Handle outer = executing_;
+  executing_ = h;
+  h.resume();  // may append to coroutines_ (a nested sequence), so re-index afterwards
+  executing_ = outer;
+  auto& p = h.promise();
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Coroutine stopped by an exception: ") + e.what());
+    } catch (...) {
+      Log::Error("Coroutine stopped by an unknown exception");
+    }
+    p.error = nullptr;
+    coroutines_[index].dead = true;
+  }
+  if (h.done()) coroutines_[index].dead = true;
+}
+
+void World::RunCoroutines() {
+  const size_t n = coroutines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Running& r = coroutines_[i];
+    if (r.dead) continue;
+    if (ownerGone(r)) {
+      r.dead = true;
+      continue;
+    }
+    auto& p = r.handle.promise();
+    bool due = false;
+    switch (p.wait) {
+      case Coroutine::WaitKind::None: due = true; break;
+      case Coroutine::WaitKind::Frame: due = Time::frameCount >= p.resumeFrame; break;
+      case Coroutine::WaitKind::GameTime: due = Time::time >= p.resumeAt - 1e-9; break;
+      case Coroutine::WaitKind::RealTime: due = Time::realtimeSinceStartup() >= p.resumeAt - 1e-9; break;
+      case Coroutine::WaitKind::Child: due = !p.childDone || *p.childDone; break;
+    }
+    if (due) resumeAt(i);
+  }
+  cleanCoroutines();
+}
+
+void World::cleanCoroutines() {
+  for (auto& r : coroutines_)
+    if (r.dead && r.handle && r.handle != executing_) {
+      *r.handle.promise().done = true;
+      r.handle.destroy();
+      r.handle = {};
+    }
+  std::erase_if(coroutines_, [](const Running& r) { return !r.handle; });
+}
+
+// ---------------------------------------------------------------- Coroutine
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForSeconds w) {
+  wait = WaitKind::GameTime;
+  resumeAt = Time::time + w.seconds;
+  return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForSecondsRealtime w) {
+  wait = WaitKind::RealTime;
+  resumeAt = Time::realtimeSinceStartup() + w.seconds;
+  return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(NextFrame) {
+  wait = WaitKind::Frame;
+  resumeFrame = Time::frameCount + 1;
+  return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(Coroutine child) {
+  Handle h = child.release();
+  if (!h) {
+    wait = WaitKind::Frame;
+    resumeFrame = Time::frameCount + 1;
+    return {};
+  }
+  wait = WaitKind::Child;
+  childDone = h.promise().done;
+  World::Current().AddCoroutine(owner, h);
+  return {};
+}
+
+// ---------------------------------------------------------------- Component
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!owner_ || destroyed_ || !awoken_ || !owner_->activeInHierarchy_) return;
+  if (on) owner_->world_->notifyEnable(this);
+  else owner_->world_->notifyDisable(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy_;
+}
+
+void Component::StartCoroutine(Coroutine routine) {
+  Coroutine::Handle h = routine.release();
+  if (!h) return;
+  if (!owner_ || !owner_->activeInHierarchy_ || destroyed_) {
+    Log::Warning("Coroutine couldn't be started because the object is inactive");
+    h.destroy();
+    return;
+  }
+  owner_->world_->AddCoroutine(this, h);
+}
+
+void Component::StopAllCoroutines() {
+  if (owner_) owner_->world_->StopCoroutines(this);
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+  return World::Current().Create(name, parent);
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::attach(std::shared_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->self_ = c;
+  components_.push_back(std::move(c));
+  world_->registerComponent(this, raw);
+  if (!world_->live_) return;
+  if (world_->batchDepth_ > 0) return;  // woken by EndBatch
+  if (!activeInHierarchy_ || pendingDestroy_) return;
+  raw->awoken_ = true;
+  raw->Awake();
+  if (raw->enabled_ && activeInHierarchy_ && !raw->destroyed_) world_->notifyEnable(raw);
+}
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  refreshActive(!parent_ || parent_->activeInHierarchy_);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  const bool lifecycle = world_->live_ && world_->batchDepth_ == 0;
+  if (lifecycle) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->destroyed_) continue;
+      if (now) {
+        if (!c->awoken_) {
+          c->awoken_ = true;
+          c->Awake();
+        }
+        if (c->enabled_ && activeInHierarchy_) world_->notifyEnable(c);
+      } else {
+        world_->notifyDisable(c);
+        world_->StopCoroutines(c);
+      }
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= int(children_.size())) return nullptr;
+  return children_[size_t(index)];
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
+  if (newParent == parent_) return;
+  for (GameObject* p = newParent; p; p = p->parent_)
+    if (p == this) {
+      Log::Error("SetParent: an object cannot become its own descendant");
+      return;
+    }
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = newParent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    survivesLoad_ = false;
+  }
+  if (keepWorld) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+    auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+    localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  refreshActive(!parent_ || parent_->activeInHierarchy_);
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+  const GameObject* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const GameObject* next = nullptr;
+    for (auto* ch : cur->children_)
+      if (ch->name == part && !ch->pendingDestroy_) { next = ch; break; }
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+int GameObject::siblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, int(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  Vec3 p = localPosition + localRotation * Vec3::Scale(localScale, local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p = localRotation.Inverse() * (p - localPosition);
+  auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+  return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
+}
+
+Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void GameObject::SetPosition(Vec3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void GameObject::SetRotation(Quat world) {
+  localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 GameObject::lossyScale() const {
+  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+void GameObject::Rotate(Vec3 e) { localRotation = (localRotation * Quat::Euler(e)).Normalized(); }
+
+bool GameObject::dontDestroyOnLoad() const {
+  const GameObject* r = this;
+  while (r->parent_) r = r->parent_;
+  return r->survivesLoad_;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The set of live scene objects and the per-frame passes over their components.
+// There is one live world (the loaded scene plus its survivors) and one store of templates.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Coroutine.h"
+#include "platform/GameObject.h"
+
+namespace engine {
+
+class World {
+ public:
+  // The live scene.
+  static World& Current();
+  // Template objects (never updated, never found by the live lookups).
+  static World& Templates();
+
+  GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr);
+  // Spawns a copy of an object (often a template) with its components and children.
+  // The copy keeps the original's local transform under the new parent and its shown flag.
+  GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+
+  // Destroys at the end of the frame (after the given game-time delay, if any).
+  void Destroy(GameObject* obj, float delaySeconds = 0.0f);
+  void Destroy(Component* c);
+  // Destroys at once: hooks run now and the object is gone on return.
+  void DestroyImmediate(GameObject* obj);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Lookups over shown objects unless told otherwise; creation order decides among equals.
+  GameObject* Find(const std::string& name, bool includeInactive = false) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_))
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_))
+        for (auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    return out;
+  }
+  // Every live object in creation order (nulls skipped).
+  std::vector<GameObject*> Objects() const;
+  size_t ObjectCount() const;
+
+  // While a batch is open, Awake/OnEnable wait until EndBatch, so builders can wire
+  // references first, as when a whole scene loads at once.
+  void BeginBatch();
+  void EndBatch();
+
+  // --- frame passes, called by the frame loop
+  void RunStarts();
+  void RunUpdates();
+  void RunCoroutines();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  void BroadcastPause(bool paused);
+  void BroadcastQuit();
+  // Destroys every object not marked to survive (a scene unload).
+  void UnloadScene();
+  // Destroys everything, survivors too (shutdown, tests).
+  void Clear();
+
+  // Coroutine bookkeeping for Component::StartCoroutine.
+  void AddCoroutine(Component* owner, Coroutine::Handle h);
+  void StopCoroutines(Component* owner);
+  size_t CoroutineCount() const { return coroutines_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  World(bool live) : live_(live) {}
+  GameObject* createRaw(const std::string& name, GameObject* parent);
+  GameObject* cloneTree(const GameObject* src, GameObject* parent);
+  void registerComponent(GameObject* o, Component* c);
+  void awaken(GameObject* o);
+  void destroyNow(GameObject* o);
+  void destroyComponentNow(Component* c);
+  void notifyEnable(Component* c);
+  void notifyDisable(Component* c);
+  struct Running {
+    std::weak_ptr<Component> owner;
+    Component* ownerRaw;
+    Coroutine::Handle handle;
+    bool dead;
+  };
+  bool ownerGone(const Running& r) const;
+  void resumeAt(size_t index);
+  void cleanCoroutines();
+  Coroutine::Handle executing_{};
+  std::vector<std::shared_ptr<GameObject>> graveyard_;
+  std::vector<std::shared_ptr<Component>> graveyardComponents_;
+  bool live_;
+  uint64_t nextId_ = 1;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> frameList_;
+  bool frameListDirty_ = false;
+  std::vector<Running> coroutines_;
+  struct Delayed { std::weak_ptr<GameObject> obj; double at; };
+  std::vector<Delayed> delayed_;
+  std::vector<std::weak_ptr<GameObject>> pendingObjects_;
+  std::vector<std::weak_ptr<Component>> pendingComponents_;
+  int batchDepth_ = 0;
+  std::vector<std::weak_ptr<GameObject>> batchAwake_;
+};
+
+// Convenience for game code.
+inline GameObject* Find(const std::string& name) { return World::Current().Find(name); }
+inline void Destroy(GameObject* obj, float delay = 0.0f) { World::Current().Destroy(obj, delay); }
+inline GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr) {
+  return World::Current().Instantiate(original, parent);
+}
+
+}  // namespace engine
