@@ -238,20 +238,20 @@ void World::FlushDestroyed() {
 
 GameObject* World::Find(const std::string& name, bool includeInactive) const {
   for (auto& o : objects_)
-    if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_) && o->name == name) return o.get();
+    if (o && (includeInactive || o->activeInHierarchy_) && o->name == name) return o.get();
   return nullptr;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
   for (auto& o : objects_)
-    if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
+    if (o && o->activeInHierarchy_ && o->tag == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    if (o && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
   return out;
 }
 

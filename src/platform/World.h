@@ -32,13 +32,14 @@ class World {
   void DontDestroyOnLoad(GameObject* obj);
 
   // Lookups over shown objects unless told otherwise; creation order decides among equals.
+  // An object destroyed this frame is still found until the frame ends.
   GameObject* Find(const std::string& name, bool includeInactive = false) const;
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_)
-      if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_))
+      if (o && (includeInactive || o->activeInHierarchy_))
         if (auto* t = o->GetComponent<T>()) return t;
     return nullptr;
   }

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "support/RunProgram.h"
+
+using testrun::RunRingfall;
+using testrun::TempDir;
+
+TEST(Program, HeadlessRunWritesTheDumpAndTheStore) {
+  TempDir dir;
+  auto r = RunRingfall({"--headless", "--frames", "600", "--store", dir / "a.db", "--dump", dir / "a.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto dump = testrun::ReadJson(dir / "a.json");
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["frameCount"], 600);
+  EXPECT_EQ(dump["sceneLoads"], 1);
+  EXPECT_TRUE(dump["prefs"].is_object());
+  EXPECT_TRUE(dump["shownObjects"].is_array());
+  EXPECT_TRUE(dump["logList"].is_array());
+  EXPECT_TRUE(testrun::Seed(dir / "a.db", {}));  // the table prefs exists with the expected columns
+}
+
+TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
+  TempDir dir;
+  testrun::WriteFile(dir / "bad.txt", "wait 2\njump 3 4\n");
+  testrun::WriteFile(dir / "tap.txt", "tap NoSuchButton\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--no-such-option"}, "unknown option '--no-such-option'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "--frames needs a whole number"},
+      {{"--clock", "tomorrow", "--headless", "--frames", "1"}, "--clock needs a local time"},
+      {{"--script", dir / "missing.txt"}, "cannot read the script"},
+      {{"--headless", "--script", dir / "bad.txt", "--store", dir / "s.db"}, "script line 2: unknown command 'jump'"},
+      {{"--headless", "--script", dir / "tap.txt", "--store", dir / "s.db"}, "no shown button"},
+      {{"--data", dir / "nowhere"}, "does not exist"},
+  };
+  for (auto& c : cases) {
+    auto r = RunRingfall(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args[0];
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  auto help = RunRingfall({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+TEST(Program, ScriptWaitsMovesTheClockAndDumps) {
+  TempDir dir;
+  testrun::WriteFile(dir / "s.txt",
+                     "# a comment\n"
+                     "wait 10\n"
+                     "press 100 200\nmove 150 200\nrelease 150 200\n"
+                     "clock +3600\n"
+                     "dump " + dir / "mid.json" + "\n"
+                     "wait-seconds 1\n"
+                     "quit\n");
+  auto r = RunRingfall({"--headless", "--script", dir / "s.txt", "--store", dir / "s.db", "--dump", dir / "end.json",
+                "--log", dir / "log.txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(testrun::ReadJson(dir / "mid.json")["frameCount"], 10);
+  EXPECT_EQ(testrun::ReadJson(dir / "end.json")["frameCount"], 70);
+  std::ifstream log(dir / "log.txt");
+  EXPECT_TRUE(bool(log));
+}

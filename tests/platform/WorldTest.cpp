@@ -1,0 +1,248 @@
+#include <string>
+#include <vector>
+
+#include "platform/Coroutine.h"
+#include "platform/Random.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_events;
+
+// Records each hook it sees as "name:hook".
+class Recorder : public ComponentT<Recorder> {
+ public:
+  std::string id = "r";
+  void Awake() override { g_events.push_back(id + ":Awake"); }
+  void OnEnable() override { g_events.push_back(id + ":OnEnable"); }
+  void OnDisable() override { g_events.push_back(id + ":OnDisable"); }
+  void Start() override { g_events.push_back(id + ":Start"); }
+  void Update() override { g_events.push_back(id + ":Update"); }
+  void LateUpdate() override { g_events.push_back(id + ":LateUpdate"); }
+  void OnApplicationPause(bool p) override { g_events.push_back(id + (p ? ":Pause" : ":Resume")); }
+  void OnApplicationQuit() override { g_events.push_back(id + ":Quit"); }
+  void OnDestroy() override { g_events.push_back(id + ":OnDestroy"); }
+};
+
+class WorldTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    g_events.clear();
+  }
+};
+}  // namespace
+
+TEST_F(WorldTest, LifecycleRunsInEngineOrder) {
+  GameObject* g = World::Current().Create("a");
+  g->AddComponent<Recorder>();
+  Frames(1);
+  Engine::SetPaused(true);
+  Engine::SetPaused(false);
+  Engine::NotifyQuit();
+  World::Current().Destroy(g);
+  EXPECT_EQ(World::Current().Find("a"), g) << "destruction waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(World::Current().Find("a"), nullptr);
+  std::vector<std::string> want = {"r:Awake",  "r:OnEnable", "r:Start",  "r:Update",     "r:LateUpdate", "r:Pause",
+                                   "r:Resume", "r:Quit",     "r:Update", "r:LateUpdate", "r:OnDisable",  "r:OnDestroy"};
+  EXPECT_EQ(g_events, want);
+}
+
+TEST_F(WorldTest, HiddenObjectsSleepAndWakeWithTheirParents) {
+  World& w = World::Current();
+  GameObject* parent = w.Create("parent");
+  parent->SetActive(false);
+  GameObject* child = w.Create("child", parent);
+  child->AddComponent<Recorder>()->id = "c";
+  Frames(2);
+  EXPECT_TRUE(g_events.empty()) << "a component under a hidden parent neither wakes nor updates";
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_EQ(w.Find("child"), nullptr);
+  EXPECT_EQ(w.Find("child", true), child);
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}));
+  g_events.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"c:OnDisable"}));
+}
+
+TEST_F(WorldTest, ReparentingKeepsTheWorldPosition) {
+  World& w = World::Current();
+  GameObject* a = w.Create("a");
+  a->localPosition = {10, 0, 0};
+  a->localRotation = Quat::Euler(0, 90, 0);
+  GameObject* b = w.Create("b");
+  b->localPosition = {10, 0, 5};
+  b->SetParent(a, true);
+  Vec3 p = b->position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  a->localRotation = Quat::Euler(0, 180, 0);  // turning the parent swings the child around it
+  p = b->position();
+  EXPECT_NEAR(p.x, 15, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  Vec3 e = Quat::Euler(10, 200, 30).EulerAngles();
+  EXPECT_NEAR(e.x, 10, 1e-3);
+  EXPECT_NEAR(e.y, 200, 1e-3);
+  EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+TEST_F(WorldTest, InstantiateCopiesComponentsAndChildren) {
+  GameObject* tmpl = World::Templates().Create("tmpl");
+  tmpl->tag = "Fail";
+  tmpl->AddComponent<Recorder>()->id = "t";
+  World::Templates().Create("kid", tmpl)->localPosition = {1, 2, 3};
+  EXPECT_TRUE(g_events.empty()) << "templates never wake";
+  GameObject* copy = World::Current().Instantiate(tmpl);
+  EXPECT_EQ(copy->name, "tmpl(Clone)");
+  EXPECT_EQ(copy->tag, "Fail");
+  ASSERT_NE(copy->FindChild("kid"), nullptr);
+  EXPECT_EQ(copy->FindChild("kid")->localPosition, (Vec3{1, 2, 3}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"t:Awake", "t:OnEnable"}));
+  World::Templates().Clear();
+}
+
+TEST_F(WorldTest, SceneReloadKeepsSurvivorsAndClassWideState) {
+  static int builds = 0;
+  static int classWide = 0;
+  builds = 0;
+  SceneManager::Register("Game", [] {
+    ++builds;
+    World::Current().Create("sceneObject")->AddComponent<Recorder>()->id = "s";
+  });
+  ASSERT_TRUE(SceneManager::LoadNow(0));
+  GameObject* keep = World::Current().Create("keeper");
+  World::Current().DontDestroyOnLoad(keep);
+  classWide = 7;
+  Frames(1);
+  ASSERT_TRUE(SceneManager::LoadScene("Game"));
+  EXPECT_EQ(builds, 1) << "a load waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(SceneManager::loadCount(), 2);
+  EXPECT_EQ(World::Current().Find("keeper"), keep);
+  EXPECT_EQ(World::Current().FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(classWide, 7);
+  EXPECT_FALSE(SceneManager::LoadScene("Nope"));
+  EXPECT_FALSE(SceneManager::LoadScene(5));
+}
+
+TEST_F(WorldTest, DestroyingFromInsideAHookIsSafe) {
+  struct SelfDestroyer : ComponentT<SelfDestroyer> {
+    void Update() override { World::Current().DestroyImmediate(gameObject()); }
+  };
+  World& w = World::Current();
+  for (int i = 0; i < 3; ++i) w.Create("x")->AddComponent<SelfDestroyer>();
+  GameObject* later = w.Create("later");
+  later->AddComponent<Recorder>();
+  Frames(2);
+  EXPECT_EQ(w.Find("x"), nullptr);
+  EXPECT_EQ(w.ObjectCount(), 1u);
+  Weak<Recorder> weak(later->GetComponent<Recorder>());
+  w.Destroy(later, 0.5f);
+  Frames(20);
+  EXPECT_TRUE(weak) << "a delayed destroy waits its time";
+  Frames(20);
+  EXPECT_FALSE(weak);
+}
+
+namespace {
+class Sequencer : public ComponentT<Sequencer> {
+ public:
+  std::vector<std::string>* out = nullptr;
+  Coroutine Inner() {
+    out->push_back("inner");
+    co_await NextFrame{};
+    out->push_back("inner done");
+  }
+  Coroutine Run() {
+    out->push_back("start@" + std::to_string(Time::frameCount));
+    co_await NextFrame{};
+    out->push_back("frame@" + std::to_string(Time::frameCount));
+    co_await WaitForSeconds{0.5f};
+    out->push_back("game@" + std::to_string(Time::frameCount));
+    co_await WaitForSecondsRealtime{0.5f};
+    out->push_back("real@" + std::to_string(Time::frameCount));
+    co_await Inner();
+    out->push_back("after inner@" + std::to_string(Time::frameCount));
+  }
+};
+}  // namespace
+
+TEST_F(WorldTest, CoroutinesWaitInGameTimeRealTimeAndFrames) {
+  std::vector<std::string> seen;
+  auto* s = World::Current().Create("s")->AddComponent<Sequencer>();
+  s->out = &seen;
+  s->StartCoroutine(s->Run());
+  Time::timeScale = 0.5f;  // game time runs at half speed: 0.5 s of it takes 60 frames
+  Frames(200);
+  std::vector<std::string> want = {"start@0", "frame@1", "game@61", "real@91", "inner", "inner done", "after inner@93"};
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(WorldTest, CoroutinesStopWithTheirOwner) {
+  std::vector<std::string> seen;
+  GameObject* g = World::Current().Create("s");
+  auto* s = g->AddComponent<Sequencer>();
+  s->out = &seen;
+  s->StartCoroutine(s->Run());
+  g->SetActive(false);
+  Frames(5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"start@0"}));
+  EXPECT_EQ(World::Current().CoroutineCount(), 0u);
+  g->SetActive(true);
+  s->StartCoroutine(s->Run());
+  World::Current().Destroy(g);
+  Frames(100);
+  // It still runs in the frame of the destroy, then never again.
+  EXPECT_EQ(seen, (std::vector<std::string>{"start@0", "start@5", "frame@6"}));
+}
+
+TEST_F(WorldTest, RandomRangesAndLookups) {
+  Random::InitState(42);
+  for (int i = 0; i < 2000; ++i) {
+    int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3) << "integer ranges exclude the upper bound";
+    float f = Random::Range(1.0f, 2.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_EQ(Random::Range(2.0f, 2.0f), 2.0f) << "float ranges include both ends";
+  EXPECT_EQ(Random::Range(5, 5), 5) << "an empty integer range gives its lower end";
+  Random::InitState(7);
+  int a = Random::Range(0, 1000);
+  Random::InitState(7);
+  EXPECT_EQ(Random::Range(0, 1000), a);
+
+  World& w = World::Current();
+  GameObject* f = w.Create("f");
+  f->tag = "Fail";
+  w.Create("g")->tag = "Fail";
+  EXPECT_EQ(w.FindWithTag("Fail"), f);
+  EXPECT_EQ(w.FindGameObjectsWithTag("Fail").size(), 2u);
+  f->AddComponent<Recorder>();
+  EXPECT_EQ(w.FindObjectOfType<Recorder>(), f->GetComponent<Recorder>());
+  f->SetActive(false);
+  EXPECT_EQ(w.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(WorldTest, WallClockCanBeSetAndMoved) {
+  ASSERT_TRUE(WallClock::SetLocal("2026-03-07T10:05:09"));
+  DateTime d = WallClock::NowLocal();
+  EXPECT_EQ(d.year, 2026);
+  EXPECT_EQ(d.month, 3);
+  EXPECT_EQ(d.day, 7);
+  EXPECT_EQ(d.hour, 10);
+  EXPECT_EQ(d.minute, 5);
+  EXPECT_EQ(d.second, 9);
+  WallClock::Advance(86400);
+  EXPECT_EQ(WallClock::NowLocal().day, 8);
+  Frames(60);  // the clock runs with the frames
+  EXPECT_EQ(WallClock::NowLocal().second, 10);
+  for (const char* bad : {"", "2026-03-07", "2026-13-01T00:00", "yesterday", "2026-03-07T10:05:09Z"})
+    EXPECT_FALSE(WallClock::SetLocal(bad)) << bad;
+}

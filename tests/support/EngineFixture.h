@@ -1,0 +1,56 @@
+// A clean engine for each test: empty world, fresh time, in-memory store, captured log.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/WallClock.h"
+#include "platform/World.h"
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::World::Current().Clear();
+    engine::SceneManager::ClearRegistry();
+    engine::Engine::Reset();
+    engine::Time::Reset();
+    engine::Time::SetFixedFrameTime(1.0f / 60.0f);
+    engine::Input::Reset();
+    engine::WallClock::Reset();
+    engine::Prefs::OpenInMemory();
+    engine::Log::SetSink([this](engine::LogLevel, std::string_view t) {
+      std::lock_guard lock(logMutex);
+      logLines.emplace_back(t);
+    });
+  }
+  void TearDown() override {
+    engine::Log::SetSink({});
+    engine::World::Current().Clear();
+    engine::SceneManager::ClearRegistry();
+    engine::Engine::Reset();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Engine::Frame();
+  }
+  std::vector<std::string> Log() {
+    std::lock_guard lock(logMutex);
+    return logLines;
+  }
+  size_t CountLog(const std::string& needle) {
+    size_t n = 0;
+    for (auto& l : Log())
+      if (l.find(needle) != std::string::npos) ++n;
+    return n;
+  }
+
+  std::mutex logMutex;
+  std::vector<std::string> logLines;
+};
