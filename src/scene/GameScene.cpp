@@ -1,12 +1,16 @@
 #include "scene/GameScene.h"
 
 #include "app/Options.h"
+#include "ball/mc.h"
 #include "diagnostics/Overlays.h"
 #include "platform/Camera.h"
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/DebugCanvas.h"
+#include "tower/Base.h"
+#include "ui/LanguageLocalizationManager.h"
+#include "ui/LocalizedText.h"
 
 namespace GameScene {
 namespace {
@@ -17,10 +21,18 @@ void Register(const Options& options) {
   g_debugOverlay = options.debugOverlay;
   engine::SceneManager::Register("Game", Build);
   RegisterDebugCanvasTemplate();
+  LanguageLocalizationManager::RegisterTemplate();
 }
 
 void Build() {
   engine::World& w = engine::World::Current();
+
+  // Created first, so the profile is loaded before anything else wakes.
+  w.Create("Base")->AddComponent<Base>();
+
+  engine::GameObject* ball = w.Create("ball");
+  ball->tag = "mc";
+  ball->AddComponent<mc>();
 
   engine::GameObject* cam = w.Create("Main Camera");
   cam->tag = "MainCamera";
@@ -34,6 +46,18 @@ void Build() {
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
   scaler->matchWidthOrHeight = 0.5f;
+
+  // The best-score label, localised each time it is shown.
+  engine::GameObject* best = w.Create("best", canvas);
+  auto* bestRect = best->AddComponent<engine::RectTransform>();
+  bestRect->anchorMin = bestRect->anchorMax = {0.5f, 1.0f};
+  bestRect->pivot = {0.5f, 1.0f};
+  bestRect->sizeDelta = {600, 80};
+  bestRect->anchoredPosition = {0, -260};
+  auto* bestText = best->AddComponent<engine::Text>();
+  bestText->fontSize = 44;
+  bestText->bold = true;
+  best->AddComponent<LocalizedText>()->textID = "BEST_SCORE";
 
   if (g_debugOverlay) {
     w.Create("Fps")->AddComponent<Fps>();

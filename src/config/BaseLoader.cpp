@@ -1,0 +1,61 @@
+#include "config/BaseLoader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "diagnostics/Debug.h"
+#include "platform/Resources.h"
+
+bool BaseLoader::loadFileFromResources(const std::string& filename) {
+  std::string resource = filename;
+  if (auto dot = filename.rfind('.'); dot != std::string::npos) {
+    resource = filename.substr(0, dot);
+    _filename = "assets/Resources/" + filename;
+  } else {
+    _filename = "assets/Resources/" + filename + ".asset";
+  }
+  // Resources are named without their extension; a dotted stem needs the full name.
+  std::optional<std::string> asset = engine::Resources::LoadText(resource);
+  if (!asset && resource != filename) asset = engine::Resources::LoadText(filename);
+  return loadAssetImpl(asset);
+}
+
+bool BaseLoader::loadAssetImpl(const std::optional<std::string>& asset) {
+  if (!asset) {
+    Debug::LogWarning("[BaseLoader] load asset error: " + _filename);
+    return false;
+  }
+  _filelength = int64_t(asset->size());
+  return loadData(*asset);
+}
+
+bool BaseLoader::loadFile(const std::string& filename) {
+  const std::string& folder = engine::Resources::DataFolder();
+  _filename = _basename.empty() ? folder + "/" + filename : folder + "/" + _basename + "/" + filename;
+  return loadFileImpl(_filename);
+}
+
+bool BaseLoader::loadFileImpl(const std::string& path) {
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(std::strerror(errno));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("read failed");
+    return loadData(bytes.str());
+  } catch (const std::exception& e) {
+    Debug::LogError("[BaseLoader] load file (" + _filename + ") error : " + e.what());
+    return false;
+  }
+}
+
+bool BaseLoader::loadFileFromStreaming(const std::string& filename) {
+  std::string name = filename.find('.') == std::string::npos ? filename + ".asset" : filename;
+  _filename = "jar:file://" + engine::Resources::DataFolder() + "!/assets/" + name;
+  std::optional<std::string> bytes = engine::Resources::LoadText(name);
+  if (!bytes) return false;
+  _filelength = int64_t(bytes->size());
+  return loadData(*bytes);
+}

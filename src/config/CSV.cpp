@@ -1,0 +1,147 @@
+#include "config/CSV.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "diagnostics/Debug.h"
+
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+bool CSV::loadData(std::string_view data) {
+  if (!TextLoader::loadData(data)) return false;
+  m_ArrayData.clear();
+  reported_.clear();
+  const std::string& text = _data;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    std::string_view line = std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    std::vector<std::string> row;
+    size_t start = 0;
+    while (true) {
+      size_t comma = line.find(',', start);
+      row.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    m_ArrayData.push_back(std::move(row));
+    if (end == std::string::npos) break;
+    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  length = int(m_ArrayData.size()) - 1;
+  return true;
+}
+
+int CSV::getcol(const std::string& name) const {
+  if (m_ArrayData.empty()) return -1;
+  const auto& header = m_ArrayData[0];
+  for (size_t i = 1; i < header.size(); ++i)
+    if (header[i] == name) return int(i);
+  return -1;
+}
+
+const std::string* CSV::cell(int row, int col) const {
+  if (row < 0 || row >= int(m_ArrayData.size()) || col < 0) return nullptr;
+  const auto& r = m_ArrayData[size_t(row)];
+  return col < int(r.size()) ? &r[size_t(col)] : nullptr;
+}
+
+std::string CSV::getString(int row, const std::string& name) const { return getString(row, getcol(name)); }
+
+std::string CSV::getString(int row, int col) const {
+  const std::string* c = cell(row, col);
+  return c ? *c : std::string();
+}
+
+int CSV::getInt(int row, const std::string& name) const { return getInt(row, name == "NULL" ? 1 : getcol(name)); }
+
+int CSV::getInt(int row, int col) const {
+  const std::string* c = cell(row, col);
+  if (!c || c->empty()) return 0;
+  if (auto v = ParseInt(*c)) return *v;
+  reportBadCell(row, col, *c, "is not a whole number");
+  return 0;
+}
+
+float CSV::getFloat(int row, const std::string& name) const {
+  int col = getcol(name);
+  const std::string* c = cell(row, col);
+  if (!c || c->empty()) return 0.0f;
+  if (auto v = ParseDecimal(*c)) return float(*v);
+  reportBadCell(row, col, *c, "is not a number");
+  return 0.0f;
+}
+
+void CSV::reportBadCell(int row, int col, const std::string& text, const char* why) const {
+  if (!reported_.insert({row, col}).second) return;
+  std::string table = _filename.empty() ? "table" : _filename;
+  std::string column = std::to_string(col);
+  if (const std::string* h = cell(0, col); h && !h->empty()) column += " (" + *h + ")";
+  Debug::LogWarning("[CSV] " + table + " row " + std::to_string(row) + ", column " + column + ": \"" + text + "\" " +
+                    why + "; read as 0");
+}
+
+std::optional<int> CSV::ParseInt(std::string_view text) {
+  std::string_view s = trim(text);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  int64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+    if (v > int64_t(std::numeric_limits<int>::max()) + 1) return std::nullopt;  // outside 32 bits
+  }
+  if (negative) v = -v;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return int(v);
+}
+
+std::optional<double> CSV::ParseDecimal(std::string_view text) {
+  std::string_view s = trim(text);
+  bool negative = false, signed_ = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    signed_ = true;
+    s.remove_prefix(1);
+  }
+  if (!s.empty() && (s.back() == '+' || s.back() == '-')) {
+    if (signed_) return std::nullopt;
+    negative = s.back() == '-';
+    s.remove_suffix(1);
+  }
+  // Digits with group commas before the point, digits after it; at least one digit.
+  std::string plain;
+  bool point = false, digit = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      digit = true;
+    } else if (c == ',' && !point && digit) {
+      continue;
+    } else if (c == '.' && !point) {
+      plain += c;
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+  if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  return negative ? -v : v;
+}

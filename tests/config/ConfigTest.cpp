@@ -1,0 +1,60 @@
+// The registry of tables. Its tables live for the whole process, so this is the only test of
+// this program that touches Config; it points the data folder at its own copy first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "platform/Resources.h"
+#include "support/EngineFixture.h"
+#include "support/RunProgram.h"
+
+TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
+  testrun::TempDir dir;
+  std::filesystem::copy_file(std::string(RINGFALL_DATA) + "/variable.csv", dir / "variable.csv");
+  const std::string saved = engine::Resources::DataFolder();
+  engine::Resources::SetDataFolder(dir.path());
+  Debug::_logList.clear();
+
+  CSV& vars = Config::Instance().vardata();
+  EXPECT_EQ(&vars, &Config::vardata());
+  // Each row constant names the row whose column 0 holds its name.
+  struct Row {
+    int row;
+    const char* name;
+  } rows[] = {{Config::SpiritMax, "SpiritMax"},           {Config::RespiritTime, "RespiritTime"},
+              {Config::RemoveADPrice, "RemoveADPrice"},   {Config::ADForSpirit, "ADForSpirit"},
+              {Config::SpiritTradeRate1, "SpiritTradeRate1"}, {Config::SpiritTradeRate2, "SpiritTradeRate2"},
+              {Config::SpiritTradeRate3, "SpiritTradeRate3"}, {Config::ADForRevive, "ADForRevive"},
+              {Config::ReviveTradeRate1, "ReviveTradeRate1"}, {Config::ReviveTradeRate2, "ReviveTradeRate2"},
+              {Config::ReviveTradeRate3, "ReviveTradeRate3"}, {Config::EnterUseSpirit, "EnterUseSpirit"},
+              {Config::FinishGiveSpirit, "FinishGiveSpirit"}, {Config::ADForSpiritMax, "ADForSpiritMax"},
+              {Config::ADForReviveMax, "ADForReviveMax"}, {Config::ReviveConfirm, "ReviveConfirm"},
+              {Config::DaySpirit, "DaySpirit"},           {Config::ReviveRate, "ReviveRate"},
+              {Config::ProtectLevel, "ProtectLevel"},     {Config::FailBlessCount, "FailBlessCount"},
+              {Config::PumpinBoxCount, "PumpinBoxCount"}, {Config::ShowNoadsCount, "ShowNoadsCount"},
+              {Config::SkinTestCount, "SkinTestCount"},   {Config::GiftStartLevel, "GiftStartLevel"},
+              {Config::GiftShowTime, "GiftShowTime"},     {Config::ADForReviveLev, "ADForReviveLev"}};
+  EXPECT_EQ(vars.length, 26);
+  for (auto& r : rows) {
+    EXPECT_EQ(vars.getString(r.row, 0), r.name);
+    EXPECT_GT(vars.getInt(r.row, "NULL"), 0) << r.name;
+  }
+
+  // Read once: a later change of the file is not seen.
+  testrun::WriteFile(dir / "variable.csv", "name,value\nSpiritMax,99\n");
+  EXPECT_EQ(Config::vardata().getInt(Config::SpiritMax, "NULL"), vars.getInt(1, "NULL"));
+  EXPECT_NE(Config::vardata().getInt(Config::SpiritMax, "NULL"), 99);
+
+  // Missing tables stay empty and are reported once, not retried.
+  EXPECT_EQ(Config::helldata().getCount(), 0);
+  EXPECT_EQ(&Config::helldata(), &Config::helldata());
+  testrun::WriteFile(dir / "GradeSetHell.csv", "id,name\n1,Inferno\n");
+  EXPECT_EQ(Config::helldata().getString(1, "name"), "");
+  size_t reported = 0;
+  for (auto& line : Debug::_logList) reported += line == "[Warning] [BaseLoader] load asset error: assets/Resources/GradeSetHell.csv";
+  EXPECT_EQ(reported, 1u);
+
+  engine::Resources::SetDataFolder(saved);
+}

@@ -1,0 +1,307 @@
+// The player profile: loading it from the store, the login-day count, the setters and lists.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "ball/mc.h"
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "platform/Application.h"
+#include "platform/Resources.h"
+#include "support/EngineFixture.h"
+#include "tower/Base.h"
+
+using engine::Prefs;
+
+namespace {
+const std::string kZeros = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+}
+
+class ProfileTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    saved_ = engine::Resources::DataFolder();
+    engine::Resources::SetDataFolder(RINGFALL_DATA);  // Config keeps its tables: always the shipped ones here
+    Debug::_logList.clear();
+    Base::strSkin = "10000000000000000000";
+    Base::skinMaterial = {};
+    Base::shopDatas = {};
+    Base::hellDatas = {};
+    mc::nextRewards = -1;
+  }
+  void TearDown() override {
+    engine::Resources::SetDataFolder(saved_);
+    EngineFixture::TearDown();
+  }
+  // A scene load of the tower controller, at a local time.
+  Base* Load(const std::string& clock, std::function<void(Base&)> before = {}) {
+    EXPECT_TRUE(engine::WallClock::SetLocal(clock));
+    engine::World& w = engine::World::Current();
+    w.BeginBatch();
+    Base* b = w.Create("Base")->AddComponent<Base>();
+    if (before) before(*b);
+    w.EndBatch();
+    return b;
+  }
+  std::string saved_;
+};
+
+TEST_F(ProfileTest, FirstLaunchStartsAFreshProfile) {
+  engine::Application::targetFrameRate = -1;
+  Load("2024-03-07T10:05:09");
+  EXPECT_EQ(Base::loginDays, 1);
+  EXPECT_EQ(Base::firstTime, "2024#3#7#5#9");
+  EXPECT_EQ(Base::lastTime, "2024#3#7#5#9");
+  EXPECT_EQ(Prefs::GetInt("loginDays"), 1);
+  EXPECT_EQ(Prefs::GetString("firstTime"), "2024#3#7#5#9");
+  EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#7#5#9");
+  EXPECT_EQ(Base::currentTickets, 3);
+  EXPECT_EQ(Base::vibrateOn, 1);
+  EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 1);
+  EXPECT_EQ(Prefs::GetString("strShopData"), kZeros);
+  EXPECT_EQ(Prefs::GetString("strHellData"), kZeros);
+  EXPECT_EQ(Base::currentName, "release");
+  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+}
+
+TEST_F(ProfileTest, StoredValuesAreReadBackIncludingTheBoughtFlags) {
+  Prefs::SetInt("currentSpirit", 4);
+  Prefs::SetInt("currentCoin", 120);
+  Prefs::SetInt("revivemoney", 7);
+  Prefs::SetInt("currentTickets", 0);
+  Prefs::SetInt("vibrateOn", 0);
+  Prefs::SetInt("vip", 5);
+  Prefs::SetInt("NoAds", 1);
+  Prefs::SetInt("inifiteSpirite", 1);
+  Prefs::SetInt("inifiteRevive", 0);
+  Prefs::SetString("strHellData", "0,50,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100");
+  Load("2024-03-07T10:05:09");
+  EXPECT_EQ(Base::currentSpirit, 4);
+  EXPECT_EQ(Base::currentCoin, 120);
+  EXPECT_EQ(Base::currentReverseMoney, 7);
+  EXPECT_EQ(Base::currentTickets, 0) << "a stored 0 is not the default 3";
+  EXPECT_EQ(Base::vibrateOn, 0);
+  EXPECT_TRUE(Base::isVIP);
+  EXPECT_TRUE(Base::isNoAds);
+  EXPECT_TRUE(Base::isInifiteSpirite);
+  EXPECT_FALSE(Base::isInifiteRevive);
+  EXPECT_EQ(Base::getHellData(1), 50);
+  EXPECT_EQ(Base::getHellData(19), 100);
+}
+
+TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
+  Base* b = Load("2024-12-31T08:00:00");
+  struct Step {
+    const char* clock;
+    int days;
+  } steps[] = {
+      {"2024-12-31T23:59:59", 1},  // same day
+      {"2025-01-01T00:00:01", 2},  // across the year
+      {"2025-01-01T12:00:00", 2},
+      {"2025-01-20T12:00:00", 3},  // however many days passed
+      {"2025-02-20T12:00:00", 4},  // same day number, another month
+  };
+  for (auto& s : steps) {
+    ASSERT_TRUE(engine::WallClock::SetLocal(s.clock));
+    b->GetBaseData();
+    EXPECT_EQ(Base::loginDays, s.days) << s.clock;
+    EXPECT_EQ(Prefs::GetInt("loginDays"), s.days) << s.clock;
+  }
+  EXPECT_EQ(Base::firstTime, "2024#12#31#0#0");
+  EXPECT_EQ(Base::lastTime, "2025#2#20#0#0");
+}
+
+TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
+  Prefs::SetString("firstTime", "2024#3#1#0#0");
+  Prefs::SetString("lastTime", "2024#3#1#0");
+  Prefs::SetInt("loginDays", 5);
+  Load("2024-03-09T10:00:00");
+  EXPECT_EQ(Base::loginDays, 5);
+  EXPECT_EQ(Base::lastTime, "2024#3#9#0#0");
+  EXPECT_EQ(Base::firstTime, "2024#3#1#0#0");
+}
+
+TEST_F(ProfileTest, StoredListsAreRepairedWhenTheyAreNotTwentyNumbers) {
+  struct Case {
+    const char* stored;
+    int element2;
+    const char* after;
+  } cases[] = {
+      {"", 0, kZeros.c_str()},
+      {"1,2,3", 0, kZeros.c_str()},
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 0, kZeros.c_str()},         // 19 parts
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", 0, kZeros.c_str()},      // 21 parts
+      {"4,x,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},  // one bad part
+      {"4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+  };
+  for (auto& c : cases) {
+    engine::World::Current().Clear();
+    Prefs::SetString("strShopData", c.stored);
+    Load("2024-03-07T10:00:00");
+    EXPECT_EQ(Base::shopDatas[2], c.element2) << c.stored;
+    EXPECT_EQ(Base::strShopData, c.after) << c.stored;
+    EXPECT_EQ(Prefs::GetString("strShopData"), c.after) << c.stored;
+  }
+}
+
+TEST_F(ProfileTest, ArraySettersRebuildTheTextAndIgnoreIdsOutsideTheList) {
+  Base::setShopData(3, 2);
+  Base::setShopData(3, 2);
+  EXPECT_EQ(Base::shopDatas[3], 4);
+  EXPECT_EQ(Prefs::GetString("strShopData"), "0,0,0,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  Base::setHellData(19, 100);
+  EXPECT_EQ(Prefs::GetString("strHellData"), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100");
+  Base::setMaterialData(6, 1);
+  EXPECT_EQ(Base::strMaterial, "0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0");
+
+  const auto shop = Base::shopDatas;
+  const auto hell = Base::hellDatas;
+  const auto material = Base::skinMaterial;
+  Base::setHellData(20, 5);
+  Base::setHellData(-1, 5);
+  Base::setShopData(25, 1);
+  Base::setMaterialData(-3, 1);
+  Base::setShopData(3, INT_MAX);  // would not fit
+  EXPECT_EQ(Base::shopDatas, shop);
+  EXPECT_EQ(Base::hellDatas, hell);
+  EXPECT_EQ(Base::skinMaterial, material);
+  EXPECT_EQ(Debug::_logList.size(), 5u);
+  EXPECT_NE(Debug::_logList.front().find("setHellData: id 20 is outside 0"), std::string::npos) << Debug::_logList.front();
+  EXPECT_EQ(Base::getHellData(20), 0);
+  EXPECT_EQ(Base::getHellData(-1), 0);
+  EXPECT_EQ(Base::getHellData(19), 100);
+}
+
+TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
+  struct Case {
+    const char* name;
+    const char* key;
+    std::function<int()> field;
+    int shown;  // what the field holds after setPrefs(name, 5)
+  } cases[] = {
+      {"spirit", "currentSpirit", [] { return Base::currentSpirit; }, 5},
+      {"coin", "currentCoin", [] { return Base::currentCoin; }, 5},
+      {"diamond", "currentDiamond", [] { return Base::currentDiamond; }, 5},
+      {"crown", "currentCrown", [] { return Base::currentCrown; }, 5},
+      {"revivemoney", "revivemoney", [] { return Base::currentReverseMoney; }, 5},
+      {"currentTickets", "currentTickets", [] { return Base::currentTickets; }, 5},
+      {"vip", "vip", [] { return int(Base::isVIP); }, 1},
+      {"inifiteRevive", "inifiteRevive", [] { return int(Base::isInifiteRevive); }, 1},
+      {"inifiteSpirite", "inifiteSpirite", [] { return int(Base::isInifiteSpirite); }, 1},
+      {"NoAds", "NoAds", [] { return int(Base::isNoAds); }, 1},
+  };
+  for (auto& c : cases) {
+    mc::setPrefs(c.name, 0);
+    EXPECT_EQ(c.field(), 0) << c.name;
+    mc::setPrefs(c.name, 5);
+    EXPECT_EQ(c.field(), c.shown) << c.name;
+    EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name << ": the value passed in is stored, flags too";
+    mc::setPrefs(c.name, -1);
+    EXPECT_EQ(c.field(), c.shown) << c.name;
+    EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name;
+  }
+  const size_t keys = Prefs::All().size();
+  mc::setPrefs("gold", 10);
+  mc::setPrefs("Coin", 10);
+  EXPECT_EQ(Prefs::All().size(), keys);
+  EXPECT_EQ(Base::currentCoin, 5);
+}
+
+TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
+  const int max = Config::vardata().getInt(Config::SpiritMax, "NULL");
+  ASSERT_GT(max, 2);
+  struct Case {
+    int have, add;
+    bool limit;
+    int want;
+  } cases[] = {
+      {max - 2, 5, true, max},       // capped
+      {max + 3, 5, true, max + 3},   // already over the cap: kept
+      {max - 2, 5, false, max + 3},  // no cap
+      {2, -3, false, 2},             // below zero: refused
+  };
+  for (auto& c : cases) {
+    Base::currentSpirit = c.have;
+    Base::AddUserSprite(c.add, c.limit);
+    EXPECT_EQ(Base::currentSpirit, c.want) << c.have << "+" << c.add;
+  }
+
+  mc::setPrefs("revivemoney", 4);
+  Base::AddRiviveMoney(-10);
+  Base::AddRiviveMoney(INT_MAX);
+  EXPECT_EQ(Base::currentReverseMoney, 4);
+  EXPECT_EQ(Prefs::GetInt("revivemoney"), 4);
+  Base::AddRiviveMoney(3);
+  EXPECT_EQ(Prefs::GetInt("revivemoney"), 7);
+
+  mc::setPrefs("currentTickets", 3);
+  Base::AddHellTicket(2);
+  Base::AddHellTicket(-6);
+  EXPECT_EQ(Base::currentTickets, 5);
+  EXPECT_EQ(Prefs::GetInt("currentTickets"), 5);
+}
+
+TEST_F(ProfileTest, OwnedSkins) {
+  Base::SetSkinData(6, true);
+  EXPECT_TRUE(Base::hasGotSkin(6));
+  EXPECT_EQ(Prefs::GetString("strSkin"), "10000010000000000000");
+  Base::SetSkinData(0, false);
+  EXPECT_EQ(Prefs::GetString("strSkin"), "00000010000000000000");
+  Base::SetSkinData(20, true);
+  Base::SetSkinData(-1, true);
+  EXPECT_EQ(Base::strSkin, "00000010000000000000");
+  EXPECT_FALSE(Base::hasGotSkin(-1));
+  EXPECT_FALSE(Base::hasGotSkin(20));
+
+  // No skin models in this scene: nothing can be worn.
+  Base::currentSkin = 2;
+  for (int id : {-1, 0, 5, 99}) {
+    Base::UISetSkin(id);
+    Base::UITestSkin(id);
+  }
+  EXPECT_EQ(Base::currentSkin, 2);
+  EXPECT_FALSE(Prefs::HasKey("currentSkin"));
+}
+
+TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {
+  Prefs::SetInt("currentCoin", 50);
+  Prefs::SetString("strShopData", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+  Base::skinMaterial[6] = 4;
+  Base* b = Load("2024-03-07T10:05:09", [](Base& b) { b.reset = true; });
+  EXPECT_FALSE(b->reset);
+  EXPECT_FALSE(Prefs::HasKey("currentCoin"));
+  EXPECT_EQ(Base::currentCoin, 0);
+  EXPECT_EQ(Base::shopDatas[0], 0);
+  EXPECT_EQ(Base::skinMaterial[6], 0);
+  EXPECT_EQ(Base::loginDays, 1);
+}
+
+TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
+  CSV& levels = Config::basedata();
+  ASSERT_GE(levels.length, 300) << "the shipped level table";
+  struct Case {
+    int level, row;
+  } cases[] = {{0, 1}, {299, 300}, {300, 1}, {301, 2}, {-1, 300}};
+  for (auto& c : cases) {
+    engine::World::Current().Clear();
+    Prefs::SetInt("currentLevel", c.level);
+    Base* b = Load("2024-03-07T10:00:00");
+    EXPECT_EQ(b->currentdata, &levels);
+    EXPECT_EQ(Base::gametype, levels.getInt(c.row, "type")) << c.level;
+    EXPECT_EQ(Base::currentColor, levels.getInt(c.row, "color")) << c.level;
+  }
+  EXPECT_STREQ(Base::StageLabelKey(0), "");
+  EXPECT_STREQ(Base::StageLabelKey(1), "CHALLENGE");
+  EXPECT_STREQ(Base::StageLabelKey(2), "REWARDS");
+}
+
+TEST_F(ProfileTest, TheFirstLayerLosesItsCandyAndSpiders) {
+  engine::World& w = engine::World::Current();
+  engine::GameObject* layer = w.Create("layer");
+  const char* tags[] = {"candy", "zhizhu", "Untagged", "Fail"};
+  for (const char* t : tags) w.Create(t, layer)->tag = t;
+  Load("2024-03-07T10:00:00", [&](Base& b) { b.platforms.push_back(layer); });
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(layer->GetChild(i)->activeSelf(), i >= 2) << tags[i];
+}
