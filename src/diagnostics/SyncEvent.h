@@ -1,9 +1,9 @@
 // Payload and callable type of the calls that cross from SDK threads to the main thread.
 #pragma once
 #include <any>
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,5 +101,33 @@ class SyncEventHandler {
   void operator()(void* sender, const TEventArgs& args) const { Invoke(sender, args); }
 
  private:
-  std::atomic<std::shared_ptr<const List>> list_;
+  // The list pointer with load and compare-and-swap; a tiny lock keeps each step whole
+  // (the standard library's atomic shared_ptr is opaque to the thread checker).
+  class Slot {
+   public:
+    Slot() = default;
+    explicit Slot(std::shared_ptr<const List> p) : p_(std::move(p)) {}
+    std::shared_ptr<const List> load() const {
+      std::lock_guard lock(m_);
+      return p_;
+    }
+    void store(std::shared_ptr<const List> p) {
+      std::lock_guard lock(m_);
+      p_ = std::move(p);
+    }
+    bool compare_exchange_weak(std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+      std::lock_guard lock(m_);
+      if (p_ != expected) {
+        expected = p_;
+        return false;
+      }
+      p_ = std::move(desired);
+      return true;
+    }
+
+   private:
+    mutable std::mutex m_;
+    std::shared_ptr<const List> p_;
+  };
+  Slot list_;
 };

@@ -8,6 +8,8 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/DebugCanvas.h"
+#include "services/AdTemplates.h"
+#include "services/AnalyticsSessionManager.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/LocalizedText.h"
@@ -21,6 +23,7 @@ void Register(const Options& options) {
   g_debugOverlay = options.debugOverlay;
   engine::SceneManager::Register("Game", Build);
   RegisterDebugCanvasTemplate();
+  RegisterAdTemplates();
   LanguageLocalizationManager::RegisterTemplate();
 }
 
@@ -40,6 +43,7 @@ void Build() {
   cam->AddComponent<engine::Camera>();
 
   w.Create("EventSystem")->AddComponent<engine::EventSystem>();
+  w.Create("AnalyticsSessionManager")->AddComponent<AnalyticsSessionManager>();
 
   engine::GameObject* canvas = w.Create("Canvas");
   canvas->AddComponent<engine::Canvas>();

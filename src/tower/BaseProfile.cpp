@@ -10,6 +10,8 @@
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
+#include "services/InternalUtil.h"
+#include "services/MediationAds.h"
 #include "tower/Base.h"
 
 using engine::Prefs;
@@ -18,9 +20,9 @@ namespace {
 // Hooks into pieces of the game that are not built yet; each does nothing until its piece exists.
 
 // The ad mediation front end (interstitials, rewarded videos, banners).
-void initAdFrontEnd() {}
+void initAdFrontEnd() { MediationAds::Initialize(); }
 // Vibration and device facts.
-void initDeviceUtilities() {}
+void initDeviceUtilities() { InternalUtil::Initialize(); }
 // The UI controller's currency counters.
 void refreshCurrencyDisplay() {}
 // The ball's score and level labels (white on challenge levels) and the UI's stage label.

@@ -1,0 +1,585 @@
+#include "platform/services/AdSdk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <random>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/AdSettings.h"
+
+namespace engine::services {
+namespace {
+
+// One worker runs every load, show and callback, in deadline order on the published clock.
+// It runs only inside a pump, while the pumping (main) thread waits: callbacks stay on the
+// worker, yet never overlap the frame loop, and each lands at a fixed point of a frame.
+class Worker {
+ public:
+  ~Worker() { Stop(); }
+
+  void Post(double delaySeconds, std::function<void()> fn) {
+    std::lock_guard lock(m_);
+    if (stopping_) return;
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    jobs_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, std::move(fn)});
+    cv_.notify_all();
+  }
+  // Moves the clock (when given) and runs every job due by then, including jobs those post.
+  bool Pump(std::optional<double> now, int timeoutMs) {
+    std::unique_lock lock(m_);
+    // The worker's clock only moves forward: a frame clock that starts again (a new run of
+    // the loop) neither rewinds nor strands pending jobs.
+    if (now) {
+      if (last_ && *now > *last_) now_ += *now - *last_;
+      last_ = *now;
+    }
+    if (!thread_.joinable()) return jobs_.empty() || due() < 0;
+    window_ = true;
+    cv_.notify_all();
+    bool idle = idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !running_ && due() < 0; });
+    window_ = false;
+    if (!idle) Log::Warning("[AdSdk] a callback is still running after " + std::to_string(timeoutMs) + " ms");
+    return idle;
+  }
+  double Now() {
+    std::lock_guard lock(m_);
+    return now_;
+  }
+  void Stop() {
+    std::thread t;
+    {
+      std::lock_guard lock(m_);
+      stopping_ = true;
+      cv_.notify_all();
+      t = std::move(thread_);
+    }
+    if (t.joinable()) t.join();
+    std::lock_guard lock(m_);
+    jobs_.clear();
+    now_ = 0.0;
+    last_.reset();
+    stopping_ = false;
+  }
+
+ private:
+  struct Job {
+    double at;
+    uint64_t seq;
+    std::function<void()> fn;
+  };
+  // Index of the earliest job that is due, or -1.
+  int due() const {
+    int best = -1;
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+      if (jobs_[i].at > now_) continue;
+      if (best < 0 || jobs_[i].at < jobs_[size_t(best)].at ||
+          (jobs_[i].at == jobs_[size_t(best)].at && jobs_[i].seq < jobs_[size_t(best)].seq))
+        best = int(i);
+    }
+    return best;
+  }
+  void run() {
+    std::unique_lock lock(m_);
+    while (true) {
+      cv_.wait(lock, [&] { return stopping_ || (window_ && due() >= 0); });
+      if (stopping_) break;
+      int i = due();
+      Job job = std::move(jobs_[size_t(i)]);
+      jobs_.erase(jobs_.begin() + i);
+      running_ = true;
+      lock.unlock();
+      try {
+        job.fn();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("[AdSdk] callback threw: ") + e.what());
+      } catch (...) {
+        Log::Error("[AdSdk] callback threw");
+      }
+      lock.lock();
+      running_ = false;
+      idle_.notify_all();
+    }
+    running_ = false;
+    idle_.notify_all();
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_, idle_;
+  std::vector<Job> jobs_;
+  std::thread thread_;
+  double now_ = 0.0;
+  std::optional<double> last_;  // the frame clock at the last pump
+  uint64_t seq_ = 0;
+  bool running_ = false;
+  bool window_ = false;
+  bool stopping_ = false;
+};
+
+Worker& worker() {
+  static Worker w;
+  return w;
+}
+
+std::atomic<bool> g_initialized{false};
+
+struct Outcome {
+  bool fill = false;
+  std::string message;
+  std::optional<std::string> adapter;
+};
+
+// The fill draws: one seeded sequence, restarted when the seed setting changes or at shutdown.
+struct Draws {
+  std::mutex m;
+  std::mt19937_64 rng;
+  std::optional<uint64_t> seeded;
+  uint64_t turn = 0;
+};
+Draws& draws() {
+  static Draws d;
+  return d;
+}
+
+Outcome draw() {
+  AdServiceSettings s = AdSettings::Get();
+  Draws& d = draws();
+  std::lock_guard lock(d.m);
+  if (d.seeded != s.seed) {
+    d.rng.seed(s.seed);
+    d.seeded = s.seed;
+    d.turn = 0;
+  }
+  double u = std::uniform_real_distribution<double>(0.0, 1.0)(d.rng);
+  Outcome o;
+  if (u < s.fillRate) {
+    o.fill = true;
+    if (!s.adapters.empty()) o.adapter = s.adapters[d.turn++ % s.adapters.size()];
+  } else {
+    o.message = u < s.fillRate + s.networkErrorRate ? "network error" : "no fill";
+  }
+  return o;
+}
+
+Outcome loadOutcome(const std::string& unit) {
+  if (!g_initialized || unit.empty()) return {false, "internal error", std::nullopt};
+  return draw();
+}
+
+std::mutex g_liveMutex;
+std::vector<std::weak_ptr<InterstitialAd>> g_interstitials;
+std::vector<std::weak_ptr<BannerView>> g_banners;
+}  // namespace
+
+// --- AdObject
+
+std::optional<std::string> AdObject::MediationAdapterClassName() const {
+  std::lock_guard lock(state_);
+  return adapter_;
+}
+
+void AdObject::RemoveHandlers(const void* owner) {
+  std::lock_guard lock(dispatch_);
+  removeOwner(owner);
+}
+
+// --- RewardedVideoAd
+
+RewardedVideoAd& RewardedVideoAd::Shared() {
+  static RewardedVideoAd ad;
+  return ad;
+}
+
+#define RF_ADD_HANDLER(Class, Name, list, Args)                                       \
+  void Class::Name(const void* owner, AdCallbacks<Args>::Fn fn) {                     \
+    std::lock_guard lock(dispatch_);                                                  \
+    list.Add(owner, std::move(fn));                                                   \
+  }
+RF_ADD_HANDLER(RewardedVideoAd, AddLoadedHandler, loaded, AdArgs)
+RF_ADD_HANDLER(RewardedVideoAd, AddFailedToLoadHandler, failed, AdFailedArgs)
+RF_ADD_HANDLER(RewardedVideoAd, AddOpeningHandler, opening, AdArgs)
+RF_ADD_HANDLER(RewardedVideoAd, AddStartedHandler, started, AdArgs)
+RF_ADD_HANDLER(RewardedVideoAd, AddRewardedHandler, rewarded, AdRewardArgs)
+RF_ADD_HANDLER(RewardedVideoAd, AddClosedHandler, closed, AdArgs)
+RF_ADD_HANDLER(RewardedVideoAd, AddLeftApplicationHandler, left, AdArgs)
+RF_ADD_HANDLER(BannerView, AddLoadedHandler, loadedCb, AdArgs)
+RF_ADD_HANDLER(BannerView, AddFailedToLoadHandler, failed, AdFailedArgs)
+RF_ADD_HANDLER(BannerView, AddOpeningHandler, opening, AdArgs)
+RF_ADD_HANDLER(BannerView, AddClosedHandler, closed, AdArgs)
+RF_ADD_HANDLER(BannerView, AddLeftApplicationHandler, left, AdArgs)
+RF_ADD_HANDLER(InterstitialAd, AddLoadedHandler, loadedCb, AdArgs)
+RF_ADD_HANDLER(InterstitialAd, AddFailedToLoadHandler, failed, AdFailedArgs)
+RF_ADD_HANDLER(InterstitialAd, AddOpeningHandler, opening, AdArgs)
+RF_ADD_HANDLER(InterstitialAd, AddClosedHandler, closed, AdArgs)
+RF_ADD_HANDLER(InterstitialAd, AddLeftApplicationHandler, left, AdArgs)
+#undef RF_ADD_HANDLER
+
+void RewardedVideoAd::removeOwner(const void* owner) {
+  loaded.RemoveOwner(owner);
+  failed.RemoveOwner(owner);
+  opening.RemoveOwner(owner);
+  started.RemoveOwner(owner);
+  rewarded.RemoveOwner(owner);
+  closed.RemoveOwner(owner);
+  left.RemoveOwner(owner);
+}
+
+void RewardedVideoAd::Load(const AdLoadRequest&, const std::string& unitId) {
+  uint64_t gen;
+  {
+    std::lock_guard lock(state_);
+    if (loading_ || loaded_) {
+      Log::Info("[AdSdk] rewarded video: a load is in flight or an ad is held; request ignored");
+      return;
+    }
+    loading_ = true;
+    gen = generation_;
+  }
+  worker().Post(AdSettings::Get().loadDelaySeconds, [this, gen, unitId] {
+    Outcome o = loadOutcome(unitId);
+    {
+      std::lock_guard lock(state_);
+      if (gen != generation_) return;
+      loading_ = false;
+      loaded_ = o.fill;
+      adapter_ = o.adapter;
+    }
+    std::lock_guard lock(dispatch_);
+    if (o.fill) loaded.Fire(static_cast<AdObject*>(this), {});
+    else failed.Fire(static_cast<AdObject*>(this), {o.message});
+  });
+}
+
+bool RewardedVideoAd::IsLoaded() const {
+  std::lock_guard lock(state_);
+  return loaded_;
+}
+
+void RewardedVideoAd::Show() {
+  AdServiceSettings s = AdSettings::Get();
+  uint64_t gen, id;
+  double length = s.videoSeconds;
+  {
+    std::lock_guard lock(state_);
+    if (!loaded_ || showing_) {
+      Log::Info("[AdSdk] rewarded video: nothing to show");
+      return;
+    }
+    loaded_ = false;
+    showing_ = true;
+    showStart_ = worker().Now();
+    showLength_ = length;
+    gen = generation_;
+    id = ++show_;
+  }
+  AdRewardArgs reward{s.rewardType, s.rewardAmount};
+  worker().Post(0.0, [this, gen] {
+    {
+      std::lock_guard lock(state_);
+      if (gen != generation_) return;
+    }
+    std::lock_guard lock(dispatch_);
+    opening.Fire(static_cast<AdObject*>(this), {});
+    started.Fire(static_cast<AdObject*>(this), {});
+  });
+  worker().Post(length, [this, gen, id, reward] {
+    {
+      std::lock_guard lock(state_);
+      if (gen != generation_ || id != show_ || !showing_) return;  // closed early
+      showing_ = false;
+    }
+    std::lock_guard lock(dispatch_);
+    rewarded.Fire(static_cast<AdObject*>(this), reward);
+    closed.Fire(static_cast<AdObject*>(this), {});
+  });
+}
+
+bool RewardedVideoAd::showing() const {
+  std::lock_guard lock(state_);
+  return showing_;
+}
+
+float RewardedVideoAd::progress() const {
+  std::lock_guard lock(state_);
+  if (!showing_) return 0.0f;
+  if (showLength_ <= 0.0) return 1.0f;
+  return float(std::clamp((worker().Now() - showStart_) / showLength_, 0.0, 1.0));
+}
+
+bool RewardedVideoAd::RequestClose() {
+  uint64_t gen;
+  {
+    std::lock_guard lock(state_);
+    if (!showing_) return false;
+    showing_ = false;
+    ++show_;
+    gen = generation_;
+  }
+  worker().Post(0.0, [this, gen] {
+    {
+      std::lock_guard lock(state_);
+      if (gen != generation_) return;
+    }
+    std::lock_guard lock(dispatch_);
+    closed.Fire(static_cast<AdObject*>(this), {});
+  });
+  return true;
+}
+
+bool RewardedVideoAd::RequestClick() {
+  uint64_t gen;
+  {
+    std::lock_guard lock(state_);
+    if (!showing_) return false;
+    gen = generation_;
+  }
+  worker().Post(0.0, [this, gen] {
+    {
+      std::lock_guard lock(state_);
+      if (gen != generation_) return;
+    }
+    std::lock_guard lock(dispatch_);
+    left.Fire(static_cast<AdObject*>(this), {});
+  });
+  return true;
+}
+
+void RewardedVideoAd::Reset() {
+  std::lock_guard d(dispatch_);
+  std::lock_guard lock(state_);
+  loaded.Clear();
+  failed.Clear();
+  opening.Clear();
+  started.Clear();
+  rewarded.Clear();
+  closed.Clear();
+  left.Clear();
+  loading_ = loaded_ = showing_ = false;
+  adapter_.reset();
+  ++generation_;
+}
+
+// --- BannerView
+
+std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize size, int position) {
+  std::shared_ptr<BannerView> v(new BannerView(unitId, size, position));
+  std::lock_guard lock(g_liveMutex);
+  std::erase_if(g_banners, [](auto& w) { return w.expired(); });
+  g_banners.push_back(v);
+  return v;
+}
+
+void BannerView::removeOwner(const void* owner) {
+  loadedCb.RemoveOwner(owner);
+  failed.RemoveOwner(owner);
+  opening.RemoveOwner(owner);
+  closed.RemoveOwner(owner);
+  left.RemoveOwner(owner);
+}
+
+void BannerView::Load(const AdLoadRequest&) {
+  {
+    std::lock_guard lock(state_);
+    if (destroyed_ || loading_) return;
+    loading_ = true;
+  }
+  std::weak_ptr<BannerView> weak = weak_from_this();
+  worker().Post(AdSettings::Get().loadDelaySeconds, [weak] {
+    if (auto self = weak.lock()) self->finishLoad();
+  });
+}
+
+void BannerView::finishLoad() {
+  Outcome o = loadOutcome(unit_);
+  {
+    std::lock_guard lock(state_);
+    if (destroyed_) return;
+    loading_ = false;
+    loaded_ = o.fill;
+    adapter_ = o.adapter;
+  }
+  std::lock_guard lock(dispatch_);
+  if (o.fill) loadedCb.Fire(static_cast<AdObject*>(this), {});
+  else failed.Fire(static_cast<AdObject*>(this), {o.message});
+}
+
+void BannerView::Show() {
+  std::lock_guard lock(state_);
+  if (!destroyed_) visible_ = true;
+}
+void BannerView::Hide() {
+  std::lock_guard lock(state_);
+  visible_ = false;
+}
+void BannerView::Destroy() {
+  std::lock_guard d(dispatch_);
+  std::lock_guard lock(state_);
+  destroyed_ = true;
+  visible_ = false;
+  loadedCb.Clear();
+  failed.Clear();
+  opening.Clear();
+  closed.Clear();
+  left.Clear();
+}
+bool BannerView::visible() const {
+  std::lock_guard lock(state_);
+  return visible_;
+}
+bool BannerView::loaded() const {
+  std::lock_guard lock(state_);
+  return loaded_;
+}
+bool BannerView::destroyed() const {
+  std::lock_guard lock(state_);
+  return destroyed_;
+}
+
+// --- InterstitialAd
+
+std::shared_ptr<InterstitialAd> InterstitialAd::Create(const std::string& unitId) {
+  std::shared_ptr<InterstitialAd> a(new InterstitialAd(unitId));
+  std::lock_guard lock(g_liveMutex);
+  std::erase_if(g_interstitials, [](auto& w) { return w.expired(); });
+  g_interstitials.push_back(a);
+  return a;
+}
+
+void InterstitialAd::removeOwner(const void* owner) {
+  loadedCb.RemoveOwner(owner);
+  failed.RemoveOwner(owner);
+  opening.RemoveOwner(owner);
+  closed.RemoveOwner(owner);
+  left.RemoveOwner(owner);
+}
+
+void InterstitialAd::Load(const AdLoadRequest&) {
+  {
+    std::lock_guard lock(state_);
+    if (destroyed_ || loading_ || loaded_) return;
+    loading_ = true;
+  }
+  std::weak_ptr<InterstitialAd> weak = weak_from_this();
+  worker().Post(AdSettings::Get().loadDelaySeconds, [weak] {
+    if (auto self = weak.lock()) self->finishLoad();
+  });
+}
+
+void InterstitialAd::finishLoad() {
+  Outcome o = loadOutcome(unit_);
+  {
+    std::lock_guard lock(state_);
+    if (destroyed_) return;
+    loading_ = false;
+    loaded_ = o.fill;
+    adapter_ = o.adapter;
+  }
+  std::lock_guard lock(dispatch_);
+  if (o.fill) loadedCb.Fire(static_cast<AdObject*>(this), {});
+  else failed.Fire(static_cast<AdObject*>(this), {o.message});
+}
+
+bool InterstitialAd::IsLoaded() const {
+  std::lock_guard lock(state_);
+  return loaded_;
+}
+
+void InterstitialAd::Show() {
+  {
+    std::lock_guard lock(state_);
+    if (destroyed_ || !loaded_ || showing_) return;
+    loaded_ = false;
+    showing_ = true;
+  }
+  std::weak_ptr<InterstitialAd> weak = weak_from_this();
+  worker().Post(0.0, [weak] {
+    auto self = weak.lock();
+    if (!self || self->destroyed()) return;
+    std::lock_guard lock(self->dispatch_);
+    self->opening.Fire(static_cast<AdObject*>(self.get()), {});
+  });
+}
+
+bool InterstitialAd::showing() const {
+  std::lock_guard lock(state_);
+  return showing_;
+}
+
+bool InterstitialAd::RequestClose() {
+  {
+    std::lock_guard lock(state_);
+    if (!showing_) return false;
+    showing_ = false;
+  }
+  std::weak_ptr<InterstitialAd> weak = weak_from_this();
+  worker().Post(0.0, [weak] {
+    auto self = weak.lock();
+    if (!self || self->destroyed()) return;
+    std::lock_guard lock(self->dispatch_);
+    self->closed.Fire(static_cast<AdObject*>(self.get()), {});
+  });
+  return true;
+}
+
+void InterstitialAd::Destroy() {
+  std::lock_guard d(dispatch_);
+  std::lock_guard lock(state_);
+  destroyed_ = true;
+  showing_ = false;
+  loadedCb.Clear();
+  failed.Clear();
+  opening.Clear();
+  closed.Clear();
+  left.Clear();
+}
+
+bool InterstitialAd::destroyed() const {
+  std::lock_guard lock(state_);
+  return destroyed_;
+}
+
+// --- the SDK
+
+namespace AdSdk {
+void Initialize(const std::string& appId) {
+  AdSettings::EnsureLoaded();
+  AdServices::EnsureFrameStep();
+  if (!g_initialized.exchange(true)) Log::Info("[AdSdk] initialised for application " + appId);
+}
+bool IsInitialized() { return g_initialized; }
+void Tick(double now) { worker().Pump(now, 2000); }
+bool WaitIdle(int timeoutMs) { return worker().Pump(std::nullopt, timeoutMs); }
+
+std::shared_ptr<InterstitialAd> ShowingInterstitial() {
+  std::lock_guard lock(g_liveMutex);
+  for (auto& w : g_interstitials)
+    if (auto a = w.lock(); a && a->showing()) return a;
+  return nullptr;
+}
+std::shared_ptr<BannerView> VisibleBanner() {
+  std::lock_guard lock(g_liveMutex);
+  for (auto& w : g_banners)
+    if (auto b = w.lock(); b && b->visible()) return b;
+  return nullptr;
+}
+
+void Shutdown() {
+  worker().Stop();
+  RewardedVideoAd::Shared().Reset();
+  {
+    std::lock_guard lock(g_liveMutex);
+    g_interstitials.clear();
+    g_banners.clear();
+  }
+  {
+    std::lock_guard lock(draws().m);
+    draws().seeded.reset();
+  }
+  g_initialized = false;
+}
+}  // namespace AdSdk
+
+}  // namespace engine::services

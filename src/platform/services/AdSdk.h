@@ -1,0 +1,197 @@
+// A local stand-in for the mobile ad SDK: a shared rewarded-video object, banner views and
+// interstitials. Loads and shows run on one worker thread, which also makes every callback.
+// The worker's clock is the frame loop's real time, handed over by the services' frame step,
+// which also lets the worker run what is due while the frame waits; so headless runs with a
+// fixed frame time repeat exactly. Fills and failures come from AdSettings.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::services {
+
+struct AdLoadRequest {};  // no targeting options
+struct AdArgs {};
+struct AdFailedArgs {
+  std::string message;  // "no fill", "network error", "internal error"
+};
+struct AdRewardArgs {
+  std::string type;
+  double amount = 0.0;
+};
+
+class AdObject;
+
+// One callback's subscribers. Guarded by the owning ad object's dispatch lock.
+template <class A>
+class AdCallbacks {
+ public:
+  using Fn = std::function<void(AdObject* sender, const A&)>;
+  void Add(const void* owner, Fn fn) { subs_.push_back({owner, std::move(fn)}); }
+  void RemoveOwner(const void* owner) {
+    std::erase_if(subs_, [owner](const Sub& s) { return s.owner == owner; });
+  }
+  void Clear() { subs_.clear(); }
+  void Fire(AdObject* sender, const A& a) const {
+    for (auto& s : std::vector<Sub>(subs_))  // a callback may unsubscribe
+      if (s.fn) s.fn(sender, a);
+  }
+  size_t size() const { return subs_.size(); }
+
+ private:
+  struct Sub {
+    const void* owner;
+    Fn fn;
+  };
+  std::vector<Sub> subs_;
+};
+
+// What every ad object shares: the adapter that served it and the callback lock.
+class AdObject {
+ public:
+  virtual ~AdObject() = default;
+  // The class name of the mediation adapter that served the current ad; none before a fill.
+  std::optional<std::string> MediationAdapterClassName() const;
+  // Drops an owner's callbacks; waits for a callback that is running on the worker, so the
+  // owner may be destroyed on return.
+  void RemoveHandlers(const void* owner);
+
+ protected:
+  virtual void removeOwner(const void* owner) = 0;
+  mutable std::mutex state_;            // the fields below and the derived state
+  std::optional<std::string> adapter_;
+  std::recursive_mutex dispatch_;       // held while callbacks run; a callback may call back in
+};
+
+// The SDK's single shared rewarded-video object.
+class RewardedVideoAd : public AdObject {
+ public:
+  static RewardedVideoAd& Shared();
+
+  void AddLoadedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddFailedToLoadHandler(const void* owner, AdCallbacks<AdFailedArgs>::Fn fn);
+  void AddOpeningHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddStartedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddRewardedHandler(const void* owner, AdCallbacks<AdRewardArgs>::Fn fn);
+  void AddClosedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddLeftApplicationHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+
+  // Starts a load unless one is in flight or an ad is already held.
+  void Load(const AdLoadRequest& request, const std::string& unitId);
+  bool IsLoaded() const;
+  // Starts the held video: opening and started at once, then after the video's length the
+  // reward and the close. Does nothing when no ad is held.
+  void Show();
+
+  // The full-screen video, for the renderer and the close control.
+  bool showing() const;
+  float progress() const;  // 0 … 1
+  // The close control: closing before the end forfeits the reward.
+  bool RequestClose();
+  // A tap on the ad: the user leaves the application.
+  bool RequestClick();
+
+  void Reset();  // forget held ads and callbacks (shutdown)
+
+ private:
+  RewardedVideoAd() = default;
+  void removeOwner(const void* owner) override;
+  void finishLoad(uint64_t generation);
+  void finishVideo(uint64_t show);
+  bool loading_ = false;
+  bool loaded_ = false;
+  bool showing_ = false;
+  double showStart_ = 0.0, showLength_ = 0.0;
+  uint64_t generation_ = 0;  // bumped by Reset so stale worker jobs do nothing
+  uint64_t show_ = 0;        // bumped per show and close
+  AdCallbacks<AdArgs> loaded, opening, started, closed, left;
+  AdCallbacks<AdFailedArgs> failed;
+  AdCallbacks<AdRewardArgs> rewarded;
+};
+
+enum class AdSize { Standard = 0, MediumRectangle = 1, FullBanner = 2, Leaderboard = 3, Smart = 4 };
+
+class BannerView : public AdObject, public std::enable_shared_from_this<BannerView> {
+ public:
+  static std::shared_ptr<BannerView> Create(const std::string& unitId, AdSize size, int position);
+
+  void AddLoadedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddFailedToLoadHandler(const void* owner, AdCallbacks<AdFailedArgs>::Fn fn);
+  void AddOpeningHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddClosedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddLeftApplicationHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+
+  void Load(const AdLoadRequest& request);
+  void Show();
+  void Hide();
+  // Removes the view; pending loads and callbacks are dropped.
+  void Destroy();
+
+  bool visible() const;
+  bool loaded() const;
+  bool destroyed() const;
+  AdSize size() const { return size_; }
+  int position() const { return position_; }
+  const std::string& unitId() const { return unit_; }
+
+ private:
+  BannerView(std::string unit, AdSize size, int position) : unit_(std::move(unit)), size_(size), position_(position) {}
+  void removeOwner(const void* owner) override;
+  void finishLoad();
+  std::string unit_;
+  AdSize size_;
+  int position_;
+  bool visible_ = false, loaded_ = false, loading_ = false, destroyed_ = false;
+  AdCallbacks<AdArgs> loadedCb, opening, closed, left;
+  AdCallbacks<AdFailedArgs> failed;
+};
+
+class InterstitialAd : public AdObject, public std::enable_shared_from_this<InterstitialAd> {
+ public:
+  static std::shared_ptr<InterstitialAd> Create(const std::string& unitId);
+
+  void AddLoadedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddFailedToLoadHandler(const void* owner, AdCallbacks<AdFailedArgs>::Fn fn);
+  void AddOpeningHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddClosedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+  void AddLeftApplicationHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
+
+  void Load(const AdLoadRequest& request);
+  bool IsLoaded() const;
+  // Covers the game until the close control is used.
+  void Show();
+  bool showing() const;
+  bool RequestClose();
+  void Destroy();
+  bool destroyed() const;
+
+ private:
+  explicit InterstitialAd(std::string unit) : unit_(std::move(unit)) {}
+  void removeOwner(const void* owner) override;
+  void finishLoad();
+  std::string unit_;
+  bool loaded_ = false, loading_ = false, showing_ = false, destroyed_ = false;
+  AdCallbacks<AdArgs> loadedCb, opening, closed, left;
+  AdCallbacks<AdFailedArgs> failed;
+};
+
+namespace AdSdk {
+void Initialize(const std::string& appId);
+bool IsInitialized();
+// Hands the frame loop's real time to the worker and lets it run what is due by then, waiting
+// for it (the services' frame step calls this once a frame).
+void Tick(double now);
+// Lets the worker run what is due at its current time and waits; true when it is idle.
+bool WaitIdle(int timeoutMs = 2000);
+// The interstitial that covers the game, and a shown banner (none when there is none).
+std::shared_ptr<InterstitialAd> ShowingInterstitial();
+std::shared_ptr<BannerView> VisibleBanner();
+// Stops and joins the worker, drops pending jobs and resets the shared rewarded object.
+void Shutdown();
+}  // namespace AdSdk
+
+}  // namespace engine::services

@@ -1,0 +1,118 @@
+#include "platform/services/AdServices.h"
+
+#include <cstdlib>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/services/AdMediation.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AdSettings.h"
+#include "platform/services/EngineVideoAds.h"
+
+namespace engine::services {
+namespace {
+// Drives the services' clocks and main-thread callbacks once a frame.
+class AdServicesFrameStep : public ComponentT<AdServicesFrameStep> {
+ public:
+  void Update() override {
+    double now = Time::realtimeSinceStartup();
+    AdSdk::Tick(now);
+    EngineVideoAds::Tick(now);
+    AdMediation::Tick(now);
+  }
+};
+
+Weak<AdServicesFrameStep> g_step;
+
+bool seconds(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return *end == 0 && out >= 0.0 && out <= 600.0;
+}
+
+const char* kUsage = "ad needs fill, nofill, fail, delay SECONDS, video SECONDS, engine ready|off|fail or close";
+}  // namespace
+
+namespace AdServices {
+
+void EnsureFrameStep() {
+  if (g_step) return;
+  World& w = World::Current();
+  GameObject* holder = w.Create("AdServices");
+  w.DontDestroyOnLoad(holder);
+  g_step.reset(holder->AddComponent<AdServicesFrameStep>());
+  AdSdk::Tick(Time::realtimeSinceStartup());
+}
+
+CoveringAd Covering() {
+  RewardedVideoAd& rv = RewardedVideoAd::Shared();
+  if (rv.showing()) return {true, "sdk-video", true, rv.progress()};
+  if (AdSdk::ShowingInterstitial()) return {true, "sdk-interstitial", false, 0.0f};
+  if (EngineVideoAds::showing()) return {true, "engine-video", true, EngineVideoAds::progress()};
+  if (AdMediation::interstitialShowing()) return {true, "mediation-interstitial", false, 0.0f};
+  if (AdMediation::videoShowing()) return {true, "mediation-video", true, AdMediation::videoProgress()};
+  return {};
+}
+
+BannerState Banner() {
+  if (AdMediation::bannerShown()) return {true, "mediation", AdMediation::bannerPosition() == MediationBannerPosition::Bottom};
+  if (auto b = AdSdk::VisibleBanner()) {
+    int p = b->position();
+    return {true, "sdk", p == 1 || p == 4 || p == 5};  // bottom, bottom-left, bottom-right
+  }
+  return {};
+}
+
+bool Close() {
+  if (RewardedVideoAd::Shared().RequestClose()) return true;
+  if (auto a = AdSdk::ShowingInterstitial(); a && a->RequestClose()) return true;
+  if (EngineVideoAds::RequestClose()) return true;
+  return AdMediation::RequestClose();
+}
+
+std::string CheckCommand(const std::vector<std::string>& a) {
+  double x = 0;
+  if (a.size() == 1 && (a[0] == "fill" || a[0] == "nofill" || a[0] == "fail" || a[0] == "close")) return "";
+  if (a.size() == 2 && (a[0] == "delay" || a[0] == "video") && seconds(a[1], x)) return "";
+  if (a.size() == 2 && a[0] == "engine" && (a[1] == "ready" || a[1] == "off" || a[1] == "fail")) return "";
+  return kUsage;
+}
+
+std::string RunCommand(const std::vector<std::string>& a) {
+  if (std::string problem = CheckCommand(a); !problem.empty()) return problem;
+  if (a[0] == "close") {
+    if (!Close()) Log::Info("[AdServices] ad close: nothing covers the game");
+    return "";
+  }
+  if (a.size() == 1) {
+    AdSettings::SetFill(a[0]);
+    return "";
+  }
+  AdSettings::EnsureLoaded();
+  AdServiceSettings s = AdSettings::Get();
+  double x = 0;
+  if (a[0] == "delay" && seconds(a[1], x)) s.loadDelaySeconds = x;
+  if (a[0] == "video" && seconds(a[1], x)) s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = x;
+  if (a[0] == "engine") {
+    s.engineVideoReady = a[1] != "off";
+    s.engineVideoFails = a[1] == "fail";
+  }
+  AdSettings::Set(s);
+  return "";
+}
+
+void Shutdown() {
+  AdSdk::Shutdown();
+  EngineVideoAds::Reset();
+  AdMediation::Reset();
+  AdSettings::Reset();
+  if (AdServicesFrameStep* step = g_step.get()) World::Current().DestroyImmediate(step->gameObject());
+  g_step.reset(nullptr);
+}
+
+}  // namespace AdServices
+}  // namespace engine::services

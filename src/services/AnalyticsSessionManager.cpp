@@ -1,0 +1,32 @@
+#include "services/AnalyticsSessionManager.h"
+
+#include "diagnostics/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/services/Analytics.h"
+
+void AnalyticsSessionManager::Awake() {
+  engine::World& w = *gameObject()->world();
+  for (AnalyticsSessionManager* other : w.FindObjectsOfType<AnalyticsSessionManager>(true))
+    if (other != this && other->gameObject()->dontDestroyOnLoad()) {
+      _duplicate = true;
+      w.Destroy(gameObject());
+      return;
+    }
+  w.DontDestroyOnLoad(gameObject());
+}
+
+void AnalyticsSessionManager::OnApplicationPause(bool paused) {
+  if (_duplicate) return;
+  if (paused) {
+    Debug::Log("[AnalyticsSession] ---- paused ----");
+    engine::services::Analytics::AppPaused();
+  } else {
+    Debug::Log("[AnalyticsSession] ---- resumed ----");
+    engine::services::Analytics::AppResumed();
+  }
+}
+
+void AnalyticsSessionManager::OnApplicationQuit() {
+  if (!_duplicate) engine::services::Analytics::AppQuitting();
+}

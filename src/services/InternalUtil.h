@@ -1,0 +1,75 @@
+// Vibration, device and package facts, and the low-performance device rule. A platform-neutral
+// base with its Android implementation, which talks to Java objects through the engine bridge.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/services/JavaBridge.h"
+
+class InternalUtil {
+ public:
+  virtual ~InternalUtil() = default;
+
+  // The single utility object, made on first use; none after Release().
+  static InternalUtil* Instance();
+  static void Initialize();
+  static void Release();
+
+  const std::string& BUILD_MODEL() const { return _BUILD_MODEL; }
+  const std::optional<std::string>& packageName() const { return _packageName; }
+  const std::optional<std::string>& packageVersion() const { return _packageVersion; }
+  int32_t packageBundleCode() const { return _packageBundleCode; }
+
+  virtual void OnRelease();
+  virtual void OnInitialize();
+  virtual bool vibrate_start(int milliseconds, int delay, int repeat);
+  virtual void vibrate_stop();
+
+  // Public so a test can start from a fresh object, as a new process would.
+  static std::unique_ptr<InternalUtil> _instance;
+  static bool _made;  // the first use has made the object
+
+ protected:
+  std::string _BUILD_MODEL;
+  std::optional<std::string> _packageName;
+  std::optional<std::string> _packageVersion;
+  int32_t _packageBundleCode = 0;
+};
+
+class AndroidUtil : public InternalUtil {
+ public:
+  const std::string& MANUFACTURER() const { return _MANUFACTURER; }
+  int32_t SDK_LEVEL() const { return _SDK_LEVEL; }
+  bool hasLowPerformanceDevice() const { return _hasLowPerformanceDevice; }
+
+  void OnInitialize() override;
+  bool vibrate_start(int milliseconds, int delay, int repeat) override;
+  void vibrate_stop() override;
+
+  // Java-side objects; none is bound in this game, so vibration does nothing.
+  std::shared_ptr<engine::services::JavaObject> _activityMain;
+  std::shared_ptr<engine::services::JavaObject> _systemUtil;
+  std::shared_ptr<engine::services::JavaObject> _vibrateUtil;
+
+ protected:
+  std::string _MANUFACTURER;
+  int32_t _SDK_LEVEL = 19;
+  bool _hasLowPerformanceDevice = false;
+};
+
+class AndroidDevice {
+ public:
+  // Lower-case manufacturer → models known to be slow. Makers without models never match.
+  static const std::vector<std::pair<std::string, std::vector<std::string>>>& lowPerformanceDevices();
+  static bool checkLowPerformanceDevice(const std::string& manufacturer, const std::string& model);
+};
+
+// The network kind as the game reports it: 4 over a carrier's data network, 1 over a local
+// network (Wi-Fi or cable), 255 when the internet cannot be reached.
+int NetStateOf(engine::NetworkReachability reachability);
+int CurrentNetState();

@@ -1,0 +1,124 @@
+// The ad reports of the table "zorvexsdk_ads": twelve pairs in a fixed order, written as
+// key=value joined by '&'. Built on whichever thread files them.
+#include <cctype>
+#include <chrono>
+#include <mutex>
+
+#include "platform/Prefs.h"
+#include "platform/services/EngineVideoAds.h"
+#include "services/ZVXAdmobManager.h"
+
+namespace {
+std::mutex g_observerMutex;
+ZVXAdmobManager::ReportObserver g_observer;
+
+struct AdapterSource {
+  const char* adapter;
+  int source;
+};
+// Exact, case-sensitive names; the first match wins.
+const AdapterSource kAdapterSources[] = {
+    {"com.google.ads.mediation.admob.AdMobAdapter", 1},
+    {"com.zorvex.ad.Interstitial.AdxAds", 2},
+    {engine::services::EngineVideoAds::kAdapterClassName, 3},
+    {"com.google.ads.mediation.ironsource.IronSourceAdapter", 4},
+    {"com.google.ads.mediation.ironsource.IronSourceRewardedAdapter", 4},
+    {"com.vungle.mediation.VungleAdapter", 5},
+    {"com.applovin.mediation.ApplovinAdapter", 6},
+    {"com.google.ads.mediation.facebook.FacebookAdapter", 7},
+    {"GADMAdapterMoPub", 8},
+    {"com.google.ads.mediation.chartboost.ChartboostAdapter", 9},
+    {"WMRewardVideoCustomEvent", 10},
+    {"com.jirbo.adcolony.AdColonyAdapter", 11},
+    {"com.google.ads.mediation.tapjoy.TapjoyAdapter", 12},
+};
+}  // namespace
+
+int ZVXAdmobManager::AdSourceOf(const std::optional<std::string>& adapterName) {
+  if (!adapterName) return 0;
+  for (const auto& e : kAdapterSources)
+    if (*adapterName == e.adapter) return e.source;
+  return 0;
+}
+
+int ZVXAdmobManager::ToErrorCode(const std::optional<std::string>& message) {
+  if (!message) return int(ErrorCode::Unknow);
+  std::string m = *message;
+  for (char& c : m) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (m == "no fill") return int(ErrorCode::NoFill);
+  if (m == "network error") return int(ErrorCode::NetworkError);
+  if (m == "internal error") return int(ErrorCode::InternalError);
+  return int(ErrorCode::Unknow);
+}
+
+int32_t ZVXAdmobManager::TickCount() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return int32_t(uint32_t(uint64_t(ms)));
+}
+
+bool ZVXAdmobManager::NoAdsFlag() { return engine::Prefs::GetInt("NoAds", 0) != 0; }
+
+void ZVXAdmobManager::ReportAdmobAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
+                                    bool commercial, int failure, bool remove_ads, int64_t startTime, uint8_t failFlag) {
+  ReportAdmobAdData(adapterName, scene, action, AdSourceOf(adapterName), commercial, failure, remove_ads, startTime,
+                    failFlag, "");
+}
+
+void ZVXAdmobManager::ReportAdmobAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
+                                        int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
+                                        uint8_t failFlag, const std::string& attach_data) {
+  ReportInfocDictionaryData("zorvexsdk_ads", BuildReport(adapterName, scene, action, ad_source, commercial, failure,
+                                                         remove_ads, startTime, failFlag, attach_data));
+}
+
+ZVXAdmobManager::ReportPairs ZVXAdmobManager::BuildReport(const std::optional<std::string>& adapterName, AdsType scene,
+                                                          AdsAction action, int ad_source, bool commercial, int failure,
+                                                          bool remove_ads, int64_t startTime, uint8_t failFlag,
+                                                          const std::string& attach_data) {
+  const int32_t s = int32_t(uint32_t(uint64_t(GetTimeStamp(true))));  // the low 32 bits, signed
+  return {
+      {"uptime2", int64_t(s)},
+      {"player_time", std::to_string(s)},
+      {"scene", int32_t(scene)},
+      {"action", int32_t(action)},
+      {"ad_source", int32_t(ad_source)},
+      {"commercial", int32_t(commercial ? 1 : 0)},
+      {"failure", int32_t(failure)},
+      {"remove_ads", int32_t(remove_ads ? 1 : 0)},
+      {"reserve1", int64_t(startTime)},
+      {"reserve2", uint8_t(failFlag)},
+      {"reserve3", adapterName.value_or("")},
+      {"reserve4", attach_data},
+  };
+}
+
+std::string ZVXAdmobManager::SerializeReport(const ReportPairs& pairs) {
+  std::string out;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (i) out += '&';
+    out += pairs[i].first;
+    out += '=';
+    std::visit(
+        [&out](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::string>) out += v;
+          else out += std::to_string(int64_t(v));  // a byte prints as its number
+        },
+        pairs[i].second);
+  }
+  return out;
+}
+
+void ZVXAdmobManager::ReportInfocDictionaryData(const std::string& tableName, const ReportPairs& reportDict) {
+  ReportData(tableName, SerializeReport(reportDict));
+}
+
+void ZVXAdmobManager::ReportData(const std::string& tableName, const std::string& data) {
+  std::lock_guard lock(g_observerMutex);
+  if (g_observer) g_observer(tableName, data);
+}
+
+void ZVXAdmobManager::ObserveReports(ReportObserver observer) {
+  std::lock_guard lock(g_observerMutex);
+  g_observer = std::move(observer);
+}

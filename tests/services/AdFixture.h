@@ -1,0 +1,91 @@
+// A clean engine plus ad services that load at once and always fill, a wall clock at a known
+// time, and the filed ad reports captured.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/WallClock.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/AdSettings.h"
+#include "services/ZVXAdmobManager.h"
+#include "support/EngineFixture.h"
+
+namespace ads = engine::services;
+
+class AdFixture : public EngineFixture {
+ protected:
+  static constexpr int64_t kStart = 1'700'000'000'000;  // 2023-11-14 22:13:20 UTC
+
+  void SetUp() override {
+    EngineFixture::SetUp();
+    ads::AdServices::Shutdown();
+    ZVXAdmobManager::ForgetInstance();
+    engine::Resources::SetDataFolder(RINGFALL_DATA);
+    ZVXAdmobManager::ObserveReports([this](const std::string& table, const std::string& data) {
+      std::lock_guard lock(reportMutex);
+      reports.push_back(table + ":" + data);
+    });
+    ads::AdServiceSettings s;
+    s.loadDelaySeconds = 0;
+    s.fillRate = 1;
+    s.networkErrorRate = 0;
+    s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = 1;
+    s.rewardType = "coins";
+    s.rewardAmount = 10;
+    s.adapters = {"com.google.ads.mediation.admob.AdMobAdapter"};
+    ads::AdSettings::Set(s);
+    engine::WallClock::SetUtcMillis(kStart);
+  }
+  void TearDown() override {
+    ads::AdServices::Shutdown();  // the worker is joined before the world goes
+    ZVXAdmobManager::ObserveReports({});
+    ZVXAdmobManager::ForgetInstance();
+    EngineFixture::TearDown();
+  }
+
+  void Settings(void (*change)(ads::AdServiceSettings&)) {
+    auto s = ads::AdSettings::Get();
+    change(s);
+    ads::AdSettings::Set(s);
+  }
+  // Frames one at a time, letting the SDK's worker finish what each frame made due.
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      engine::Engine::Frame();
+      ASSERT_TRUE(ads::AdSdk::WaitIdle());
+    }
+  }
+  void Settle() { ASSERT_TRUE(ads::AdSdk::WaitIdle()); }
+  // The manager after its first frame (SDK initialised, callbacks registered).
+  ZVXAdmobManager* Started() {
+    ZVXAdmobManager* m = ZVXAdmobManager::Instance();
+    Step(1);
+    return m;
+  }
+  std::vector<std::string> Reports() {
+    std::lock_guard lock(reportMutex);
+    return reports;
+  }
+  // The "action" value of every report so far, in filing order.
+  std::vector<int> Actions() {
+    std::vector<int> out;
+    for (auto& r : Reports()) {
+      size_t at = r.find("&action=");
+      out.push_back(std::stoi(r.substr(at + 8)));
+    }
+    return out;
+  }
+  void ClearReports() {
+    std::lock_guard lock(reportMutex);
+    reports.clear();
+  }
+
+  std::mutex reportMutex;
+  std::vector<std::string> reports;
+};
+
+using Action = ZVXAdmobManager::AdsAction;
+inline int A(Action a) { return int(a); }
