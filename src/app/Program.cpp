@@ -22,6 +22,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "platform/services/AdServices.h"
 #include "scene/GameScene.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,9 @@ int RunProgram(const std::vector<std::string>& args) {
   if (opt.fixedDt > 0.0f) engine::Time::SetFixedFrameTime(opt.fixedDt);
   else if (opt.headless) engine::Time::SetFixedFrameTime(1.0f / 60.0f);
 
+  // ad fill|nofill|fail … steers the local ad services.
+  ScriptRunner::Register("ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
+                                [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); }});
   ScriptRunner script;
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
   ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
@@ -116,6 +120,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   engine::Engine::NotifyQuit();
   if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  engine::services::AdServices::Shutdown();
   engine::World::Current().Clear();
   engine::Prefs::Close();
   engine::Log::OpenTranscript("");
