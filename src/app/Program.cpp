@@ -10,6 +10,7 @@
 
 #include "app/GameDumps.h"
 #include "app/Options.h"
+#include "app/TowerDump.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/Application.h"
@@ -97,6 +98,7 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!engine::Prefs::Open(store)) engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
 
   RegisterGameDumps();
+  RegisterTowerDump();
   GameScene::Register(opt);
   engine::SceneManager::LoadNow(0);
 

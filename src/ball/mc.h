@@ -22,4 +22,9 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   // Sets and stores one profile value by name; a negative value changes nothing.
   // Class-wide so that the profile can be changed while no ball is in the scene.
   static void setPrefs(const std::string& name, int value);
+
+  // ===== Play flags read by the tower =================================================
+  bool isActive = true;        // the ball is in play; the tower turns only then
+  bool isGameStarted = false;  // set when play begins; the tower takes drags only then
+  bool setStartUp = false;     // give the ball its start velocity after this frame
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Singletons.h"
+#include "common/Types.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
@@ -89,6 +90,55 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   CSV* currentdata = nullptr;  // the level table in use
   std::array<int, 15> GradeCount{};
   std::vector<engine::ObjectRef> platforms;  // layers, top to bottom
+
+  // ===== Tower: level construction, rotation, layer decorations ======================
+  // Scene values, set when the scene is built.
+  std::vector<engine::GameObject*> begin, easy, mid, hard, harder, hell;  // layer templates by grade
+  engine::GameObject* finish = nullptr;
+  engine::GameObject* boost = nullptr;  // pickups scattered over a level
+  engine::GameObject* flash = nullptr;
+  engine::GameObject* pumpin = nullptr;
+  engine::GameObject* coin = nullptr;  // not placed by code: layers carry their own
+  engine::GameObject* diamond = nullptr;
+  engine::GameObject* crown = nullptr;
+  engine::GameObject* UnitGeom = nullptr;  // one 15-unit piece of the pole
+  engine::ObjectRef mainBranch;            // parent of the pole pieces
+  engine::ObjectRef firstPlatform;         // platforms[0], part of the scene
+  engine::ObjectRef m_Beginer_RightLeft;   // the drag hint for new players
+  float currentYOffset = -15.0f;           // height of the next layer
+  float constructAngle = 40.0f;            // turn of the next graded layer, degrees
+
+  // The drag (see tower/TowerRotation.h): degrees per screen width, most pixels counted in a
+  // frame, and the dead zone (a share of the width while held, pixels at release).
+  float rotateSpeed = 300.0f;
+  float maxRotSpeed = 80.0f;
+  float minSwipeDistX = 0.004f;
+  float currentAngle = 0.0f;       // the tower's turn, degrees
+  float currentAngleSpeed = 0.0f;  // coasting after a swipe, degrees per second
+  float startPosX = 0.0f;          // pointer x at the previous input frame
+
+  // Scene start: the gift offer, then the pending next level or the menu's look of the first layer.
+  void Start() override;
+  // Turns the tower by the drag, timed as "Base".
+  void Update() override;
+  // Clears the old tower, reloads the profile, builds the level and resets the per-game counters.
+  void StartGame();
+  // Destroys every layer after the first.
+  void deletePlatforms();
+  // Builds the tower of the current level (or reward level, or hell stage).
+  void CreateLevel();
+  // The level-dependent boost, flash and pumpkins.
+  void addStageBuff();
+  // Turns the tower back to angle 0.
+  void Revive(int index);
+  // Strips the decorations of platforms[platcount] for the level kind and the chosen theme.
+  void HidePlatformsObject(int platcount);
+  // The theme rules on one child.
+  void HidePlatformPer(ThemeType Type, engine::GameObject* child);
+  // The menu's look of the first layer.
+  void HidePlatformsObjectOnStart(ThemeType Type);
+  // Paints and strips the first layer with the chosen theme.
+  void ThemeChangeFirstPlatform();
 
  private:
   static void loadList(const char* key, std::string& text, std::array<int, kIdCount>& values);

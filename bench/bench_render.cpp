@@ -1,0 +1,223 @@
+// One frame of a synthetic tower (layers x 12 ring segments, a ball, a few widgets) drawn at
+// 540x960 through the offscreen driver. Budget: fewer than 100 draw calls, median frame < 8 ms
+// on the software rasteriser.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Mesh.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/SdlWindow.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kSegments = 12;
+
+struct Target {
+  window::Window win;
+  render::Renderer renderer;
+  std::string error;
+  bool ok = false;
+};
+
+Target& target() {
+  static Target* t = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetEcho(false);
+    auto* t = new Target;  // lives for the whole run: the context must outlast every benchmark
+    window::WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.headless = true;
+    o.vsync = false;
+    if (!t->win.Open(o)) t->error = t->win.lastError();
+    else if (!t->renderer.Init(kWidth, kHeight)) t->error = t->renderer.lastError();
+    else t->ok = true;
+    return t;
+  }();
+  return *t;
+}
+
+MeshPtr sector(float a0, float a1, float r0, float r1, float h, int steps) {
+  auto m = std::make_shared<Mesh>();
+  auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    int base = int(m->vertices.size());
+    m->vertices.insert(m->vertices.end(), {a, b, c, d});
+    m->triangles.insert(m->triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  };
+  auto P = [](float r, float a, float y) { return Vec3{r * std::cos(a), y, r * std::sin(a)}; };
+  for (int s = 0; s < steps; ++s) {
+    float u0 = a0 + (a1 - a0) * float(s) / float(steps), u1 = a0 + (a1 - a0) * float(s + 1) / float(steps);
+    quad(P(r0, u0, h), P(r1, u0, h), P(r1, u1, h), P(r0, u1, h));
+    quad(P(r0, u0, 0), P(r0, u1, 0), P(r1, u1, 0), P(r1, u0, 0));
+    quad(P(r1, u0, 0), P(r1, u1, 0), P(r1, u1, h), P(r1, u0, h));
+    quad(P(r0, u0, 0), P(r0, u0, h), P(r0, u1, h), P(r0, u1, 0));
+  }
+  quad(P(r0, a0, 0), P(r1, a0, 0), P(r1, a0, h), P(r0, a0, h));
+  quad(P(r0, a1, 0), P(r0, a1, h), P(r1, a1, h), P(r1, a1, 0));
+  m->RecalculateNormals();
+  return m;
+}
+
+MeshPtr sphere(int seg) {
+  auto m = std::make_shared<Mesh>();
+  for (int i = 0; i <= seg; ++i)
+    for (int j = 0; j <= seg; ++j) {
+      float th = kPi * float(i) / float(seg), ph = 2 * kPi * float(j) / float(seg);
+      Vec3 p{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+      m->vertices.push_back(p);
+      m->normals.push_back(p);
+    }
+  for (int i = 0; i < seg; ++i)
+    for (int j = 0; j < seg; ++j) {
+      int a = i * (seg + 1) + j, b = a + seg + 1;
+      m->triangles.insert(m->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  return m;
+}
+
+MaterialPtr material(Color c) {
+  auto m = std::make_shared<Material>();
+  m->SetColor("_Color", c);
+  m->SetColor("_SpecColor", {0.2f, 0.2f, 0.2f, 1});
+  return m;
+}
+
+template <class W>
+W* widget(GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject* g = World::Current().Create("widget", parent);
+  auto* rt = g->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return g->AddComponent<W>();
+}
+
+// The tower the game shows: rings of segments around a pole, a ball above, a HUD.
+GameObject* buildScene(int layers, bool meshPerSegment) {
+  World::Current().Clear();
+  GameObject* cam = World::Current().Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->localPosition = {0, 3.5f, -11};
+  cam->localRotation = Quat::Euler(18, 0, 0);
+  cam->AddComponent<Camera>()->fieldOfView = 60;
+
+  GameObject* tower = World::Current().Create("Tower");
+  auto pole = World::Current().Create("Pole", tower);
+  pole->localScale = {0.9f, float(layers) * 1.6f, 0.9f};
+  pole->localPosition = {0, -float(layers) * 1.6f, 0};
+  pole->AddComponent<MeshFilter>()->sharedMesh = sphere(24);
+  pole->AddComponent<MeshRenderer>()->SetSharedMaterial(material({0.9f, 0.9f, 0.95f, 1}));
+
+  MeshPtr shared = sector(0, 2 * kPi / kSegments, 1.0f, 3.0f, 0.35f, 6);
+  MaterialPtr safe = material({0.2f, 0.6f, 1.0f, 1}), danger = material({0.15f, 0.15f, 0.2f, 1});
+  for (int l = 0; l < layers; ++l) {
+    GameObject* ring = World::Current().Create("Layer", tower);
+    ring->localPosition = {0, -float(l) * 3.2f, 0};
+    ring->localRotation = Quat::Euler(0, float(l * 37 % 360), 0);
+    for (int s = 0; s < kSegments; ++s) {
+      GameObject* seg = World::Current().Create("Segment", ring);
+      seg->localRotation = Quat::Euler(0, float(s) * 360.0f / kSegments, 0);
+      seg->AddComponent<MeshFilter>()->sharedMesh =
+          meshPerSegment ? sector(0, 2 * kPi / kSegments, 1.0f, 3.0f, 0.35f, 6) : shared;
+      seg->AddComponent<MeshRenderer>()->SetSharedMaterial((s + l) % 5 == 0 ? danger : safe);
+      if (s == (l * 5) % kSegments) seg->SetActive(false);  // the gap
+    }
+  }
+  GameObject* ball = World::Current().Create("Ball");
+  ball->localPosition = {0, 1.2f, -2.0f};
+  ball->localScale = {0.45f, 0.45f, 0.45f};
+  ball->AddComponent<MeshFilter>()->sharedMesh = sphere(20);
+  ball->AddComponent<MeshRenderer>()->SetSharedMaterial(material({1, 0.3f, 0.2f, 1}));
+
+  GameObject* hud = World::Current().Create("HUD");
+  hud->AddComponent<Canvas>();
+  hud->AddComponent<RectTransform>();
+  hud->AddComponent<CanvasScaler>();
+  auto* score = widget<Text>(hud, {0.5f, 1}, {0, -160}, {600, 140});
+  score->text = "1234";
+  score->fontSize = 110;
+  score->bold = true;
+  auto* bar = widget<Image>(hud, {0.5f, 1}, {0, -60}, {700, 36});
+  bar->color = {1, 1, 1, 0.3f};
+  bar->cornerRadius = 18;
+  auto* fill = widget<Image>(bar->gameObject(), {0.5f, 0.5f}, {0, 0}, {700, 36});
+  fill->color = {1, 0.8f, 0.2f, 1};
+  fill->filled = true;
+  fill->fillAmount = 0.4f;
+  fill->cornerRadius = 18;
+  auto* level = widget<Text>(hud, {0.5f, 1}, {-420, -60}, {120, 60});
+  level->text = "12";
+  level->fontSize = 44;
+  auto* next = widget<Text>(hud, {0.5f, 1}, {420, -60}, {120, 60});
+  next->text = "13";
+  next->fontSize = 44;
+  widget<Image>(hud, {1, 1}, {-80, -80}, {90, 90})->sprite = "gear";
+  auto* hint = widget<Text>(hud, {0.5f, 0}, {0, 200}, {900, 80});
+  hint->text = "<color=#ffd040>Hold</color> and drag to turn the tower";
+  hint->fontSize = 40;
+  return tower;
+}
+
+void BM_TowerFrame(benchmark::State& state) {
+  Target& t = target();
+  if (!t.ok) {
+    state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
+    return;
+  }
+  Screen::width = kWidth;
+  Screen::height = kHeight;
+  GameObject* tower = buildScene(int(state.range(0)), state.range(1) != 0);
+  // Warm-up: uploads, text and atlas happen once, not in the timed frames.
+  for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();
+  t.renderer.Finish();
+
+  std::vector<double> ms;
+  float angle = 0;
+  for (auto _ : state) {
+    angle += 2.0f;  // the player keeps turning the tower
+    tower->localRotation = Quat::Euler(0, angle, 0);
+    auto start = std::chrono::steady_clock::now();
+    t.renderer.DrawFrame();
+    t.renderer.Finish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!ms.empty()) {
+    auto mid = ms.begin() + long(ms.size() / 2);
+    std::nth_element(ms.begin(), mid, ms.end());
+    state.counters["frame_median_ms"] = *mid;
+  }
+  state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
+  // A look at what was measured: RINGFALL_BENCH_PNG=/tmp/frame.png keeps the last frame.
+  if (const char* png = std::getenv("RINGFALL_BENCH_PNG")) t.renderer.SavePng(png);
+  state.counters["objects_drawn"] = t.renderer.lastFrameStats().objectsDrawn;
+  World::Current().Clear();
+}
+BENCHMARK(BM_TowerFrame)
+    ->ArgNames({"layers", "mesh_per_segment"})
+    ->Args({10, 0})
+    ->Args({110, 0})
+    ->Args({10, 1})
+    ->Args({110, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// Building a level's tower, from StartGame to the built layer list: level 1 and level 1,000.
+// Budget: median below 2 ms for level 1,000. The store is in memory; the file-store variant adds
+// the cost of the game start's nine committed writes.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <chrono>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/World.h"
+#include "scene/GameScene.h"
+#include "tower/Base.h"
+
+namespace {
+void build(benchmark::State& state, bool fileStore) {
+  engine::Log::SetEcho(false);
+  engine::Resources::SetDataFolder(RINGFALL_DATA);
+  std::filesystem::path dir;
+  if (fileStore) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-tower-XXXXXX").string();
+    if (!mkdtemp(pattern.data()) || !engine::Prefs::Open(pattern + "/prefs.db")) {
+      state.SkipWithError("cannot open a store file");
+      return;
+    }
+    dir = pattern;
+  } else {
+    engine::Prefs::OpenInMemory();
+  }
+  engine::Prefs::SetInt("currentSpirit", 5);
+  engine::Prefs::SetInt("isFirstPlay", 0);
+  engine::Prefs::SetInt("currentLevel", int(state.range(0)));
+  engine::SceneManager::ClearRegistry();
+  GameScene::Register(Options{});
+  std::vector<double> ms;
+  size_t layers = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneManager::LoadNow(0);
+    Base* base = Base::Instance();
+    engine::Random::InitState(42);
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    base->StartGame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    state.PauseTiming();
+    layers = base->platforms.size();
+    state.ResumeTiming();
+  }
+  if (!ms.empty()) {
+    auto mid = ms.begin() + std::ptrdiff_t(ms.size() / 2);
+    std::nth_element(ms.begin(), mid, ms.end());
+    state.counters["median_ms"] = *mid;
+  }
+  state.counters["layers"] = double(layers);
+  engine::World::Current().Clear();
+  engine::Prefs::Close();
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+}
+
+void BM_BuildTower(benchmark::State& state) { build(state, false); }
+void BM_BuildTowerFileStore(benchmark::State& state) { build(state, true); }
+// Arguments are the 0-based level: 0 is level 1, 999 is level 1,000.
+BENCHMARK(BM_BuildTower)->Arg(0)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BuildTowerFileStore)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(100);
+}  // namespace
+
+BENCHMARK_MAIN();

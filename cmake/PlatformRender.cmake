@@ -1,0 +1,17 @@
+# Drawing, text and sound for rf_platform: SDL2_ttf for labels, GL headers for the renderer.
+# GL entry points are resolved at run time through SDL, so nothing links against libGL; at run
+# time Mesa's EGL/GL/GLES libraries serve both a desktop window and the offscreen driver.
+# May be included before or after rf_platform is defined.
+find_package(SDL2_ttf REQUIRED)
+find_path(RINGFALL_GLCOREARB_DIR GL/glcorearb.h REQUIRED)
+
+function(ringfall_platform_render)
+  target_include_directories(rf_platform PUBLIC ${RINGFALL_GLCOREARB_DIR})
+  target_link_libraries(rf_platform PUBLIC SDL2_ttf::SDL2_ttf)
+endfunction()
+
+if(TARGET rf_platform)
+  ringfall_platform_render()
+else()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ringfall_platform_render)
+endif()

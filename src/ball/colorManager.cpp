@@ -1,0 +1,64 @@
+#include "ball/colorManager.h"
+
+#include "ball/ChangeThemes.h"
+#include "config/Config.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "tower/Base.h"
+
+namespace {
+const engine::MaterialPtr* entry(const std::vector<engine::MaterialPtr>& list, int i) {
+  return i >= 0 && size_t(i) < list.size() ? &list[size_t(i)] : nullptr;
+}
+// The level table repeats every 300 levels; a negative level from a damaged store still lands on a row.
+int rowOf(int level) { return (level % 300 + 300) % 300 + 1; }
+}  // namespace
+
+void colorManager::ChangeColor(const engine::MaterialPtr& matRef, const engine::MaterialPtr& mat) {
+  if (matRef && mat) matRef->SetColor("_Color", mat->GetColor("_Color"));
+}
+
+void colorManager::selectTheme(int gameType, int index) {
+  if (auto* themes = gameObject()->GetComponent<::ChangeThemes>()) themes->change(gameType, index);
+}
+
+void colorManager::applyPalette() {
+  auto copy = [this](const engine::MaterialPtr& ref, const std::vector<engine::MaterialPtr>& list) {
+    if (const engine::MaterialPtr* m = entry(list, color)) ChangeColor(ref, *m);
+  };
+  copy(mcRef, mcC);
+  copy(platformRef, platform);
+  copy(baseCylinderRef, baseCylinder);
+  copy(badassRef, BadassRefList);
+  copy(backgroundRef, background);
+  if (mcRefTransp && mcRefSuper) mcRefTransp->SetColor("_SpecColor", mcRefSuper->GetColor("_SpecColor"));
+}
+
+void colorManager::Start() {
+  Base::currentLevel = engine::Prefs::GetInt("currentLevel");
+  color = ((Base::currentLevel % 10) + 10) % 10;
+  const int row = rowOf(Base::currentLevel);
+  CSV& table = Config::basedata();
+  selectTheme(table.getInt(row, "type"), row);
+  Base::currentColor = table.getInt(row, "color");
+  if (Base::currentColor > 0) color = Base::currentColor;
+  applyPalette();
+}
+
+void colorManager::ChangeThemes() {
+  Base::currentLevel = engine::Prefs::GetInt("currentLevel");
+  color = ((Base::currentLevel % 10) + 10) % 10;
+  const int row = rowOf(Base::currentLevel);
+  int type = Config::basedata().getInt(row, "type");
+  int index = row;
+  if (Base::GameMode == 0) {
+    Base::currentColor = Config::basedata().getInt(row, "color");
+    if (Base::currentColor > 0) color = Base::currentColor;
+  } else {
+    color = 0;
+    index = Config::helldata().getInt(Base::GameMode, "color");
+    type = Config::helldata().getInt(Base::GameMode, "type");
+  }
+  selectTheme(type, index);
+  applyPalette();
+}

@@ -1,0 +1,254 @@
+// Rigid-body physics for spheres falling onto boxes, spheres and ring segments: bodies,
+// colliders, contact and trigger reports, ray casts. One fixed-rate step at a time.
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/physics/Geometry.h"
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+namespace physics { class Scene; }
+
+// What a surface does to a hit. Contacts use the larger bounciness of the two colliders.
+struct PhysicMaterial {
+  float bounciness = 0.0f;       // 0: no bounce, 1: keeps all of the normal speed
+  float dynamicFriction = 0.0f;  // kept for data files; contacts are frictionless
+  float staticFriction = 0.0f;
+};
+
+enum class ForceMode {
+  Force,           // mass × acceleration, spread over the next step
+  Acceleration,    // spread over the next step, ignoring mass
+  Impulse,         // mass × velocity change, at once
+  VelocityChange,  // at once, ignoring mass
+};
+
+enum class RigidbodyConstraints : unsigned {
+  None = 0,
+  FreezePositionX = 1,
+  FreezePositionY = 2,
+  FreezePositionZ = 4,
+  FreezePosition = 7,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return RigidbodyConstraints(unsigned(a) | unsigned(b));
+}
+constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
+  return (unsigned(set) & unsigned(flag)) != 0;
+}
+
+struct Bounds {
+  Vec3 min{}, max{};
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+  bool Contains(Vec3 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+  }
+};
+
+struct ContactPoint {
+  Vec3 point;        // on the other collider's surface
+  Vec3 normal;       // from the other collider towards this one
+  float separation;  // negative while the shapes overlap
+};
+
+// One side's view of a contact that has just begun.
+struct Collision {
+  Collider* collider = nullptr;      // the other collider
+  GameObject* gameObject = nullptr;  // the other collider's object
+  Rigidbody* rigidbody = nullptr;    // the other collider's body, if it has one
+  Vec3 relativeVelocity{};           // this side's velocity minus the other's, before the bounce
+  std::vector<ContactPoint> contacts;
+
+  int contactCount() const { return int(contacts.size()); }
+  const ContactPoint& GetContact(int i) const { return contacts[size_t(i)]; }
+};
+
+struct RaycastHit {
+  Vec3 point{};
+  Vec3 normal{};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  GameObject* gameObject() const;
+  Rigidbody* rigidbody() const;
+};
+
+// A body moved by physics: gravity, drag, forces and contacts. Rotation is not simulated.
+// Colliders on its object and below it belong to it (unless a nearer body claims them).
+class Rigidbody final : public ComponentT<Rigidbody> {
+ public:
+  Vec3 velocity{};
+  float mass = 1.0f;
+  float drag = 0.0f;  // each step velocity *= max(0, 1 - drag * dt)
+  bool useGravity = true;
+  // Moved only by its transform or MovePosition; others still bounce off its colliders.
+  bool isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  // Goes there at the start of the next step, before anything moves.
+  void MovePosition(Vec3 worldPosition);
+  Vec3 position() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class physics::Scene;
+  // Registration is per instance: a copy starts unregistered.
+  struct Reg {
+    int slot = -1;
+    bool kinematic = false;  // as last seen by the step
+    std::vector<Collider*> colliders;
+    Reg() = default;
+    Reg(const Reg&) {}
+    Reg& operator=(const Reg&) { return *this; }
+  };
+  Reg reg_;
+  Vec3 force_{};
+  Vec3 acceleration_{};
+  Vec3 moveTarget_{};
+  bool hasMoveTarget_ = false;
+};
+
+enum class ColliderShape : uint8_t { Sphere, Box, Sector };
+
+// A solid (or, as a trigger, a sensing) volume following its object's world transform.
+// Non-uniform scale is honoured along the object's own axes; spheres take the largest axis
+// and sector rings the larger of x and z, their heights y.
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  std::shared_ptr<PhysicMaterial> material;  // null: no bounce
+
+  ColliderShape shape() const { return shape_; }
+  // The body this collider moves with: the nearest enabled one on its object or above.
+  Rigidbody* attachedRigidbody() const;
+  float bounciness() const { return material ? material->bounciness : 0.0f; }
+
+  // Queries on this collider alone, in world space, from the object's current transform.
+  Bounds bounds() const;
+  // The nearest point of the solid (the point itself when inside).
+  Vec3 ClosestPoint(Vec3 worldPoint) const;
+  // A ray starting inside the solid doesn't hit it.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) const;
+
+  // Registration follows the enabled-and-shown state; not meant to be overridden.
+  void OnEnable() final;
+  void OnDisable() final;
+  void OnDestroy() final;
+
+ protected:
+  explicit Collider(ColliderShape s) : shape_(s) {}
+  Collider(const Collider& o) = default;
+
+ private:
+  friend class physics::Scene;
+  // Registration is per instance: a copy starts unregistered.
+  struct Reg {
+    uint8_t state = 0;
+    bool queued = false;  // waiting for its cached shape to be rebuilt
+    int slot = -1;        // in the pending or the static list
+    int bodySlot = -1;    // in its body's list
+    int node = -1;        // transform node (static colliders)
+    int frame = -1;       // the frame its cached shape is expressed in
+    int cellLo = 0, cellHi = -1;
+    uint32_t stamp = 0;   // query de-duplication
+    uint64_t id = 0;
+    Rigidbody* body = nullptr;
+    physics::Shape local;  // cached shape and bounds in its frame
+    physics::Aabb bounds;
+    Reg() = default;
+    Reg(const Reg&) {}
+    Reg& operator=(const Reg&) { return *this; }
+  };
+  Reg reg_;
+  ColliderShape shape_;
+  // The shape fields as last cached; placed last so they share a cache line with them.
+  float cachedParams_[7] = {};
+};
+
+// Gives each collider type its copy for template spawning.
+template <class Derived>
+class ColliderT : public Collider {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+
+ protected:
+  explicit ColliderT(ColliderShape s) : Collider(s) {}
+};
+
+class SphereCollider final : public ColliderT<SphereCollider> {
+ public:
+  SphereCollider() : ColliderT(ColliderShape::Sphere) {}
+  Vec3 center{};
+  float radius = 0.5f;
+};
+
+class BoxCollider final : public ColliderT<BoxCollider> {
+ public:
+  BoxCollider() : ColliderT(ColliderShape::Box) {}
+  Vec3 center{};
+  Vec3 size{1, 1, 1};
+};
+
+// A ring segment about the object's local +Y axis: the solid between two radii, two angles
+// and two heights. Angles are degrees in the local XZ plane, 0 along +X and growing towards
+// +Z: angle a points along (cos a, 0, sin a). Mind that a positive yaw of the object
+// (Quat::AngleAxis(+d, up)) turns +X towards -Z, which moves the segment to smaller angles.
+// A sweep of 360 or more is a whole ring; a negative sweep runs backwards from startAngle.
+class SectorCollider final : public ColliderT<SectorCollider> {
+ public:
+  SectorCollider() : ColliderT(ColliderShape::Sector) {}
+  float innerRadius = 0.0f;
+  float outerRadius = 1.0f;
+  float startAngle = 0.0f;   // degrees
+  float sweepAngle = 90.0f;  // degrees
+  float bottom = 0.0f;       // local y of the underside
+  float height = 1.0f;       // thickness
+
+  // Local direction of an angle, and the angle (0 … 360) of a local point, in this convention.
+  static Vec3 Direction(float degrees);
+  static float AngleOf(Vec3 localPoint);
+  // Whether the angle lies within the sweep.
+  bool CoversAngle(float degrees) const;
+};
+
+class Physics {
+ public:
+  static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+  // No body moves faster; at this speed a sphere of radius 0.1 or more still can't pass
+  // through a thin solid in one step, as each step is split into sub-steps.
+  static constexpr float kMaxSpeed = 200.0f;
+  // Approach speeds below this don't bounce, so resting contacts settle.
+  static inline float bounceThreshold = 2.0f;
+  // Shapes this close still count as touching, so a resting contact isn't reported anew.
+  static constexpr float kContactOffset = 0.01f;
+
+  // One step over World::Current(): integrate, collide, then report the contacts that began.
+  static void Step(float dt);
+  // Makes Step the frame loop's fixed-rate physics step.
+  static void Install();
+  // The nearest solid (non-trigger) collider along the ray; rays starting inside a collider
+  // ignore that collider.
+  static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+  static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
+                      float maxDistance = std::numeric_limits<float>::infinity()) {
+    return Raycast(origin, direction, maxDistance, hit);
+  }
+  // Enabled colliders and bodies known to the step.
+  static size_t ColliderCount();
+  static size_t BodyCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "platform/audio/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Effects.h"
+#include "platform/Log.h"
+
+namespace engine::audio {
+namespace {
+Mixer* g_active = nullptr;
+
+void hook(const std::string& clip, float pitch, float volume) {
+  if (g_active) g_active->Play(clip, pitch, volume);
+}
+}  // namespace
+
+Mixer::Mixer() = default;
+
+Mixer::~Mixer() { Shutdown(); }
+
+bool Mixer::Init(bool openDevice) {
+  if (installed_) return true;
+  if (g_active && g_active != this) {
+    Log::Error("audio: another mixer is already installed");
+    return false;
+  }
+  if (openDevice) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warning(std::string("audio: no sound system (") + SDL_GetError() + "); running silent");
+    } else {
+      audioSubsystem_ = true;
+      SDL_AudioSpec want{}, have{};
+      want.freq = 44100;
+      want.format = AUDIO_F32SYS;
+      want.channels = kChannels;
+      want.samples = 512;  // about 12 ms: short enough that a bounce sounds on its frame
+      want.callback = &Mixer::callback;
+      want.userdata = this;
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      if (device_ == 0) {
+        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); running silent");
+      } else {
+        rate_ = have.freq;
+      }
+    }
+  }
+  for (const std::string& name : BuiltInClipNames())
+    clips_[name] = std::make_shared<const Clip>(Synthesize(name, 44100));
+  g_active = this;
+  AudioSource::SetPlayHook(&hook);
+  installed_ = true;
+  if (device_) SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void Mixer::Shutdown() {
+  if (!installed_) return;
+  if (g_active == this) {
+    AudioSource::SetPlayHook(nullptr);
+    g_active = nullptr;
+  }
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioSubsystem_ = false;
+  StopAll();
+  installed_ = false;
+}
+
+void Mixer::Play(const std::string& name, float pitch, float volume) {
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(name);
+  if (it == clips_.end() || it->second->samples.empty() || volume <= 0.0f) return;
+  // A free voice, else the one that has played longest: a fresh sound matters more than a tail.
+  Voice* v = nullptr;
+  for (Voice& c : voices_)
+    if (!c.clip) {
+      v = &c;
+      break;
+    }
+  if (!v) v = &*std::min_element(std::begin(voices_), std::end(voices_),
+                                 [](const Voice& a, const Voice& b) { return a.started < b.started; });
+  v->clip = it->second;
+  v->position = 0;
+  v->step = double(std::clamp(pitch, 0.25f, 4.0f)) * double(it->second->sampleRate) / double(rate_);
+  v->volume = std::min(volume, 2.0f);
+  v->started = ++plays_;
+}
+
+void Mixer::StopAll() {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_) v.clip.reset();
+}
+
+int Mixer::activeVoices() const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const Voice& v : voices_) n += v.clip ? 1 : 0;
+  return n;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  std::fill(out, out + size_t(frames) * kChannels, 0.0f);
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_) {
+    if (!v.clip) continue;
+    const std::vector<float>& s = v.clip->samples;
+    const double last = double(s.size() - 1);
+    for (int f = 0; f < frames; ++f) {
+      if (v.position > last) {
+        v.clip.reset();
+        break;
+      }
+      size_t i = size_t(v.position);
+      float frac = float(v.position - double(i));
+      float a = s[i], b = i + 1 < s.size() ? s[i + 1] : 0.0f;
+      float x = (a + (b - a) * frac) * v.volume;
+      out[f * kChannels] += x;
+      out[f * kChannels + 1] += x;
+      v.position += v.step;
+    }
+  }
+  for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+const Clip* Mixer::FindClip(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+void Mixer::RegisterClip(Clip clip) {
+  std::lock_guard lock(mutex_);
+  std::string name = clip.name;
+  clips_[name] = std::make_shared<const Clip>(std::move(clip));
+}
+
+void Mixer::callback(void* self, unsigned char* stream, int len) {
+  static_cast<Mixer*>(self)->Mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * kChannels));
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,76 @@
+#include "platform/render/Atlas.h"
+
+namespace engine::render {
+namespace {
+constexpr int kPad = 2;  // transparent gutter so filtering never reaches a neighbour
+}
+
+bool Atlas::Create(int size) {
+  size_ = size;
+  gl::GenTextures(1, &texture_);
+  gl::BindTexture(GL_TEXTURE_2D, texture_);
+  std::vector<uint8_t> zero(size_t(size) * size_t(size) * 4, 0);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  Clear();
+  clears_ = 0;
+  return texture_ != 0;
+}
+
+void Atlas::Destroy() {
+  if (texture_) gl::DeleteTextures(1, &texture_);
+  texture_ = 0;
+  slots_.clear();
+  shelves_.clear();
+}
+
+bool Atlas::Find(uint64_t id, float uv[4]) const {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return false;
+  for (int i = 0; i < 4; ++i) uv[i] = it->second.uv[i];
+  return true;
+}
+
+Atlas::Result Atlas::Insert(uint64_t id, int w, int h, const uint8_t* rgba, float uv[4]) {
+  if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return Result::TooBig;
+  int pw = w + 2 * kPad, ph = h + 2 * kPad;
+  Shelf* best = nullptr;
+  for (Shelf& s : shelves_)
+    if (s.height >= ph && s.x + pw <= size_ && (!best || s.height < best->height)) best = &s;
+  // A shelf much taller than the picture wastes its height; open a snug one while there is room.
+  if (best && best->height > 2 * ph && nextShelfY_ + ph <= size_) best = nullptr;
+  if (!best) {
+    if (nextShelfY_ + ph > size_) return Result::Full;
+    shelves_.push_back({nextShelfY_, ph, 0});
+    nextShelfY_ += ph;
+    best = &shelves_.back();
+  }
+  int x = best->x + kPad, y = best->y + kPad;
+  best->x += pw;
+
+  // The gutter is cleared with the picture, since an earlier tenant may have left pixels there.
+  std::vector<uint8_t> padded(size_t(pw) * size_t(ph) * 4, 0);
+  for (int row = 0; row < h; ++row)
+    std::copy(rgba + size_t(row) * size_t(w) * 4, rgba + size_t(row + 1) * size_t(w) * 4,
+              padded.begin() + long((size_t(row + kPad) * size_t(pw) + kPad) * 4));
+  gl::BindTexture(GL_TEXTURE_2D, texture_);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, x - kPad, y - kPad, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+
+  Slot slot{{float(x) / float(size_), float(y) / float(size_), float(w) / float(size_), float(h) / float(size_)}};
+  slots_[id] = slot;
+  for (int i = 0; i < 4; ++i) uv[i] = slot.uv[i];
+  return Result::Placed;
+}
+
+void Atlas::Clear() {
+  slots_.clear();
+  shelves_.clear();
+  nextShelfY_ = 0;
+  ++clears_;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,43 @@
+// One RGBA texture that holds every label and sprite, packed in shelves, so the whole UI
+// draws with a single texture binding. When it fills up it is emptied and refilled on demand.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Gl.h"
+
+namespace engine::render {
+
+class Atlas {
+ public:
+  enum class Result { Placed, Full, TooBig };
+
+  bool Create(int size);
+  void Destroy();
+  // The uv rectangle (x, y, w, h in 0 … 1) of a bitmap already placed.
+  bool Find(uint64_t id, float uv[4]) const;
+  // Places and uploads premultiplied RGBA pixels under an id.
+  Result Insert(uint64_t id, int width, int height, const uint8_t* rgba, float uv[4]);
+  // Forgets every placement (the texture's old pixels are overwritten as new ones arrive).
+  void Clear();
+  GLuint texture() const { return texture_; }
+  int size() const { return size_; }
+  int clears() const { return clears_; }
+
+ private:
+  struct Shelf {
+    int y, height, x;
+  };
+  struct Slot {
+    float uv[4];
+  };
+  GLuint texture_ = 0;
+  int size_ = 0;
+  int clears_ = 0;
+  std::vector<Shelf> shelves_;
+  int nextShelfY_ = 0;
+  std::unordered_map<uint64_t, Slot> slots_;
+};
+
+}  // namespace engine::render

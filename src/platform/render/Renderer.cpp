@@ -1,0 +1,325 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/render/Png.h"
+#include "platform/render/RendererImpl.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/TextRenderer.h"
+
+namespace engine::render {
+namespace {
+constexpr int kAtlasSize = 2048;
+
+void setupUiVao(GLuint vao, GLuint vbo) {
+  gl::BindVertexArray(vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = sizeof(UiVertex);
+  const int sizes[6] = {2, 2, 2, 2, 4, 4};
+  size_t offset = 0;
+  for (GLuint i = 0; i < 6; ++i) {
+    gl::EnableVertexAttribArray(i);
+    gl::VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += size_t(sizes[i]) * sizeof(float);
+  }
+  gl::BindVertexArray(0);
+}
+}  // namespace
+
+bool Renderer::Impl::createTarget() {
+  GLint maxSamples = 0;
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::min(requestedSamples, int(maxSamples));
+  if (samples < 2) samples = 0;
+  auto storage = [&](GLuint rb, GLenum format, int n) {
+    gl::BindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (n > 1) gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
+    else gl::RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  };
+  auto complete = [&](const char* what) {
+    GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    error = std::string(what) + " target incomplete (status " + std::to_string(status) + ")";
+    return false;
+  };
+  gl::GenFramebuffers(1, &drawFbo);
+  gl::GenRenderbuffers(1, &drawColorRb);
+  gl::GenRenderbuffers(1, &depthRb);
+  storage(drawColorRb, GL_RGBA8, samples);
+  storage(depthRb, GL_DEPTH24_STENCIL8, samples);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColorRb);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+  bool ok = complete("draw");
+  if (ok && samples > 1) {
+    gl::GenFramebuffers(1, &outFbo);
+    gl::GenRenderbuffers(1, &outColorRb);
+    storage(outColorRb, GL_RGBA8, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, outFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColorRb);
+    ok = complete("resolve");
+  } else {
+    outFbo = drawFbo;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void Renderer::Impl::destroyTarget() {
+  if (outFbo && outFbo != drawFbo) gl::DeleteFramebuffers(1, &outFbo);
+  if (drawFbo) gl::DeleteFramebuffers(1, &drawFbo);
+  for (GLuint* rb : {&drawColorRb, &depthRb, &outColorRb})
+    if (*rb) gl::DeleteRenderbuffers(1, rb), *rb = 0;
+  drawFbo = outFbo = 0;
+}
+
+void Renderer::Impl::draw(GLenum mode, int count) {
+  gl::DrawArrays(mode, 0, count);
+  ++stats.drawCalls;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init(int width, int height) {
+  Impl& d = *impl_;
+  if (d.ready) return true;
+  std::string missing;
+  if (!gl::Load(&missing)) {
+    d.error = "GL entry point missing: " + missing + " (is a context current?)";
+    return false;
+  }
+  d.es = gl::IsEs();
+  // Multisampling and per-pixel light are nearly free on a GPU and costly on a software rasteriser.
+  std::string gpu = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+                  gpu.find("SwiftShader") != std::string::npos;
+  if (d.requestedSamples < 0) d.requestedSamples = software ? 0 : 4;
+  if (d.perPixel < 0) d.perPixel = software ? 0 : 1;
+  d.width = std::max(1, width);
+  d.height = std::max(1, height);
+  struct Want {
+    ShaderKind kind;
+    GLuint* prog;
+    const char* name;
+    const char* defines;
+  } wants[] = {{ShaderKind::Mesh, &d.pixelLit.prog, "mesh", ""},
+               {ShaderKind::Mesh, &d.vertexLit.prog, "vertex-lit mesh", "#define RF_VERTEX_LIGHTING\n"},
+               {ShaderKind::Particle, &d.particleProg, "particle", ""},
+               {ShaderKind::Ui, &d.uiProg, "ui", ""},
+               {ShaderKind::Background, &d.backgroundProg, "background", ""}};
+  for (auto& w : wants) {
+    std::string err;
+    *w.prog = BuildProgram(w.kind, d.es, &err, w.defines);
+    if (!*w.prog) {
+      d.error = std::string(w.name) + " shader: " + err;
+      Shutdown();
+      return false;
+    }
+  }
+  auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
+  for (Impl::MeshProgram* m : {&d.pixelLit, &d.vertexLit}) {
+    GLuint p = m->prog;
+    *m = {p, loc(p, "uViewProj"), loc(p, "uAmbient"), loc(p, "uToLight"), loc(p, "uLightColor"), loc(p, "uEye"),
+          loc(p, "uTex"), loc(p, "uTexRect"), loc(p, "uTextured")};
+  }
+  d.particleU = {loc(d.particleProg, "uViewProj")};
+  d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
+  d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
+
+  gl::GenBuffers(1, &d.instanceVbo);
+  gl::GenVertexArrays(1, &d.mergedVao);
+  gl::GenBuffers(1, &d.mergedVbo);
+  gl::GenBuffers(1, &d.mergedIbo);
+  gl::GenVertexArrays(1, &d.particleVao);
+  gl::GenBuffers(1, &d.particleVbo);
+  gl::GenVertexArrays(1, &d.uiVao);
+  gl::GenBuffers(1, &d.uiVbo);
+  setupUiVao(d.uiVao, d.uiVbo);
+
+  gl::BindVertexArray(d.particleVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, d.particleVbo);
+  const GLsizei pstride = 9 * sizeof(float);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(5 * sizeof(float)));
+
+  // Merged small meshes: pos, normal, uv, colour, specular, uv transform per vertex.
+  gl::BindVertexArray(d.mergedVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, d.mergedVbo);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.mergedIbo);
+  const GLsizei mstride = 20 * sizeof(float);
+  struct A {
+    GLuint loc;
+    int size, offset;
+  } attrs[] = {{0, 3, 0}, {1, 3, 3}, {2, 2, 6}, {9, 4, 8}, {10, 4, 12}, {11, 4, 16}};
+  for (auto& a : attrs) {
+    gl::EnableVertexAttribArray(a.loc);
+    gl::VertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, mstride,
+                            reinterpret_cast<const void*>(size_t(a.offset) * sizeof(float)));
+  }
+  gl::BindVertexArray(0);
+
+  if (!d.atlas.Create(kAtlasSize)) {
+    d.error = "cannot create the widget atlas";
+    Shutdown();
+    return false;
+  }
+  if (!d.createTarget()) {
+    Shutdown();
+    return false;
+  }
+  TextRenderer::Shared().Init();
+  d.ready = true;
+  Log::Info(std::string("render: ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+  return true;
+}
+
+void Renderer::Shutdown() {
+  Impl& d = *impl_;
+  if (!gl::DeleteProgram) return;  // never initialised
+  if (!d.pixelLit.prog && !d.ready && !d.drawFbo && !d.instanceVbo) return;
+  d.releaseMeshes();
+  for (GLuint* p : {&d.pixelLit.prog, &d.vertexLit.prog, &d.particleProg, &d.uiProg, &d.backgroundProg})
+    if (*p) gl::DeleteProgram(*p), *p = 0;
+  for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
+    if (*b) gl::DeleteBuffers(1, b), *b = 0;
+  for (GLuint* v : {&d.mergedVao, &d.particleVao, &d.uiVao})
+    if (*v) gl::DeleteVertexArrays(1, v), *v = 0;
+  d.atlas.Destroy();
+  d.destroyTarget();
+  d.ready = false;
+}
+
+bool Renderer::ready() const { return impl_->ready; }
+
+void Renderer::Resize(int width, int height) {
+  Impl& d = *impl_;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == d.width && height == d.height) return;
+  d.width = width;
+  d.height = height;
+  if (!d.ready) return;
+  d.destroyTarget();
+  if (!d.createTarget()) Log::Error("render: " + d.error);
+}
+
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+void Renderer::SetPresent(bool on) { impl_->present = on; }
+
+void Renderer::SetSamples(int samples) {
+  Impl& d = *impl_;
+  if (samples == d.requestedSamples) return;
+  d.requestedSamples = samples;
+  if (!d.ready) return;
+  d.destroyTarget();
+  if (!d.createTarget()) Log::Error("render: " + d.error);
+}
+
+int Renderer::samples() const { return impl_->samples; }
+
+void Renderer::SetPerPixelLighting(bool on) { impl_->perPixel = on ? 1 : 0; }
+bool Renderer::perPixelLighting() const { return impl_->perPixel != 0; }
+
+void Renderer::DrawFrame() {
+  Impl& d = *impl_;
+  if (!d.ready) return;
+  ++d.frame;
+  d.stats = {};
+  TextRenderer::Shared().BeginFrame();
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Viewport(0, 0, d.width, d.height);
+  Camera* cam = Camera::main;
+  if (cam && (!cam->isActiveAndEnabled() || !cam->gameObject())) cam = nullptr;
+  Color clear = cam ? cam->backgroundColor : RenderSettings::backgroundBottom;
+  gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+  gl::DepthMask(GL_TRUE);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // The camera's rectangle is normalised with its origin at the bottom-left, as GL's viewport.
+  int vx = 0, vy = 0, vw = d.width, vh = d.height;
+  if (cam) {
+    Rect r = cam->rect;
+    float x0 = Clamp01(r.x), y0 = Clamp01(r.y), x1 = Clamp01(r.x + r.width), y1 = Clamp01(r.y + r.height);
+    vx = int(std::lround(x0 * float(d.width)));
+    vy = int(std::lround(y0 * float(d.height)));
+    vw = int(std::lround(x1 * float(d.width))) - vx;
+    vh = int(std::lround(y1 * float(d.height))) - vy;
+  }
+  if (vw > 0 && vh > 0) {
+    gl::Viewport(vx, vy, vw, vh);
+    d.drawBackground(vx, vy, vw, vh);
+    if (cam) d.drawScene(cam, vx, vy, vw, vh);
+  }
+  gl::Viewport(0, 0, d.width, d.height);
+  d.drawCanvases();
+
+  if (d.outFbo != d.drawFbo) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.drawFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.outFbo);
+    gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (d.present) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.outFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (d.frame % 120 == 0) d.collectGarbage();
+}
+
+void Renderer::Finish() {
+  if (impl_->ready) gl::Finish();
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
+  Impl& d = *impl_;
+  width = height = 0;
+  if (!d.ready) return {};
+  width = d.width;
+  height = d.height;
+  std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.outFbo);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run bottom-up; pictures and the widgets' coordinates run top-down.
+  size_t row = size_t(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = px.data() + size_t(y) * row;
+    uint8_t* b = px.data() + size_t(height - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return px;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px = ReadPixels(w, h);
+  if (px.empty()) return false;
+  return WritePng(path, px.data(), w, h);
+}
+
+int Renderer::drawCallsLastFrame() const { return impl_->stats.drawCalls; }
+const FrameStats& Renderer::lastFrameStats() const { return impl_->stats; }
+int Renderer::meshUploadsTotal() const { return impl_->uploadsTotal; }
+const std::string& Renderer::lastError() const { return impl_->error; }
+bool Renderer::isEs() const { return impl_->es; }
+
+}  // namespace engine::render

@@ -1,0 +1,71 @@
+// Draws the live scene with OpenGL 3.3 core or GLES 3.0: the main camera's view (background
+// gradient, lit meshes, particles), then every canvas. It only reads the scene graph.
+//
+// Conventions: world space is left-handed, +Y up; a camera looks along its local +Z with +Y up
+// and +X to the right of the picture. The key light is the first shown Light (it shines along
+// its local +Z), else RenderSettings' key light. Materials: "_Color" (alpha < 1 blends),
+// "_SpecColor" (a faint grey when absent), and an optional texture named in the SpriteLibrary.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshUploads = 0;      // geometry sent to the GPU this frame
+  int objectsDrawn = 0;     // mesh objects that passed culling
+  int objectsCulled = 0;
+  int particles = 0;
+  int widgets = 0;          // images and labels drawn
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current GL context (window::Window opens one). The picture is drawn into the
+  // renderer's own target of this size, then copied to the window when presenting is on.
+  bool Init(int width, int height);
+  void Shutdown();
+  bool ready() const;
+  void Resize(int width, int height);
+  int width() const;
+  int height() const;
+  // On by default; headless runs turn it off and only read the target back.
+  void SetPresent(bool on);
+  // Multisampled edges: -1 (the default) picks 4 on a GPU and none on a software rasteriser.
+  void SetSamples(int samples);
+  int samples() const;
+  // Light per pixel, or per vertex (cheaper; the same on flat faces). Decided at Init like the
+  // samples unless set before.
+  void SetPerPixelLighting(bool on);
+  bool perPixelLighting() const;
+
+  void DrawFrame();
+  // Waits until the GPU has finished the frame (timing, read-back).
+  void Finish();
+
+  // The last frame as RGBA, top row first.
+  std::vector<uint8_t> ReadPixels(int& width, int& height);
+  bool SavePng(const std::string& path);
+
+  int drawCallsLastFrame() const;
+  const FrameStats& lastFrameStats() const;
+  // Geometry uploads since Init (each mesh once per version).
+  int meshUploadsTotal() const;
+  const std::string& lastError() const;
+  bool isEs() const;
+
+  struct Impl;  // opaque; named here so the passes' helpers can take it
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,103 @@
+// The renderer's private state, shared by its passes (frame, scene, widgets).
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Mesh.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/Gl.h"
+#include "platform/render/RenderMath.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
+
+namespace engine::render {
+
+// One mesh on the GPU, valid for one version of its source.
+struct MeshGpu {
+  std::weak_ptr<Mesh> owner;
+  uint64_t version = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  int vertexCount = 0, indexCount = 0;
+  Vec3 center{};
+  float radius = 0;
+  std::vector<float> vertices;    // pos3 normal3 uv2, kept for small meshes that get merged
+  std::vector<uint32_t> indices;  // likewise
+  uint64_t lastUsed = 0;
+};
+
+struct UiVertex {
+  float x, y, u, v, lx, ly, hx, hy;
+  float r, g, b, a;
+  float radius, fill, method, textured;
+};
+
+struct Renderer::Impl {
+  // --- target and state
+  int width = 0, height = 0;
+  bool present = true;
+  bool ready = false;
+  bool es = false;
+  std::string error;
+  // Drawing goes to drawFbo (multisampled when samples > 1), which resolves into outFbo; without
+  // multisampling they are the same.
+  GLuint drawFbo = 0, outFbo = 0, drawColorRb = 0, depthRb = 0, outColorRb = 0;
+  int requestedSamples = -1;  // -1: decide from the GPU
+  int samples = 0;
+  uint64_t frame = 0;
+  FrameStats stats;
+  int uploadsTotal = 0;
+
+  // --- programs
+  GLuint particleProg = 0, uiProg = 0, backgroundProg = 0;
+  struct MeshProgram {
+    GLuint prog = 0;
+    GLint viewProj, ambient, toLight, lightColor, eye, tex, texRect, textured;
+  };
+  MeshProgram pixelLit, vertexLit;
+  int perPixel = -1;  // -1: decide from the GPU
+  const MeshProgram& meshProgram() const { return perPixel ? pixelLit : vertexLit; }
+  struct {
+    GLint viewProj;
+  } particleU{};
+  struct {
+    GLint screen, atlas;
+  } uiU{};
+  GLint backgroundScreenU = -1;
+
+  // --- buffers
+  std::unordered_map<const Mesh*, MeshGpu> meshes;
+  GLuint instanceVbo = 0;
+  GLuint mergedVao = 0, mergedVbo = 0, mergedIbo = 0;
+  GLuint particleVao = 0, particleVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0;
+  Atlas atlas;
+
+  // --- widget batch
+  std::vector<UiVertex> ui;
+  float uiScreenW = 1, uiScreenH = 1;
+
+  bool createTarget();
+  void destroyTarget();
+  void draw(GLenum mode, int count);  // counts every call
+
+  // Scene pass (ScenePass.cpp).
+  MeshGpu* meshFor(const std::shared_ptr<Mesh>& mesh);
+  void drawScene(Camera* cam, int vx, int vy, int vw, int vh);
+  void collectGarbage();
+  void releaseMeshes();
+  // Widget pass (UiPass.cpp).
+  void drawBackground(int vx, int vy, int vw, int vh);
+  void drawCanvases();
+  void flushUi();
+  bool atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, bool premultiply, float uv[4]);
+};
+
+}  // namespace engine::render

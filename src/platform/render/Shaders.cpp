@@ -1,0 +1,262 @@
+#include "platform/render/Shaders.h"
+
+namespace engine::render {
+namespace {
+
+// Instances carry their affine rows, normal rows and colours; the merged batch of small meshes
+// feeds the same inputs per vertex with identity rows held constant.
+// Lighting runs per pixel, or per vertex (RF_VERTEX_LIGHTING) where fill rate is scarce: the
+// ring faces are flat, so their diffuse light is the same either way.
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec3 aNrm0;
+layout(location = 7) in vec3 aNrm1;
+layout(location = 8) in vec3 aNrm2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aShine;
+layout(location = 11) in vec4 aUvST;
+uniform mat4 uViewProj;
+uniform vec3 uAmbient;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uEye;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vShine;
+void main() {
+  vec4 p = vec4(aPos, 1.0);
+  vWorld = vec3(dot(aModel0, p), dot(aModel1, p), dot(aModel2, p));
+  vNormal = vec3(dot(aNrm0, aNormal), dot(aNrm1, aNormal), dot(aNrm2, aNormal));
+  vUv = aUv * aUvST.zw + aUvST.xy;
+  vColor = aColor;
+  vShine = aShine.rgb;
+#ifdef RF_VERTEX_LIGHTING
+  // vNormal carries the diffuse light and vShine the highlight, both final.
+  float len = length(vNormal);
+  vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  float lambert = max(dot(n, uToLight), 0.0);
+  vec3 h = normalize(uToLight + normalize(uEye - vWorld));
+  float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) : 0.0;
+  vNormal = uAmbient + uLightColor * lambert;
+  vShine = aShine.rgb * uLightColor * highlight;
+#endif
+  gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vShine;
+uniform vec3 uAmbient;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uEye;
+uniform sampler2D uTex;
+uniform vec4 uTexRect;
+uniform int uTextured;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 albedo = vColor;
+  if (uTextured != 0) albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
+#ifdef RF_VERTEX_LIGHTING
+  fragColor = vec4(albedo.rgb * vNormal + vShine, albedo.a);
+#else
+  vec3 n = vNormal;
+  float len = length(n);
+  n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+  float lambert = max(dot(n, uToLight), 0.0);
+  vec3 h = normalize(uToLight + normalize(uEye - vWorld));
+  float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) : 0.0;
+  vec3 rgb = albedo.rgb * (uAmbient + uLightColor * lambert) + vShine * uLightColor * highlight;
+  fragColor = vec4(rgb, albedo.a);
+#endif
+}
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// Widgets in pixels from the top-left; a rounded-rectangle distance and the fill cut are
+// evaluated per pixel, so one quad draws any image without extra geometry.
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vHalf = aHalf;
+  vColor = aColor;
+  vParams = aParams;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+const float kTau = 6.28318530718;
+void main() {
+  float k = 1.0;
+  float radius = vParams.x;
+  if (radius > 0.0) {
+    vec2 q = abs(vLocal) - vHalf + vec2(radius);
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+    k *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  float fill = vParams.y;
+  int method = int(vParams.z + 0.5);
+  if (method == 1) {
+    k *= clamp(fill * 2.0 * vHalf.x - (vLocal.x + vHalf.x) + 0.5, 0.0, 1.0);
+  } else if (method == 2) {
+    k *= clamp(fill * 2.0 * vHalf.y - (vHalf.y - vLocal.y) + 0.5, 0.0, 1.0);
+  } else if (method == 3) {
+    float angle = atan(vLocal.x, -vLocal.y);
+    if (angle < 0.0) angle += kTau;
+    if (angle > fill * kTau) k = 0.0;
+  }
+  // Blending is premultiplied: atlas pictures are stored that way, so colours follow.
+  vec4 c = vec4(vColor.rgb * vColor.a, vColor.a) * k;
+  if (vParams.w > 0.5) c *= texture(uAtlas, vUv);
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+// The gradient covers every pixel of the view, so it gets the cheapest shader there is.
+const char* kBackgroundVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 4) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kBackgroundFs = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+GLuint compile(GLenum type, const std::string& src, std::string* error) {
+  GLuint s = gl::CreateShader(type);
+  const char* p = src.c_str();
+  gl::ShaderSource(s, 1, &p, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log;
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+const char* ShaderVertexBody(ShaderKind kind) {
+  switch (kind) {
+    case ShaderKind::Mesh: return kMeshVs;
+    case ShaderKind::Particle: return kParticleVs;
+    case ShaderKind::Ui: return kUiVs;
+    case ShaderKind::Background: return kBackgroundVs;
+  }
+  return "";
+}
+
+const char* ShaderFragmentBody(ShaderKind kind) {
+  switch (kind) {
+    case ShaderKind::Mesh: return kMeshFs;
+    case ShaderKind::Particle: return kParticleFs;
+    case ShaderKind::Ui: return kUiFs;
+    case ShaderKind::Background: return kBackgroundFs;
+  }
+  return "";
+}
+
+std::string ShaderHeader(bool es) {
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+            : "#version 330 core\n";
+}
+
+GLuint BuildProgram(ShaderKind kind, bool es, std::string* error, const std::string& defines) {
+  std::string head = ShaderHeader(es) + defines;
+  GLuint vs = compile(GL_VERTEX_SHADER, head + ShaderVertexBody(kind), error);
+  if (!vs) return 0;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, head + ShaderFragmentBody(kind), error);
+  if (!fs) {
+    gl::DeleteShader(vs);
+    return 0;
+  }
+  GLuint prog = gl::CreateProgram();
+  gl::AttachShader(prog, vs);
+  gl::AttachShader(prog, fs);
+  gl::LinkProgram(prog);
+  gl::DeleteShader(vs);
+  gl::DeleteShader(fs);
+  GLint ok = 0;
+  gl::GetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetProgramInfoLog(prog, sizeof log, nullptr, log);
+    if (error) *error = std::string("link: ") + log;
+    gl::DeleteProgram(prog);
+    return 0;
+  }
+  return prog;
+}
+
+}  // namespace engine::render

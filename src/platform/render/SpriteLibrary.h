@@ -1,0 +1,35 @@
+// Named pictures drawn in code: the game registers shapes, painters or ready RGBA pixels,
+// and an Image whose sprite names one shows it tinted by the Image's colour.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct SpriteBitmap {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // straight alpha, top row first
+  uint64_t id = 0;            // changes whenever the picture does
+};
+
+class SpriteLibrary {
+ public:
+  // Signed distance in the square [-1, 1]² (y up), negative inside; drawn white with a soft edge.
+  using Shape = std::function<float(float x, float y)>;
+  // Paints straight-alpha RGBA into a width x height buffer (top row first), cleared to transparent.
+  using Painter = std::function<void(int width, int height, uint8_t* rgba)>;
+
+  static void RegisterShape(const std::string& name, Shape shape, int size = 128);
+  static void RegisterPainter(const std::string& name, Painter painter, int width, int height);
+  static void RegisterImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
+  static bool Has(const std::string& name);
+  // The picture, made on first use; null for an unknown name.
+  static const SpriteBitmap* Get(const std::string& name);
+  static void Remove(const std::string& name);
+  // Back to the built-in shapes only (tests).
+  static void Reset();
+};
+
+}  // namespace engine::render

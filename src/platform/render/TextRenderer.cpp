@@ -1,0 +1,576 @@
+#include "platform/render/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace engine::render {
+namespace {
+
+constexpr int kEvictAfterFrames = 600;
+constexpr size_t kCacheBytes = size_t(48) << 20;
+
+const char* kDejaVuDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
+// Faces tried in turn for what the family lacks: the CJK face first, then one with Hangul
+// syllables (the CJK face carries almost none).
+struct FallbackFile {
+  const char* regular;
+  const char* bold;
+};
+const FallbackFile kFallbacks[] = {
+    {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", ""},
+    {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"},
+};
+
+bool exists(const std::string& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+// A face found in the game's data folder wins over the system's copy.
+std::string findFont(const std::string& file, const char* const* dirs, size_t count) {
+  if (!Resources::DataFolder().empty()) {
+    std::string local = Resources::DataFolder() + "/fonts/" + file;
+    if (exists(local)) return local;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (exists(std::string(dirs[i]) + file)) return std::string(dirs[i]) + file;
+  return {};
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// Lenient decoder: a broken byte becomes U+FFFD instead of ending the string.
+std::u32string decodeUtf8(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    size_t n;
+    char32_t cp;
+    if (c < 0x80) {
+      n = 0, cp = c;
+    } else if ((c >> 5) == 6) {
+      n = 1, cp = c & 0x1F;
+    } else if ((c >> 4) == 14) {
+      n = 2, cp = c & 0x0F;
+    } else if ((c >> 3) == 30) {
+      n = 3, cp = c & 0x07;
+    } else {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    bool ok = i + n < s.size();
+    for (size_t k = 1; ok && k <= n; ++k) {
+      ok = (byte(i + k) & 0xC0) == 0x80;
+      cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if (!ok) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    out += cp;
+    i += n + 1;
+  }
+  return out;
+}
+
+// Scripts written without spaces: a line may break between any two of their characters.
+bool breaksAnywhere(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+struct Glyph {
+  char32_t cp;
+  Color color;
+  bool bold;
+};
+
+bool namedColor(const std::string& name, Color& out) {
+  static const std::map<std::string, Color> names{
+      {"white", {1, 1, 1, 1}},    {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}}, {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},   {"magenta", {1, 0, 1, 1}}};
+  auto it = names.find(name);
+  if (it == names.end()) return false;
+  out = it->second;
+  return true;
+}
+
+// Splits tagged text into coloured, possibly bold characters. A tag that does not parse stays
+// as text, so a stray '<' in a translation still shows.
+std::vector<Glyph> parse(const std::string& text, Color base, bool bold, bool rich) {
+  std::vector<Glyph> out;
+  std::vector<Color> colors{base};
+  int boldDepth = 0;
+  size_t i = 0;
+  auto emit = [&](const std::string& chunk) {
+    for (char32_t c : decodeUtf8(chunk)) out.push_back({c, colors.back(), bold || boldDepth > 0});
+  };
+  std::string pending;
+  while (i < text.size()) {
+    if (rich && text[i] == '<') {
+      size_t close = text.find('>', i);
+      if (close != std::string::npos) {
+        std::string tag = text.substr(i + 1, close - i - 1);
+        bool handled = true;
+        Color c;
+        emit(pending);  // what came before the tag keeps the state it was written in
+        pending.clear();
+        if (tag.rfind("color=", 0) == 0) {
+          std::string v = tag.substr(6);
+          if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+          if (Color::FromHex(v.c_str(), c) || namedColor(v, c)) colors.push_back(c);
+          else handled = false;
+        } else if (tag == "/color") {
+          if (colors.size() > 1) colors.pop_back();
+        } else if (tag == "b") {
+          ++boldDepth;
+        } else if (tag == "/b") {
+          boldDepth = std::max(0, boldDepth - 1);
+        } else if (tag == "i" || tag == "/i") {
+          // Drawn upright: the faces have no italic, but the tag must not show.
+        } else {
+          handled = false;
+        }
+        if (handled) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    pending += text[i++];
+  }
+  emit(pending);
+  return out;
+}
+
+}  // namespace
+
+struct TextRenderer::Impl {
+  struct Family {
+    std::string regular, bold;
+  };
+  std::map<std::string, Family> families;
+  std::vector<Family> fallbacks;
+  bool fallbacksChosen = false;
+  std::string defaultFamily = "DejaVuSans";
+  bool ttfOpen = false;
+  bool warnedNoFont = false;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // (path + style, size)
+
+  struct CacheEntry {
+    TextBitmap bitmap;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, CacheEntry> cache;
+  size_t cacheBytes = 0;
+  uint64_t frame = 0;
+  uint64_t nextId = 1;
+  int rasterized = 0;
+
+  // The faces for one layout: the family's regular and bold, then the fallbacks'.
+  struct Faces {
+    TTF_Font* regular = nullptr;
+    TTF_Font* bold = nullptr;
+    std::vector<std::pair<TTF_Font*, TTF_Font*>> fallbacks;  // regular, bold
+  };
+
+  TTF_Font* open(const std::string& path, int size, bool synthBold) {
+    if (path.empty()) return nullptr;
+    auto key = std::make_pair(path + (synthBold ? "#b" : ""), size);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (f && synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (!f) Log::Warning(std::string("text: cannot open font ") + path + ": " + TTF_GetError());
+    fonts[key] = f;
+    return f;
+  }
+
+  Faces faces(const TextStyle& s) {
+    Faces f;
+    int size = std::clamp(s.size, 1, 512);
+    auto it = families.find(s.font);
+    if (it == families.end()) it = families.find(defaultFamily);
+    if (it != families.end()) {
+      f.regular = open(it->second.regular, size, false);
+      f.bold = it->second.bold.empty() ? open(it->second.regular, size, true) : open(it->second.bold, size, false);
+      if (!f.bold) f.bold = f.regular;
+    }
+    for (const Family& fb : fallbacks) {
+      TTF_Font* r = open(fb.regular, size, false);
+      if (!r) continue;
+      TTF_Font* b = fb.bold.empty() ? open(fb.regular, size, true) : open(fb.bold, size, false);
+      f.fallbacks.push_back({r, b ? b : r});
+    }
+    if (!f.regular && !f.fallbacks.empty()) {
+      f.regular = f.fallbacks[0].first;
+      f.bold = f.fallbacks[0].second;
+    }
+    return f;
+  }
+
+  static TTF_Font* pick(const Faces& f, char32_t cp, bool bold) {
+    TTF_Font* primary = bold ? f.bold : f.regular;
+    if (!primary || cp == '\n' || TTF_GlyphIsProvided32(primary, Uint32(cp))) return primary;
+    for (auto& [r, b] : f.fallbacks)
+      if (TTF_GlyphIsProvided32(bold ? b : r, Uint32(cp))) return bold ? b : r;
+    return primary;  // drawn as the family's missing-glyph box
+  }
+
+  struct Piece {
+    std::string utf8;
+    TTF_Font* font;
+    Color color;
+    int x;  // from the line's start
+    int width;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    int width = 0, ascent = 0, height = 0;
+  };
+  struct Layout {
+    std::vector<Line> lines;
+    int width = 0, height = 0;
+  };
+
+  static int width(TTF_Font* font, const std::string& utf8) {
+    int w = 0, h = 0;
+    if (!utf8.empty()) TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
+    return w;
+  }
+
+  // Width of glyphs [a, b), measured run by run of the same face.
+  static int rangeWidth(const std::vector<Glyph>& g, const std::vector<TTF_Font*>& font, size_t a, size_t b) {
+    int w = 0;
+    size_t i = a;
+    while (i < b) {
+      size_t j = i;
+      std::string s;
+      while (j < b && font[j] == font[i]) appendUtf8(s, g[j++].cp);
+      w += width(font[i], s);
+      i = j;
+    }
+    return w;
+  }
+
+  Layout layout(const std::string& text, const TextStyle& style) {
+    Layout out;
+    Faces f = faces(style);
+    if (!f.regular) return out;
+    std::vector<Glyph> glyphs = parse(text, style.color, style.bold, style.richText);
+    std::vector<TTF_Font*> font(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) font[i] = pick(f, glyphs[i].cp, glyphs[i].bold);
+
+    // Lines as glyph ranges: hard breaks first, then greedy filling of break-separated atoms.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    float maxW = style.wrapWidth > 0 ? style.wrapWidth : 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= glyphs.size(); ++i) {
+      if (i < glyphs.size() && glyphs[i].cp != '\n') continue;
+      size_t end = i;
+      if (maxW <= 0) {
+        ranges.push_back({start, end});
+      } else {
+        size_t lineStart = start, pos = start;
+        int lineW = 0;
+        while (pos < end) {
+          // One atom: a word with its trailing spaces, or a single character of a spaceless script.
+          size_t a = pos, b = pos;
+          if (breaksAnywhere(glyphs[b].cp)) {
+            ++b;
+          } else {
+            while (b < end && glyphs[b].cp != ' ' && !breaksAnywhere(glyphs[b].cp)) ++b;
+          }
+          size_t inkEnd = b;
+          while (b < end && glyphs[b].cp == ' ') ++b;
+          int inkW = rangeWidth(glyphs, font, a, inkEnd);
+          int fullW = inkW + rangeWidth(glyphs, font, inkEnd, b);
+          if (lineStart < a && float(lineW + inkW) > maxW) {
+            ranges.push_back({lineStart, a});
+            lineStart = a;
+            lineW = 0;
+          }
+          if (float(inkW) > maxW && inkEnd > a + 1) {
+            // A word longer than the line: cut it where it overflows.
+            size_t k = a;
+            int w = lineW;
+            while (k < inkEnd) {
+              int cw = rangeWidth(glyphs, font, k, k + 1);
+              if (k > lineStart && float(w + cw) > maxW) {
+                ranges.push_back({lineStart, k});
+                lineStart = k;
+                w = 0;
+              }
+              w += cw;
+              ++k;
+            }
+            lineW = w + rangeWidth(glyphs, font, inkEnd, b);
+          } else {
+            lineW += fullW;
+          }
+          pos = b;
+        }
+        ranges.push_back({lineStart, end});
+      }
+      start = end + 1;
+    }
+
+    TTF_Font* primary = style.bold ? f.bold : f.regular;
+    for (auto [a, b] : ranges) {
+      while (b > a && glyphs[b - 1].cp == ' ') --b;  // trailing spaces do not count for alignment
+      Line line;
+      int descent = -TTF_FontDescent(primary);
+      line.ascent = TTF_FontAscent(primary);
+      size_t i = a;
+      while (i < b) {
+        size_t j = i;
+        Piece p{{}, font[i], glyphs[i].color, line.width, 0};
+        while (j < b && font[j] == font[i] && glyphs[j].color == glyphs[i].color) appendUtf8(p.utf8, glyphs[j++].cp);
+        p.width = width(p.font, p.utf8);
+        line.width += p.width;
+        line.ascent = std::max(line.ascent, TTF_FontAscent(p.font));
+        descent = std::max(descent, -TTF_FontDescent(p.font));
+        line.pieces.push_back(std::move(p));
+        i = j;
+      }
+      line.height = std::max(TTF_FontLineSkip(primary), line.ascent + descent);
+      out.width = std::max(out.width, line.width);
+      out.height += line.height;
+      out.lines.push_back(std::move(line));
+    }
+    return out;
+  }
+
+  static std::string key(const std::string& text, const TextStyle& s) {
+    char head[160];
+    auto b = [](float v) { return int(std::lround(Clamp01(v) * 255)); };
+    std::snprintf(head, sizeof head, "%s|%d|%d|%02x%02x%02x|%d|%d|%d|", s.font.c_str(), s.size, s.bold ? 1 : 0,
+                  b(s.color.r), b(s.color.g), b(s.color.b), int(std::lround(s.wrapWidth)), int(s.alignment) % 3,
+                  s.richText ? 1 : 0);
+    return head + text;
+  }
+
+  void render(const Layout& lay, const TextStyle& style, TextBitmap& out) {
+    out.width = std::max(1, lay.width);
+    out.height = std::max(1, lay.height);
+    out.lines = int(lay.lines.size());
+    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    float align = float(int(style.alignment) % 3) * 0.5f;
+    int top = 0;
+    for (const Line& line : lay.lines) {
+      int x0 = int(std::lround(float(out.width - line.width) * align));
+      for (const Piece& p : line.pieces) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (conv) {
+          int oy = top + line.ascent - TTF_FontAscent(p.font);
+          blit(conv, x0 + p.x, oy, p.color, out);
+          if (conv != s) SDL_FreeSurface(conv);
+        }
+        SDL_FreeSurface(s);
+      }
+      top += line.height;
+    }
+  }
+
+  // Composites white coverage tinted by the piece colour, premultiplied "over".
+  static void blit(SDL_Surface* s, int ox, int oy, Color c, TextBitmap& out) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    float cr = Clamp01(c.r), cg = Clamp01(c.g), cb = Clamp01(c.b), ca = Clamp01(c.a);
+    for (int y = 0; y < s->h; ++y) {
+      int dy = oy + y;
+      if (dy < 0 || dy >= out.height) continue;
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+      for (int x = 0; x < s->w; ++x) {
+        int dx = ox + x;
+        if (dx < 0 || dx >= out.width) continue;
+        float a = float(row[x] >> 24) / 255.0f * ca;
+        if (a <= 0) continue;
+        uint8_t* d = &out.rgba[(size_t(dy) * size_t(out.width) + size_t(dx)) * 4];
+        auto over = [&](uint8_t dst, float src) { return uint8_t(std::lround(Clamp01(src * a + dst / 255.0f * (1 - a)) * 255)); };
+        d[0] = over(d[0], cr);
+        d[1] = over(d[1], cg);
+        d[2] = over(d[2], cb);
+        d[3] = over(d[3], 1.0f);
+      }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  }
+
+  void evict(bool all) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (all || frame - it->second.lastUsed > kEvictAfterFrames) {
+        cacheBytes -= it->second.bitmap.rgba.size();
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    while (cacheBytes > kCacheBytes && !cache.empty()) {
+      auto oldest = cache.begin();
+      for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+      cacheBytes -= oldest->second.bitmap.rgba.size();
+      cache.erase(oldest);
+    }
+  }
+
+  void closeFonts() {
+    for (auto& [k, f] : fonts)
+      if (f) TTF_CloseFont(f);
+    fonts.clear();
+  }
+};
+
+TextRenderer& TextRenderer::Shared() {
+  static TextRenderer shared;
+  return shared;
+}
+
+TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+
+TextRenderer::~TextRenderer() { Shutdown(); }
+
+bool TextRenderer::Init() {
+  if (impl_->ttfOpen) return ready();
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("text: font library failed: ") + TTF_GetError());
+    return false;
+  }
+  impl_->ttfOpen = true;
+  if (!impl_->families.count(impl_->defaultFamily)) {
+    size_t n = sizeof kDejaVuDirs / sizeof kDejaVuDirs[0];
+    impl_->families[impl_->defaultFamily] = {findFont("DejaVuSans.ttf", kDejaVuDirs, n),
+                                             findFont("DejaVuSans-Bold.ttf", kDejaVuDirs, n)};
+  }
+  if (!impl_->fallbacksChosen) {
+    impl_->fallbacksChosen = true;
+    for (const FallbackFile& fb : kFallbacks) {
+      std::string file = std::filesystem::path(fb.regular).filename().string();
+      std::string local = Resources::DataFolder().empty() ? "" : Resources::DataFolder() + "/fonts/" + file;
+      std::string path = exists(local) ? local : exists(fb.regular) ? fb.regular : "";
+      if (!path.empty()) impl_->fallbacks.push_back({path, path == fb.regular && exists(fb.bold) ? fb.bold : ""});
+    }
+  }
+  if (!ready()) Log::Warning("text: no font found; labels will not be drawn");
+  return ready();
+}
+
+void TextRenderer::Shutdown() {
+  if (!impl_ || !impl_->ttfOpen) return;
+  impl_->closeFonts();
+  impl_->evict(true);
+  TTF_Quit();
+  impl_->ttfOpen = false;
+}
+
+bool TextRenderer::ready() const {
+  if (!impl_->ttfOpen) return false;
+  auto it = impl_->families.find(impl_->defaultFamily);
+  if (it != impl_->families.end() && exists(it->second.regular)) return true;
+  for (const Impl::Family& fb : impl_->fallbacks)
+    if (exists(fb.regular)) return true;
+  return false;
+}
+
+void TextRenderer::RegisterFont(const std::string& family, const std::string& regularPath, const std::string& boldPath) {
+  impl_->families[family] = {regularPath, boldPath};
+  impl_->evict(true);
+}
+
+void TextRenderer::SetFallbackFonts(const std::vector<std::pair<std::string, std::string>>& faces) {
+  impl_->fallbacks.clear();
+  for (auto& [regular, bold] : faces) impl_->fallbacks.push_back({regular, bold});
+  impl_->fallbacksChosen = true;
+  impl_->evict(true);
+}
+
+Vec2 TextRenderer::Measure(const std::string& text, const TextStyle& style) {
+  if (!Init()) return {};
+  Impl::Layout l = impl_->layout(text, style);
+  return {float(l.width), float(l.height)};
+}
+
+const TextBitmap* TextRenderer::Rasterize(const std::string& text, const TextStyle& style) {
+  if (text.empty() || !Init()) return nullptr;
+  std::string k = Impl::key(text, style);
+  auto it = impl_->cache.find(k);
+  if (it != impl_->cache.end()) {
+    it->second.lastUsed = impl_->frame;
+    return &it->second.bitmap;
+  }
+  Impl::Layout lay = impl_->layout(text, style);
+  if (lay.lines.empty() || lay.width <= 0) return nullptr;
+  Impl::CacheEntry e;
+  TextStyle opaque = style;
+  opaque.color.a = 1.0f;
+  impl_->render(lay, opaque, e.bitmap);
+  e.bitmap.id = impl_->nextId++;
+  e.lastUsed = impl_->frame;
+  ++impl_->rasterized;
+  impl_->cacheBytes += e.bitmap.rgba.size();
+  auto [pos, ok] = impl_->cache.emplace(std::move(k), std::move(e));
+  return &pos->second.bitmap;
+}
+
+int TextRenderer::MissingGlyphs(const std::string& text, const TextStyle& style) {
+  if (!Init()) return int(decodeUtf8(VisibleText(text)).size());
+  Impl::Faces f = impl_->faces(style);
+  int missing = 0;
+  for (const Glyph& g : parse(text, style.color, style.bold, style.richText)) {
+    if (g.cp == ' ' || g.cp == '\n' || g.cp == '\t') continue;
+    TTF_Font* font = Impl::pick(f, g.cp, g.bold);
+    if (!font || !TTF_GlyphIsProvided32(font, Uint32(g.cp))) ++missing;
+  }
+  return missing;
+}
+
+std::string TextRenderer::VisibleText(const std::string& text) {
+  std::string out;
+  for (const Glyph& g : parse(text, Color::white(), false, true)) appendUtf8(out, g.cp);
+  return out;
+}
+
+void TextRenderer::BeginFrame() {
+  ++impl_->frame;
+  if (impl_->frame % 60 == 0 || impl_->cacheBytes > kCacheBytes) impl_->evict(false);
+}
+
+int TextRenderer::rasterizations() const { return impl_->rasterized; }
+size_t TextRenderer::cachedCount() const { return impl_->cache.size(); }
+void TextRenderer::ClearCache() { impl_->evict(true); }
+
+}  // namespace engine::render

@@ -1,0 +1,226 @@
+// The widget pass of a frame: the background gradient, then every canvas in sorting order,
+// its images and labels in hierarchy order, all from one atlas so they batch into few draws.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "platform/render/RendererImpl.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/TextRenderer.h"
+
+namespace engine::render {
+namespace {
+
+struct Clip {
+  bool on = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, top-left origin
+};
+
+void pushQuad(std::vector<UiVertex>& out, Rect r, const float uv[4], Color c, float radius, float fill, float method,
+              bool textured) {
+  float hx = r.width * 0.5f, hy = r.height * 0.5f;
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  float u0 = uv[0], v0 = uv[1], u1 = uv[0] + uv[2], v1 = uv[1] + uv[3];
+  UiVertex a{x0, y0, u0, v0, -hx, -hy, hx, hy, c.r, c.g, c.b, c.a, radius, fill, method, textured ? 1.0f : 0.0f};
+  UiVertex b = a, cc = a, d = a;
+  b.x = x1, b.u = u1, b.lx = hx;
+  cc.x = x1, cc.y = y1, cc.u = u1, cc.v = v1, cc.lx = hx, cc.ly = hy;
+  d.y = y1, d.v = v1, d.ly = hy;
+  out.insert(out.end(), {a, b, cc, a, cc, d});
+}
+
+// Labels and sprites number their bitmaps independently; the atlas keeps them apart by this bit.
+constexpr uint64_t kTextKey = 1ull << 63;
+
+bool isRootCanvas(const GameObject* g) { return !g->parent() || !g->parent()->GetComponent<RectTransform>(); }
+
+std::set<std::string>& warnedSprites() {
+  static std::set<std::string> s;
+  return s;
+}
+
+}  // namespace
+
+bool Renderer::Impl::atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, bool premultiply, float uv[4]) {
+  if (atlas.Find(id, uv)) return true;
+  std::vector<uint8_t> tmp;
+  if (premultiply) {
+    tmp.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < tmp.size(); i += 4)
+      for (int k = 0; k < 3; ++k) tmp[i + k] = uint8_t((tmp[i + k] * tmp[i + 3] + 127) / 255);
+    rgba = tmp.data();
+  }
+  Atlas::Result r = atlas.Insert(id, w, h, rgba, uv);
+  if (r == Atlas::Result::Full) {
+    // Whatever is queued still points at the old contents: draw it before they are overwritten.
+    flushUi();
+    atlas.Clear();
+    r = atlas.Insert(id, w, h, rgba, uv);
+  }
+  if (r == Atlas::Result::TooBig) {
+    Log::Warning("render: a " + std::to_string(w) + "x" + std::to_string(h) + " picture exceeds the atlas");
+    return false;
+  }
+  return r == Atlas::Result::Placed;
+}
+
+void Renderer::Impl::flushUi() {
+  if (ui.empty()) return;
+  gl::UseProgram(uiProg);
+  gl::Uniform2f(uiU.screen, uiScreenW, uiScreenH);
+  gl::Uniform1i(uiU.atlas, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, atlas.texture());
+  gl::BindVertexArray(uiVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.size() * sizeof(UiVertex)), ui.data(), GL_STREAM_DRAW);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+  draw(GL_TRIANGLES, int(ui.size()));
+  gl::BindVertexArray(0);
+  ui.clear();
+}
+
+void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
+  Color top = RenderSettings::backgroundTop, bottom = RenderSettings::backgroundBottom;
+  const float none[4] = {0, 0, 0, 0};
+  std::vector<UiVertex> quad;
+  pushQuad(quad, {0, 0, float(vw), float(vh)}, none, top, 0, 1, 0, false);
+  // The lower edge takes the bottom colour; the shader interpolates between them.
+  for (UiVertex& v : quad)
+    if (v.ly > 0) v.r = bottom.r, v.g = bottom.g, v.b = bottom.b, v.a = bottom.a;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);  // it covers the whole view: blending would only cost fill rate
+  gl::UseProgram(backgroundProg);
+  gl::Uniform2f(backgroundScreenU, float(vw), float(vh));
+  gl::BindVertexArray(uiVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(quad.size() * sizeof(UiVertex)), quad.data(), GL_STREAM_DRAW);
+  draw(GL_TRIANGLES, int(quad.size()));
+  gl::BindVertexArray(0);
+}
+
+void Renderer::Impl::drawCanvases() {
+  std::vector<Canvas*> canvases = World::Current().FindObjectsOfType<Canvas>();
+  canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                [](Canvas* c) { return !c->enabled() || !isRootCanvas(c->gameObject()); }),
+                 canvases.end());
+  if (canvases.empty()) return;
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  // Widget rectangles are in screen pixels; the target may be another size (a capture).
+  uiScreenW = float(std::max(1, Screen::width));
+  uiScreenH = float(std::max(1, Screen::height));
+  float toTargetX = float(width) / uiScreenW, toTargetY = float(height) / uiScreenH;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_SCISSOR_TEST);
+  Clip current;
+
+  auto setClip = [&](const Clip& c) {
+    if (c.on == current.on && c.x0 == current.x0 && c.y0 == current.y0 && c.x1 == current.x1 && c.y1 == current.y1)
+      return;
+    flushUi();
+    current = c;
+    if (!c.on) {
+      gl::Disable(GL_SCISSOR_TEST);
+      return;
+    }
+    gl::Enable(GL_SCISSOR_TEST);
+    int x0 = int(std::floor(c.x0 * toTargetX)), x1 = int(std::ceil(c.x1 * toTargetX));
+    int y0 = int(std::floor(c.y0 * toTargetY)), y1 = int(std::ceil(c.y1 * toTargetY));
+    gl::Scissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  };
+
+  TextRenderer& text = TextRenderer::Shared();
+  std::function<void(GameObject*, float, const Clip&)> walk = [&](GameObject* g, float scale, const Clip& clip) {
+    if (!g->activeInHierarchy()) return;
+    Rect r{};
+    bool haveRect = false;
+    auto rect = [&]() -> const Rect& {
+      if (!haveRect) r = ScreenRectOf(g), haveRect = true;
+      return r;
+    };
+    if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a > 0) {
+      const Rect& rr = rect();
+      float fill = img->filled ? Clamp01(img->fillAmount) : 1.0f;
+      if (rr.width > 0 && rr.height > 0 && fill > 0) {
+        setClip(clip);
+        float uv[4] = {0, 0, 0, 0};
+        bool textured = false;
+        if (!img->sprite.empty()) {
+          if (const SpriteBitmap* bmp = SpriteLibrary::Get(img->sprite)) {
+            textured = atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
+          } else if (warnedSprites().insert(img->sprite).second) {
+            Log::Warning("render: no sprite named '" + img->sprite + "'; drawn as a plain rectangle");
+          }
+        }
+        float radius = std::min(img->cornerRadius * scale, std::min(rr.width, rr.height) * 0.5f);
+        float method = !img->filled ? 0.0f
+                       : img->fillMethod == Image::FillMethod::Horizontal ? 1.0f
+                       : img->fillMethod == Image::FillMethod::Vertical   ? 2.0f
+                                                                           : 3.0f;
+        Color c = img->color;
+        pushQuad(ui, rr, uv, c, std::max(0.0f, radius), fill, method, textured);
+        ++stats.widgets;
+      }
+    }
+    if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
+      const Rect& rr = rect();
+      float sx = g->localScale.x != 0 ? std::fabs(g->localScale.x) : 1.0f;
+      float sy = g->localScale.y != 0 ? std::fabs(g->localScale.y) : 1.0f;
+      TextStyle style;
+      style.font = t->font;
+      style.size = std::max(1, int(std::lround(float(t->fontSize) * scale)));
+      style.bold = t->bold;
+      style.color = t->color;
+      style.wrapWidth = t->wrap ? std::max(1.0f, rr.width / sx) : 0.0f;
+      style.alignment = t->alignment;
+      style.richText = t->richText;
+      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) {
+        float uv[4];
+        if (atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) {
+          setClip(clip);
+          float w = float(bmp->width) * sx, h = float(bmp->height) * sy;
+          int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
+          float x = rr.x + (rr.width - w) * 0.5f * float(col);
+          float y = rr.y + (rr.height - h) * 0.5f * float(row);
+          if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
+          Color c{1, 1, 1, Clamp01(t->color.a)};
+          pushQuad(ui, {x, y, w, h}, uv, c, 0, 1, 0, true);
+          ++stats.widgets;
+        }
+      }
+    }
+    Clip inner = clip;
+    if (g->GetComponent<ScrollRect>()) {
+      // A scroll view shows its content only inside its own rectangle.
+      const Rect& rr = rect();
+      Clip mine{true, rr.x, rr.y, rr.x + rr.width, rr.y + rr.height};
+      if (clip.on) {
+        mine.x0 = std::max(mine.x0, clip.x0), mine.y0 = std::max(mine.y0, clip.y0);
+        mine.x1 = std::min(mine.x1, clip.x1), mine.y1 = std::min(mine.y1, clip.y1);
+      }
+      inner = mine;
+    }
+    for (GameObject* ch : g->children()) walk(ch, scale, inner);
+  };
+
+  for (Canvas* c : canvases) {
+    GameObject* root = c->gameObject();
+    float scale = 1.0f;
+    if (auto* s = root->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
+    walk(root, scale, Clip{});
+  }
+  flushUi();
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+}
+
+}  // namespace engine::render

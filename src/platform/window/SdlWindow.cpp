@@ -1,0 +1,236 @@
+#include "platform/window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace engine::window {
+
+Window::~Window() { Close(); }
+
+bool Window::Open(int width, int height, bool hidden) {
+  WindowOptions o;
+  o.width = width;
+  o.height = height;
+  o.hidden = hidden;
+  return Open(o);
+}
+
+bool Window::createContext(const WindowOptions& o, bool gles) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own target with depth
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.hidden || o.headless) flags |= SDL_WINDOW_HIDDEN;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) {
+    error_ = std::string("window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string(gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  gles_ = gles;
+  return true;
+}
+
+bool Window::Open(const WindowOptions& o) {
+  if (window_) return true;
+  error_.clear();
+  if (o.headless) {
+    // The choice of driver only counts before video starts; restart it if something else began it.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver() &&
+        std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0)
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("video: ") + SDL_GetError();
+    return false;
+  }
+  videoInit_ = true;
+
+  bool ok = createContext(o, o.preferGles);
+  if (!ok) {
+    std::string first = error_;
+    ok = createContext(o, !o.preferGles);
+    if (!ok) error_ = first + "; " + error_;
+  }
+  if (!ok) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit_ = false;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SetVsync(o.vsync);
+  refreshSize();
+  Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " driver, " + std::to_string(pixelW_) + "x" +
+            std::to_string(pixelH_) + (gles_ ? ", GLES" : ", GL core"));
+  return true;
+}
+
+void Window::Close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInit_ = false;
+  finger_ = -1;
+  mouseDown_ = false;
+}
+
+bool Window::SetVsync(bool on) {
+  if (!context_) return false;
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  // Late frames tear rather than wait a whole refresh, where the driver allows it.
+  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void Window::refreshSize() {
+  if (!window_) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  bool changed = w != pixelW_ || h != pixelH_;
+  pixelW_ = w;
+  pixelH_ = h;
+  Screen::width = w;
+  Screen::height = h;
+  if (changed && onResize_) onResize_(w, h);
+}
+
+void Window::pointerFromWindow(float wx, float wy, float& px, float& py) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  px = ww > 0 ? wx * float(pixelW_) / float(ww) : wx;
+  py = wh > 0 ? wy * float(pixelH_) / float(wh) : wy;
+}
+
+void Window::SetSize(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, width, height);
+  refreshSize();
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  refreshSize();
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool Window::MakeCurrent() { return window_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
+
+void Window::PumpEvents() {
+  if (!window_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      Application::Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          refreshSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A drag must not stay held while the player is away.
+          if (Input::GetMouseButton(0)) Input::Release(Input::mousePosition().x, Input::mousePosition().y);
+          mouseDown_ = false;
+          finger_ = -1;
+          Engine::SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Engine::SetPaused(false);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          Application::Quit();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Engine::SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Engine::SetPaused(false);
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen());
+      break;
+    // Touch also arrives as a synthetic mouse; the finger events carry it instead.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && finger_ < 0) {
+        float x, y;
+        pointerFromWindow(float(e.button.x), float(e.button.y), x, y);
+        mouseDown_ = true;
+        Input::Press(x, y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && finger_ < 0) {
+        float x, y;
+        pointerFromWindow(float(e.motion.x), float(e.motion.y), x, y);
+        Input::Move(x, y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+        float x, y;
+        pointerFromWindow(float(e.button.x), float(e.button.y), x, y);
+        mouseDown_ = false;
+        Input::Release(x, y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+      if (finger_ < 0 && !mouseDown_) {
+        finger_ = (long long)e.tfinger.fingerId;
+        Input::Press(e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if ((long long)e.tfinger.fingerId == finger_) Input::Move(e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
+      break;
+    case SDL_FINGERUP:
+      if ((long long)e.tfinger.fingerId == finger_) {
+        finger_ = -1;
+        Input::Release(e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace engine::window

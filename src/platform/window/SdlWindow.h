@@ -1,0 +1,74 @@
+// The desktop window: an SDL window with a GL 3.3 core context (GLES 3.0 when core is not to
+// be had), and the event pump that feeds the pointer, the screen size, pause and quit.
+#pragma once
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine::window {
+
+struct WindowOptions {
+  int width = 540;  // portrait, like the phones the game is laid out for
+  int height = 960;
+  std::string title = "Ringfall";
+  bool hidden = false;      // never shown (captures, tests)
+  bool headless = false;    // the offscreen video driver: no display server needed; implies hidden
+  bool vsync = true;
+  bool fullscreen = false;
+  bool preferGles = false;  // ask for GLES 3.0 before desktop GL
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool Open(int width, int height, bool hidden);
+  bool Open(const WindowOptions& options);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Handles every pending event: pointer (mouse button 1, first finger) to Input, size to
+  // Screen and the resize handler, F11 to full screen, focus to pause, close to quit.
+  void PumpEvents();
+  void Swap();
+  // Makes this window's context the current one (when more than one window is open).
+  bool MakeCurrent();
+
+  void SetSize(int width, int height);
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  bool SetVsync(bool on);
+  // Pixels of the drawable surface (more than the window's points on high-density screens).
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  bool isGles() const { return gles_; }
+  const std::string& lastError() const { return error_; }
+  // Hears every change of the drawable size, in pixels (the renderer's target follows it).
+  void SetResizeHandler(std::function<void(int, int)> handler) { onResize_ = std::move(handler); }
+  SDL_Window* handle() const { return window_; }
+
+  // One event as the pump sees it (exposed so tests can feed synthetic events).
+  void HandleEvent(const SDL_Event& e);
+
+ private:
+  bool createContext(const WindowOptions& o, bool gles);
+  void refreshSize();
+  void pointerFromWindow(float wx, float wy, float& px, float& py) const;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  bool videoInit_ = false;
+  int pixelW_ = 0, pixelH_ = 0;
+  long long finger_ = -1;  // the finger that drives the pointer, or -1
+  bool mouseDown_ = false;
+  std::string error_;
+  std::function<void(int, int)> onResize_;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,111 @@
+#include "tower/LayerDecorations.h"
+
+#include <array>
+#include <string_view>
+
+#include "ball/ChangeThemes.h"
+#include "platform/GameObject.h"
+#include "platform/Mesh.h"
+#include "platform/World.h"
+
+namespace LayerDecorations {
+namespace {
+constexpr std::array<std::string_view, 7> kOrdinary = {"wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu"};
+constexpr std::array<std::string_view, 7> kNormalDrops = kOrdinary;
+constexpr std::array<std::string_view, 5> kChallengeDrops = {"zhizhu", "fence", "warning labels", "miner lamp", "candy"};
+constexpr std::array<std::string_view, 4> kRewardDrops = {"wall", "window", "candy", "zhizhu"};
+
+template <size_t N>
+bool in(const std::array<std::string_view, N>& list, const std::string& tag) {
+  for (auto t : list)
+    if (t == tag) return true;
+  return false;
+}
+
+// A well-mixed hash, so neighbouring object ids don't pick neighbouring spiders.
+uint64_t mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+}  // namespace
+
+bool KnownLevelKind(int gametype) { return gametype >= 0 && gametype <= 2; }
+
+bool IsOrdinaryDecoration(const std::string& tag) { return in(kOrdinary, tag); }
+
+bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId) {
+  switch (gametype) {
+    case 0: return in(kNormalDrops, tag);
+    case 1:
+      if (tag == "zhizhu") return mix(objectId) % 10 != 0;
+      return in(kChallengeDrops, tag);
+    case 2: return in(kRewardDrops, tag);
+    default: return false;
+  }
+}
+
+bool ThemeRemoves(ThemeType type, const ThemeType* chosen, const std::string& tag) {
+  if (type != ThemeType::ShuiGuo_HuoLongGuo && tag == "dragonfruit") return true;
+  if (type == ThemeType::ShuiGuo && in(kOrdinary, tag)) return true;
+  if (type != ThemeType::TaiKong && tag == "chenshi") return true;
+  if ((!chosen || *chosen != ThemeType::ChenShi) && tag == "Fail_0") return true;
+  return false;
+}
+
+void Remove(engine::GameObject* child) {
+  if (!child) return;
+  child->SetActive(false);
+  engine::World::Current().Destroy(child);
+}
+
+void StripChild(ThemeType type, engine::GameObject* child, const Theme* chosen) {
+  if (!child || child->pendingDestroy()) return;
+  ThemeType chosenType = chosen ? chosen->m_ThemeType : ThemeType::Defualt;
+  if (ThemeRemoves(type, chosen ? &chosenType : nullptr, child->tag)) Remove(child);
+}
+
+void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen) {
+  if (!layer || !KnownLevelKind(gametype)) return;
+  ThemeType type = chosen ? chosen->m_ThemeType : ThemeType::Defualt;
+  for (engine::GameObject* child : layer->children()) {
+    if (child->pendingDestroy()) continue;
+    if (KindRemoves(gametype, child->tag, child->id())) {
+      Remove(child);
+      continue;
+    }
+    StripChild(type, child, chosen);
+  }
+}
+
+void StripForMenu(engine::GameObject* layer, ThemeType type, const Theme* chosen) {
+  if (!layer) return;
+  if (type == ThemeType::Boli || type == ThemeType::Cake) {
+    for (engine::GameObject* child : layer->children())
+      if (IsOrdinaryDecoration(child->tag)) child->SetActive(false);
+    for (engine::GameObject* child : layer->children()) StripChild(type, child, chosen);
+  } else if (type == ThemeType::Defualt) {
+    for (engine::GameObject* child : layer->children()) StripChild(ThemeType::Defualt, child, chosen);
+  }
+}
+
+void PaintSegments(engine::GameObject* layer, const Theme& theme) {
+  if (!layer) return;
+  for (engine::GameObject* child : layer->children()) {
+    const engine::MaterialPtr* mat = nullptr;
+    if (child->tag == "Untagged") mat = &theme.m_Panzi;
+    else if (child->tag == "Fail") mat = &theme.m_DiePanzi;
+    else if (child->tag == "chenshi") mat = &theme.x_Panzi;
+    if (!mat || !*mat) continue;
+    if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(*mat);
+  }
+}
+
+void ThemeFirstLayer(engine::GameObject* firstPlatform, const Theme* chosen) {
+  if (!firstPlatform || !chosen) return;
+  PaintSegments(firstPlatform, *chosen);
+  for (engine::GameObject* child : firstPlatform->children()) StripChild(chosen->m_ThemeType, child, chosen);
+}
+
+}  // namespace LayerDecorations

@@ -1,0 +1,930 @@
+// Drawing, text, sound and the window pump, rendered for real through the offscreen driver.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/Effects.h"
+#include "platform/Mesh.h"
+#include "platform/Widgets.h"
+#include "platform/audio/Mixer.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/window/SdlWindow.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 240, kH = 320;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A picture read back from the renderer, top row first.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  Rgb at(int x, int y) const {
+    const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // The bounding box of pixels that pass a test; empty (w == 0) when none does.
+  Rect box(const std::function<bool(Rgb)>& pass) const {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (pass(at(x, y))) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {};
+    return {float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
+  }
+};
+
+bool near(Rgb a, Color c, int tol = 12) {
+  return std::abs(a.r - int(c.r * 255)) <= tol && std::abs(a.g - int(c.g * 255)) <= tol &&
+         std::abs(a.b - int(c.b * 255)) <= tol;
+}
+bool reddish(Rgb p) { return p.r > 100 && p.r > 2 * p.g + 30 && p.r > 2 * p.b + 30; }
+
+MeshPtr sphereMesh(int seg = 16) {
+  auto m = std::make_shared<Mesh>();
+  for (int i = 0; i <= seg; ++i)
+    for (int j = 0; j <= seg; ++j) {
+      float th = kPi * float(i) / float(seg), ph = 2 * kPi * float(j) / float(seg);
+      Vec3 p{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+      m->vertices.push_back(p);
+      m->normals.push_back(p);
+    }
+  for (int i = 0; i < seg; ++i)
+    for (int j = 0; j < seg; ++j) {
+      int a = i * (seg + 1) + j, b = a + seg + 1;
+      m->triangles.insert(m->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  return m;
+}
+
+// One segment of a ring layer: an annular sector with top, bottom and walls.
+MeshPtr sectorMesh(float a0, float a1, float r0 = 1.0f, float r1 = 2.0f, float h = 0.3f, int steps = 4) {
+  auto m = std::make_shared<Mesh>();
+  auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    int base = int(m->vertices.size());
+    m->vertices.insert(m->vertices.end(), {a, b, c, d});
+    m->triangles.insert(m->triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  };
+  for (int s = 0; s < steps; ++s) {
+    float u0 = a0 + (a1 - a0) * float(s) / float(steps), u1 = a0 + (a1 - a0) * float(s + 1) / float(steps);
+    auto P = [](float r, float a, float y) { return Vec3{r * std::cos(a), y, r * std::sin(a)}; };
+    quad(P(r0, u0, h), P(r1, u0, h), P(r1, u1, h), P(r0, u1, h));
+    quad(P(r0, u0, 0), P(r0, u1, 0), P(r1, u1, 0), P(r1, u0, 0));
+    quad(P(r1, u0, 0), P(r1, u1, 0), P(r1, u1, h), P(r1, u0, h));
+    quad(P(r0, u0, 0), P(r0, u0, h), P(r0, u1, h), P(r0, u1, 0));
+  }
+  m->RecalculateNormals();
+  return m;
+}
+
+MaterialPtr colored(Color c) {
+  auto m = std::make_shared<Material>();
+  m->SetColor("_Color", c);
+  return m;
+}
+
+GameObject* meshObject(const std::string& name, MeshPtr mesh, Color c, Vec3 pos, GameObject* parent = nullptr) {
+  GameObject* g = World::Current().Create(name, parent);
+  g->localPosition = pos;
+  g->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+  g->AddComponent<MeshRenderer>()->SetSharedMaterial(colored(c));
+  return g;
+}
+
+GameObject* camera(Vec3 pos = {}, Quat rot = {}) {
+  GameObject* g = World::Current().Create("Main Camera");
+  g->tag = "MainCamera";
+  g->localPosition = pos;
+  g->localRotation = rot;
+  g->AddComponent<Camera>()->fieldOfView = 60;
+  return g;
+}
+
+GameObject* canvas(int order = 0) {
+  GameObject* g = World::Current().Create("Canvas");
+  g->AddComponent<Canvas>()->sortingOrder = order;
+  g->AddComponent<RectTransform>();
+  return g;
+}
+
+// A widget placed by its centre and size in canvas units (y up, origin at the canvas centre).
+template <class W>
+W* widget(GameObject* parent, Vec2 centre, Vec2 size) {
+  GameObject* g = World::Current().Create("w", parent);
+  auto* rt = g->AddComponent<RectTransform>();
+  rt->anchoredPosition = centre;
+  rt->sizeDelta = size;
+  return g->AddComponent<W>();
+}
+
+// One hidden window and renderer for the whole program: contexts are slow to make.
+struct Gpu {
+  window::Window win;
+  render::Renderer renderer;
+  std::string error;
+  bool ok = false;
+};
+Gpu* g_gpu = nullptr;
+
+Gpu& gpu() {
+  if (!g_gpu) {
+    g_gpu = new Gpu;
+    window::WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.headless = true;
+    if (!g_gpu->win.Open(o)) {
+      g_gpu->error = g_gpu->win.lastError();
+    } else if (!g_gpu->renderer.Init(g_gpu->win.pixelWidth(), g_gpu->win.pixelHeight())) {
+      g_gpu->error = "renderer: " + g_gpu->renderer.lastError();
+    } else {
+      g_gpu->renderer.SetPresent(false);
+      g_gpu->ok = true;
+    }
+  }
+  return *g_gpu;
+}
+
+class RenderFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Gpu& g = gpu();
+    // Only a missing GL context is a reason to skip; a context whose shaders fail is a fault.
+    if (!g.ok && g.error.rfind("renderer:", 0) == 0) FAIL() << g.error;
+    if (!g.ok) GTEST_SKIP() << "no offscreen GL context on this machine: " << g.error;
+    r().Resize(kW, kH);
+    Screen::width = kW;
+    Screen::height = kH;
+    RenderSettings::backgroundTop = {0.0f, 0.0f, 1.0f, 1};
+    RenderSettings::backgroundBottom = {0.0f, 1.0f, 0.0f, 1};
+    RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
+    RenderSettings::keyLightDirection = {-0.3f, -0.8f, 0.5f};
+    RenderSettings::keyLightColor = Color::white();
+  }
+  render::Renderer& r() { return gpu().renderer; }
+  Picture frame() {
+    r().DrawFrame();
+    Picture p;
+    p.px = r().ReadPixels(p.w, p.h);
+    return p;
+  }
+  Rect screenOf(Component* c) { return ScreenRectOf(c->gameObject()); }
+};
+
+// ---------------------------------------------------------------- scene
+
+using SceneTest = RenderFixture;
+
+TEST_F(SceneTest, ObjectShowsInItsColourAndTheGradientElsewhere) {
+  camera();
+  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
+  Picture p = frame();
+  ASSERT_EQ(p.w, kW);
+  ASSERT_EQ(p.h, kH);
+  EXPECT_TRUE(reddish(p.at(kW / 2, kH / 2)));
+  // Top row is the top colour, bottom row the bottom colour, the middle of the edge a mix.
+  EXPECT_TRUE(near(p.at(2, 0), RenderSettings::backgroundTop));
+  EXPECT_TRUE(near(p.at(2, kH - 1), RenderSettings::backgroundBottom));
+  Rgb mid = p.at(2, kH / 2);
+  EXPECT_GT(mid.g, 80);
+  EXPECT_GT(mid.b, 80);
+}
+
+TEST_F(SceneTest, CameraLooksAlongItsPlusZWithPlusYUpAndPlusXRight) {
+  struct Case {
+    const char* name;
+    Vec3 object;
+    Quat cameraRotation;
+    Vec3 seen;  // where the camera should see it: right, up, ahead
+  } cases[] = {
+      {"ahead", {0, 0, 6}, {}, {0, 0, 6}},
+      {"right", {1.5f, 0, 6}, {}, {1.5f, 0, 6}},
+      {"up", {0, 1.5f, 6}, {}, {0, 1.5f, 6}},
+      {"turned round, right is now -X", {-1.5f, 0, -6}, Quat::Euler(0, 180, 0), {1.5f, 0, 6}},
+      {"tilted down sees below", {0, -6, 1.5f}, Quat::Euler(90, 0, 0), {0, 1.5f, 6}},
+  };
+  const float t = std::tan(30 * kDeg2Rad), aspect = float(kW) / float(kH);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    camera({}, c.cameraRotation);
+    meshObject("ball", sphereMesh(), {1, 0, 0, 1}, c.object)->localScale = {0.5f, 0.5f, 0.5f};
+    meshObject("behind", sphereMesh(), {1, 0, 0, 1}, c.cameraRotation * Vec3{0, 0, -6});
+    Rect b = frame().box(reddish);
+    ASSERT_GT(b.width, 0);
+    // Only the object in front shows: the one behind the camera is culled, not mirrored in.
+    EXPECT_LT(b.width, kW * 0.4f);
+    EXPECT_EQ(r().lastFrameStats().objectsCulled, 1);
+    float cx = (b.x + b.width / 2) / kW, cy = (b.y + b.height / 2) / kH;
+    EXPECT_NEAR(cx, 0.5f + 0.5f * c.seen.x / c.seen.z / (t * aspect), 0.03f);
+    EXPECT_NEAR(cy, 0.5f - 0.5f * c.seen.y / c.seen.z / t, 0.03f);
+  }
+}
+
+TEST_F(SceneTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* parent, GameObject* ball)> hide;
+  } cases[] = {
+      {"object inactive", [](GameObject*, GameObject* b) { b->SetActive(false); }},
+      {"parent inactive", [](GameObject* p, GameObject*) { p->SetActive(false); }},
+      {"renderer disabled", [](GameObject*, GameObject* b) { b->GetComponent<MeshRenderer>()->SetEnabled(false); }},
+      {"fully transparent", [](GameObject*, GameObject* b) {
+         b->GetComponent<MeshRenderer>()->material()->SetColor("_Color", {1, 0, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    camera();
+    GameObject* parent = World::Current().Create("parent");
+    GameObject* ball = meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5}, parent);
+    ASSERT_TRUE(reddish(frame().at(kW / 2, kH / 2)));
+    c.hide(parent, ball);
+    EXPECT_FALSE(reddish(frame().at(kW / 2, kH / 2)));
+  }
+}
+
+TEST_F(SceneTest, ParentTransformsCompose) {
+  camera();
+  // A child offset along the parent's +X, with the parent turned -90° about Y, ends up ahead.
+  GameObject* parent = World::Current().Create("pivot");
+  parent->localRotation = Quat::Euler(0, -90, 0);
+  parent->localScale = {2, 2, 2};
+  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {3, 0, 0}, parent)->localScale = {0.25f, 0.25f, 0.25f};
+  Rect b = frame().box(reddish);
+  ASSERT_GT(b.width, 0);
+  EXPECT_NEAR((b.x + b.width / 2) / kW, 0.5f, 0.05f);
+  EXPECT_NEAR((b.y + b.height / 2) / kH, 0.5f, 0.05f);
+}
+
+TEST_F(SceneTest, MeshUploadsOncePerVersionAndRedrawsItsNewShape) {
+  camera();
+  MeshPtr mesh = sphereMesh();
+  meshObject("a", mesh, {1, 0, 0, 1}, {0, 0, 5});
+  meshObject("b", mesh, {1, 0, 0, 1}, {0, 0, 50});  // same mesh, far away: no second upload
+  int before = r().meshUploadsTotal();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(r().meshUploadsTotal() - before, 1);
+
+  for (Vec3& v : mesh->vertices) v.x -= 1.5f;  // moves the picture left
+  Rect still = frame().box(reddish);
+  EXPECT_NEAR((still.x + still.width / 2) / kW, 0.5f, 0.05f) << "unchanged version must not re-upload";
+  mesh->MarkChanged();
+  Rect moved = frame().box(reddish);
+  EXPECT_EQ(r().meshUploadsTotal() - before, 2);
+  EXPECT_LT((moved.x + moved.width / 2) / kW, 0.4f);
+}
+
+TEST_F(SceneTest, TallTowerDrawsInFewCalls) {
+  struct Case {
+    const char* name;
+    bool shareMeshes;
+  } cases[] = {{"segments share a mesh (instanced)", true}, {"every segment its own mesh (merged)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    camera({0, 2, -9}, Quat::Euler(15, 0, 0));
+    GameObject* tower = World::Current().Create("tower");
+    MeshPtr shared = sectorMesh(0, 2 * kPi / 12);
+    auto mat = colored({1, 0, 0, 1});
+    for (int layer = 0; layer < 110; ++layer) {
+      GameObject* ring = World::Current().Create("layer", tower);
+      ring->localPosition = {0, -float(layer) * 1.2f, 0};
+      ring->localRotation = Quat::Euler(0, float(layer) * 17, 0);
+      for (int s = 0; s < 12; ++s) {
+        GameObject* seg = World::Current().Create("seg", ring);
+        seg->localRotation = Quat::Euler(0, float(s) * 30, 0);
+        seg->AddComponent<MeshFilter>()->sharedMesh = c.shareMeshes ? shared : sectorMesh(0, 2 * kPi / 12);
+        seg->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+      }
+    }
+    Picture p = frame();
+    EXPECT_LT(r().drawCallsLastFrame(), 100);
+    EXPECT_GT(r().lastFrameStats().objectsDrawn, 12);
+    EXPECT_GT(r().lastFrameStats().objectsCulled, 0);
+    EXPECT_GT(p.box(reddish).width, kW / 3);
+  }
+}
+
+TEST_F(SceneTest, PlayingParticlesShowInTheirColourStoppedOnesDoNot) {
+  camera();
+  GameObject* g = World::Current().Create("burst");
+  g->localPosition = {0, 0, 6};
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->startColor = {1, 0, 0, 1};
+  ps->startSize = 1.0f;
+  EXPECT_EQ(frame().box(reddish).width, 0);
+  ps->Play();
+  Rect b = frame().box(reddish);
+  EXPECT_GT(b.width, 0);
+  EXPECT_NEAR((b.x + b.width / 2) / kW, 0.5f, 0.1f);
+  ps->Stop();
+  EXPECT_EQ(frame().box(reddish).width, 0);
+}
+
+TEST_F(SceneTest, KeyLightBrightensTheSideItShinesOn) {
+  struct Case {
+    const char* name;
+    bool lightObject;  // a Light shining up, in place of the settings' light from above
+    bool perPixel;
+  } cases[] = {{"settings light, per pixel", false, true},
+               {"settings light, per vertex", false, false},
+               {"light object, per pixel", true, true},
+               {"light object, per vertex", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    r().SetPerPixelLighting(c.perPixel);
+    camera();
+    meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+    if (c.lightObject) {
+      GameObject* sun = World::Current().Create("sun");
+      sun->localRotation = Quat::Euler(-90, 0, 0);  // its +Z points up
+      sun->AddComponent<Light>()->intensity = 1.0f;
+    }
+    Picture p = frame();
+    EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+    int top = p.at(kW / 2, kH / 2 - 45).r, bottom = p.at(kW / 2, kH / 2 + 45).r;
+    if (c.lightObject) EXPECT_GT(bottom, top + 40);
+    else EXPECT_GT(top, bottom + 40);
+  }
+  r().SetPerPixelLighting(false);
+}
+
+TEST_F(SceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors) {
+  camera();
+  meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4})
+      ->GetComponent<MeshRenderer>()
+      ->material()
+      ->SetColor("_SpecColor", Color::black());
+  meshObject("glass", sphereMesh(), {1, 1, 1, 0.4f}, {1.5f, -1.5f, 6});
+  auto* ps = World::Current().Create("burst")->AddComponent<ParticleSystem>();
+  ps->gameObject()->localPosition = {-1.5f, -1.5f, 6};
+  ps->Play();
+  GameObject* ui = canvas();
+  auto* label = widget<Text>(ui, {0, 130}, {200, 40});
+  label->text = "Ab <color=#ffcc00>12</color> こん";
+  label->fontSize = 20;
+  widget<Image>(ui, {80, -120}, {50, 50})->sprite = "star";
+  // Lit by ambient light alone the ball is flat red, so around its upper half a red between the
+  // background's (none) and the ball's (full) can only come from a blended edge.
+  RenderSettings::ambientLight = Color::white();
+  RenderSettings::keyLightColor = Color::black();
+  auto edgeBlends = [](const Picture& p) {
+    int n = 0;
+    for (int y = p.h / 2 - 80; y < p.h / 2; ++y)
+      for (int x = p.w / 2 - 80; x < p.w / 2 + 80; ++x)
+        if (Rgb c = p.at(x, y); c.r > 15 && c.r < 240) ++n;
+    return n;
+  };
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(samples);
+    r().SetSamples(samples);
+    Picture p = frame();
+    EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(reddish(p.at(kW / 2, kH / 2)));
+    if (samples == 0) EXPECT_EQ(edgeBlends(p), 0);
+    else EXPECT_GT(edgeBlends(p), 10);
+  }
+  r().SetSamples(0);
+}
+
+TEST_F(SceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
+  // A second, GLES context: the same shader bodies under the "300 es" header.
+  window::WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.headless = true;
+  o.preferGles = true;
+  {
+    window::Window es;
+    ASSERT_TRUE(es.Open(o)) << es.lastError();
+    if (!es.isGles()) GTEST_SKIP() << "the driver gave no GLES context";
+    render::Renderer er;
+    ASSERT_TRUE(er.Init(64, 64)) << er.lastError();
+    EXPECT_TRUE(er.isEs());
+    camera();
+    meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 4});
+    er.DrawFrame();
+    EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+    int w, h;
+    std::vector<uint8_t> px = er.ReadPixels(w, h);
+    const uint8_t* c = &px[(size_t(32) * 64 + 32) * 4];
+    EXPECT_TRUE(reddish({c[0], c[1], c[2]}));
+    er.Shutdown();
+  }
+  // Back to a fresh shared desktop context for the tests that follow.
+  gpu().win.MakeCurrent();
+  gpu().renderer.Shutdown();
+  delete g_gpu;
+  g_gpu = nullptr;
+  ASSERT_TRUE(gpu().ok) << gpu().error;
+}
+
+// ---------------------------------------------------------------- widgets
+
+using WidgetTest = RenderFixture;
+
+TEST_F(WidgetTest, ImageFillMethodsCutTheRightPart) {
+  struct Case {
+    const char* name;
+    Image::FillMethod method;
+    bool filled;
+    float amount;
+    std::vector<std::pair<Vec2, bool>> probes;  // point in the image (0…1, y down) -> painted?
+  } cases[] = {
+      {"horizontal half", Image::FillMethod::Horizontal, true, 0.5f, {{{0.2f, 0.5f}, true}, {{0.8f, 0.5f}, false}}},
+      {"vertical half, from the bottom", Image::FillMethod::Vertical, true, 0.5f,
+       {{{0.5f, 0.8f}, true}, {{0.5f, 0.2f}, false}}},
+      {"radial quarter, clockwise from the top", Image::FillMethod::Radial360, true, 0.25f,
+       {{{0.7f, 0.3f}, true}, {{0.3f, 0.3f}, false}, {{0.7f, 0.7f}, false}}},
+      {"radial three quarters", Image::FillMethod::Radial360, true, 0.75f,
+       {{{0.7f, 0.7f}, true}, {{0.3f, 0.7f}, true}, {{0.3f, 0.3f}, false}}},
+      {"amount ignored unless filled", Image::FillMethod::Horizontal, false, 0.1f, {{{0.9f, 0.5f}, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    auto* img = widget<Image>(canvas(), {0, 0}, {160, 160});
+    img->color = {1, 0, 0, 1};
+    img->filled = c.filled;
+    img->fillMethod = c.method;
+    img->fillAmount = c.amount;
+    Picture p = frame();
+    Rect s = screenOf(img);
+    for (auto [pt, painted] : c.probes) {
+      Rgb px = p.at(int(s.x + pt.x * s.width), int(s.y + pt.y * s.height));
+      EXPECT_EQ(reddish(px), painted) << "at " << pt.x << "," << pt.y;
+    }
+  }
+}
+
+TEST_F(WidgetTest, CornersAndSpritesShapeTheImage) {
+  struct Case {
+    const char* name;
+    std::string sprite;
+    float radius;
+    bool cornerPainted;
+  } cases[] = {{"plain", "", 0, true},
+               {"rounded", "", 40, false},
+               {"circle sprite", "circle", 0, false},
+               {"unknown sprite is a plain rectangle", "no-such-sprite", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    auto* img = widget<Image>(canvas(), {0, 0}, {120, 120});
+    img->color = {1, 0, 0, 1};
+    img->sprite = c.sprite;
+    img->cornerRadius = c.radius;
+    Picture p = frame();
+    Rect s = screenOf(img);
+    EXPECT_TRUE(reddish(p.at(int(s.x + s.width / 2), int(s.y + s.height / 2))));
+    EXPECT_EQ(reddish(p.at(int(s.x + 3), int(s.y + 3))), c.cornerPainted);
+  }
+}
+
+TEST_F(WidgetTest, RegisteredSpritesAreTintedByTheImageColour) {
+  render::SpriteLibrary::RegisterPainter(
+      "test-left-half",
+      [](int w, int h, uint8_t* px) {
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w / 2; ++x) px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = 255, px[(size_t(y) * size_t(w) + size_t(x)) * 4] = 255,
+                                          px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 1] = 255, px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 2] = 255;
+      },
+      16, 16);
+  auto* img = widget<Image>(canvas(), {0, 0}, {120, 120});
+  img->sprite = "test-left-half";
+  img->color = {1, 0, 0, 1};
+  Picture p = frame();
+  Rect s = screenOf(img);
+  EXPECT_TRUE(reddish(p.at(int(s.x + s.width * 0.25f), int(s.y + s.height / 2))));
+  EXPECT_FALSE(reddish(p.at(int(s.x + s.width * 0.75f), int(s.y + s.height / 2))));
+  render::SpriteLibrary::Remove("test-left-half");
+}
+
+TEST_F(WidgetTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
+  GameObject* low = canvas(5);  // made first, sorted last
+  GameObject* high = canvas(1);
+  widget<Image>(low, {0, 0}, {100, 100})->color = {1, 0, 0, 1};
+  widget<Image>(high, {0, 0}, {100, 100})->color = {0, 0, 1, 1};
+  Image* under = widget<Image>(high, {-60, 0}, {60, 60});
+  under->color = {0, 1, 0, 1};
+  Image* over = widget<Image>(high, {-60, 0}, {60, 60});
+  over->color = {1, 1, 1, 1};
+  Picture p = frame();
+  EXPECT_TRUE(reddish(p.at(kW / 2, kH / 2)));
+  Rect o = screenOf(over);
+  EXPECT_TRUE(near(p.at(int(o.x + 5), int(o.y + o.height / 2)), {1, 1, 1, 1}));
+}
+
+TEST_F(WidgetTest, ScrollViewClipsItsContent) {
+  GameObject* root = canvas();
+  auto* view = widget<ScrollRect>(root, {0, 0}, {100, 100});
+  auto* content = widget<Image>(view->gameObject(), {0, 0}, {220, 300});
+  content->color = {1, 0, 0, 1};
+  Picture p = frame();
+  Rect v = screenOf(view);
+  EXPECT_TRUE(reddish(p.at(int(v.x + 10), int(v.y + 10))));
+  EXPECT_FALSE(reddish(p.at(int(v.x - 5), int(v.y + 10))));
+  EXPECT_FALSE(reddish(p.at(int(v.x + 10), int(v.y + v.height + 5))));
+}
+
+// ---------------------------------------------------------------- text
+
+using TextTest = RenderFixture;
+
+render::TextStyle style(int size = 24) {
+  render::TextStyle s;
+  s.size = size;
+  return s;
+}
+
+bool lightInk(Rgb p) { return p.r > 150 && p.g > 150 && p.b > 150; }
+
+struct ScriptCase {
+  const char* name;
+  const char* text;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptTest : public RenderFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ScriptTest, LabelDrawsWithEveryGlyphInsideItsRect) {
+  const ScriptCase& c = GetParam();
+  auto& text = render::TextRenderer::Shared();
+  ASSERT_TRUE(text.Init()) << "no font";
+  int missing = text.MissingGlyphs(c.text, style());
+  // The CJK face has almost no Hangul syllables; Korean needs the second fallback installed.
+  if (std::string(c.name) == "Korean" && !std::filesystem::exists("/usr/share/fonts/truetype/nanum/NanumGothic.ttf"))
+    GTEST_SKIP() << "no face with Hangul syllables is installed (Debian: fonts-nanum)";
+  EXPECT_EQ(missing, 0);
+  auto* label = widget<Text>(canvas(), {0, 0}, {220, 60});
+  label->text = c.text;
+  label->fontSize = 28;
+  Picture p = frame();
+  Rect ink = p.box(lightInk);
+  Rect s = screenOf(label);
+  ASSERT_GT(ink.width, 10);
+  EXPECT_GT(ink.height, 8);
+  EXPECT_GE(ink.x, s.x);
+  EXPECT_LE(ink.x + ink.width, s.x + s.width);
+  EXPECT_GE(ink.y, s.y);
+  EXPECT_LE(ink.y + ink.height, s.y + s.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest,
+                         ::testing::Values(ScriptCase{"Latin", "Hello"}, ScriptCase{"Cyrillic", "Привет"},
+                                           ScriptCase{"Japanese", "こんにちは"}, ScriptCase{"Chinese", "你好世界"},
+                                           ScriptCase{"Korean", "안녕하세요"}, ScriptCase{"Mixed", "Ab こん Жж 12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextTest, ColourTagsColourTheTextAndAreNotDrawn) {
+  auto& text = render::TextRenderer::Shared();
+  ASSERT_TRUE(text.Init());
+  float plain = text.Measure("A", style()).x;
+  ASSERT_GT(plain, 0);
+  EXPECT_EQ(text.Measure("<color=#ff0000ff>A</color>", style()).x, plain);
+  EXPECT_EQ(text.Measure("<color=#ff0000>A</color>", style()).x, plain);
+  EXPECT_EQ(text.Measure("<b></b>A", style()).x, plain);
+  // Not a tag: shown as written, and with rich text off the tags are plain characters too.
+  EXPECT_GT(text.Measure("<colour=#ff0000>A", style()).x, plain);
+  render::TextStyle raw = style();
+  raw.richText = false;
+  EXPECT_GT(text.Measure("<color=#ff0000ff>A</color>", raw).x, plain);
+  EXPECT_EQ(render::TextRenderer::VisibleText("x<color=#00ff00>y</color>z"), "xyz");
+
+  auto* label = widget<Text>(canvas(), {0, 0}, {220, 60});
+  label->text = "<color=#ff0000ff>HHHH</color>";
+  label->fontSize = 30;
+  Picture p = frame();
+  EXPECT_GT(p.box(reddish).width, 20);
+  EXPECT_EQ(p.box(lightInk).width, 0) << "tagged text must not also show in the base colour";
+
+  label->text = "HH<color=#ff0000>HH</color>HH";
+  p = frame();
+  Rect red = p.box(reddish), white = p.box(lightInk);
+  ASSERT_GT(red.width, 0);
+  ASSERT_GT(white.width, 0);
+  EXPECT_LT(white.x, red.x);  // the untagged ink starts before the red and ends after it
+  EXPECT_GT(white.x + white.width, red.x + red.width);
+}
+
+TEST_F(TextTest, WrapsToTheWidthAndAlignsInTheRect) {
+  auto& text = render::TextRenderer::Shared();
+  ASSERT_TRUE(text.Init());
+  render::TextStyle s = style();
+  Vec2 one = text.Measure("one two three four five six", s);
+  s.wrapWidth = one.x / 2.5f;
+  Vec2 wrapped = text.Measure("one two three four five six", s);
+  EXPECT_LE(wrapped.x, s.wrapWidth);
+  EXPECT_GE(wrapped.y, 3 * one.y);
+  // Spaceless scripts break between characters.
+  render::TextStyle cjk = style();
+  Vec2 line = text.Measure("こんにちは世界こんにちは", cjk);
+  cjk.wrapWidth = line.x / 2;
+  EXPECT_GE(text.Measure("こんにちは世界こんにちは", cjk).y, 2 * line.y);
+  // A hard break always starts a new line.
+  EXPECT_GE(text.Measure("a\nb", style()).y, 2 * text.Measure("a", style()).y);
+
+  struct Case {
+    TextAnchor anchor;
+    bool left, right, top, bottom;  // which rect edges the ink must hug
+  } cases[] = {{TextAnchor::UpperLeft, true, false, true, false},
+               {TextAnchor::MiddleCenter, false, false, false, false},
+               {TextAnchor::LowerRight, false, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.anchor));
+    World::Current().Clear();
+    auto* label = widget<Text>(canvas(), {0, 0}, {200, 200});
+    label->text = "Hi";
+    label->fontSize = 30;
+    label->alignment = c.anchor;
+    Picture p = frame();
+    Rect ink = p.box(lightInk), rc = screenOf(label);
+    ASSERT_GT(ink.width, 0);
+    float l = ink.x - rc.x, rt = rc.x + rc.width - (ink.x + ink.width);
+    float t = ink.y - rc.y, b = rc.y + rc.height - (ink.y + ink.height);
+    EXPECT_EQ(l < 12, c.left);
+    EXPECT_EQ(rt < 12, c.right);
+    EXPECT_EQ(t < 16, c.top);
+    EXPECT_EQ(b < 16, c.bottom);
+    if (!c.left && !c.right) {
+      EXPECT_NEAR(l, rt, 3);
+    }
+  }
+}
+
+TEST_F(TextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
+  auto& text = render::TextRenderer::Shared();
+  auto* label = widget<Text>(canvas(), {0, 0}, {200, 60});
+  label->text = "Best 42";
+  frame();
+  int made = text.rasterizations();
+  for (int i = 0; i < 4; ++i) {
+    label->color.a = 1.0f - 0.2f * float(i);
+    frame();
+  }
+  EXPECT_EQ(text.rasterizations(), made);
+  label->text = "Best 43";
+  frame();
+  EXPECT_EQ(text.rasterizations(), made + 1);
+}
+
+// ---------------------------------------------------------------- window and output
+
+using WindowTest = RenderFixture;
+
+TEST_F(WindowTest, ResizeReachesScreenAndTheRenderer) {
+  window::Window& w = gpu().win;
+  int heard = 0;
+  w.SetResizeHandler([&](int nw, int nh) {
+    ++heard;
+    r().Resize(nw, nh);
+  });
+  SDL_SetWindowSize(w.handle(), 300, 200);
+  w.PumpEvents();
+  EXPECT_EQ(Screen::width, 300);
+  EXPECT_EQ(Screen::height, 200);
+  EXPECT_GE(heard, 1);
+  camera();
+  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
+  Picture p = frame();
+  EXPECT_EQ(p.w, 300);
+  EXPECT_EQ(p.h, 200);
+  EXPECT_TRUE(reddish(p.at(150, 100)));
+  w.SetResizeHandler({});
+  SDL_SetWindowSize(w.handle(), kW, kH);
+  w.PumpEvents();
+}
+
+TEST_F(WindowTest, EventsFeedThePointerPauseAndQuit) {
+  window::Window& w = gpu().win;
+  auto send = [&](SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    w.HandleEvent(e);
+  };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 40;
+  e.button.y = 60;
+  send(e);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{40, 60}));
+  e.type = SDL_MOUSEBUTTONUP;
+  send(e);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  e.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a touch is ignored
+  e.type = SDL_MOUSEBUTTONDOWN;
+  send(e);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 7;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  send(f);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{kW * 0.5f, kH * 0.25f}));
+  SDL_Event second = f;
+  second.tfinger.fingerId = 8;
+  second.tfinger.x = 0.9f;
+  send(second);
+  second.type = SDL_FINGERUP;
+  send(second);
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "a second finger neither moves nor lifts the pointer";
+  f.type = SDL_FINGERUP;
+  send(f);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+
+  SDL_Event win{};
+  win.type = SDL_WINDOWEVENT;
+  win.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  send(win);
+  EXPECT_TRUE(Application::isPaused);
+  win.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  send(win);
+  EXPECT_FALSE(Application::isPaused);
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  bool wasFull = w.fullscreen();
+  send(key);
+  EXPECT_NE(w.fullscreen(), wasFull);
+  send(key);
+  EXPECT_EQ(w.fullscreen(), wasFull);
+
+  Application::ResetQuit();
+  win.window.event = SDL_WINDOWEVENT_CLOSE;
+  send(win);
+  EXPECT_TRUE(Application::quitRequested());
+  Application::ResetQuit();
+}
+
+TEST_F(WindowTest, SavedPngHoldsTheFramePixels) {
+  EXPECT_EQ(render::Crc32(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
+  EXPECT_EQ(render::Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
+
+  camera();
+  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
+  Picture p = frame();
+  std::string path = (std::filesystem::temp_directory_path() / "ringfall-render-test.png").string();
+  ASSERT_TRUE(r().SavePng(path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  ASSERT_GT(f.size(), 60u);
+  const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_TRUE(std::equal(sig, sig + 8, f.begin()));
+  auto be32 = [&](size_t at) { return uint32_t(f[at]) << 24 | uint32_t(f[at + 1]) << 16 | uint32_t(f[at + 2]) << 8 | f[at + 3]; };
+  EXPECT_EQ(be32(16), uint32_t(kW));
+  EXPECT_EQ(be32(20), uint32_t(kH));
+  // Walk the chunks, checking each checksum, and undo the stored deflate blocks.
+  std::vector<uint8_t> z;
+  size_t at = 8;
+  bool sawEnd = false;
+  while (at + 12 <= f.size()) {
+    uint32_t n = be32(at);
+    std::string type(f.begin() + long(at + 4), f.begin() + long(at + 8));
+    ASSERT_LE(at + 12 + n, f.size());
+    EXPECT_EQ(render::Crc32(&f[at + 4], n + 4), be32(at + 8 + n)) << type;
+    if (type == "IDAT") z.insert(z.end(), f.begin() + long(at + 8), f.begin() + long(at + 8 + n));
+    if (type == "IEND") sawEnd = true;
+    at += 12 + n;
+  }
+  EXPECT_TRUE(sawEnd);
+  std::vector<uint8_t> raw;
+  size_t zp = 2;
+  for (bool last = false; !last && zp + 5 <= z.size();) {
+    last = z[zp] & 1;
+    size_t len = z[zp + 1] | size_t(z[zp + 2]) << 8;
+    raw.insert(raw.end(), z.begin() + long(zp + 5), z.begin() + long(zp + 5 + len));
+    zp += 5 + len;
+  }
+  ASSERT_EQ(raw.size(), size_t(kH) * (size_t(kW) * 4 + 1));
+  size_t row = size_t(kH / 2) * (size_t(kW) * 4 + 1) + 1 + size_t(kW / 2) * 4;
+  EXPECT_EQ(raw[row], p.px[(size_t(kH / 2) * kW + kW / 2) * 4]);
+  EXPECT_TRUE(reddish({raw[row], raw[row + 1], raw[row + 2]}));
+}
+
+// ---------------------------------------------------------------- sound
+
+class AudioTest : public EngineFixture {
+ protected:
+  void TearDown() override {
+    mixer.Shutdown();
+    EngineFixture::TearDown();
+  }
+  // Frames the mixer plays before going quiet, and the loudest sample it gives.
+  std::pair<int, float> drain() {
+    std::vector<float> buf(256 * audio::Mixer::kChannels);
+    int frames = 0;
+    float peak = 0;
+    while (mixer.activeVoices() > 0 && frames < 44100 * 10) {
+      mixer.Mix(buf.data(), 256);
+      for (float v : buf) peak = std::max(peak, std::fabs(v));
+      frames += 256;
+    }
+    return {frames, peak};
+  }
+  audio::Mixer mixer;
+};
+
+TEST_F(AudioTest, EveryBuiltInClipIsAudibleBoundedAndClickFree) {
+  for (const char* name : {"pass", "bounce", "death", "coin", "diamond", "crown", "win", "glass", "fireworks", "click"}) {
+    SCOPED_TRACE(name);
+    audio::Clip c = audio::Synthesize(name);
+    ASSERT_GT(c.samples.size(), 400u);
+    float peak = 0;
+    for (float v : c.samples) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_LT(std::fabs(c.samples.front()), 0.01f);
+    EXPECT_LT(std::fabs(c.samples.back()), 0.01f);
+  }
+  EXPECT_TRUE(audio::Synthesize("no-such-sound").samples.empty());
+}
+
+TEST_F(AudioTest, PitchChangesLengthAndVolumeScalesLevel) {
+  ASSERT_TRUE(mixer.Init(false));
+  mixer.Play("pass", 1.0f, 1.0f);
+  auto [normalFrames, normalPeak] = drain();
+  mixer.Play("pass", 2.0f, 1.0f);
+  auto [fastFrames, fastPeak] = drain();
+  mixer.Play("pass", 1.0f, 0.5f);
+  auto [quietFrames, quietPeak] = drain();
+  EXPECT_NEAR(float(fastFrames) / float(normalFrames), 0.5f, 0.05f);
+  EXPECT_NEAR(quietPeak / normalPeak, 0.5f, 0.02f);
+  EXPECT_EQ(quietFrames, normalFrames);
+  mixer.Play("no-such-sound");
+  EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
+TEST_F(AudioTest, SourcesPlayThroughTheMixerWhichNeverExceedsItsVoices) {
+  ASSERT_TRUE(mixer.Init(false));
+  GameObject* g = World::Current().Create("speaker");
+  auto* src = g->AddComponent<AudioSource>();
+  src->clip = "coin";
+  src->Play();
+  EXPECT_EQ(mixer.activeVoices(), 1);
+  src->mute = true;
+  src->Play();
+  EXPECT_EQ(mixer.activeVoices(), 1);
+  AudioListener::volume = 0.0f;
+  src->mute = false;
+  src->Play();
+  EXPECT_EQ(mixer.activeVoices(), 1) << "a silenced listener starts nothing";
+  AudioListener::volume = 1.0f;
+  for (int i = 0; i < audio::Mixer::kVoices + 3; ++i) mixer.Play("win");
+  EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+  mixer.Shutdown();
+  src->Play();  // no mixer: nothing to hear, nothing to break
+}
+
+TEST_F(AudioTest, RunsSilentWithoutASoundDevice) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_TRUE(mixer.Init());
+  EXPECT_FALSE(mixer.hasDevice());
+  mixer.Play("bounce");
+  mixer.Shutdown();
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  // The dummy driver of headless runs is a device like any other.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_TRUE(mixer.Init());
+  EXPECT_TRUE(mixer.hasDevice());
+  mixer.Shutdown();
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

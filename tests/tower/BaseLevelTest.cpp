@@ -1,0 +1,250 @@
+// Building levels through the real game scene: the shipped tables, templates and Base.
+#include <cmath>
+
+#include "app/Options.h"
+#include "ball/ChangeThemes.h"
+#include "ball/mc.h"
+#include "config/Config.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "scene/GameScene.h"
+#include "support/EngineFixture.h"
+#include "tower/Base.h"
+#include "tower/LevelBuilder.h"
+#include "tower/MeshClipFunctions.h"
+#include "ui/UI.h"
+
+using namespace engine;
+
+namespace {
+class BaseLevelTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Resources::SetDataFolder(RINGFALL_DATA);
+    Log::SetEcho(false);
+    mc::nextRewards = -1;
+    mc::go2Next = false;
+    Base::GameMode = 0;
+    Prefs::SetInt("currentSpirit", 5);
+    Prefs::SetInt("isFirstPlay", 0);
+  }
+  // Loads the game scene with the stored level and runs its first frame.
+  Base* load(int level) {
+    Prefs::SetInt("currentLevel", level);
+    Options opt;
+    GameScene::Register(opt);
+    EXPECT_TRUE(SceneManager::LoadNow(0));
+    Frames(1);
+    Base* b = Base::Instance();
+    EXPECT_NE(b, nullptr);
+    return b;
+  }
+  Base* start(int level, uint64_t seed = 1) {
+    Base* b = load(level);
+    Random::InitState(seed);
+    if (b) b->StartGame();
+    return b;
+  }
+  static LevelRules::LevelRow row(int r) { return LevelRules::ReadRow(Config::basedata(), r); }
+  static int sum(const LevelRules::GradeCounts& c) {
+    int s = 0;
+    for (int i = 1; i <= 10; ++i) s += c[size_t(i)];
+    return s;
+  }
+};
+}  // namespace
+
+TEST_F(BaseLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) {
+  struct Case {
+    int level, g4, g5, g6;
+  } cases[] = {{0, 0, 0, 0}, {55, 1, 0, 0}, {160, 22, 1, 0}, {300, 50, 15, 0}, {301, 50, 15, 0}, {500, 50, 30, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Base* b = start(c.level);
+    ASSERT_NE(b, nullptr);
+    const int r = c.level % 300 + 1;
+    const LevelRules::LevelRow lr = row(r);
+    ASSERT_TRUE(LevelRules::ManualEntries(lr.manual).empty()) << "pick graded rows for this test";
+    for (int g = 1; g <= 10; ++g) {
+      int extra = g == 4 ? c.g4 : g == 5 ? c.g5 : g == 6 ? c.g6 : 0;
+      EXPECT_EQ(b->GradeCount[size_t(g)], lr.degree[size_t(g)] + extra) << "grade " << g;
+    }
+    const int total = LevelRules::GradedTotal(c.level, lr, row(300));
+    const int built = std::min(total, sum(b->GradeCount));
+    ASSERT_EQ(b->platforms.size(), size_t(1 + built + 1));
+    // Heights step down by the grade of the layer above; the finish closes the tower.
+    float y = b->platforms[1]->position().y;
+    EXPECT_FLOAT_EQ(y, -15.0f);
+    int g = 1, used = 0;
+    for (size_t i = 1; i + 1 < b->platforms.size(); ++i) {
+      while (used >= b->GradeCount[size_t(g)]) g++, used = 0;
+      ++used;
+      EXPECT_NEAR(b->platforms[i]->position().y, y, 1e-3f) << "layer " << i;
+      y -= LevelRules::GradeOf(g).step;
+    }
+    EXPECT_NEAR(b->platforms.back()->position().y, y, 1e-3f);
+    EXPECT_EQ(b->platforms.back()->tag, "Finish");
+    EXPECT_EQ(Base::gametype, lr.type);
+    EXPECT_EQ(mc::stat, userstat::PLAYING);
+    // The pole ends at the finish: its last piece is cut there on the next frame.
+    Frames(1);
+    GameObject* branch = b->mainBranch.get();
+    ASSERT_NE(branch, nullptr);
+    ASSERT_GT(branch->childCount(), 0);
+    auto* clip = branch->GetChild(branch->childCount() - 1)->GetComponent<MeshClipFunctions>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->lastCutHeight(), std::optional<float>(b->platforms.back()->position().y));
+  }
+}
+
+TEST_F(BaseLevelTest, FailuresEaseEarlyLevelsOnly) {
+  // FailBlessCount is 2 in the shipped table: 5 failures run one pass, 4 none.
+  ASSERT_EQ(Config::vardata().getInt(Config::FailBlessCount, "NULL"), 2);
+  LevelRules::LevelRow lr = row(11);  // level 10
+  LevelRules::GradeCounts want = LevelRules::GradedCounts(10, lr);
+  LevelRules::EaseForFailures(want, 10, 5, 2);
+  Prefs::SetInt("FailCount", 5);
+  Base* b = start(10);
+  EXPECT_EQ(b->GradeCount, want);
+  EXPECT_NE(b->GradeCount, LevelRules::GradedCounts(10, lr));
+  EXPECT_EQ(Prefs::GetInt("FailCount"), 0) << "the count restarts after the level was built";
+
+  Prefs::SetInt("FailCount", 4);
+  b = start(10);
+  EXPECT_EQ(b->GradeCount, LevelRules::GradedCounts(10, lr));
+}
+
+TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
+  Base* b = start(12);  // row 13 holds a hand-made tower
+  auto entries = LevelRules::ManualEntries(row(13).manual);
+  ASSERT_FALSE(entries.empty());
+  ASSERT_EQ(b->platforms.size(), entries.size() + 2);
+  auto layers = LevelRules::ParseManual(entries);
+  float y = -15.0f;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    EXPECT_NEAR(b->platforms[i + 1]->position().y, y, 1e-3f);
+    y -= layers[i].step;
+  }
+
+  mc::nextRewards = 2;
+  b = start(250);
+  LevelRules::LevelRow reward = LevelRules::ReadRow(Config::rewardsdata(), 2);
+  EXPECT_EQ(Base::gametype, 2);
+  EXPECT_EQ(b->currentdata, &Config::rewardsdata());
+  EXPECT_EQ(b->GradeCount[1], reward.degree[1]);
+  EXPECT_EQ(b->GradeCount[4], reward.degree[4] + LevelRules::ExtraGrade4(250));
+  mc::nextRewards = -1;
+
+  for (int stage : {1, 2}) {
+    Base::GameMode = stage;
+    b = start(0);
+    LevelRules::LevelRow hell = LevelRules::ReadRow(Config::helldata(), stage);
+    auto manual = LevelRules::ManualEntries(hell.manual);
+    size_t layers = manual.empty() ? size_t(hell.DegreeSum()) : manual.size();
+    EXPECT_EQ(b->platforms.size(), layers + 2) << "stage " << stage;
+    EXPECT_GT(layers, 3u);
+    // Distinct heights: no two layers share one.
+    for (size_t i = 2; i < b->platforms.size(); ++i)
+      EXPECT_LT(b->platforms[i]->position().y, b->platforms[i - 1]->position().y) << "stage " << stage << " layer " << i;
+    UI* ui = UI::Instance();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->stageText);
+    EXPECT_TRUE(ui->stageText->activeSelf());
+  }
+  Base::GameMode = 0;
+}
+
+TEST_F(BaseLevelTest, NoStaminaBuildsNothing) {
+  Prefs::SetInt("currentSpirit", 0);
+  Base* b = start(3);
+  EXPECT_EQ(b->platforms.size(), 1u);
+  Prefs::SetInt("inifiteSpirite", 1);
+  b = start(3);
+  EXPECT_GT(b->platforms.size(), 2u) << "infinite stamina plays without any";
+  Prefs::SetInt("inifiteSpirite", 0);
+}
+
+TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
+  auto count = [](Base* b, const std::string& tag, int* layerOf = nullptr) {
+    int n = 0;
+    for (size_t i = 0; i < b->platforms.size(); ++i)
+      for (GameObject* ch : b->platforms[i]->children())
+        if (ch->tag == tag && !ch->pendingDestroy()) {
+          ++n;
+          if (layerOf) *layerOf = int(i);
+        }
+    return n;
+  };
+  int at = -1;
+  Base* b = start(5);  // levels 4 … 8: one boost on layer L − 3
+  ASSERT_EQ(LevelRules::BoostCount(row(6)), 0) << "the row scatters none of its own";
+  EXPECT_EQ(count(b, "boost", &at), 1);
+  EXPECT_EQ(at, 2);
+  for (GameObject* ch : b->platforms[2]->children())
+    if (ch->tag == "boost") {
+      Vec3 ball = mc::Instance()->gameObject()->position();
+      EXPECT_NEAR(ch->position().x, -ball.x, 1e-3f) << "at 270 degrees";
+      EXPECT_NEAR(ch->position().z, -8.0f - ball.z, 1e-3f);
+      EXPECT_NEAR(ch->position().y, b->platforms[2]->position().y + 5.0f, 1e-3f);
+    }
+
+  b = start(3);
+  EXPECT_EQ(count(b, "boost"), LevelRules::BoostCount(row(4)));
+
+  Base::strSkin = "10000000000000000000";
+  Prefs::SetInt("GotPumpinCount", 1);
+  b = start(49);  // level 50: a flash, and pumpkins while skins 6 and 7 are missing
+  EXPECT_EQ(count(b, "flash"), 1);
+  EXPECT_EQ(count(b, "pumpin"), Config::vardata().getInt(Config::PumpinBoxCount, "NULL") - 1);
+  for (size_t i = 0; i < b->platforms.size(); ++i)
+    for (GameObject* ch : b->platforms[i]->children())
+      if (ch->tag == "pumpin") {
+        EXPECT_GE(i, 2u);
+        EXPECT_LE(i, b->platforms.size() - 3);
+      }
+
+  b = start(9);  // a short tower has no layer 6 … N − 7: the extra boost stays on a generated layer
+  ASSERT_LT(b->platforms.size(), 13u);
+  for (GameObject* ch : b->platforms.back()->children()) EXPECT_NE(ch->tag, "boost") << "never on the finish";
+  EXPECT_EQ(count(b, "boost"), 1 + LevelRules::BoostCount(row(10)));
+}
+
+TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
+  Base* b = load(0);
+  Screen::width = 540;
+  Input::Press(100, 500);
+  Frames(1);
+  Input::Move(154, 500);
+  Frames(1);
+  EXPECT_FLOAT_EQ(b->currentAngle, 0.0f) << "the menu does not turn the tower";
+  Input::Release(154, 500);
+  Frames(1);
+
+  UI::Instance()->GamePlay();
+  Input::Press(100, 500);
+  Frames(1);
+  Input::Move(154, 500);
+  Frames(1);
+  EXPECT_NEAR(b->currentAngle, -b->rotateSpeed * 54.0f / 540.0f, 1e-3f);
+  EXPECT_NEAR(Base::currentAngle2, b->currentAngle, 1e-6f);
+  Quat q = b->gameObject()->localRotation;
+  EXPECT_NEAR(2.0f * std::atan2(q.y, q.w) * kRad2Deg, b->currentAngle, 1e-3f);
+
+  // An open message box stops the drag; coasting and the angle stay as they were.
+  UI* ui = UI::Instance();
+  ASSERT_TRUE(ui->messagebox);
+  ui->messagebox->SetActive(true);
+  float held = b->currentAngle;
+  Input::Move(300, 500);
+  Frames(1);
+  EXPECT_FLOAT_EQ(b->currentAngle, held);
+  ui->messagebox->SetActive(false);
+  Input::Release(300, 500);
+  Frames(1);
+
+  b->Revive(0);
+  EXPECT_EQ(b->currentAngle, 0.0f);
+  EXPECT_EQ(Base::currentAngle2, 0.0f);
+}

@@ -1,0 +1,164 @@
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Physics.h"
+#include "platform/Resources.h"
+#include "scene/TowerTemplates.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+std::string shippedJson() {
+  std::ifstream in(std::string(RINGFALL_DATA) + "/layers.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class TowerTemplatesTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    std::string error;
+    ok = TowerTemplates::Build(shippedJson(), set, error);
+    ASSERT_TRUE(ok) << error;
+  }
+  void TearDown() override {
+    Resources::ClearTemplates();
+    World::Templates().Clear();
+    EngineFixture::TearDown();
+  }
+  // Share of a ring (in 30° slots) covered by segments with the tag.
+  static float coverage(const GameObject* layer, const std::string& tag) {
+    float deg = 0;
+    for (auto* s : layer->children())
+      if (s->tag == tag)
+        if (auto* c = s->GetComponent<SectorCollider>()) deg += c->sweepAngle;
+    return deg / 360.0f;
+  }
+  bool ok = false;
+  TowerTemplates::Set set;
+};
+}  // namespace
+
+TEST_F(TowerTemplatesTest, GradesRunFromWideSafeRingsToNarrowDeadlyOnes) {
+  float deadly[6] = {};
+  for (int l = 0; l < 6; ++l) {
+    ASSERT_GE(set.lists[size_t(l)].size(), 3u) << "list " << l;
+    for (GameObject* layer : set.lists[size_t(l)]) {
+      SCOPED_TRACE(layer->name);
+      float safe = coverage(layer, "Untagged"), fail = coverage(layer, "Fail");
+      EXPECT_LT(safe + fail, 1.0f) << "every layer has a way through";
+      EXPECT_GT(safe, 0.0f) << "and somewhere to land";
+      deadly[l] += fail / float(set.lists[size_t(l)].size());
+      if (l == 0) {
+        EXPECT_EQ(fail, 0.0f) << "begin layers have no deadly segments";
+        EXPECT_GE(1.0f - safe, 60.0f / 360.0f) << "and wide gaps";
+      }
+    }
+  }
+  for (int l = 1; l < 6; ++l) EXPECT_GE(deadly[l], deadly[l - 1]) << "grade " << l;
+  EXPECT_GT(deadly[5], 0.5f) << "hell layers are mostly deadly";
+  EXPECT_EQ(set.finish->tag, "Finish");
+  EXPECT_FLOAT_EQ(coverage(set.finish, "Finish"), 1.0f);
+  EXPECT_EQ(coverage(set.first, "Fail"), 0.0f);
+}
+
+TEST_F(TowerTemplatesTest, SegmentMeshesMatchTheirSectorColliders) {
+  int deadlySeen = 0;
+  for (auto& list : set.lists)
+    for (GameObject* layer : list)
+      for (GameObject* s : layer->children()) {
+        auto* c = s->GetComponent<SectorCollider>();
+        if (!c) continue;
+        ASSERT_NE(s->GetComponent<MeshRenderer>(), nullptr);
+        const Mesh& m = *s->GetComponent<MeshFilter>()->sharedMesh;
+        float lowest = 1e9f, highest = -1e9f;
+        for (const Vec3& v : m.vertices) {
+          float r = std::hypot(v.x, v.z);
+          EXPECT_GE(r, c->innerRadius - 1e-3f);
+          EXPECT_LE(r, c->outerRadius + 1e-3f);
+          float a = SectorCollider::AngleOf(v);
+          EXPECT_TRUE(c->CoversAngle(a) || c->CoversAngle(a + 0.01f) || c->CoversAngle(a - 0.01f)) << s->name << " in " << layer->name;
+          lowest = std::min(lowest, v.y);
+          highest = std::max(highest, v.y);
+        }
+        EXPECT_NEAR(lowest, c->bottom, 1e-4f);
+        EXPECT_NEAR(highest, c->bottom + c->height, 1e-4f);
+        // The collider's sector, turned by the segment, lands where the ring string put it.
+        Vec3 mid = s->localRotation * SectorCollider::Direction(c->startAngle + c->sweepAngle * 0.5f);
+        float slot = SectorCollider::AngleOf(mid) / 30.0f;
+        EXPECT_NEAR(slot * 2.0f, std::round(slot * 2.0f), 1e-3f) << "segments start and end on slot borders";
+        if (s->tag == "Fail") {
+          ++deadlySeen;
+          EXPECT_GT(c->height, 1.2f) << "deadly segments stand out by their raised teeth, not only by colour";
+        }
+      }
+  EXPECT_GT(deadlySeen, 20);
+}
+
+TEST_F(TowerTemplatesTest, PickupsAndThePolePiece) {
+  struct Want {
+    GameObject* g;
+    const char* tag;
+    const char* trigger;
+  } wants[] = {{set.boost, "boost", "Boost"}, {set.flash, "flash", "Flash"}, {set.pumpin, "pumpin", "pumpin"},
+               {set.coin, "coin", "coin"},    {set.diamond, "diamond", "diamond"}, {set.crown, "crown", "crown"}};
+  for (const Want& w : wants) {
+    ASSERT_NE(w.g, nullptr);
+    EXPECT_EQ(w.g->tag, w.tag);
+    ASSERT_EQ(w.g->childCount(), 1);
+    EXPECT_EQ(w.g->GetChild(0)->tag, w.trigger);
+    auto* box = w.g->GetChild(0)->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_EQ(Resources::LoadTemplate(w.g->name), w.g);
+  }
+  Vec3 lo, hi;
+  set.unitGeom->GetComponent<MeshFilter>()->sharedMesh->Bounds(lo, hi);
+  EXPECT_NEAR(lo.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(hi.y, 15.0f, 1e-5f);
+  EXPECT_NEAR(hi.x, 1.5f, 1e-4f);
+  int coins = 0;
+  for (auto& list : set.lists)
+    for (GameObject* layer : list)
+      for (GameObject* ch : layer->children())
+        if (ch->tag == "coin" || ch->tag == "diamond" || ch->tag == "crown") {
+          ++coins;
+          ASSERT_EQ(ch->childCount(), 1);
+          EXPECT_EQ(ch->GetChild(0)->tag, ch->tag);
+        }
+  EXPECT_GT(coins, 5);
+}
+
+TEST_F(EngineFixture, BadLayerDataIsRefusedWithAReasonAndLeavesNoTemplates) {
+  const std::string ok = R"({"first": {"name": "f", "ring": "SSSSSSSSS..."}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})";
+  struct Case {
+    std::string json, says;
+  } cases[] = {
+      {"[1, 2]", "not a JSON object"},
+      {"{", "not a JSON object"},
+      {R"({"finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "\"first\""},
+      {R"({"first": {"name": "f", "ring": "SSXSSSSSS..."}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "S, F and ."},
+      {R"({"first": {"name": "f", "ring": "SSS"}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "12 slots"},
+      {R"({"first": {"name": "f", "ring": "SSSSSSSSS...", "decor": [{"tag": "cat", "slot": 1}]}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "unknown decoration"},
+      {R"({"first": {"name": "f", "ring": "SSSSSSSSS...", "pickups": [{"kind": "coin", "slot": 12}]}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "outside the ring"},
+      {R"({"geometry": {"innerRadius": 1.0}, "first": {"name": "f", "ring": "SSSSSSSSS..."}})", "outside the pole"},
+  };
+  for (const Case& c : cases) {
+    TowerTemplates::Set s;
+    std::string error;
+    size_t before = World::Templates().ObjectCount();
+    EXPECT_FALSE(TowerTemplates::Build(c.json, s, error)) << c.json;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(World::Templates().ObjectCount(), before) << c.json;
+  }
+  TowerTemplates::Set s;
+  std::string error;
+  ASSERT_TRUE(TowerTemplates::Build(ok, s, error)) << error;
+  for (auto& list : s.lists) EXPECT_TRUE(list.empty()) << "missing lists stay empty; building borrows for them";
+  Resources::ClearTemplates();
+  World::Templates().Clear();
+}
