@@ -23,7 +23,10 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "platform/audio/Mixer.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/AdServices.h"
+#include "platform/window/SdlWindow.h"
 #include "scene/GameScene.h"
 
 namespace fs = std::filesystem;
@@ -79,13 +82,14 @@ int RunProgram(const std::vector<std::string>& args) {
 
   if (!opt.logPath.empty() && !engine::Log::OpenTranscript(opt.logPath))
     return fail("cannot write the log file '" + opt.logPath + "'");
+  // The frame clock first: the wall clock runs on it.
+  // Headless runs repeat exactly unless told otherwise.
+  if (opt.fixedDt > 0.0f) engine::Time::SetFixedFrameTime(opt.fixedDt);
+  else if (opt.headless) engine::Time::SetFixedFrameTime(1.0f / 60.0f);
   if (!opt.clock.empty() && !engine::WallClock::SetLocal(opt.clock))
     return fail("--clock needs a local time like 2026-12-23T09:30:00, not '" + opt.clock + "'");
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
   if (opt.seed) engine::Random::InitState(*opt.seed);
-  // Headless runs repeat exactly unless told otherwise.
-  if (opt.fixedDt > 0.0f) engine::Time::SetFixedFrameTime(opt.fixedDt);
-  else if (opt.headless) engine::Time::SetFixedFrameTime(1.0f / 60.0f);
 
   // ad fill|nofill|fail … steers the local ad services.
   ScriptRunner::Register("ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
@@ -99,6 +103,35 @@ int RunProgram(const std::vector<std::string>& args) {
 
   RegisterGameDumps();
   RegisterTowerDump();
+  // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
+  engine::window::Window window;
+  engine::render::Renderer renderer;
+  engine::audio::Mixer mixer;
+  const bool draw = !opt.headless || !opt.screenshotPath.empty() || script.wantsScreenshots();
+  if (draw) {
+    engine::window::WindowOptions wo;
+    if (!opt.windowSize.empty()) {
+      auto x = opt.windowSize.find('x');
+      wo.width = std::stoi(opt.windowSize.substr(0, x));
+      wo.height = std::stoi(opt.windowSize.substr(x + 1));
+    }
+    wo.headless = opt.headless;
+    if (!window.Open(wo) || !renderer.Init(window.pixelWidth(), window.pixelHeight())) {
+      std::string why = window.isOpen() ? renderer.lastError() : window.lastError();
+      if (!opt.headless) return fail("cannot open the game window: " + why);
+      engine::Log::Warning("drawing is not available here (" + why + "); no screenshot will be written");
+    } else {
+      renderer.SetPresent(!opt.headless);
+      window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });
+      engine::Engine::SetRenderHook([&] {
+        renderer.DrawFrame();
+        if (!opt.headless) window.Swap();
+      });
+    }
+  }
+  mixer.Init(!opt.headless);
+  ScriptRunner::screenshotHook = [&renderer](const std::string& path) { return renderer.ready() && renderer.SavePng(path); };
+
   GameScene::Register(opt);
   engine::SceneManager::LoadNow(0);
 
@@ -116,15 +149,22 @@ int RunProgram(const std::vector<std::string>& args) {
       if (script.finished() && opt.headless && opt.frames < 0) break;
     }
     auto start = std::chrono::steady_clock::now();
+    if (window.isOpen()) window.PumpEvents();
     engine::Engine::Frame();
-    if (!opt.headless) std::this_thread::sleep_until(start + frameBudget);
+    if (!opt.headless && !window.isOpen()) std::this_thread::sleep_until(start + frameBudget);
   }
 
   engine::Engine::NotifyQuit();
   if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  if (!opt.screenshotPath.empty() && !(renderer.ready() && renderer.SavePng(opt.screenshotPath)))
+    code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
+  engine::Engine::SetRenderHook(nullptr);
+  mixer.Shutdown();
   engine::services::AdServices::Shutdown();
   engine::World::Current().Clear();
   engine::Prefs::Close();
+  renderer.Shutdown();
+  window.Close();
   engine::Log::OpenTranscript("");
   return code;
 }

@@ -38,8 +38,8 @@ std::string checkBuiltin(const ScriptRunner::Command& c) {
   } else if (c.verb == "clock") {
     if (c.args.size() != 1 || (c.args[0][0] != '+' && c.args[0][0] != '-') || !number(c.args[0], x))
       return "clock needs a signed number of seconds, like +86400";
-  } else if (c.verb == "dump") {
-    if (c.rest.empty()) return "dump needs a file name";
+  } else if (c.verb == "dump" || c.verb == "screenshot") {
+    if (c.rest.empty()) return c.verb + " needs a file name";
   } else if (c.verb == "quit") {
     if (!c.args.empty()) return "quit takes no arguments";
   } else {
@@ -98,6 +98,12 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
   return true;
 }
 
+bool ScriptRunner::wantsScreenshots() const {
+  for (const auto& c : commands_)
+    if (c.verb == "screenshot") return true;
+  return false;
+}
+
 bool ScriptRunner::Step(std::string& error) {
   if (waitFrames_ > 0 && --waitFrames_ > 0) return true;
   if (waitUntil_ >= 0) {
@@ -134,6 +140,8 @@ bool ScriptRunner::Step(std::string& error) {
       engine::WallClock::Advance(x);
     } else if (c.verb == "dump") {
       if (!dumpHook || !dumpHook(c.rest)) return fail("dump: cannot write '" + c.rest + "'");
+    } else if (c.verb == "screenshot") {
+      if (!screenshotHook || !screenshotHook(c.rest)) return fail("screenshot: cannot write '" + c.rest + "'");
     } else if (c.verb == "quit") {
       quit_ = true;
     } else {

@@ -1,6 +1,6 @@
 // Follows an automation script: one command a line, run before the frame they fall on.
 //   wait N | wait-seconds S | press X Y | move X Y | release X Y | tap NAME | clock +S |
-//   dump FILE | quit, plus the commands other modules register; '#' starts a comment.
+//   dump FILE | screenshot FILE | quit, plus the commands other modules register; '#' starts a comment.
 #pragma once
 #include <functional>
 #include <map>
@@ -31,8 +31,11 @@ class ScriptRunner {
   bool finished() const { return next_ >= commands_.size() && waitFrames_ <= 0 && waitUntil_ < 0; }
   bool quitRequested() const { return quit_; }
 
-  // Writes the state dump; set by the program.
+  // True when the script takes screenshots (the program then draws offscreen).
+  bool wantsScreenshots() const;
+  // Writes the state dump and the screenshot; set by the program.
   static inline std::function<bool(const std::string&)> dumpHook;
+  static inline std::function<bool(const std::string&)> screenshotHook;
 
  private:
   static std::map<std::string, Extension>& extensions();

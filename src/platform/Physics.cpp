@@ -148,31 +148,32 @@ class Grid {
 };
 
 // A scene object on the way from a static collider to the root, with its local transform
-// as last seen and its placement in the frame that holds it.
-struct Node {
+// as last seen and its placement in the frame that holds it. What each step reads comes
+// first, in one cache line.
+struct alignas(64) Node {
   GameObject* obj = nullptr;
-  std::weak_ptr<GameObject> life;
   int parent = -1;
-  int container = 0;   // frame holding this node's placement
-  int ownFrame = -1;   // when the node is a frame itself
-  int watchSlot = -1;  // in the list looked at every step
-  uint32_t kidsChecked = 0;  // sync stamp of the last look at its object's children
-  bool kidsOk = false;
-  std::vector<GameObject*> kids;  // its object's children as last seen
+  uint32_t validated = 0;  // sync stamp of the last look at its object
   Vec3 lp{};
   Quat lr{};
   Vec3 ls{1, 1, 1};
-  Pose rel;            // relative to the container frame
-  int64_t lastChange = -1000000;
-  uint32_t validated = 0;
-  uint32_t recomputed = 0;
+  uint32_t kidsChecked = 0;  // sync stamp of the last look at its object's children
+  bool kidsOk = false;
   bool alive = true;
   bool isFrame = false;
+  bool touched = false;
   bool needsInit = true;
   bool rehome = false;
-  bool touched = false;
+  int container = 0;   // frame holding this node's placement
+  int ownFrame = -1;   // when the node is a frame itself
+  int watchSlot = -1;  // in the list looked at every step
+  uint32_t recomputed = 0;
+  int64_t lastChange = -1000000;
+  Pose rel;            // relative to the container frame
+  std::weak_ptr<GameObject> life;
   std::vector<int> children;
   std::vector<Collider*> colliders;
+  std::vector<GameObject*> kids;  // its object's children as last seen
   bool empty() const { return children.empty() && colliders.empty(); }
 };
 
@@ -646,7 +647,10 @@ class Scene {
   // comparison with the children as last seen.
   bool KidsStillThere(int p) {
     Node& n = nodes_[size_t(p)];
-    if (n.kidsChecked == syncStamp_) return n.kidsOk;
+    return n.kidsChecked == syncStamp_ ? n.kidsOk : CheckKids(n);
+  }
+
+  bool CheckKids(Node& n) {
     n.kidsChecked = syncStamp_;
     const auto& now = n.obj->children();
     if (now.size() == n.kids.size() && std::equal(now.begin(), now.end(), n.kids.begin())) return n.kidsOk = true;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,9 +197,9 @@ class RenderFixture : public EngineFixture {
 
 // ---------------------------------------------------------------- scene
 
-using SceneTest = RenderFixture;
+using RenderSceneTest = RenderFixture;
 
-TEST_F(SceneTest, ObjectShowsInItsColourAndTheGradientElsewhere) {
+TEST_F(RenderSceneTest, ObjectShowsInItsColourAndTheGradientElsewhere) {
   camera();
   meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
   Picture p = frame();
@@ -213,7 +214,7 @@ TEST_F(SceneTest, ObjectShowsInItsColourAndTheGradientElsewhere) {
   EXPECT_GT(mid.b, 80);
 }
 
-TEST_F(SceneTest, CameraLooksAlongItsPlusZWithPlusYUpAndPlusXRight) {
+TEST_F(RenderSceneTest, CameraLooksAlongItsPlusZWithPlusYUpAndPlusXRight) {
   struct Case {
     const char* name;
     Vec3 object;
@@ -244,7 +245,7 @@ TEST_F(SceneTest, CameraLooksAlongItsPlusZWithPlusYUpAndPlusXRight) {
   }
 }
 
-TEST_F(SceneTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
+TEST_F(RenderSceneTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
   struct Case {
     const char* name;
     std::function<void(GameObject* parent, GameObject* ball)> hide;
@@ -268,7 +269,7 @@ TEST_F(SceneTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
   }
 }
 
-TEST_F(SceneTest, ParentTransformsCompose) {
+TEST_F(RenderSceneTest, ParentTransformsCompose) {
   camera();
   // A child offset along the parent's +X, with the parent turned -90° about Y, ends up ahead.
   GameObject* parent = World::Current().Create("pivot");
@@ -281,7 +282,7 @@ TEST_F(SceneTest, ParentTransformsCompose) {
   EXPECT_NEAR((b.y + b.height / 2) / kH, 0.5f, 0.05f);
 }
 
-TEST_F(SceneTest, MeshUploadsOncePerVersionAndRedrawsItsNewShape) {
+TEST_F(RenderSceneTest, MeshUploadsOncePerVersionAndRedrawsItsNewShape) {
   camera();
   MeshPtr mesh = sphereMesh();
   meshObject("a", mesh, {1, 0, 0, 1}, {0, 0, 5});
@@ -299,7 +300,7 @@ TEST_F(SceneTest, MeshUploadsOncePerVersionAndRedrawsItsNewShape) {
   EXPECT_LT((moved.x + moved.width / 2) / kW, 0.4f);
 }
 
-TEST_F(SceneTest, TallTowerDrawsInFewCalls) {
+TEST_F(RenderSceneTest, TallTowerDrawsInFewCalls) {
   struct Case {
     const char* name;
     bool shareMeshes;
@@ -330,7 +331,7 @@ TEST_F(SceneTest, TallTowerDrawsInFewCalls) {
   }
 }
 
-TEST_F(SceneTest, PlayingParticlesShowInTheirColourStoppedOnesDoNot) {
+TEST_F(RenderSceneTest, PlayingParticlesShowInTheirColourStoppedOnesDoNot) {
   camera();
   GameObject* g = World::Current().Create("burst");
   g->localPosition = {0, 0, 6};
@@ -346,7 +347,7 @@ TEST_F(SceneTest, PlayingParticlesShowInTheirColourStoppedOnesDoNot) {
   EXPECT_EQ(frame().box(reddish).width, 0);
 }
 
-TEST_F(SceneTest, KeyLightBrightensTheSideItShinesOn) {
+TEST_F(RenderSceneTest, KeyLightBrightensTheSideItShinesOn) {
   struct Case {
     const char* name;
     bool lightObject;  // a Light shining up, in place of the settings' light from above
@@ -375,7 +376,7 @@ TEST_F(SceneTest, KeyLightBrightensTheSideItShinesOn) {
   r().SetPerPixelLighting(false);
 }
 
-TEST_F(SceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors) {
+TEST_F(RenderSceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors) {
   camera();
   meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4})
       ->GetComponent<MeshRenderer>()
@@ -413,7 +414,7 @@ TEST_F(SceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors) {
   r().SetSamples(0);
 }
 
-TEST_F(SceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
+TEST_F(RenderSceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
   // A second, GLES context: the same shader bodies under the "300 es" header.
   window::WindowOptions o;
   o.width = 64;
@@ -447,9 +448,9 @@ TEST_F(SceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
 
 // ---------------------------------------------------------------- widgets
 
-using WidgetTest = RenderFixture;
+using RenderWidgetTest = RenderFixture;
 
-TEST_F(WidgetTest, ImageFillMethodsCutTheRightPart) {
+TEST_F(RenderWidgetTest, ImageFillMethodsCutTheRightPart) {
   struct Case {
     const char* name;
     Image::FillMethod method;
@@ -483,7 +484,7 @@ TEST_F(WidgetTest, ImageFillMethodsCutTheRightPart) {
   }
 }
 
-TEST_F(WidgetTest, CornersAndSpritesShapeTheImage) {
+TEST_F(RenderWidgetTest, CornersAndSpritesShapeTheImage) {
   struct Case {
     const char* name;
     std::string sprite;
@@ -507,13 +508,12 @@ TEST_F(WidgetTest, CornersAndSpritesShapeTheImage) {
   }
 }
 
-TEST_F(WidgetTest, RegisteredSpritesAreTintedByTheImageColour) {
+TEST_F(RenderWidgetTest, RegisteredSpritesAreTintedByTheImageColour) {
   render::SpriteLibrary::RegisterPainter(
       "test-left-half",
-      [](int w, int h, uint8_t* px) {
+      [](int w, int h, uint8_t* px) {  // opaque white on the left half only
         for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w / 2; ++x) px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = 255, px[(size_t(y) * size_t(w) + size_t(x)) * 4] = 255,
-                                          px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 1] = 255, px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 2] = 255;
+          for (int x = 0; x < w / 2; ++x) std::fill_n(px + (size_t(y) * size_t(w) + size_t(x)) * 4, 4, uint8_t(255));
       },
       16, 16);
   auto* img = widget<Image>(canvas(), {0, 0}, {120, 120});
@@ -526,7 +526,7 @@ TEST_F(WidgetTest, RegisteredSpritesAreTintedByTheImageColour) {
   render::SpriteLibrary::Remove("test-left-half");
 }
 
-TEST_F(WidgetTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
+TEST_F(RenderWidgetTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
   GameObject* low = canvas(5);  // made first, sorted last
   GameObject* high = canvas(1);
   widget<Image>(low, {0, 0}, {100, 100})->color = {1, 0, 0, 1};
@@ -541,7 +541,7 @@ TEST_F(WidgetTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
   EXPECT_TRUE(near(p.at(int(o.x + 5), int(o.y + o.height / 2)), {1, 1, 1, 1}));
 }
 
-TEST_F(WidgetTest, ScrollViewClipsItsContent) {
+TEST_F(RenderWidgetTest, ScrollViewClipsItsContent) {
   GameObject* root = canvas();
   auto* view = widget<ScrollRect>(root, {0, 0}, {100, 100});
   auto* content = widget<Image>(view->gameObject(), {0, 0}, {220, 300});
@@ -555,7 +555,7 @@ TEST_F(WidgetTest, ScrollViewClipsItsContent) {
 
 // ---------------------------------------------------------------- text
 
-using TextTest = RenderFixture;
+using RenderTextTest = RenderFixture;
 
 render::TextStyle style(int size = 24) {
   render::TextStyle s;
@@ -572,9 +572,9 @@ struct ScriptCase {
 
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
-class ScriptTest : public RenderFixture, public ::testing::WithParamInterface<ScriptCase> {};
+class RenderScriptTest : public RenderFixture, public ::testing::WithParamInterface<ScriptCase> {};
 
-TEST_P(ScriptTest, LabelDrawsWithEveryGlyphInsideItsRect) {
+TEST_P(RenderScriptTest, LabelDrawsWithEveryGlyphInsideItsRect) {
   const ScriptCase& c = GetParam();
   auto& text = render::TextRenderer::Shared();
   ASSERT_TRUE(text.Init()) << "no font";
@@ -597,13 +597,13 @@ TEST_P(ScriptTest, LabelDrawsWithEveryGlyphInsideItsRect) {
   EXPECT_LE(ink.y + ink.height, s.y + s.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest,
+INSTANTIATE_TEST_SUITE_P(Scripts, RenderScriptTest,
                          ::testing::Values(ScriptCase{"Latin", "Hello"}, ScriptCase{"Cyrillic", "Привет"},
                                            ScriptCase{"Japanese", "こんにちは"}, ScriptCase{"Chinese", "你好世界"},
                                            ScriptCase{"Korean", "안녕하세요"}, ScriptCase{"Mixed", "Ab こん Жж 12"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TextTest, ColourTagsColourTheTextAndAreNotDrawn) {
+TEST_F(RenderTextTest, ColourTagsColourTheTextAndAreNotDrawn) {
   auto& text = render::TextRenderer::Shared();
   ASSERT_TRUE(text.Init());
   float plain = text.Measure("A", style()).x;
@@ -634,7 +634,7 @@ TEST_F(TextTest, ColourTagsColourTheTextAndAreNotDrawn) {
   EXPECT_GT(white.x + white.width, red.x + red.width);
 }
 
-TEST_F(TextTest, WrapsToTheWidthAndAlignsInTheRect) {
+TEST_F(RenderTextTest, WrapsToTheWidthAndAlignsInTheRect) {
   auto& text = render::TextRenderer::Shared();
   ASSERT_TRUE(text.Init());
   render::TextStyle s = style();
@@ -679,7 +679,7 @@ TEST_F(TextTest, WrapsToTheWidthAndAlignsInTheRect) {
   }
 }
 
-TEST_F(TextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
+TEST_F(RenderTextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
   auto& text = render::TextRenderer::Shared();
   auto* label = widget<Text>(canvas(), {0, 0}, {200, 60});
   label->text = "Best 42";
@@ -697,9 +697,9 @@ TEST_F(TextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
 
 // ---------------------------------------------------------------- window and output
 
-using WindowTest = RenderFixture;
+using RenderWindowTest = RenderFixture;
 
-TEST_F(WindowTest, ResizeReachesScreenAndTheRenderer) {
+TEST_F(RenderWindowTest, ResizeReachesScreenAndTheRenderer) {
   window::Window& w = gpu().win;
   int heard = 0;
   w.SetResizeHandler([&](int nw, int nh) {
@@ -722,7 +722,7 @@ TEST_F(WindowTest, ResizeReachesScreenAndTheRenderer) {
   w.PumpEvents();
 }
 
-TEST_F(WindowTest, EventsFeedThePointerPauseAndQuit) {
+TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   window::Window& w = gpu().win;
   auto send = [&](SDL_Event e) {
     e.common.timestamp = SDL_GetTicks();
@@ -788,7 +788,7 @@ TEST_F(WindowTest, EventsFeedThePointerPauseAndQuit) {
   Application::ResetQuit();
 }
 
-TEST_F(WindowTest, SavedPngHoldsTheFramePixels) {
+TEST_F(RenderWindowTest, SavedPngHoldsTheFramePixels) {
   EXPECT_EQ(render::Crc32(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
   EXPECT_EQ(render::Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
 
@@ -836,7 +836,7 @@ TEST_F(WindowTest, SavedPngHoldsTheFramePixels) {
 
 // ---------------------------------------------------------------- sound
 
-class AudioTest : public EngineFixture {
+class MixerTest : public EngineFixture {
  protected:
   void TearDown() override {
     mixer.Shutdown();
@@ -857,7 +857,7 @@ class AudioTest : public EngineFixture {
   audio::Mixer mixer;
 };
 
-TEST_F(AudioTest, EveryBuiltInClipIsAudibleBoundedAndClickFree) {
+TEST_F(MixerTest, EveryBuiltInClipIsAudibleBoundedAndClickFree) {
   for (const char* name : {"pass", "bounce", "death", "coin", "diamond", "crown", "win", "glass", "fireworks", "click"}) {
     SCOPED_TRACE(name);
     audio::Clip c = audio::Synthesize(name);
@@ -872,7 +872,7 @@ TEST_F(AudioTest, EveryBuiltInClipIsAudibleBoundedAndClickFree) {
   EXPECT_TRUE(audio::Synthesize("no-such-sound").samples.empty());
 }
 
-TEST_F(AudioTest, PitchChangesLengthAndVolumeScalesLevel) {
+TEST_F(MixerTest, PitchChangesLengthAndVolumeScalesLevel) {
   ASSERT_TRUE(mixer.Init(false));
   mixer.Play("pass", 1.0f, 1.0f);
   auto [normalFrames, normalPeak] = drain();
@@ -887,7 +887,7 @@ TEST_F(AudioTest, PitchChangesLengthAndVolumeScalesLevel) {
   EXPECT_EQ(mixer.activeVoices(), 0);
 }
 
-TEST_F(AudioTest, SourcesPlayThroughTheMixerWhichNeverExceedsItsVoices) {
+TEST_F(MixerTest, SourcesPlayThroughTheMixerWhichNeverExceedsItsVoices) {
   ASSERT_TRUE(mixer.Init(false));
   GameObject* g = World::Current().Create("speaker");
   auto* src = g->AddComponent<AudioSource>();
@@ -908,7 +908,7 @@ TEST_F(AudioTest, SourcesPlayThroughTheMixerWhichNeverExceedsItsVoices) {
   src->Play();  // no mixer: nothing to hear, nothing to break
 }
 
-TEST_F(AudioTest, RunsSilentWithoutASoundDevice) {
+TEST_F(MixerTest, RunsSilentWithoutASoundDevice) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   std::string saved = old ? old : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -32,6 +32,7 @@ class Renderer {
   // Needs a current GL context (window::Window opens one). The picture is drawn into the
   // renderer's own target of this size, then copied to the window when presenting is on.
   bool Init(int width, int height);
+  // Frees the GPU objects; call while the context is still current (before the window closes).
   void Shutdown();
   bool ready() const;
   void Resize(int width, int height);
