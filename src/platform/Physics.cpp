@@ -367,6 +367,11 @@ class Scene {
     Dispatch();
   }
 
+  void SyncAll() {
+    fullCheck_ = true;
+    if (!inStep_) Sync();
+  }
+
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
     float len = direction.Length();
     if (len < 1e-12f || !(maxDistance >= 0)) return false;
@@ -600,6 +605,10 @@ class Scene {
     if (!ValidateWatched()) Rebuild();
     ProcessPending();
     RollingChecks();
+    // What a kinematic body carries is meant to move: its objects are read every time.
+    for (Rigidbody* b : bodies_)
+      if (b->isKinematic)
+        for (Collider* c : b->reg_.colliders) RefreshCollider(c);
     ApplyChanges();
     ProcessUpdates();
     UpdateFrames();
@@ -1248,6 +1257,7 @@ void Physics::Install() { Engine::SetPhysicsStep([](float dt) { Physics::Step(dt
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
   return Scene::Get().Raycast(origin, direction, maxDistance, hit);
 }
+void Physics::SyncTransforms() { Scene::Get().SyncAll(); }
 size_t Physics::ColliderCount() { return Scene::Get().colliderCount(); }
 size_t Physics::BodyCount() { return Scene::Get().bodyCount(); }
 

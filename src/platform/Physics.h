@@ -239,6 +239,12 @@ class Physics {
   static void Step(float dt);
   // Makes Step the frame loop's fixed-rate physics step.
   static void Install();
+  // Static colliders (no body, or a kinematic one) follow their objects. Objects with
+  // children, objects that keep moving, kinematic bodies' objects and anything near a moving
+  // body are read every step; a childless static object moved while far from every body is
+  // noticed within a few steps by a rolling check. After teleporting such geometry into a
+  // body's path, call this to have it everywhere at once (it reads every static collider).
+  static void SyncTransforms();
   // The nearest solid (non-trigger) collider along the ray; rays starting inside a collider
   // ignore that collider.
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);

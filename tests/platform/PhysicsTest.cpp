@@ -365,6 +365,60 @@ TEST_F(PhysicsTest, ReparentedSegmentCollidesWhereItNowIs) {
   EXPECT_NEAR(ball->position().y, -20 + 1.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
+  GameObject* tower = World::Current().Create("tower");
+  for (int l = 0; l < 40; ++l) {
+    GameObject* layer = World::Current().Create("layer", tower);
+    layer->localPosition = {0, -15.0f * float(l), 0};
+    for (int s = 0; s < 12; ++s) Segment({1, 4, 30.0f * float(s), 30}, layer);
+  }
+  Physics::Step(kDt);
+  for (int l = 0; l < 30; ++l) {  // broken one by one as a ball would pass them
+    World::Current().Destroy(tower->GetChild(0));
+    World::Current().FlushDestroyed();
+    Physics::Step(kDt);
+  }
+  EXPECT_EQ(Physics::ColliderCount(), 10u * 12u);
+  GameObject* ball = Ball(AtAngle(100, 2.5f, -400.0f));
+  Steps(120);
+  ASSERT_EQ(Log(ball)->collisions.size(), 1u);
+  EXPECT_EQ(Log(ball)->collisions[0].gameObject->parent(), tower->GetChild(0));
+  EXPECT_NEAR(ball->position().y, -15.0f * 30 + 1.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
+  // Plenty of other static colliders, so that the rolling check takes its time.
+  GameObject* field = World::Current().Create("field");
+  for (int i = 0; i < 2000; ++i) {
+    GameObject* post = World::Current().Create("post", field);
+    post->localPosition = {50.0f + float(i % 40), 0, float(i / 40)};
+    post->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  }
+  GameObject* plank = Slab({-100, 0, 0}, {4, 1, 4}, false, "plank");
+  GameObject* seg = Segment({1, 4, 0, 90});
+  GameObject* lift = Slab({-100, 0, 20}, {4, 1, 4}, false, "lift");
+  lift->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* fast = Ball({0, 2.55f, 0});  // each lands within the next step or two
+  GameObject* rider = Ball({0, 2.55f, 20});
+  GameObject* slow = Ball(AtAngle(135, 2.5f, 60.0f));  // seconds away
+  for (GameObject* b : {fast, rider, slow}) Body(b)->useGravity = false;
+  Body(fast)->velocity = Body(rider)->velocity = {0, -120, 0};
+  Body(slow)->velocity = {0, -25, 0};
+  Physics::Step(kDt);
+
+  plank->localPosition = {0, 0, 0};  // teleported under the ball about to land
+  Physics::SyncTransforms();
+  lift->GetComponent<Rigidbody>()->MovePosition({0, 0, 20});  // a kinematic body needs no help
+  seg->GetComponent<SectorCollider>()->sweepAngle = 180;  // now reaches the slow ball's angle
+  Steps(300);
+  EXPECT_EQ(Log(fast)->collisions.size(), 1u);
+  EXPECT_NEAR(fast->position().y, 1.0f, 0.05f);
+  EXPECT_EQ(Log(rider)->collisions.size(), 1u);
+  EXPECT_NEAR(rider->position().y, 1.0f, 0.05f);
+  EXPECT_EQ(Log(slow)->collisions.size(), 1u) << "the edited sweep was read in time";
+  EXPECT_NEAR(slow->position().y, 1.5f, 0.05f);
+}
+
 // ---------------------------------------------------------------- tunnelling
 
 TEST_F(PhysicsTest, FastFallDoesNotPassThroughThinSolids) {
