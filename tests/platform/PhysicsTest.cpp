@@ -350,19 +350,40 @@ TEST_F(PhysicsTest, TowerKeptTurningStillCollidesWhereItIs) {
   EXPECT_EQ(Log(ball)->collisions[0].gameObject->parent(), tower->GetChild(10));
 }
 
-TEST_F(PhysicsTest, ReparentedSegmentCollidesWhereItNowIs) {
-  GameObject* upper = World::Current().Create("upper");
-  GameObject* lower = World::Current().Create("lower");
-  lower->localPosition = {0, -20, 0};
-  GameObject* seg = Segment({}, upper);
-  Steps(1);  // the physics has seen it under the upper layer
-  seg->SetParent(lower, /*keepWorld=*/false);
-  World::Current().Destroy(upper);
-  World::Current().FlushDestroyed();  // the old parent is gone before the next step
-  GameObject* ball = Ball(AtAngle(45, 2.5f, 5.0f));
-  Steps(120);
-  ASSERT_EQ(Log(ball)->collisions.size(), 1u);
-  EXPECT_NEAR(ball->position().y, -20 + 1.5f, 0.05f);
+TEST_F(PhysicsTest, ReparentedBranchesCollideWhereTheyNowAre) {
+  struct Case {
+    const char* what;
+    bool moveLayer;   // else the segment alone
+    bool destroyOld;  // the old parent goes before the next step
+  };
+  const Case cases[] = {
+      {"segment to a lower layer", false, false},
+      {"segment to a lower layer, old one destroyed", false, true},
+      {"layer to a lower tower", true, false},
+      {"layer to a lower tower, old one destroyed", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Current().Clear();
+    GameObject* upperTower = World::Current().Create("upper tower");
+    GameObject* lowerTower = World::Current().Create("lower tower");
+    lowerTower->localPosition = {0, -20, 0};
+    GameObject* upperLayer = World::Current().Create("upper layer", upperTower);
+    GameObject* lowerLayer = World::Current().Create("lower layer", lowerTower);
+    Segment({1, 4, 180, 90}, lowerLayer);  // keeps the lower layer a node
+    GameObject* seg = Segment({}, upperLayer);
+    Physics::Step(kDt);  // the physics has seen it up there
+    if (c.moveLayer) upperLayer->SetParent(lowerTower, /*keepWorld=*/false);
+    else seg->SetParent(lowerLayer, /*keepWorld=*/false);
+    if (c.destroyOld) {
+      World::Current().Destroy(c.moveLayer ? upperTower : upperLayer);
+      World::Current().FlushDestroyed();  // freed before the next step
+    }
+    GameObject* ball = Ball(AtAngle(45, 2.5f, 5.0f));
+    Steps(120);
+    ASSERT_EQ(Log(ball)->collisions.size(), 1u);
+    EXPECT_NEAR(ball->position().y, -20 + 1.5f, 0.05f);
+  }
 }
 
 TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
@@ -370,7 +391,7 @@ TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
   for (int l = 0; l < 40; ++l) {
     GameObject* layer = World::Current().Create("layer", tower);
     layer->localPosition = {0, -15.0f * float(l), 0};
-    for (int s = 0; s < 12; ++s) Segment({1, 4, 30.0f * float(s), 30}, layer);
+    for (int s = 1; s < 12; ++s) Segment({1, 4, 30.0f * float(s), 30}, layer);  // 0 … 30 open
   }
   Physics::Step(kDt);
   for (int l = 0; l < 30; ++l) {  // broken one by one as a ball would pass them
@@ -378,8 +399,9 @@ TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
     World::Current().FlushDestroyed();
     Physics::Step(kDt);
   }
-  EXPECT_EQ(Physics::ColliderCount(), 10u * 12u);
-  GameObject* ball = Ball(AtAngle(100, 2.5f, -400.0f));
+  EXPECT_EQ(Physics::ColliderCount(), 10u * 11u);
+  tower->localRotation = Quat::AngleAxis(-90, {0, 1, 0});  // the gap moves to 90 … 120
+  GameObject* ball = Ball(AtAngle(15, 2.5f, -400.0f));
   Steps(120);
   ASSERT_EQ(Log(ball)->collisions.size(), 1u);
   EXPECT_EQ(Log(ball)->collisions[0].gameObject->parent(), tower->GetChild(0));
@@ -394,11 +416,11 @@ TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
     post->localPosition = {50.0f + float(i % 40), 0, float(i / 40)};
     post->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
   }
-  GameObject* plank = Slab({-100, 0, 0}, {4, 1, 4}, false, "plank");
+  GameObject* plank = Slab({-100, 0, -20}, {4, 1, 4}, false, "plank");
   GameObject* seg = Segment({1, 4, 0, 90});
   GameObject* lift = Slab({-100, 0, 20}, {4, 1, 4}, false, "lift");
   lift->AddComponent<Rigidbody>()->isKinematic = true;
-  GameObject* fast = Ball({0, 2.55f, 0});  // each lands within the next step or two
+  GameObject* fast = Ball({0, 2.55f, -20});  // each lands within the next step or two
   GameObject* rider = Ball({0, 2.55f, 20});
   GameObject* slow = Ball(AtAngle(135, 2.5f, 60.0f));  // seconds away
   for (GameObject* b : {fast, rider, slow}) Body(b)->useGravity = false;
@@ -406,7 +428,7 @@ TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
   Body(slow)->velocity = {0, -25, 0};
   Physics::Step(kDt);
 
-  plank->localPosition = {0, 0, 0};  // teleported under the ball about to land
+  plank->localPosition = {0, 0, -20};  // teleported under the ball about to land
   Physics::SyncTransforms();
   lift->GetComponent<Rigidbody>()->MovePosition({0, 0, 20});  // a kinematic body needs no help
   seg->GetComponent<SectorCollider>()->sweepAngle = 180;  // now reaches the slow ball's angle
