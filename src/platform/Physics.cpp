@@ -159,6 +159,7 @@ struct alignas(64) Node {
   Vec3 ls{1, 1, 1};
   uint32_t kidsChecked = 0;  // sync stamp of the last look at its object's children
   bool kidsOk = false;
+  bool kidsKnown = false;  // kids below holds what was last seen
   bool alive = true;
   bool isFrame = false;
   bool touched = false;
@@ -500,6 +501,7 @@ class Scene {
     nodeOf_[o] = index;
     if (parent >= 0) {
       nodes_[size_t(parent)].children.push_back(index);
+      nodes_[size_t(parent)].kidsKnown = false;
       UpdateWatch(parent);
     }
     Touch(index);
@@ -662,8 +664,10 @@ class Scene {
   bool CheckKids(Node& n) {
     n.kidsChecked = syncStamp_;
     const auto& now = n.obj->children();
-    if (now.size() == n.kids.size() && std::equal(now.begin(), now.end(), n.kids.begin())) return n.kidsOk = true;
+    if (n.kidsKnown && now.size() == n.kids.size() && std::equal(now.begin(), now.end(), n.kids.begin()))
+      return n.kidsOk = true;
     n.kids.assign(now.begin(), now.end());
+    n.kidsKnown = true;
     std::vector<GameObject*> sorted(now.begin(), now.end());
     std::sort(sorted.begin(), sorted.end());
     n.kidsOk = true;
