@@ -1,5 +1,6 @@
-// Cost of one physics step with one falling ball over a tower of ring segments (12 places a
-// layer, two of them gaps; layers 15 apart). Budget: median well below 20 us at 110 layers, and close to the 10-layer cost.
+// Cost of one physics step with one falling ball over a tower of ring segments (12 a layer,
+// 25 degrees each with narrow gaps between; layers 15 apart). Budget: median well below
+// 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
 #include "platform/Physics.h"
@@ -21,13 +22,12 @@ GameObject* BuildTower(int layers) {
     GameObject* layer = w.Create("layer", tower);
     layer->localPosition = {0, -kLayerGap * float(l), 0};
     for (int s = 0; s < 12; ++s) {
-      if (s == (l % 12) || s == ((l + 6) % 12)) continue;  // two gaps a layer
       GameObject* seg = w.Create("segment", layer);
       auto* c = seg->AddComponent<SectorCollider>();
       c->innerRadius = 1.5f;
       c->outerRadius = 4.0f;
       c->startAngle = 30.0f * float(s);
-      c->sweepAngle = 30.0f;
+      c->sweepAngle = 25.0f;
       c->bottom = -1.0f;
       c->height = 1.0f;
     }
@@ -46,7 +46,7 @@ void StepOverTower(benchmark::State& state) {
   auto* rb = ball->AddComponent<Rigidbody>();
   // Mid-air halfway down, or just above a layer's top so that it lands within the step.
   float layerTop = -kLayerGap * float(layers / 2);
-  Vec3 start{2.75f, scene == kLandingTurning ? layerTop + 1.5f : layerTop + kLayerGap * 0.5f, 0.4f};
+  Vec3 start{2.7f, scene == kLandingTurning ? layerTop + 1.5f : layerTop + kLayerGap * 0.5f, 0.6f};
   ball->localPosition = start;
   Physics::Step(kDt);  // registers the tower
   int i = 0;
@@ -57,6 +57,8 @@ void StepOverTower(benchmark::State& state) {
     Physics::Step(kDt);
   }
   state.counters["colliders"] = double(Physics::ColliderCount());
+  const char* labels[] = {"mid-air", "mid-air, tower turning", "landing, tower turning"};
+  state.SetLabel(labels[scene]);
   World::Current().Clear();
 }
 

@@ -21,7 +21,7 @@ constexpr int kMaxSubsteps = 32;
 // turning it (a tower) leaves the shapes below it untouched; a frame quiet for the longer
 // spell goes back to being a plain node.
 constexpr int64_t kPromoteWindow = 16;
-constexpr int64_t kDemoteAfter = 600;
+constexpr int64_t kDemoteAfter = 7200;
 // Static colliders whose own objects are looked at each step besides those near a body.
 constexpr size_t kRollingChecks = 8;
 
@@ -56,8 +56,6 @@ class Grid {
   static constexpr int kMaxSpan = 24;  // taller items go to a list that every query checks
 
   static int CellOf(float y) { return int(std::floor(Clamp(y, -1e7f, 1e7f) / kCell)); }
-
-  bool empty() const { return cells_.empty() && big_.empty(); }
 
   // Files the item over [y0, y1] and says where: cells lo … hi, or lo > hi for the tall list.
   void Insert(Collider* c, float y0, float y1, int& cellLo, int& cellHi) {
@@ -274,9 +272,10 @@ Pose WorldPose(const GameObject* o) { return {o->position(), o->rotation(), o->l
 // The registry of colliders and bodies, their cached shapes, and the step itself.
 class Scene {
  public:
+  // Never destroyed: objects may still leave the world while statics are torn down.
   static Scene& Get() {
-    static Scene s;
-    return s;
+    static Scene* s = new Scene;
+    return *s;
   }
 
   Scene() { frames_.emplace_back(); }
@@ -640,8 +639,6 @@ class Scene {
       for (size_t k = 0; k < watch_.size(); ++k) nodes_[size_t(watch_[k])].watchSlot = int(k);
       watchUnsorted_ = false;
     }
-    // The objects lie all over the heap: ask for their transforms all at once.
-    for (int i : watch_) __builtin_prefetch(&nodes_[size_t(i)].obj->localPosition);
     for (int i : watch_) {
       Node& n = nodes_[size_t(i)];
       if (n.parent < 0) {
@@ -760,13 +757,17 @@ class Scene {
       if (n.ownFrame >= 0) frames_[size_t(n.ownFrame)].node = int(i);
       nodeOf_[n.obj] = int(i);
       n.watchSlot = -1;
-      n.touched = false;
     }
     nodes_ = std::move(kept);
+    auto remapList = [&](std::vector<int>& list) {
+      size_t n = 0;
+      for (int i : list)
+        if (remap[size_t(i)] >= 0) list[n++] = remap[size_t(i)];
+      list.resize(n);
+    };
+    remapList(promotions_);
+    remapList(touched_);
     for (size_t i = 0; i < nodes_.size(); ++i) UpdateWatch(int(i));
-    touched_.clear();
-    for (size_t i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i].needsInit) Touch(int(i));
     deadNodes_ = 0;
   }
 

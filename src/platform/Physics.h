@@ -1,5 +1,10 @@
 // Rigid-body physics for spheres falling onto boxes, spheres and ring segments: bodies,
 // colliders, contact and trigger reports, ray casts. One fixed-rate step at a time.
+//
+// Contacts involve at least one moving (dynamic, non-kinematic) body: its colliders meet
+// static colliders, kinematic bodies' colliders and other moving bodies. A solid contact needs
+// a sphere on one side (a moving box meets spheres only). Contacts are frictionless and
+// bodies don't turn.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -59,7 +64,9 @@ struct ContactPoint {
   float separation;  // negative while the shapes overlap
 };
 
-// One side's view of a contact that has just begun.
+// One side's view of a contact that has just begun. Each side's enabled components hear it
+// through OnCollisionEnter (OnTriggerEnter when either collider is a trigger), on the
+// collider's object and on its body's object when that is another one.
 struct Collision {
   Collider* collider = nullptr;      // the other collider
   GameObject* gameObject = nullptr;  // the other collider's object
@@ -123,7 +130,8 @@ enum class ColliderShape : uint8_t { Sphere, Box, Sector };
 
 // A solid (or, as a trigger, a sensing) volume following its object's world transform.
 // Non-uniform scale is honoured along the object's own axes; spheres take the largest axis
-// and sector rings the larger of x and z, their heights y.
+// and sector rings the larger of x and z, their heights y. The shape fields may be edited at
+// any time; a static collider's edits are seen as its moves are (see SyncTransforms).
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -242,8 +250,9 @@ class Physics {
   // Static colliders (no body, or a kinematic one) follow their objects. Objects with
   // children, objects that keep moving, kinematic bodies' objects and anything near a moving
   // body are read every step; a childless static object moved while far from every body is
-  // noticed within a few steps by a rolling check. After teleporting such geometry into a
-  // body's path, call this to have it everywhere at once (it reads every static collider).
+  // noticed by a rolling check that reads a few static colliders a step (8: a tower of 1,300
+  // segments takes 1.4 seconds). After teleporting such geometry into a body's path, call
+  // this to have it everywhere at once (it reads every static collider).
   static void SyncTransforms();
   // The nearest solid (non-trigger) collider along the ray; rays starting inside a collider
   // ignore that collider.

@@ -20,15 +20,11 @@ class Contacts : public ComponentT<Contacts> {
  public:
   std::vector<Collision> collisions;
   std::vector<Collider*> triggers;
-  std::vector<Vec3> velocityAtReport;  // the body's velocity while the handler runs
-  void OnCollisionEnter(const Collision& c) override {
-    collisions.push_back(c);
-    if (auto* rb = gameObject()->GetComponent<Rigidbody>()) velocityAtReport.push_back(rb->velocity);
-  }
+  void OnCollisionEnter(const Collision& c) override { collisions.push_back(c); }
   void OnTriggerEnter(Collider* other) override { triggers.push_back(other); }
 };
 
-struct SectorSpec {
+struct Ring {
   float inner = 1, outer = 4, start = 0, sweep = 90, bottom = 0, height = 1;
 };
 
@@ -59,16 +55,16 @@ class PhysicsTest : public EngineFixture {
     Vec3 d = SectorCollider::Direction(degrees) * radius;
     return {d.x, y, d.z};
   }
-  static GameObject* Segment(const SectorSpec& spec, GameObject* parent = nullptr, float bounce = 0.0f,
+  static GameObject* Segment(const Ring& ring, GameObject* parent = nullptr, float bounce = 0.0f,
                              const char* name = "segment") {
     GameObject* g = World::Current().Create(name, parent);
     auto* s = g->AddComponent<SectorCollider>();
-    s->innerRadius = spec.inner;
-    s->outerRadius = spec.outer;
-    s->startAngle = spec.start;
-    s->sweepAngle = spec.sweep;
-    s->bottom = spec.bottom;
-    s->height = spec.height;
+    s->innerRadius = ring.inner;
+    s->outerRadius = ring.outer;
+    s->startAngle = ring.start;
+    s->sweepAngle = ring.sweep;
+    s->bottom = ring.bottom;
+    s->height = ring.height;
     if (bounce > 0) {
       s->material = std::make_shared<PhysicMaterial>();
       s->material->bounciness = bounce;
@@ -194,7 +190,7 @@ TEST_F(PhysicsTest, TriggerReportsEntryOnceToBothSidesAndDoesNotPush) {
 TEST_F(PhysicsTest, BallMeetsTheSectorExactlyWhereItsSolidIs) {
   struct Case {
     const char* what;
-    SectorSpec spec;
+    Ring ring;
     float angle, radius;
     bool hits;
   };
@@ -221,7 +217,7 @@ TEST_F(PhysicsTest, BallMeetsTheSectorExactlyWhereItsSolidIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World::Current().Clear();
-    GameObject* seg = Segment(c.spec);
+    GameObject* seg = Segment(c.ring);
     GameObject* ball = Ball(AtAngle(c.angle, c.radius, 4.0f));
     Steps(60);
     if (c.hits) {
@@ -236,16 +232,16 @@ TEST_F(PhysicsTest, BallMeetsTheSectorExactlyWhereItsSolidIs) {
 // Checks ClosestPoint against the solid sampled through the scene graph: the answer must lie
 // in the solid and be at least as near as any sample.
 TEST_F(PhysicsTest, ClosestPointIsTheNearestPointOfThePlacedSolid) {
-  const SectorSpec specs[] = {{1, 4, 0, 90}, {1, 4, 300, 120}, {0.5f, 3, 20, 250}, {2, 3, 0, 360}, {0, 2, 10, 30}};
+  const Ring rings[] = {{1, 4, 0, 90}, {1, 4, 300, 120}, {0.5f, 3, 20, 250}, {2, 3, 0, 360}, {0, 2, 10, 30}};
   GameObject* root = World::Current().Create("root");
   root->localPosition = {3, -2, 1};
   root->localRotation = Quat::AngleAxis(30, {0, 1, 0});
   root->localScale = {2, 2, 2};
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> u(-6, 6);
-  for (const SectorSpec& spec : specs) {
-    SCOPED_TRACE("sector from " + std::to_string(spec.start) + " over " + std::to_string(spec.sweep));
-    GameObject* seg = Segment(spec, root);
+  for (const Ring& ring : rings) {
+    SCOPED_TRACE("sector from " + std::to_string(ring.start) + " over " + std::to_string(ring.sweep));
+    GameObject* seg = Segment(ring, root);
     seg->localPosition = {0, 0.5f, 0};
     auto* col = seg->GetComponent<SectorCollider>();
     // Samples over the surface and through the body, in world space.
@@ -254,10 +250,10 @@ TEST_F(PhysicsTest, ClosestPointIsTheNearestPointOfThePlacedSolid) {
     for (int i = 0; i <= nr; ++i)
       for (int j = 0; j <= na; ++j)
         for (int k = 0; k <= ny; ++k) {
-          float r = spec.inner + (spec.outer - spec.inner) * float(i) / nr;
-          float a = spec.start + spec.sweep * float(j) / na;
+          float r = ring.inner + (ring.outer - ring.inner) * float(i) / nr;
+          float a = ring.start + ring.sweep * float(j) / na;
           Vec3 d = SectorCollider::Direction(a) * r;
-          samples.push_back(seg->TransformPoint({d.x, spec.bottom + spec.height * float(k) / ny, d.z}));
+          samples.push_back(seg->TransformPoint({d.x, ring.bottom + ring.height * float(k) / ny, d.z}));
         }
     auto inSolid = [&](Vec3 world) {
       Vec3 l = seg->InverseTransformPoint(world);
@@ -265,8 +261,8 @@ TEST_F(PhysicsTest, ClosestPointIsTheNearestPointOfThePlacedSolid) {
       bool angle = col->CoversAngle(SectorCollider::AngleOf(l)) || r < eps ||
                    col->CoversAngle(SectorCollider::AngleOf(l) + 0.05f) ||
                    col->CoversAngle(SectorCollider::AngleOf(l) - 0.05f);
-      return r >= spec.inner - eps && r <= spec.outer + eps && l.y >= spec.bottom - eps &&
-             l.y <= spec.bottom + spec.height + eps && angle;
+      return r >= ring.inner - eps && r <= ring.outer + eps && l.y >= ring.bottom - eps &&
+             l.y <= ring.bottom + ring.height + eps && angle;
     };
     for (int q = 0; q < 150; ++q) {
       Vec3 p = seg->TransformPoint({u(rng), u(rng) * 0.4f, u(rng)});
