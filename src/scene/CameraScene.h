@@ -1,0 +1,6 @@
+// The camera of the game scene.
+#pragma once
+
+namespace GameScene {
+void BuildCamera();
+}
