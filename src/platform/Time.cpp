@@ -1,6 +1,7 @@
 #include "platform/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace engine {
@@ -8,11 +9,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 Clock::time_point g_start = Clock::now();
 Clock::time_point g_lastFrame = g_start;
-float g_fixedFrame = 0.0f;
+std::atomic<float> g_fixedFrame{0.0f};
+// The frames' real time, readable from other threads (the wall clock runs on it).
+std::atomic<double> g_frameReal{0.0};
 }  // namespace
 
 double Time::realtimeSinceStartup() {
-  if (g_fixedFrame > 0.0f) return unscaledTime;
+  if (g_fixedFrame > 0.0f) return g_frameReal.load(std::memory_order_relaxed);
   return std::chrono::duration<double>(Clock::now() - g_start).count();
 }
 
@@ -33,6 +36,7 @@ void Time::Advance() {
   unscaledDeltaTime = dt;
   deltaTime = dt * timeScale;
   unscaledTime += dt;
+  g_frameReal.store(unscaledTime, std::memory_order_relaxed);
   time += deltaTime;
   ++frameCount;
 }
@@ -41,6 +45,7 @@ void Time::Reset() {
   deltaTime = unscaledDeltaTime = 0.0f;
   timeScale = 1.0f;
   time = unscaledTime = 0.0;
+  g_frameReal = 0.0;
   frameCount = 0;
   g_start = g_lastFrame = Clock::now();
 }
