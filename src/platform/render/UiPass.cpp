@@ -4,8 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "platform/Gui.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Widgets.h"
@@ -111,7 +113,7 @@ void Renderer::Impl::drawCanvases() {
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                 [](Canvas* c) { return !c->enabled() || !isRootCanvas(c->gameObject()); }),
                  canvases.end());
-  if (canvases.empty()) return;
+  if (canvases.empty() && Gui::labels().empty()) return;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
@@ -217,6 +219,23 @@ void Renderer::Impl::drawCanvases() {
     float scale = 1.0f;
     if (auto* s = root->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
     walk(root, scale, Clip{});
+  }
+  // Immediate-mode labels (the frame-rate overlay) go over every canvas.
+  setClip(Clip{});
+  for (const GuiLabel& label : Gui::labels()) {
+    TextStyle style;
+    style.size = std::max(1, label.fontSize);
+    style.color = label.color;
+    style.wrapWidth = std::max(1.0f, label.rect.width);
+    style.alignment = TextAnchor::UpperLeft;
+    if (const TextBitmap* bmp = text.Rasterize(label.text, style)) {
+      float uv[4];
+      if (atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) {
+        pushQuad(ui, {label.rect.x, label.rect.y, float(bmp->width), float(bmp->height)}, uv,
+                 Color{1, 1, 1, Clamp01(label.color.a)}, 0, 1, 0, true);
+        ++stats.widgets;
+      }
+    }
   }
   flushUi();
   gl::Disable(GL_SCISSOR_TEST);
