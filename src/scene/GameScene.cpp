@@ -8,6 +8,7 @@
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
 #include "scene/DebugCanvas.h"
+#include "platform/services/AdCover.h"
 #include "services/AdTemplates.h"
 #include "services/AnalyticsSessionManager.h"
 #include "scene/TowerTemplates.h"
@@ -67,6 +68,12 @@ void Build() {
   best->AddComponent<LocalizedText>()->textID = "BEST_SCORE";
 
   BuildScreens(canvas, base);
+
+  // Ads cover everything while they play.
+  engine::GameObject* adCanvas = w.Create("AdCanvas");
+  adCanvas->AddComponent<engine::Canvas>()->sortingOrder = 500;
+  adCanvas->AddComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
+  adCanvas->AddComponent<engine::services::AdCoverView>();
 
   if (g_debugOverlay) {
     w.Create("Fps")->AddComponent<Fps>();
