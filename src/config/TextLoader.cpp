@@ -3,26 +3,9 @@
 #include <stdexcept>
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace {
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 std::string fromUtf16(std::string_view b, bool bigEndian) {
   if (b.size() % 2) throw std::runtime_error("UTF-16 text with an odd number of bytes");
   auto unit = [&](size_t i) -> char16_t {
@@ -43,7 +26,7 @@ std::string fromUtf16(std::string_view b, bool bigEndian) {
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
       throw std::runtime_error("UTF-16 text with an unpaired surrogate");
     }
-    appendUtf8(out, c);
+    engine::AppendUtf8(out, c);
   }
   return out;
 }
@@ -71,7 +54,7 @@ std::string fromUtf8(std::string_view b) {
       out.append(b.substr(i, len));
       i += len;
     } else {
-      appendUtf8(out, 0xFFFD);
+      engine::AppendUtf8(out, 0xFFFD);
       ++i;
     }
   }

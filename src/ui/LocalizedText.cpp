@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Utf8.h"
 #include "platform/Widgets.h"
 #include "ui/LanguageLocalizationManager.h"
 
@@ -51,24 +52,6 @@ char32_t upper(char32_t c) {
   return c;
 }
 
-void append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 // "<color=#ffffffff>", "</color>", "<b>" …: no blank inside, closed on the same run.
 size_t tagLength(std::string_view s, size_t at) {
   if (s[at] != '<') return 0;
@@ -101,7 +84,7 @@ std::string LocalizedText::ToUpper(std::string_view s) {
       c = (c << 6) | (cc & 0x3F);
     }
     if (ok) {
-      append(out, upper(c));
+      engine::AppendUtf8(out, upper(c));
       i += len;
     } else {
       out += s[i++];  // not text we can read: kept byte for byte

@@ -12,6 +12,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Utf8.h"
 
 namespace engine::render {
 namespace {
@@ -45,24 +46,6 @@ std::string findFont(const std::string& file, const char* const* dirs, size_t co
   for (size_t i = 0; i < count; ++i)
     if (exists(std::string(dirs[i]) + file)) return std::string(dirs[i]) + file;
   return {};
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 // Lenient decoder: a broken byte becomes U+FFFD instead of ending the string.
@@ -278,7 +261,7 @@ struct TextRenderer::Impl {
     while (i < b) {
       size_t j = i;
       std::string s;
-      while (j < b && font[j] == font[i]) appendUtf8(s, g[j++].cp);
+      while (j < b && font[j] == font[i]) engine::AppendUtf8(s, g[j++].cp);
       w += width(font[i], s);
       i = j;
     }
@@ -357,7 +340,7 @@ struct TextRenderer::Impl {
       while (i < b) {
         size_t j = i;
         Piece p{{}, font[i], glyphs[i].color, line.width, 0};
-        while (j < b && font[j] == font[i] && glyphs[j].color == glyphs[i].color) appendUtf8(p.utf8, glyphs[j++].cp);
+        while (j < b && font[j] == font[i] && glyphs[j].color == glyphs[i].color) engine::AppendUtf8(p.utf8, glyphs[j++].cp);
         p.width = width(p.font, p.utf8);
         line.width += p.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(p.font));
@@ -560,7 +543,7 @@ int TextRenderer::MissingGlyphs(const std::string& text, const TextStyle& style)
 
 std::string TextRenderer::VisibleText(const std::string& text) {
   std::string out;
-  for (const Glyph& g : parse(text, Color::white(), false, true)) appendUtf8(out, g.cp);
+  for (const Glyph& g : parse(text, Color::white(), false, true)) engine::AppendUtf8(out, g.cp);
   return out;
 }
 
