@@ -8,14 +8,19 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/BallDump.h"
+#include "app/Bot.h"
 #include "app/GameDumps.h"
 #include "app/Options.h"
 #include "app/TowerDump.h"
+#include "app/UIDump.h"
+#include "app/CameraDump.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -94,6 +99,8 @@ int RunProgram(const std::vector<std::string>& args) {
   // ad fill|nofill|fail … steers the local ad services.
   ScriptRunner::Register("ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
                                 [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); }});
+  Bot::RegisterBotCommands();
+  if (opt.autoplay) Bot::SetMode(Bot::Mode::Win);
   ScriptRunner script;
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
   ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
@@ -103,6 +110,9 @@ int RunProgram(const std::vector<std::string>& args) {
 
   RegisterGameDumps();
   RegisterTowerDump();
+  RegisterUIDump();
+  RegisterBallDump();
+  RegisterCameraDump();
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;
@@ -133,6 +143,7 @@ int RunProgram(const std::vector<std::string>& args) {
   ScriptRunner::screenshotHook = [&renderer](const std::string& path) { return renderer.ready() && renderer.SavePng(path); };
 
   GameScene::Register(opt);
+  engine::Physics::Install();
   engine::SceneManager::LoadNow(0);
 
   int code = 0;
@@ -148,6 +159,7 @@ int RunProgram(const std::vector<std::string>& args) {
       if (script.quitRequested()) break;
       if (script.finished() && opt.headless && opt.frames < 0) break;
     }
+    Bot::Step();
     auto start = std::chrono::steady_clock::now();
     if (window.isOpen()) window.PumpEvents();
     engine::Engine::Frame();

@@ -1,29 +1,12 @@
-// Visual themes of a level: the tower's materials, background and effect decorations, the light.
+// Picks the level's visual theme and shows its decorations and light.
 #pragma once
-#include <string_view>
 #include <vector>
 
-#include "common/Types.h"
+#include "ball/Theme.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Mesh.h"
 
-// One look: materials for the pole and the segments, decorations and the ambient light.
-class Theme : public engine::ComponentT<Theme> {
- public:
-  ThemeType m_ThemeType = ThemeType::Defualt;
-  engine::GameObject* m_BackGround = nullptr;  // template, may be null
-  engine::GameObject* m_Effect = nullptr;      // template, may be null
-  engine::MaterialPtr m_ClinderMat;            // pole
-  engine::MaterialPtr m_Panzi;                 // safe segments; may be null
-  engine::MaterialPtr x_Panzi;                 // "chenshi" segments
-  engine::MaterialPtr m_DiePanzi;              // deadly segments
-  engine::Color m_baseLight{0.45f, 0.45f, 0.5f, 1};
-  engine::Color m_ThemeLight = engine::Color::clear();
-};
-
-// Picks and shows a theme; lives on the scene object "colorScheme".
+// Lives on the scene object "colorScheme", beside the colour scheme.
 class ChangeThemes : public engine::ComponentT<ChangeThemes> {
  public:
   engine::GameObject* m_BackGroundParent = nullptr;
@@ -36,10 +19,15 @@ class ChangeThemes : public engine::ComponentT<ChangeThemes> {
   // The theme in use, read through the object "colorScheme"; null while none is chosen.
   static Theme* m_chooseTheme();
 
-  // Selects the theme for a level kind and index and shows its decorations and light.
+  // Selects the theme for a level kind (below 1: by index, else the boss theme) and an index,
+  // sets the ball's glass level and shows the theme's decorations and light.
   void change(int gameType, int index);
-  // Glass level of a theme index (after folding it into 0 … 15): 0 none, 1 or 2.
+  // Folds a theme index into 0 … 15 as the themes repeat.
+  static int FoldIndex(int index);
+  // Glass level of a theme index (after folding): 0 none, 1 or 2.
   static int GlassLevelOf(int index);
-  // The glass level chosen by the last change().
+  // The glass level chosen by the last change(), also given to the ball.
   int glassLevel = 0;
+  // The folded index the last change() used; -1 before any.
+  int themeIndex = -1;
 };

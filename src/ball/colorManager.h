@@ -11,8 +11,11 @@ class colorManager : public engine::ComponentT<colorManager> {
   int color = 0;  // palette entry in use
   engine::MaterialPtr mcRef, platformRef, baseCylinderRef, badassRef, backgroundRef;
   engine::MaterialPtr mcRefTransp, mcRefSuper;
-  // Palettes, indexed by `color`; the scene gives ten entries to each.
+  // Palettes, indexed by `color`; the scene gives ten entries to each. A background entry's
+  // "_Color" is the top of the sky's gradient and "_BottomColor" its foot.
   std::vector<engine::MaterialPtr> mcC, platform, baseCylinder, BadassRefList, background;
+  bool isGlowing = false;  // the ball shows its "super" colour
+  int shift = 0;           // raised by the parameterless ChangeColor
 
   // Scene start: the theme and palette of the stored level.
   void Start() override;
@@ -20,6 +23,15 @@ class colorManager : public engine::ComponentT<colorManager> {
   void ChangeThemes();
   // Copies "_Color" of mat into matRef (both may be missing).
   static void ChangeColor(const engine::MaterialPtr& matRef, const engine::MaterialPtr& mat);
+  // Copies the current palette entry again.
+  void ChangeColor();
+  // The ball back in its palette colour.
+  void HuiseOff();
+  // The ball in its "super" colour.
+  void HuiseOn();
+
+  // The palette entry of a level: the level mod 10, unless the level's row names one.
+  static int PaletteOf(int level, int rowColor) { return rowColor > 0 ? rowColor : ((level % 10) + 10) % 10; }
 
  private:
   void applyPalette();

@@ -1,15 +1,207 @@
 #include "scene/BallScene.h"
 
+#include <cmath>
+#include <map>
+
+#include "ball/NewAddCoreText.h"
+#include "ball/NewAddNanGuaReward.h"
+#include "ball/PicMoveByCruve.h"
 #include "ball/mc.h"
+#include "platform/Effects.h"
+#include "platform/Mesh.h"
+#include "platform/Physics.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
+#include "scene/SkinLooks.h"
 #include "tower/Base.h"
 
 namespace GameScene {
+namespace {
+constexpr float kBallRadius = 0.9f;
+// Over the middle of the ring (inner 1.7, outer 8) on the camera's side.
+constexpr float kBallZ = -4.9f;
+constexpr float kBallStartY = 3.0f;
+// A 60 units/s bounce then peaks about 8 units up, well under the layer above (15 up).
+constexpr float kGravity = -220.0f;
+
+engine::MeshPtr sphereMesh(float r, int rings = 12, int sectors = 18) {
+  auto m = std::make_shared<engine::Mesh>();
+  m->name = "ball";
+  for (int i = 0; i <= rings; ++i) {
+    float v = float(i) / float(rings), phi = v * 3.14159265f;
+    for (int j = 0; j <= sectors; ++j) {
+      float u = float(j) / float(sectors), th = u * 6.2831853f;
+      engine::Vec3 n{std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)};
+      m->vertices.push_back(n * r);
+      m->normals.push_back(n);
+      m->uv.push_back({u, v});
+    }
+  }
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < sectors; ++j) {
+      int a = i * (sectors + 1) + j, b = a + sectors + 1;
+      m->triangles.insert(m->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  return m;
+}
+
+engine::ParticleSystem* particles(engine::GameObject* parent, const char* name, int burst, bool loop = false) {
+  engine::GameObject* g = engine::World::Current().Create(name, parent);
+  auto* p = g->AddComponent<engine::ParticleSystem>();
+  p->burst = burst;
+  p->loop = loop;
+  return p;
+}
+
+engine::AudioSource* sound(engine::GameObject* parent, const char* name, const char* clip) {
+  engine::GameObject* g = engine::World::Current().Create(name, parent);
+  auto* s = g->AddComponent<engine::AudioSource>();
+  s->clip = clip;
+  return s;
+}
+
+// A template effect: particles that play as soon as a copy wakes.
+// Templates are made once a process; scene reloads reuse them.
+engine::GameObject* templateObject(const std::string& name) {
+  static std::map<std::string, engine::ObjectRef> made;
+  engine::ObjectRef& slot = made[name];
+  if (engine::GameObject* g = slot.get()) return g;
+  engine::GameObject* g = engine::World::Templates().Create(name);
+  slot = g;
+  return g;
+}
+
+engine::GameObject* effectTemplate(const char* name, int burst) {
+  engine::GameObject* g = templateObject(name);
+  if (g->GetComponent<engine::ParticleSystem>()) return g;
+  auto* p = g->AddComponent<engine::ParticleSystem>();
+  p->burst = burst;
+  p->playOnAwake = true;
+  return g;
+}
+
+engine::GameObject* rect(const char* name, engine::GameObject* parent, engine::Vec2 size, engine::Vec2 pos,
+                         engine::Vec2 anchor = {0.5f, 0.5f}) {
+  engine::GameObject* g = engine::World::Current().Create(name, parent);
+  auto* r = g->AddComponent<engine::RectTransform>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->sizeDelta = size;
+  r->anchoredPosition = pos;
+  return g;
+}
+
+// The score and reward pop-ups, on a canvas of their own above the screens.
+void buildPopups(mc& m) {
+  engine::World& w = engine::World::Current();
+  engine::GameObject* canvas = w.Create("BallCanvas");
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
+  canvas->AddComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
+
+  engine::GameObject* pops = rect("m_newAddCoreText", canvas, {400, 400}, {0, 600});
+  auto* popText = pops->AddComponent<NewAddCoreText>();
+  engine::GameObject* popTpl = templateObject("scorePopup");
+  if (!popTpl->GetComponent<engine::Text>()) {
+    popTpl->AddComponent<engine::RectTransform>()->sizeDelta = {300, 90};
+    popTpl->AddComponent<engine::Text>()->fontSize = 60;
+  }
+  popText->popupTemplate = popTpl;
+  m.m_newAddCoreText = popText;
+  engine::GameObject* rewards = rect("m_newAddNanGuaReward", canvas, {300, 300}, {0, 300});
+  auto* nangua = rewards->AddComponent<NewAddNanGuaReward>();
+  nangua->m_SpriteList = {"boost", "flash", "spirit", "revivemoney", "frank", "lihua", "vampire"};
+  engine::GameObject* rewardTpl = templateObject("rewardPopup");
+  if (!rewardTpl->GetComponent<engine::Image>()) {
+    rewardTpl->AddComponent<engine::RectTransform>()->sizeDelta = {200, 200};
+    rewardTpl->AddComponent<engine::Image>();
+  }
+  nangua->popupTemplate = rewardTpl;
+  m.m_newAddNanGuaReward = nangua;
+  engine::GameObject* icon = templateObject("flyingIcon");
+  if (!icon->GetComponent<PicMoveByCruve>()) {
+    icon->AddComponent<engine::RectTransform>()->sizeDelta = {120, 120};
+    icon->AddComponent<engine::Image>()->sprite = "icon_stamina";
+    icon->AddComponent<PicMoveByCruve>();
+  }
+  m.flyingIcon = icon;
+
+}
+}  // namespace
 
 void BuildBall(Base* base) {
-  engine::GameObject* ball = engine::World::Current().Create("ball");
+  engine::World& w = engine::World::Current();
+  engine::Physics::gravity = {0.0f, kGravity, 0.0f};
+
+  engine::GameObject* ball = w.Create("ball");
   ball->tag = "mc";
-  ball->AddComponent<mc>();
+  ball->localPosition = {0, kBallStartY, kBallZ};
+  ball->AddComponent<engine::MeshFilter>()->sharedMesh = sphereMesh(kBallRadius);
+  ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(SkinLooks::Material(Base::currentSkin));
+  auto* rb = ball->AddComponent<engine::Rigidbody>();
+  rb->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
+  auto* col = ball->AddComponent<engine::SphereCollider>();
+  col->radius = kBallRadius;
+  auto mat = std::make_shared<engine::PhysicMaterial>();
+  mat->bounciness = 0.9f;
+  col->material = mat;
+
+  mc* m = ball->AddComponent<mc>();
+  m->mat = mat;
+  m->startDrag = 1.5f;
+  m->finalDrag = 0.8f;
+  m->mcMat = std::make_shared<engine::Material>();
+  m->mcMat->name = "smashed";
+  m->mcMat->SetColor("_Color", {0.95f, 0.95f, 0.95f, 1});
+
+  m->psSplash = particles(ball, "psSplash", 12);
+  m->psGlow = particles(ball, "psGlow", 8, true);
+  m->extraSplash = particles(ball, "extraSplash", 32);
+  m->wBatEffect = particles(ball, "wBatEffect", 20);
+  m->wFireworks = particles(ball, "wFireworks", 48);
+  m->psGlow->gameObject()->SetActive(false);
+  engine::GameObject* flash = w.Create("psFlash", ball);
+  flash->AddComponent<engine::ParticleSystem>()->loop = true;
+  flash->SetActive(false);
+  m->psFlash = flash;
+
+  engine::GameObject* sounds = w.Create("sounds", ball);
+  m->pass = sound(sounds, "pass", "pass");
+  m->splash = sound(sounds, "splash", "bounce");
+  m->death = sound(sounds, "death", "death");
+  m->gold = sound(sounds, "gold", "coin");
+  m->diamond = sound(sounds, "diamond", "diamond");
+  m->crown = sound(sounds, "crown", "crown");
+  m->openg = sound(sounds, "openg", "win");
+  m->gbreak = sound(sounds, "gbreak", "glass");
+  m->sbreak = sound(sounds, "sbreak", "glass");
+  m->fireworks = sound(sounds, "fireworks", "fireworks");
+
+  engine::GameObject* anim = w.Create("animator", ball);
+  auto* a = anim->AddComponent<engine::Animator>();
+  a->defaultState = "stand";
+  m->animator = a;
+
+  m->wEffM = w.Create("wEffM", ball);
+  m->wEffS = w.Create("wEffS");
+  m->wPlatforms = w.Create("wPlatforms");
+  m->psPickup = effectTemplate("psPickup", 24);
+
+  // The skin's effect slots: spawned copies for bursts and marks, the trails and the shield on the ball.
+  auto live = [&](const char* name) {
+    engine::GameObject* g = w.Create(name, ball);
+    g->AddComponent<engine::ParticleSystem>()->loop = true;
+    g->SetActive(false);
+    return engine::ObjectRef(g);
+  };
+  m->skinEffectList = {effectTemplate("littlePot", 10), effectTemplate("largePot", 24), live("littleChongCi"),
+                       live("bigChongCi"),             effectTemplate("GloalColor", 1), effectTemplate("EndEffect", 16),
+                       live("ReviveEffect"),           effectTemplate("FinishEffect", 48),
+                       effectTemplate("BoomEffect", 40)};
+  m->wScenceEffect = {nullptr, effectTemplate("boostEffect", 30), effectTemplate("flashEffect", 30),
+                      effectTemplate("coinEffect", 12), effectTemplate("diamondEffect", 12),
+                      effectTemplate("crownEffect", 12)};
+  m->endScenceEffect = {effectTemplate("endEffect", 40)};
+  m->randomScenceEffect = {effectTemplate("randomEffect", 6)};
+  buildPopups(*m);
 }
 
 }  // namespace GameScene

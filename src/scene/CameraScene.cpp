@@ -1,15 +1,102 @@
 #include "scene/CameraScene.h"
 
+#include "ball/ChangeThemes.h"
+#include "ball/MainCamera.h"
+#include "ball/colorManager.h"
+#include "ball/startGameWithAnimation.h"
+#include "diagnostics/Debug.h"
 #include "platform/Camera.h"
+#include "platform/Effects.h"
+#include "platform/Resources.h"
 #include "platform/World.h"
+#include "scene/TowerTemplates.h"
 
 namespace GameScene {
+namespace {
+constexpr float kTapSeconds = 0.6f;  // the start animation: long enough to read, short enough not to wait
+}
+
+engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
+  auto text = engine::Resources::LoadText("themes.json");
+  if (!text) {
+    Debug::LogError("[colorManager] the themes 'themes.json' are missing");
+    return TowerTemplates::BuildColorScheme(tower);
+  }
+  engine::World& w = engine::World::Current();
+  engine::GameObject* scheme = w.Create("colorScheme");
+  engine::GameObject* themesHolder = w.Create("themes", scheme);
+  ThemeData::Shared shared{tower.materials.ring, tower.materials.deadly, tower.materials.pole, tower.materials.chenshi};
+  ThemeData::Book book;
+  std::string error;
+  if (!ThemeData::Build(*text, shared, themesHolder, book, error)) {
+    Debug::LogError("[colorManager] themes.json: " + error);
+    w.DestroyImmediate(scheme);
+    return TowerTemplates::BuildColorScheme(tower);
+  }
+
+  auto* themes = scheme->AddComponent<ChangeThemes>();
+  themes->m_BackGroundParent = w.Create("m_BackGroundParent", scheme);
+  themes->m_EffectParent = w.Create("m_EffectParent", scheme);
+  themes->m_BackGroundBase = w.Create("m_BackGroundBase", scheme);
+  themes->m_Themes = book.themes;
+  themes->m_BossTheme = book.boss;
+
+  auto* colors = scheme->AddComponent<colorManager>();
+  colors->platformRef = tower.materials.ring;
+  colors->badassRef = tower.materials.deadly;
+  colors->baseCylinderRef = tower.materials.pole;
+  auto named = [](const char* name) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = name;
+    return m;
+  };
+  colors->mcRef = named("ball");
+  colors->mcRefSuper = named("ball super");
+  colors->mcRefSuper->SetColor("_Color", {1.0f, 0.93f, 0.35f, 1});
+  colors->mcRefSuper->SetColor("_SpecColor", {1, 1, 1, 1});
+  colors->mcRefTransp = named("ball transparent");
+  colors->backgroundRef = named("background");
+  auto add = [](std::vector<engine::MaterialPtr>& list, engine::Color c) {
+    auto m = std::make_shared<engine::Material>();
+    m->SetColor("_Color", c);
+    list.push_back(m);
+    return m;
+  };
+  for (const ThemeData::Palette& p : book.palettes) {
+    add(colors->platform, p.ring);
+    add(colors->BadassRefList, p.deadly);
+    add(colors->baseCylinder, p.pole);
+    add(colors->mcC, p.ball);
+    add(colors->background, p.top)->SetColor("_BottomColor", p.bottom);
+  }
+  return scheme;
+}
 
 void BuildCamera() {
-  engine::GameObject* cam = engine::World::Current().Create("Main Camera");
+  engine::World& w = engine::World::Current();
+  engine::GameObject* ball = w.FindWithTag("mc");
+  engine::GameObject* cam = w.Create("Main Camera");
   cam->tag = "MainCamera";
-  cam->localPosition = {0, 0, -50};
-  cam->AddComponent<engine::Camera>();
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 60.0f;
+  auto* follow = cam->AddComponent<MainCamera>();
+  follow->mc = ball;
+  cam->localPosition = {0, (ball ? ball->position().y : 0.0f) + follow->Yoffset, MainCamera::kCameraZ};
+
+  // Decorations stay in view as the camera goes down: their parents ride with it.
+  if (engine::GameObject* scheme = w.Find("colorScheme", true))
+    if (auto* themes = scheme->GetComponent<ChangeThemes>()) {
+      if (themes->m_BackGroundParent) themes->m_BackGroundParent->SetParent(cam, false);
+      if (themes->m_EffectParent) themes->m_EffectParent->SetParent(cam, false);
+    }
+
+  engine::GameObject* starter = w.Create("startGameWithAnimation");
+  auto* clip = starter->AddComponent<engine::Animation>();
+  clip->clip = startGameWithAnimation::kClip;
+  clip->length = kTapSeconds;
+  auto* start = starter->AddComponent<startGameWithAnimation>();
+  start->anim = clip;
+  start->_cameraScript = follow;
 }
 
 }  // namespace GameScene

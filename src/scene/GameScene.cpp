@@ -29,6 +29,7 @@ void Register(const Options& options) {
   RegisterDebugCanvasTemplate();
   RegisterAdTemplates();
   LanguageLocalizationManager::RegisterTemplate();
+  RegisterIcons();  // the UI's named icons
 }
 
 void Build() {
@@ -37,7 +38,8 @@ void Build() {
   // The colour scheme starts before Base does, so the level's theme is chosen by the time Base
   // themes the first layer or builds a pending level.
   const TowerTemplates::Set* tower = TowerTemplates::Load();
-  if (tower) TowerTemplates::BuildColorScheme(*tower);
+  // Themes and palettes come from themes.json (CameraScene.cpp).
+  if (tower) GameScene::BuildColorScheme(*tower);
 
   // Created before the rest of the scene, so the profile is loaded before anything else wakes.
   Base* base = w.Create("Base")->AddComponent<Base>();

@@ -1,66 +1,476 @@
 #include "scene/UIScene.h"
 
+#include <string>
+
 #include "ball/RightLeftBeginerDone.h"
+#include "ball/mc.h"
+#include "ball/startGameWithAnimation.h"
+#include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/Base.h"
+#include "ui/LocalizedText.h"
 #include "ui/UI.h"
 
 namespace GameScene {
 namespace {
-engine::GameObject* panel(const char* name, engine::GameObject* parent, bool shown) {
-  engine::GameObject* g = engine::World::Current().Create(name, parent);
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// One accent a screen; the rest is white on dark glass.
+const Color kMainAccent{1.0f, 0.42f, 0.24f, 1};
+const Color kPlayAccent{1.0f, 0.78f, 0.2f, 1};
+const Color kFailAccent{1.0f, 0.3f, 0.42f, 1};
+const Color kWinAccent{0.25f, 0.82f, 0.45f, 1};
+const Color kSettingsAccent{0.3f, 0.6f, 1.0f, 1};
+const Color kHellAccent{0.9f, 0.2f, 0.15f, 1};
+const Color kBoxAccent{0.62f, 0.42f, 1.0f, 1};
+const Color kGlass{0.08f, 0.08f, 0.12f, 0.72f};
+const Color kCard{0.13f, 0.13f, 0.19f, 0.96f};
+const Color kDim{0, 0, 0, 0.55f};
+const Color kWhite{1, 1, 1, 1};
+const Color kSoft{1, 1, 1, 0.7f};
+
+UI* ui() { return UI::Instance(); }
+
+GameObject* node(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  GameObject* g = engine::World::Current().Create(name, parent);
+  auto* r = g->AddComponent<engine::RectTransform>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->pivot = pivot;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return g;
+}
+
+GameObject* panel(const char* name, GameObject* parent, bool shown) {
+  GameObject* g = engine::World::Current().Create(name, parent);
   g->AddComponent<engine::RectTransform>()->Fill();
   g->SetActive(shown);
   return g;
 }
 
-// The screens that starting a game needs: the main screen with its start control, the in-game
-// overlay and info bars, the stage caption, the boxes that pause the drag, the drag hint.
+engine::Image* paint(GameObject* g, const char* sprite, Color color, float radius = 0, bool blocks = true) {
+  auto* img = g->AddComponent<engine::Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->cornerRadius = radius;
+  img->raycastTarget = blocks;
+  return img;
+}
+
+// A full-screen shade that also keeps taps from reaching what lies below.
+GameObject* dim(GameObject* parent) {
+  GameObject* g = panel("dim", parent, true);
+  paint(g, "", kDim);
+  return g;
+}
+
+engine::Text* write(GameObject* g, const std::string& text, int size, bool bold = false, Color color = kWhite) {
+  auto* t = g->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->bold = bold;
+  t->color = color;
+  return t;
+}
+
+// A label whose text comes from the localisation table each time it is shown.
+GameObject* label(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, const char* key, int fontSize,
+                  bool bold = true, Color color = kWhite) {
+  GameObject* g = node(name, parent, anchor, pos, size);
+  write(g, "", fontSize, bold, color);
+  if (key && *key) g->AddComponent<LocalizedText>()->textID = key;
+  return g;
+}
+
+// A number or a text filled by code.
+GameObject* value(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize,
+                  Color color = kWhite, const std::string& text = "") {
+  GameObject* g = node(name, parent, anchor, pos, size);
+  write(g, text, fontSize, true, color);
+  return g;
+}
+
+GameObject* icon(const char* name, GameObject* parent, Vec2 pos, float size, const char* sprite, Color color = kWhite) {
+  GameObject* g = node(name, parent, {0.5f, 0.5f}, pos, {size, size});
+  paint(g, sprite, color, 0, false);
+  return g;
+}
+
+GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                   std::function<void()> onClick, Vec2 pivot = {0.5f, 0.5f}) {
+  GameObject* g = node(name, parent, anchor, pos, size, pivot);
+  paint(g, "rounded", color, std::min(size.x, size.y) * 0.35f);
+  g->AddComponent<engine::Button>()->AddListener(std::move(onClick));
+  return g;
+}
+
+// A wide button with a localised caption and an optional icon on its left.
+GameObject* wideButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                       const char* key, const char* sprite, std::function<void()> onClick) {
+  GameObject* b = button(name, parent, anchor, pos, size, color, std::move(onClick));
+  GameObject* caption = label("text", b, {0.5f, 0.5f}, {sprite ? 40.0f : 0.0f, 0}, {size.x - 120, size.y}, key, 58);
+  (void)caption;
+  if (sprite) icon("icon", b, {-size.x * 0.5f + 80, 0}, size.y * 0.5f, sprite);
+  return b;
+}
+
+// A round icon button with its caption underneath.
+GameObject* roundButton(const char* name, GameObject* parent, Vec2 pos, const char* sprite, const char* key,
+                        std::function<void()> onClick, Color color = kGlass) {
+  GameObject* b = node(name, parent, {0.5f, 0.0f}, pos, {150, 150});
+  paint(b, "circle", color);
+  b->AddComponent<engine::Button>()->AddListener(std::move(onClick));
+  icon("icon", b, {0, 0}, 84, sprite);
+  label("caption", b, {0.5f, 0.0f}, {0, -34}, {220, 50}, key, 30, true, kSoft);
+  return b;
+}
+
+GameObject* closeButton(GameObject* parent, const char* name, std::function<void()> onClick) {
+  GameObject* b = node(name, parent, {1, 1}, {-30, -30}, {110, 110}, {1, 1});
+  paint(b, "circle", {1, 1, 1, 0.14f});
+  b->AddComponent<engine::Button>()->AddListener(std::move(onClick));
+  icon("icon", b, {0, 0}, 56, "icon_close");
+  return b;
+}
+
+GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos = {0, 0}) {
+  GameObject* g = node(name, parent, {0.5f, 0.5f}, pos, size);
+  paint(g, "rounded", kCard, 56);
+  return g;
+}
+
+// A counter pill at the top of the main screen: icon, number, and an optional small line.
+GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, const char* sprite, Color tint) {
+  GameObject* g = node(name, parent, anchor, pos, {300, 110}, pivot);
+  paint(g, "rounded", kGlass, 50, false);
+  icon("icon", g, {-95, 0}, 72, sprite, tint);
+  return g;
+}
+
+// A horizontal bar: a dark track and a filled image on top.
+GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, GameObject** filled) {
+  GameObject* track = node(name, parent, anchor, pos, size);
+  paint(track, "rounded", {0, 0, 0, 0.22f}, size.y * 0.5f, false);
+  GameObject* f = panel("fill", track, true);
+  engine::Image* img = paint(f, "rounded", fill, size.y * 0.5f, false);
+  img->filled = true;
+  img->fillMethod = engine::Image::FillMethod::Horizontal;
+  img->fillAmount = 0;
+  if (filled) *filled = f;
+  return track;
+}
+
+void startPressed() {
+  if (startGameWithAnimation* s = startGameWithAnimation::Find()) {
+    // A second tap while the start plays would begin it again and put off the game.
+    if (s->anim && s->anim->isPlaying()) return;
+    s->StartAnimation(0);
+    return;
+  }
+  if (UI* u = ui()) u->GamePlay();
+}
+
+// ---------------------------------------------------------------- main screen
+
+void buildMain(UI& u, GameObject* canvas) {
+  GameObject* main = panel("mainScence", canvas, true);
+  u.mainScence = main;
+
+  GameObject* stamina = pill("stamina", main, {0, 1}, {36, -40}, {0, 1}, "icon_stamina", kPlayAccent);
+  u.spiritCount = value("spiritCount", stamina, {0.5f, 0.5f}, {40, 12}, {180, 70}, 54);
+  u.spiritRemainTime = value("spiritRemainTime", stamina, {0.5f, 0.5f}, {40, -34}, {180, 36}, 26, kSoft);
+  GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
+  u.ReviveCount = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+
+  // Below the resting tower, so the ball stays in sight.
+  wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play", startPressed);
+
+  const float y = 150, step = 195;
+  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] { if (UI* v = ui()) v->OpenNewSettingBox(); });
+  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] { if (UI* v = ui()) v->OpenGiftBox(0); });
+  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] { if (UI* v = ui()) v->OpenSkinBox(); });
+  roundButton("HellButton", main, {step, y}, "icon_hell", "HELL_MODE", [] { if (UI* v = ui()) v->showHellModeBox(); }, kHellAccent);
+  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] { if (UI* v = ui()) v->ShowGC(); });
+
+  // Stamina for a video, at the side where a thumb reaches it.
+  GameObject* ad = node("ADButton", main, {1, 0.5f}, {-36, -120}, {150, 150}, {1, 0.5f});
+  paint(ad, "circle", kMainAccent);
+  ad->AddComponent<engine::Button>()->AddListener([] { if (UI* v = ui()) v->OpenNOADBox(AdRequest::Stamina, {}); });
+  icon("icon", ad, {0, 8}, 80, "icon_ad");
+  icon("plus", ad, {0, -48}, 40, "icon_stamina", kPlayAccent);
+
+  u.MM = panel("MM", canvas, false);
+}
+
+// ---------------------------------------------------------------- in game
+
+void buildInGame(UI& u, mc* ball, GameObject* canvas) {
+  GameObject* info = panel("InfoBox", canvas, false);
+  u.InfoBox = info;
+  GameObject* fill = nullptr;
+  bar("progressBar", info, {0.5f, 1}, {0, -130}, {560, 40}, kPlayAccent, &fill);
+  fill->name = "progression";
+  auto circled = [&](const char* circleName, const char* textName, float x, Color c) {
+    GameObject* ring = node(circleName, info, {0.5f, 1}, {x, -130}, {120, 120});
+    paint(ring, "circle", c, 0, false);
+    return value(textName, ring, {0.5f, 0.5f}, {0, 0}, {120, 120}, 50, {0.1f, 0.1f, 0.12f, 1});
+  };
+  GameObject* from = circled("levelFromCircle", "levelFrom", -330, kPlayAccent);
+  GameObject* to = circled("levelToCircle", "levelTo", 330, kWhite);
+  GameObject* score = value("scoreText", info, {0.5f, 1}, {0, -300}, {900, 200}, 150, kWhite, "0");
+  GameObject* combo = value("scoreNowText", info, {0.5f, 1}, {0, -440}, {600, 100}, 70, kPlayAccent);
+  combo->SetActive(false);
+
+  GameObject* hell = panel("HelInfoBox", canvas, false);
+  u.HelInfoBox = hell;
+  u.HELLCURRENTTEXT = value("HELLCURRENTTEXT", hell, {0.5f, 1}, {0, -130}, {900, 110}, 80, kHellAccent);
+  u.HELLREMAINTEXT = value("HELLREMAINTEXT", hell, {0.5f, 1}, {0, -230}, {900, 70}, 44, kSoft);
+
+  GameObject* stage = value("stageText", canvas, {0.5f, 1}, {0, -520}, {900, 90}, 56, kWhite);
+  stage->SetActive(false);
+  u.stageText = stage;
+
+  if (ball) {
+    ball->progression = fill;
+    ball->levelFrom = from;
+    ball->levelTo = to;
+    ball->scoreText = score;
+    ball->scoreNowText = combo;
+  }
+}
+
+// The fail panel and the level-finished panel, shown by the ball's level end.
+void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
+  GameObject* game = panel("gameScence", canvas, false);
+  u.gameScence = game;
+
+  GameObject* fail = panel("restartMenu", game, false);
+  dim(fail);
+  GameObject* fc = card("card", fail, {900, 1180});
+  label("title", fc, {0.5f, 1}, {0, -90}, {800, 100}, "GAME_OVER", 70, true, kFailAccent);
+  GameObject* record = value("newRecord", fc, {0.5f, 1}, {0, -210}, {800, 130}, 50, kPlayAccent);
+  record->SetActive(false);
+  GameObject* now = value("nowScore", fc, {0.5f, 1}, {0, -370}, {800, 180}, 140);
+  label("bestLabel", fc, {0.5f, 1}, {-120, -500}, {300, 60}, "BEST_SCORE", 40, true, kSoft);
+  GameObject* best = value("bestScore", fc, {0.5f, 1}, {120, -500}, {300, 60}, 44, kSoft);
+  GameObject* reviveBtn = wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive",
+                                     [] { if (UI* v = ui()) v->Revive(false); });
+  u.reviveCountText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
+  GameObject* adBtn = wideButton("restartADBTN", fc, {0.5f, 0}, {0, 300}, {700, 130}, kMainAccent, "WATCH_VIDEO", "icon_ad",
+                                 [] { if (UI* v = ui()) v->OpenNOADBox(AdRequest::FreeRevive, {}); });
+  GameObject* restart = wideButton("restartBTN", fc, {0.5f, 0}, {0, 120}, {520, 120}, {1, 1, 1, 0.16f}, "RESTART", nullptr,
+                                   [] { if (mc* m = mc::Instance()) m->Restart(); });
+  restart->SetActive(false);
+
+  GameObject* win = panel("finishMenu", game, false);
+  dim(win);
+  GameObject* wc = card("card", win, {900, 1180});
+  GameObject* passed = value("finishLevelText", wc, {0.5f, 1}, {0, -120}, {840, 120}, 68, kWinAccent);
+  GameObject* time = value("finishTimeText", wc, {0.5f, 1}, {0, -250}, {800, 70}, 44, kSoft);
+  GameObject* spirit = icon("finishSpirit", wc, {-90, 200}, 110, "icon_stamina", kPlayAccent);
+  GameObject* spiritText = value("finishSpiritText", wc, {0.5f, 0.5f}, {60, 200}, {220, 110}, 72, kPlayAccent);
+  GameObject* skinIcon = icon("finishSkinIcon", wc, {0, 10}, 170, "skin_1");
+  GameObject* skinText = value("finishSkinText", wc, {0.5f, 0.5f}, {0, -130}, {820, 70}, 40, kSoft);
+  GameObject* skinFill = nullptr;
+  GameObject* skinBar = bar("finishSkinBar", wc, {0.5f, 0.5f}, {0, -210}, {620, 34}, kWinAccent, &skinFill);
+  skinFill->name = "finishSkinBarProcess";
+  for (GameObject* g : {skinIcon, skinText, skinBar}) g->SetActive(false);
+  wideButton("ContinueButton", wc, {0.5f, 0}, {0, 140}, {700, 160}, kWinAccent, "CONTINUE", nullptr,
+             [] { if (mc* m = mc::Instance()) m->NextStage(); });
+
+  if (ball) {
+    ball->restartMenu = fail;
+    ball->reviveBTN = reviveBtn;
+    ball->restartBTN = restart;
+    ball->restartADBTN = adBtn;
+    ball->newRecord = record;
+    ball->nowScore = now;
+    ball->bestScore = best;
+    ball->finishMenu = win;
+    ball->finishLevelText = passed;
+    ball->finishTimeText = time;
+    ball->finishSpirit = spirit;
+    ball->finishSpiritText = spiritText;
+    ball->finishSkinIcon = skinIcon;
+    ball->finishSkinText = skinText;
+    ball->finishSkinBar = skinBar;
+    ball->finishSkinBarProcess = skinFill;
+    if (GameObject* b = engine::World::Current().Find("best")) ball->bestUI = b;
+  }
+  // The best score belongs to the menu: it goes when play begins.
+  if (GameObject* b = engine::World::Current().Find("best")) b->SetParent(u.mainScence.get(), false);
+}
+
+// ---------------------------------------------------------------- boxes
+
+// A second-level page: full screen, a title and a way back; a later page fills its body.
+GameObject* page(const char* name, GameObject* parent, const char* titleKey, Color accent, std::function<void()> close,
+                 GameObject** title = nullptr) {
+  GameObject* p = panel(name, parent, false);
+  paint(p, "", kCard);
+  GameObject* t = label("title", p, {0.5f, 1}, {0, -110}, {800, 110}, titleKey, 72, true, accent);
+  if (title) *title = t;
+  closeButton(p, "close", std::move(close));
+  panel("body", p, true)->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 220);
+  return p;
+}
+
+void buildSecondBoxes(UI& u, GameObject* canvas) {
+  GameObject* second = panel("secondFuncBox", canvas, true);
+  u.secondFuncBox = second;
+
+  GameObject* title = nullptr;
+  GameObject* shop = page("ShopBox", second, "SHOP", kMainAccent, [] { if (UI* v = ui()) v->CloseGiftBox(0); }, &title);
+  u.ShopBox = shop;
+  u.shopTitle = title;
+  u.shopShowControll = shop;
+  // Where the gift items go, and where the video-loaded step looks for them.
+  GameObject* gift = panel("giftShop", shop->FindChild("body"), true);
+  panel("layout", panel("background", gift, true), true);
+  u._giftShop = gift;
+
+  GameObject* skins = page("skinBox", second, "SKINS", kBoxAccent, [] { if (UI* v = ui()) v->CloseSkinBox(); });
+  u.skinBox = skins;
+  GameObject* soon = label("skinsComingSoon", skins, {0.5f, 0}, {0, 160}, {800, 80}, "NOTOPEN", 44, true, kSoft);
+  soon->AddComponent<engine::Animator>()->stateLengths["Base Layer.comingSoon"] = 1.0f;
+  u.skinsComingSoon = soon;
+
+  u._ResouceShop = page("_ResouceShop", second, "STAMINA", kPlayAccent, [] { if (UI* v = ui()) v->CloseRsourceBox(); });
+  u.skillInfoBox = page("skillInfoBox", second, "POWER_UPS", kPlayAccent, [] { if (UI* v = ui()) v->closeSkillInfoBox(); });
+
+  // Settings: over the main screen, which stays behind it.
+  GameObject* settings = panel("settingBox", second, false);
+  u.settingBox = settings;
+  dim(settings);
+  GameObject* sc = card("card", settings, {860, 760});
+  label("title", sc, {0.5f, 1}, {0, -100}, {700, 100}, "SETTINGS", 66, true, kSettingsAccent);
+  closeButton(sc, "SettingClose", [] { if (UI* v = ui()) v->CloseNewSettingBox(); });
+  auto toggle = [&](const char* name, float y, const char* sprite, const char* key, const char* offName,
+                    std::function<void()> onClick, engine::ObjectRef& offMarker) {
+    GameObject* b = button(name, sc, {0.5f, 0.5f}, {0, y}, {660, 170}, kSettingsAccent, std::move(onClick));
+    GameObject* ic = icon("icon", b, {-220, 0}, 100, sprite);
+    GameObject* off = icon(offName, ic, {0, 0}, 120, "icon_off", kFailAccent);
+    off->SetActive(false);
+    offMarker = off;
+    label("caption", b, {0.5f, 0.5f}, {70, 0}, {420, 100}, key, 54);
+    return b;
+  };
+  u.soundButton = toggle("SoundSwitch", 40, "icon_sound", "SOUND", "soundoff", [] { if (UI* v = ui()) v->SoundsClicked(); },
+                         u.soundoff);
+  u.vibrateButton = toggle("VibrateSwitch", -180, "icon_vibrate", "VIBRATION", "vibrateoff",
+                           [] { if (UI* v = ui()) v->VibrateClicked(); }, u.vibrateoff);
+}
+
+void buildPopups(UI& u, GameObject* canvas) {
+  // Hell stages: the ticket count and a video for more; the stage list comes with the stages.
+  GameObject* hell = panel("hellModeBox", canvas, false);
+  u.hellModeBox = hell;
+  dim(hell);
+  GameObject* hc = card("card", hell, {900, 1100});
+  label("title", hc, {0.5f, 1}, {0, -100}, {800, 100}, "HELL_MODE", 70, true, kHellAccent);
+  closeButton(hc, "close", [] { if (UI* v = ui()) v->closeHellModeBox(); });
+  icon("ticket", hc, {-90, 300}, 110, "icon_ticket", kHellAccent);
+  u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 300}, {200, 110}, 80);
+  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 200}, {800, 60}, "HELL_TICKETS", 40, true, kSoft);
+  panel("stages", hc, true)->GetComponent<engine::RectTransform>()->Fill(40, 260, 40, 460);
+  wideButton("seeADGetTickets", hc, {0.5f, 0}, {0, 130}, {700, 140}, kHellAccent, "WATCH_VIDEO", "icon_ad",
+             [] { if (UI* v = ui()) v->seeADGetTickets(); });
+
+  GameObject* chance = panel("skinChanceBox", canvas, false);
+  u.skinChanceBox = chance;
+  dim(chance);
+  GameObject* cc = card("card", chance, {860, 900});
+  label("title", cc, {0.5f, 1}, {0, -100}, {760, 100}, "SKIN_TRIAL", 56, true, kBoxAccent);
+  icon("skin", cc, {0, 40}, 260, "skin_1");
+  closeButton(cc, "close", [] { if (UI* v = ui()) v->closeSkinChance(); });
+
+  GameObject* show = panel("skinShowBox", canvas, false);
+  u.skinShowBox = show;
+  dim(show);
+  GameObject* ssc = card("card", show, {900, 1300});
+  u.SKINSSHOWTEXT = value("SKINSSHOWTEXT", ssc, {0.5f, 1}, {0, -110}, {800, 100}, 60, kBoxAccent);
+  u.SKINSSHOWTRATEEXT = value("SKINSSHOWTRATEEXT", ssc, {0.5f, 0}, {0, 300}, {800, 70}, 44, kSoft);
+  GameObject* sbFill = nullptr;
+  u.SKINSSHOWTBAR = bar("SKINSSHOWTBAR", ssc, {0.5f, 0}, {0, 220}, {640, 36}, kBoxAccent, &sbFill);
+  sbFill->name = "SKINSSHOWTBARIMG";
+  u.SKINSSHOWTBARIMG = sbFill;
+  u.SKINSLIST = panel("SKINSLIST", ssc, true);
+  u.SKINSHOWLIST = panel("SKINSHOWLIST", u.SKINSLIST.get(), true);
+  u.SKINHIDELIST = panel("SKINHIDELIST", u.SKINSLIST.get(), false);
+  closeButton(ssc, "close", [] { if (UI* v = ui()) v->closeSkinShow(); });
+
+  // The tip of a gained item, at the top.
+  GameObject* tip = node("skinTip", canvas, {0.5f, 1}, {0, -620}, {700, 150});
+  paint(tip, "rounded", kGlass, 60, false);
+  u.skinIcon = icon("skinIcon", tip, {-260, 0}, 110, "skin_6");
+  u.skinText = value("skinText", tip, {0.5f, 0.5f}, {60, 0}, {520, 120}, 42);
+  tip->SetActive(false);
+  u.skinTip = tip;
+}
+
+void buildAdBox(UI& u, GameObject* canvas) {
+  GameObject* box = panel("ADBox", canvas, false);
+  u.ADBox = box;
+  dim(box);
+  GameObject* revive = card("revive2", box, {820, 560});
+  GameObject* circle = icon("CIRCLE", revive, {0, 80}, 200, "ring", kMainAccent);
+  engine::Image* ring = circle->GetComponent<engine::Image>();
+  ring->filled = true;
+  ring->fillMethod = engine::Image::FillMethod::Radial360;
+  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 40, kSoft, "Loading Ads, please wait ...");
+}
+
+void buildMessageBox(UI& u, GameObject* canvas) {
+  GameObject* box = panel("messagebox", canvas, false);
+  u.messagebox = box;
+  dim(box);
+  // The background answers an information box like its close control does.
+  GameObject* bg = panel("messageBG", box, true);
+  paint(bg, "", {0, 0, 0, 0.01f});
+  bg->AddComponent<engine::Button>()->AddListener([] { if (UI* v = ui()) v->CloseMessageBox(1); });
+  u.messageBG = bg;
+
+  GameObject* c = card("card", box, {880, 820});
+  u.messageTitle = value("messageTitle", c, {0.5f, 1}, {0, -90}, {760, 90}, 56, kBoxAccent);
+  u.messageTitle->SetActive(false);
+  u.messageICON = icon("messageICON", c, {0, 180}, 200, "star");
+  u.messageText = value("messageText", c, {0.5f, 0.5f}, {0, -10}, {760, 220}, 46);
+  auto answer = [&](const char* name, float x, Color color) {
+    GameObject* b = button(name, c, {0.5f, 0}, {x, 120}, {340, 140}, color, [] {});
+    value("text", b, {0.5f, 0.5f}, {0, 0}, {320, 120}, 54);
+    b->SetActive(false);
+    return b;
+  };
+  u.messageYes = answer("messageYes", 190, kWinAccent);
+  u.messageNo = answer("messageNo", -190, {1, 1, 1, 0.16f});
+  u.messageClose = closeButton(c, "messageClose", [] { if (UI* v = ui()) v->CloseMessageBox(1); });
+
+  u.icons.push_back("star");
+  for (int i = 0; i < 20; ++i) u.icons.push_back("skin_" + std::to_string(i));
+}
 }  // namespace
 
 void BuildScreens(engine::GameObject* canvas, Base* base) {
   engine::World& w = engine::World::Current();
-  UI* ui = w.Create("UI")->AddComponent<UI>();
-  ui->MM = panel("MM", canvas, false);
-  ui->mainScence = panel("mainScence", canvas, true);
+  GameObject* holder = w.Create("UI");
+  UI* u = holder->AddComponent<UI>();
+  mc* ball = mc::Instance();
 
-  engine::GameObject* start = w.Create("StartButton", ui->mainScence.get());
-  auto* r = start->AddComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = {0.5f, 0.0f};
-  r->pivot = {0.5f, 0.0f};
-  r->sizeDelta = {560, 180};
-  r->anchoredPosition = {0, 260};
-  auto* img = start->AddComponent<engine::Image>();
-  img->sprite = "rounded";
-  img->color = {1.0f, 0.42f, 0.24f, 1};
-  img->cornerRadius = 60;
-  start->AddComponent<engine::Button>()->AddListener([] {
-    if (UI* u = UI::Instance()) u->GamePlay();
-  });
-  engine::GameObject* play = w.Create("text", start);
-  play->AddComponent<engine::RectTransform>()->Fill();
-  auto* playText = play->AddComponent<engine::Text>();
-  playText->text = "\u25B6";  // a play sign reads in every language
-  playText->fontSize = 90;
-  playText->bold = true;
+  GameObject* click = w.Create("click", holder);
+  auto* sound = click->AddComponent<engine::AudioSource>();
+  sound->clip = "click";
+  u->click = click;
 
-  ui->gameScence = panel("gameScence", canvas, false);
-  ui->InfoBox = panel("InfoBox", canvas, false);
-  ui->HelInfoBox = panel("HelInfoBox", canvas, false);
-  engine::GameObject* stage = w.Create("stageText", canvas);
-  auto* sr = stage->AddComponent<engine::RectTransform>();
-  sr->anchorMin = sr->anchorMax = {0.5f, 1.0f};
-  sr->pivot = {0.5f, 1.0f};
-  sr->sizeDelta = {900, 90};
-  sr->anchoredPosition = {0, -360};
-  auto* st = stage->AddComponent<engine::Text>();
-  st->fontSize = 56;
-  st->bold = true;
-  stage->SetActive(false);
-  ui->stageText = stage;
-  ui->messagebox = panel("messagebox", canvas, false);
-  ui->ShopBox = panel("ShopBox", canvas, false);
+  buildMain(*u, canvas);
+  buildInGame(*u, ball, canvas);
+  buildEndPanels(*u, ball, canvas);
+  buildSecondBoxes(*u, canvas);
+  buildPopups(*u, canvas);
+  buildAdBox(*u, canvas);
+  buildMessageBox(*u, canvas);
 
   engine::GameObject* hint = w.Create("m_Beginer_RightLeft", canvas);
   auto* hr = hint->AddComponent<engine::RectTransform>();

@@ -1,9 +1,11 @@
-// The screens of the game scene: main screen, in-game overlay, panels and boxes.
+// The screens of the game scene: main screen, in-game overlay, fail and finish panels, boxes.
 #pragma once
+#include "scene/Icons.h"
 
 namespace engine { class GameObject; }
 class Base;
 
 namespace GameScene {
+// Builds every screen under the canvas and wires the UI controller (and the ball's panels).
 void BuildScreens(engine::GameObject* canvas, Base* base);
 }

@@ -37,7 +37,7 @@ TEST(TowerRun, StartButtonBuildsTheLevelAndDraggingTurnsIt) {
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap StartButton\n"
-                     "wait 2\n"
+                     "wait-seconds 1\n"  // the start animation plays before the level is built
                      "dump " + dir / "built.json" + "\n"
                      "press 100 500\nwait 1\n"
                      "move 154 500\nwait 1\n"

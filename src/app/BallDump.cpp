@@ -1,0 +1,26 @@
+#include "app/BallDump.h"
+
+#include "app/StateDump.h"
+#include "ball/mc.h"
+#include "platform/Physics.h"
+
+void RegisterBallDump() {
+  StateDump::AddSection("ball", [] {
+    mc* ball = mc::Instance();
+    if (!ball) return StateDump::Json(nullptr);
+    StateDump::Json j = StateDump::Json::object();
+    const engine::Vec3 p = ball->gameObject()->position();
+    j["position"] = {p.x, p.y, p.z};
+    engine::Vec3 v{};
+    if (engine::Rigidbody* rb = ball->body()) v = rb->velocity;
+    j["velocity"] = {v.x, v.y, v.z};
+    j["currentPlayformId"] = ball->currentPlayformId;
+    j["scoreInRow"] = ball->scoreInRow;
+    j["score"] = mc::score;
+    j["isActive"] = ball->isActive;
+    j["shield"] = ball->shieldShown();
+    j["isInBoost"] = ball->isInBoost;
+    j["flashTime"] = ball->flashTime;
+    return j;
+  });
+}

@@ -1,0 +1,4 @@
+// The ball's section of the state dump.
+#pragma once
+
+void RegisterBallDump();

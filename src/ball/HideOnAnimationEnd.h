@@ -1,0 +1,16 @@
+// Removes a pop-up once its animation has run to the end.
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Effects.h"
+
+class HideOnAnimationEnd : public engine::ComponentT<HideOnAnimationEnd> {
+ public:
+  engine::Weak<engine::Animation> anim;
+  std::string strName;
+  bool isPlay = false;
+
+  void Start() override;
+  void Update() override;
+};

@@ -1,0 +1,26 @@
+#include "ball/NewAddCoreText.h"
+
+#include <algorithm>
+
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+void NewAddCoreText::AddText(int nScore) {
+  std::erase_if(_ListAddScore, [](const engine::ObjectRef& r) { return !r || r->pendingDestroy(); });
+  if (_ListAddScore.size() > 2) {
+    if (engine::GameObject* old = _ListAddScore.front().get()) {
+      old->SetActive(false);
+      engine::World::Current().Destroy(old);
+    }
+    _ListAddScore.erase(_ListAddScore.begin());
+  }
+  if (!popupTemplate) return;
+  engine::GameObject* p = engine::World::Current().Instantiate(popupTemplate, gameObject());
+  p->SetActive(true);
+  if (auto* t = p->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(nScore);
+  _ListAddScore.push_back(p);
+}
+
+void NewAddCoreText::Remove(engine::GameObject* popup) {
+  std::erase_if(_ListAddScore, [popup](const engine::ObjectRef& r) { return r.get() == popup; });
+}

@@ -1,0 +1,15 @@
+// The "+N" score pop-ups over the game: at most three at a time, the oldest goes first.
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class NewAddCoreText : public engine::ComponentT<NewAddCoreText> {
+ public:
+  engine::GameObject* popupTemplate = nullptr;  // a template with a Text
+  std::vector<engine::ObjectRef> _ListAddScore;
+
+  void AddText(int nScore);
+  void Remove(engine::GameObject* popup);
+};

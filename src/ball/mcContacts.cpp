@@ -1,0 +1,292 @@
+// What the ball does on touching things: bounce, death, smash, win, pickups and the two
+// power-ups; and how a broken layer flies apart.
+#include <algorithm>
+
+#include "ball/ChangeThemes.h"
+#include "ball/MainCamera.h"
+#include "ball/Theme.h"
+#include "ball/mc.h"
+#include "ball/mcHelpers.h"
+#include "ball/NewAddCoreText.h"
+#include "platform/Mesh.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "services/InternalUtil.h"
+#include "tower/Base.h"
+
+using engine::Prefs;
+using namespace mcHelpers;
+
+namespace {
+bool isPickupPiece(const std::string& tag) {
+  return tag == "coin" || tag == "crown" || tag == "diamond" || tag == "boost" || tag == "flash";
+}
+
+// Where the middle of a piece's mesh lies in the world.
+engine::Vec3 meshCentre(engine::GameObject* g) {
+  auto* f = g->GetComponent<engine::MeshFilter>();
+  if (!f || !f->sharedMesh) return g->position();
+  engine::Vec3 lo, hi;
+  f->sharedMesh->Bounds(lo, hi);
+  return g->TransformPoint((lo + hi) * 0.5f);
+}
+}  // namespace
+
+void mc::OnCollisionEnter(const engine::Collision& c) {
+  if (c.gameObject) OnSolidContact(c.gameObject);
+}
+
+void mc::OnTriggerEnter(engine::Collider* other) {
+  if (other) OnTrigger(other->gameObject());
+}
+
+// ---------------------------------------------------------------- solid contacts
+
+void mc::OnSolidContact(engine::GameObject* other) {
+  const int L = Base::currentLevel;
+  const std::string tag = other->tag;
+  vibrateTime = 0.5;
+  dropTime = 0.0f;
+  ToDracula();
+
+  const bool shield = shieldShown();
+  if (shield && tag != "Finish")
+    if (engine::GameObject* layer = nextLayer()) BreakLayer(layer, true);
+
+  if (tag == "Fail" && !shield) {
+    if (atSmashThreshold()) {
+      currentPlatform = other;
+      scoreInRow = L + 1;
+      ForceDestroy(other->parent(), true);
+      glassEffect();
+      OnPlaySkinEffect(1, false);
+    } else {
+      OnPlaySkinEffect(1, false);
+      playScenceEndEffect();
+      if (rewardLevel()) Win();
+      else Fail();
+    }
+  }
+  if (tag == "Untagged") diaoluoCount = 0;
+
+  if (tag == "Finish") {
+    Win();
+    scoreInRow = 0;
+  } else if (other != currentPlatform.get()) {
+    currentPlatform = other;
+    if (atSmashThreshold()) {
+      glassEffect();
+      ForceDestroy(other->parent(), true);
+      scoreInRow = L + 1;
+      OnPlaySkinEffect(1, false);
+    } else {
+      scoreInRow = L + 1;
+      splashMark();
+      play(splash.get());
+      setUpvelocity = true;
+      bounceEffect();
+    }
+  } else {
+    bounceEffect();
+    scoreInRow = L + 1;
+    splashMark();
+    setUpvelocity = true;
+    if (scoreNow == 0) {
+      playScenceEndEffect();
+      if (rewardLevel()) Win();
+      else Fail();
+    } else {
+      play(splash.get());
+    }
+  }
+
+  if (auto* p = psSplash.get()) p->Play();
+  FlashDone();
+  if (Base::vibrateOn == 1)
+    if (InternalUtil* u = InternalUtil::Instance()) u->vibrate_start(20, 0, -1);
+  if (skinEffectList.size() > 6) show(skinEffectList[6], false);
+  if (engine::Random::Range(0, 100) < 20) playRandomScenceEffect();
+}
+
+void mc::bounceEffect() { OnPlaySkinEffect(skinEffectList.size() > 2 && shown(skinEffectList[2]) ? 1 : 0, false); }
+
+void mc::splashMark() {
+  engine::GameObject* seg = currentPlatform.get();
+  if (!seg || skinEffectList.size() <= 4 || !skinEffectList[4]) return;
+  const engine::Vec3 ball = gameObject()->position();
+  engine::GameObject* mark = engine::World::Current().Instantiate(
+      skinEffectList[4].get(), {ball.x, seg->position().y + 1.5f, ball.z}, engine::Quat::identity(), seg);
+  mark->localScale = {1.001f, 1.001f, 1.001f};
+  mark->SetLocalEulerAngles({0, 0, float(engine::Random::Range(-180, 180))});
+  mark->SetActive(true);
+  // The first layer is bounced on for as long as the menu shows; its marks must not pile up.
+  engine::World::Current().Destroy(mark, 3.0f);
+}
+
+void mc::glassEffect() {
+  if (isGlass <= 0) return;
+  OnPlaySkinEffect(8, false);
+  mcshark(3.0f, 0.26f);
+  if (isGlass == 1 || isGlass == 2) play(sbreak.get());
+}
+
+// ---------------------------------------------------------------- smashing and breaking
+
+void mc::ForceDestroy(engine::GameObject*, bool isBounce) {
+  engine::GameObject* layer = nextLayer();
+  ++Base::forceCount;
+  if (auto* p = extraSplash.get()) p->Play();
+  score += scoreInRow;
+  if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
+  if (layer && psPickup) {
+    engine::GameObject* burst =
+        engine::World::Current().Instantiate(psPickup, layer->position(), engine::Quat::Euler({-90, 0, 0}), wEffS.get());
+    if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->Play();
+  }
+  Theme* theme = ChangeThemes::m_chooseTheme();
+  if (layer && !rewardLevel() && !(theme && theme->m_Panzi) && mcMat)
+    for (engine::GameObject* child : layer->children())
+      if (child->tag != "Boost" && child->tag != "Flash" && child->tag != "pumpin")
+        if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(mcMat);
+  // The index moves on before the break: a boost collected from the breaking layer smashes
+  // at once, and must smash the layer after this one rather than this one again.
+  currentPlayformId = std::min(currentPlayformId + 1, std::max(0, layerCount() - 1));
+  if (layer) BreakLayer(layer, true);
+  if (isBounce) {
+    play(splash.get());
+    setUpvelocity = true;
+  } else if (auto* s = pass.get()) {
+    s->pitch = float(scoreInRow) * 0.2f / float(Base::currentLevel + 1) + 1.0f;
+    s->Play();
+  }
+}
+
+void mc::destroyCurrent() {
+  if (engine::GameObject* layer = nextLayer()) BreakLayer(layer, false);
+}
+
+void mc::BreakLayer(engine::GameObject* layer, bool force) {
+  if (!layer || layer->tag == "Finish") return;
+  if (rewardLevel()) addDepth();
+  if (auto* a = layer->GetComponent<engine::Animator>()) a->SetEnabled(false);
+  std::vector<engine::ObjectRef> pieces;
+  const std::vector<engine::GameObject*> children = layer->children();
+  for (engine::GameObject* piece : children) {
+    if (auto* col = piece->GetComponent<engine::SectorCollider>()) col->SetEnabled(false);
+    pieces.emplace_back(piece);
+  }
+  for (engine::GameObject* piece : children) piece->SetParent(wPlatforms.get(), true);
+  const float ballX = gameObject()->position().x;
+  if (force)
+    for (engine::ObjectRef& ref : pieces) {
+      engine::GameObject* piece = ref.get();
+      if (!piece || !isPickupPiece(piece->tag) || !piece->activeInHierarchy()) continue;
+      for (engine::GameObject* child : std::vector<engine::GameObject*>(piece->children()))
+        if (child->GetComponent<engine::BoxCollider>()) OnTrigger(child);
+      piece->SetActive(false);
+    }
+  StartCoroutine(breakRoutine(layer, std::move(pieces), ballX));
+}
+
+engine::Coroutine mc::breakRoutine(engine::ObjectRef layer, std::vector<engine::ObjectRef> pieces, float ballX) {
+  float elapsed = 0.0f, vspeed = 0.0f;
+  while (elapsed < 1.0f) {
+    const float dt = engine::Time::deltaTime;
+    elapsed += dt;
+    vspeed += dt * engine::Physics::gravity.y;
+    for (engine::ObjectRef& ref : pieces) {
+      engine::GameObject* piece = ref.get();
+      if (!piece || !piece->GetComponent<engine::MeshFilter>()) continue;
+      engine::Vec3 fwd = piece->TransformDirection({0, 0, 1}) * (dt * 100.0f);
+      piece->localPosition += engine::Vec3{fwd.x, vspeed * dt, fwd.z};
+      const float yRate = meshCentre(piece).x >= ballX ? -90.0f : 90.0f;
+      piece->Rotate({45.0f * dt, yRate * dt, 20.0f * dt});
+    }
+    co_await engine::NextFrame{};
+  }
+  for (engine::ObjectRef& ref : pieces)
+    if (engine::GameObject* piece = ref.get()) piece->SetActive(false);
+  engine::World& w = engine::World::Current();
+  for (const engine::ObjectRef* parent : {&wPlatforms, &wEffM, &wEffS})
+    if (engine::GameObject* p = parent->get())
+      for (engine::GameObject* child : p->children()) w.Destroy(child, 2.0f);
+  if (engine::GameObject* l = layer.get()) l->SetActive(false);
+}
+
+// ---------------------------------------------------------------- power-ups
+
+void mc::Boost() {
+  OnPlayScenceEffect(1, false);
+  isInBoost = true;
+  StartCoroutine(boostRoutine());
+  FlashDone();
+  ToBatMan();
+  Prefs::SetInt("BoostCount", Prefs::GetInt("BoostCount") + 1);
+}
+
+engine::Coroutine mc::boostRoutine() {
+  for (int i = 0; i < 5; ++i) {
+    scoreInRow += Base::currentLevel + 1;
+    ForceDestroy(nextLayer(), false);
+    co_await engine::WaitForSecondsRealtime{0.15f};
+  }
+  isInBoost = false;
+}
+
+void mc::Flash() {
+  ToDracula();
+  if (engine::GameObject* layer = nextLayer()) BreakLayer(layer, false);
+  OnPlayScenceEffect(2, false);
+  flashTime = 3.6f;
+  if (engine::Rigidbody* rb = body()) rb->drag = 6.2f;
+  show(psFlash, true);
+  isInBoost = false;
+  Prefs::SetInt("FlashCount", Prefs::GetInt("FlashCount") + 1);
+}
+
+void mc::FlashDone() {
+  flashTime = 0.0f;
+  if (engine::Rigidbody* rb = body()) rb->drag = std::max(0.0f, DragFor(false));
+  show(psFlash, false);
+}
+
+void mc::mcshark(float level, float time) {
+  if (Base::vibrateOn != 1) return;
+  if (engine::GameObject* cam = engine::World::Current().Find("Main Camera"))
+    if (auto* controller = cam->GetComponent<MainCamera>()) controller->shake(level, time);
+}
+
+void mc::onM_CollideDefualt(engine::GameObject*) { diaoluoCount = 0; }
+
+// ---------------------------------------------------------------- pickups
+
+void mc::OnTrigger(engine::GameObject* other) {
+  if (!other) return;
+  const std::string& tag = other->tag;
+  if (tag == "Boost") Boost();
+  else if (tag == "Flash") Flash();
+  else if (tag == "crown") {
+    setPrefs("crown", Base::currentCrown + 1);
+    play(crown.get());
+    OnPlayScenceEffect(5, false);
+  } else if (tag == "diamond") {
+    setPrefs("diamond", Base::currentDiamond + 1);
+    play(diamond.get());
+    OnPlayScenceEffect(4, false);
+  } else if (tag == "coin") {
+    setPrefs("coin", Base::currentCoin + 1);
+    play(gold.get());
+    OnPlayScenceEffect(3, false);
+  } else if (tag == "pumpin") {
+    play(diamond.get());
+    if (engine::GameObject* p = other->parent()) p->SetActive(false);
+    pumpin();
+    return;
+  } else {
+    return;
+  }
+  if (engine::GameObject* p = other->parent()) p->SetActive(false);
+}

@@ -1,0 +1,109 @@
+// The effects the ball spawns around itself, and the bat form of the vampire skin.
+#include "ball/mc.h"
+#include "ball/mcHelpers.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "tower/Base.h"
+#include "ui/UI.h"
+
+using namespace mcHelpers;
+
+namespace {
+constexpr float kEffectLife = 2.0f;
+
+engine::GameObject* spawn(engine::GameObject* original, engine::Vec3 at, engine::Quat rot, engine::GameObject* parent) {
+  if (!original) return nullptr;
+  engine::GameObject* g = engine::World::Current().Instantiate(original, at, rot, parent);
+  g->SetActive(true);
+  // Bursts are done within two seconds; on the menu no layer break would ever sweep them up.
+  engine::World::Current().Destroy(g, kEffectLife);
+  return g;
+}
+
+// The skins page's model list ("SkinsList": the skin models and the bat); not built yet, so
+// the bat form only keeps its flag.
+void showBatModel(bool bat) {}
+
+bool batSkin() { return Base::currentSkin == 7 || Base::testedSkinStat == 1; }
+}  // namespace
+
+void mc::OnPlaySkinEffect(int id, bool followBall) {
+  if (id < 0 || size_t(id) >= skinEffectList.size() || !skinEffectList[size_t(id)]) return;
+  engine::GameObject* slot = skinEffectList[size_t(id)].get();
+  engine::World& w = engine::World::Current();
+  engine::GameObject* g = nullptr;
+  if (followBall) {
+    g = w.Instantiate(slot, wEffM.get());
+    g->localScale = {1.001f, 1.001f, 1.001f};
+  } else {
+    g = w.Instantiate(slot, gameObject()->position(), engine::Quat::identity(), wEffS.get());
+  }
+  g->SetRotation(engine::Quat::identity());
+  g->SetActive(true);
+  w.Destroy(g, kEffectLife);
+  if (isActive)
+    if (auto* a = animator.get()) a->Play("stand");
+  last = Base::currentAngle2;
+}
+
+void mc::OnPlayScenceEffect(int id, bool) {
+  if (id < 0 || size_t(id) >= wScenceEffect.size()) return;
+  spawn(wScenceEffect[size_t(id)], gameObject()->position(), engine::Quat::identity(), wEffM.get());
+}
+
+void mc::playScenceEndEffect() {
+  const size_t k = size_t(std::max(0, Base::gametype));
+  if (endScenceEffect.size() >= k + 1)
+    spawn(endScenceEffect[k], gameObject()->position(), engine::Quat::identity(), wEffS.get());
+}
+
+namespace {
+void showOnly(std::vector<engine::GameObject*>& list, int kind) {
+  for (engine::GameObject* g : list)
+    if (g) g->SetActive(false);
+  const size_t k = size_t(std::max(0, kind));
+  if (list.size() >= k + 1 && list[k]) list[k]->SetActive(true);
+}
+}  // namespace
+
+void mc::playFrontScenceEffect() { showOnly(frontScenceEffect, Base::gametype); }
+void mc::playBackScenceEffect() { showOnly(backScenceEffect, Base::gametype); }
+
+void mc::playRandomScenceEffect() {
+  const size_t k = size_t(std::max(0, Base::gametype));
+  if (randomScenceEffect.size() >= k + 1)
+    spawn(randomScenceEffect[k], gameObject()->position(),
+          engine::Quat::AngleAxis(engine::Random::Range(0.0f, 360.0f), engine::Vec3::up()), wEffM.get());
+}
+
+void mc::ToBatMan() {
+  if (!batSkin() || isBat) return;
+  if (auto* p = wBatEffect.get()) p->Play();
+  isBat = true;
+  showBatModel(true);
+}
+
+void mc::ToDracula() {
+  if (!batSkin() || !isBat) return;
+  isBat = false;
+  showBatModel(false);
+}
+
+void mc::getSkinMarerial(int id) {
+  if (ownedSkin(id)) return;
+  Base::setMaterialData(id, 1);
+  const int s = checkSkin();
+  if (s < 0) return;
+  UI* ui = UI::Instance();
+  if (!ui) return;
+  ui->MessageBoxYes_No(
+      localized("GETSKIN"), "",
+      [s] {
+        Base::UISetSkin(s);
+        if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+      },
+      [] {
+        if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+      },
+      -1);
+}

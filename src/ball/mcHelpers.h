@@ -1,0 +1,26 @@
+// Small helpers shared by the ball controller's source files.
+#pragma once
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+
+namespace mcHelpers {
+inline void show(const engine::ObjectRef& r, bool on) {
+  if (engine::GameObject* g = r.get()) g->SetActive(on);
+}
+inline bool shown(const engine::ObjectRef& r) { return r && r->activeInHierarchy(); }
+inline void setText(const engine::ObjectRef& r, const std::string& text) {
+  if (engine::GameObject* g = r.get())
+    if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
+}
+inline void play(engine::AudioSource* s) {
+  if (s) s->Play();
+}
+// The text of a key, "XXX" replaced when given; the key itself when the table lacks it.
+std::string localized(const std::string& key, const std::string& xxx = "");
+// A skin is owned when its character in the skin string is not '0'.
+bool ownedSkin(int id);
+// A reward level digs: broken layers count as depth, deadly segments win.
+bool rewardLevel();
+}  // namespace mcHelpers

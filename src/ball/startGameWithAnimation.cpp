@@ -1,0 +1,125 @@
+#include "ball/startGameWithAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ball/MainCamera.h"
+#include "ball/colorManager.h"
+#include "ball/mc.h"
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/World.h"
+#include "services/MediationAds.h"
+#include "tower/Base.h"
+#include "ui/LanguageLocalizationManager.h"
+#include "ui/UI.h"
+
+namespace {
+constexpr float kFieldOfView = 60.0f;
+constexpr float kPushDegrees = 5.0f;
+
+std::string localized(const std::string& key) {
+  if (auto* lang = LanguageLocalizationManager::GetInstance()) {
+    std::string s = lang->GetString(key);
+    if (s != LanguageLocalizationManager::kNotFound) return s;
+  }
+  return key;
+}
+
+// Opens the shop on a page. The shop's controller is not in the scene yet; until it is, a
+// refusal for lack of stamina offers only the message box.
+template <class U>
+void openShop(U* ui, int page) {
+  if constexpr (requires { ui->shopShowControll->ShowShop(page); }) {
+    if (ui && ui->shopShowControll) ui->shopShowControll->ShowShop(page);
+  }
+}
+
+}  // namespace
+
+void startGameWithAnimation::Awake() {
+  if (!anim) anim = gameObject()->GetComponent<engine::Animation>();
+  if (!_cameraScript) _cameraScript = MainCamera::Instance();
+}
+
+startGameWithAnimation* startGameWithAnimation::Find() {
+  engine::GameObject* g = engine::World::Current().Find("startGameWithAnimation", true);
+  return g ? g->GetComponent<startGameWithAnimation>() : nullptr;
+}
+
+void startGameWithAnimation::StartAnimation(int GameMode) {
+  UI* ui = UI::Instance();
+  if (GameMode > 0) {
+    if (Base::currentTickets <= 0) {
+      Debug::Log("[startGameWithAnimation] no hell tickets");
+      if (ui) ui->MessageBox(localized("NOTICKET"), "", {});
+      return;
+    }
+    // A missing stage table has no stage to clamp to: refuse before the ticket is spent.
+    const int stages = Config::helldata().getCount() - 1;
+    if (stages < 1) {
+      Debug::LogError("[startGameWithAnimation] the hell stage table has no stages");
+      return;
+    }
+    mc::setPrefs("currentTickets", Base::currentTickets - 1);
+    if (GameMode > stages) GameMode = stages;
+    if (ui) ui->ShowStageText(localized(Config::helldata().getString(GameMode, "name")));
+    Base::crazyStat = 1;
+    engine::Prefs::SetInt("crazyStat", 1);
+  }
+  Base::GameMode = GameMode;
+  mc* ball = mc::Instance();
+  colorManager* colors = ball ? ball->colorSchemen.get() : nullptr;
+  if (!colors) colors = engine::World::Current().FindObjectOfType<colorManager>(true);
+  if (colors) colors->ChangeThemes();
+  if (ui && UI::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
+
+  if (mc::stat != userstat::WAITTING) return;
+  // Infinite stamina starts a game whatever the counter says, as building the level does.
+  if (Base::currentSpirit > 0 || Base::isInifiteSpirite) {
+    if (anim) {
+      anim->Stop();
+      anim->Play(kClip);
+    } else {
+      finish();  // no animation authored: straight into play
+    }
+    return;
+  }
+  Debug::Log("[startGameWithAnimation] no stamina");
+  if (ui)
+    ui->MessageBox(localized("NOSPIRIT"), "", [] {
+      if (UI* u = UI::Instance()) openShop(u, 1);
+    });
+}
+
+void startGameWithAnimation::Update() {
+  if (ended_ || !anim || anim->clip != kClip) return;
+  const float t = anim->normalizedTime();
+  if (t != 0) isPlay = true;
+  // The tap reads as a short push in towards the tower.
+  if (_cameraScript && _cameraScript->selfCamera)
+    _cameraScript->selfCamera->fieldOfView = kFieldOfView - kPushDegrees * std::sin(3.14159265f * std::clamp(t, 0.0f, 1.0f));
+  if (t >= 1 || (isPlay && t == 0)) finish();
+}
+
+void startGameWithAnimation::finish() {
+  ended_ = true;
+  if (!_cameraScript) _cameraScript = MainCamera::Instance();
+  if (_cameraScript) {
+    _cameraScript->isFolloving = true;
+    if (_cameraScript->selfCamera) _cameraScript->selfCamera->fieldOfView = kFieldOfView;
+  }
+  gameObject()->SetActive(false);
+  if (UI* ui = UI::Instance()) ui->GamePlay();
+}
+
+void startGameWithAnimation::ShawBanner() { MediationAds::ShowBanner(); }
+
+void startGameWithAnimation::Clean() {
+  engine::Prefs::DeleteAll();
+  // The game has one scene; reload it by its index.
+  engine::SceneManager::LoadScene(0);
+}

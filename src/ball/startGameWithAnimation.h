@@ -1,0 +1,37 @@
+// The way from the main screen into play: the ticket and stamina checks, the level's look,
+// and the "MainCameraTap" animation, at whose end play starts.
+#pragma once
+#include "common/Singletons.h"
+#include "platform/Component.h"
+#include "platform/Effects.h"
+
+class MainCamera;
+
+// On the scene object "startGameWithAnimation"; also reached as a scene singleton.
+class startGameWithAnimation : public engine::ComponentT<startGameWithAnimation>,
+                               public SingletonManager<startGameWithAnimation> {
+ public:
+  static constexpr const char* kClip = "MainCameraTap";
+
+  engine::Animation* anim = nullptr;  // the start animation, on the same object
+  bool isPlay = false;                // the animation has been seen running
+  MainCamera* _cameraScript = nullptr;
+
+  void Awake() override;
+  // Watches the animation; at its end the camera follows, this object hides and play starts.
+  void Update() override;
+
+  // Starts a run: 0 for the numbered level, n ≥ 1 for hell stage n (costs a ticket).
+  void StartAnimation(int GameMode = 0);
+  // A smart banner at the bottom of the screen.
+  void ShawBanner();
+  // Erases the store and loads the game scene afresh.
+  void Clean();
+
+  // The "startGameWithAnimation" of the scene, shown or not; null outside the game scene.
+  static startGameWithAnimation* Find();
+
+ private:
+  bool ended_ = false;
+  void finish();
+};

@@ -1,0 +1,126 @@
+#include "scene/Icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/SpriteLibrary.h"
+
+namespace GameScene {
+namespace {
+using engine::Vec2;
+
+float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+float box(float x, float y, float cx, float cy, float hx, float hy) {
+  float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
+}
+
+float segment(float x, float y, float ax, float ay, float bx, float by, float w) {
+  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(px - dx * h, py - dy * h) - w;
+}
+
+float polygon(float x, float y, const std::vector<Vec2>& pts) {
+  float d = 1e9f;
+  bool inside = false;
+  for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    d = std::min(d, segment(x, y, pts[j].x, pts[j].y, pts[i].x, pts[i].y, 0.0f));
+    if ((pts[i].y > y) != (pts[j].y > y) &&
+        x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+      inside = !inside;
+  }
+  return inside ? -d : d;
+}
+
+float unite(float a, float b) { return std::min(a, b); }
+float cut(float a, float b) { return std::max(a, -b); }
+
+float bolt(float x, float y) {
+  static const std::vector<Vec2> pts{{0.15f, 0.95f}, {-0.55f, -0.05f}, {-0.05f, -0.05f},
+                                     {-0.2f, -0.95f}, {0.55f, 0.15f},  {0.05f, 0.15f}};
+  return polygon(x, y, pts);
+}
+
+float heart(float x, float y) {
+  float lobes = unite(circle(x, y, -0.42f, 0.3f, 0.48f), circle(x, y, 0.42f, 0.3f, 0.48f));
+  static const std::vector<Vec2> tip{{-0.86f, 0.16f}, {0.86f, 0.16f}, {0.0f, -0.9f}};
+  return unite(lobes, polygon(x, y, tip));
+}
+
+float play(float x, float y, float s) {
+  std::vector<Vec2> tri{{-0.45f * s, 0.55f * s}, {-0.45f * s, -0.55f * s}, {0.6f * s, 0.0f}};
+  return polygon(x, y, tri);
+}
+
+float gear(float x, float y) {
+  float r = std::hypot(x, y), a = std::atan2(y, x);
+  const float sector = 2 * engine::kPi / 8;
+  float local = a - sector * std::round(a / sector);
+  float teeth = box(r * std::cos(local), r * std::sin(local), 0.78f, 0.0f, 0.2f, 0.14f);
+  return cut(unite(r - 0.66f, teeth), r - 0.28f);
+}
+
+float flame(float x, float y) {
+  float body = unite(circle(x, y, 0.0f, -0.35f, 0.55f),
+                     polygon(x, y, {{-0.52f, -0.2f}, {0.52f, -0.2f}, {0.1f, 0.95f}, {-0.05f, 0.45f}, {-0.3f, 0.6f}}));
+  return cut(body, circle(x, y, 0.0f, -0.45f, 0.22f));
+}
+
+void shape(const char* name, engine::render::SpriteLibrary::Shape s) {
+  engine::render::SpriteLibrary::RegisterShape(name, std::move(s), 128);
+}
+}  // namespace
+
+void RegisterIcons() {
+  shape("icon_stamina", bolt);
+  shape("icon_coin", [](float x, float y) {
+    float rim = std::fabs(std::hypot(x, y) - 0.82f) - 0.13f;
+    return unite(rim, box(x, y, 0, 0, 0.12f, 0.42f));
+  });
+  shape("icon_revive", heart);
+  shape("icon_ticket", [](float x, float y) {
+    float t = box(x, y, 0, 0, 0.9f, 0.5f) - 0.06f;
+    t = cut(t, circle(x, y, -0.95f, 0, 0.2f));
+    t = cut(t, circle(x, y, 0.95f, 0, 0.2f));
+    for (float sy : {-0.3f, 0.0f, 0.3f}) t = cut(t, box(x, y, 0.35f, sy, 0.03f, 0.08f));
+    return t;
+  });
+  shape("icon_settings", gear);
+  shape("icon_ad", [](float x, float y) { return cut(box(x, y, 0, 0, 0.85f, 0.6f) - 0.15f, play(x, y, 0.75f)); });
+  shape("icon_shop", [](float x, float y) {
+    float bag = box(x, y, 0, -0.25f, 0.7f, 0.6f) - 0.08f;
+    float handle = std::fabs(circle(x, y, 0, 0.35f, 0.35f)) - 0.08f;
+    return unite(bag, std::max(handle, -(y - 0.35f)));
+  });
+  shape("icon_skin", [](float x, float y) {
+    float ball = circle(x, y, 0, 0, 0.9f);
+    return cut(ball, std::fabs(y + 0.45f * x) - 0.12f);
+  });
+  shape("icon_hell", flame);
+  shape("icon_rank", [](float x, float y) {
+    return unite(unite(box(x, y, 0, -0.2f, 0.26f, 0.7f), box(x, y, -0.6f, -0.4f, 0.26f, 0.5f)),
+                 box(x, y, 0.6f, -0.55f, 0.26f, 0.35f));
+  });
+  shape("icon_close", [](float x, float y) {
+    return unite(segment(x, y, -0.6f, -0.6f, 0.6f, 0.6f, 0.14f), segment(x, y, -0.6f, 0.6f, 0.6f, -0.6f, 0.14f));
+  });
+  shape("icon_sound", [](float x, float y) {
+    float speaker = unite(box(x, y, -0.55f, 0, 0.2f, 0.25f), polygon(x, y, {{-0.45f, 0.25f}, {0.05f, 0.7f}, {0.05f, -0.7f}, {-0.45f, -0.25f}}));
+    float wave = std::max(std::fabs(circle(x, y, 0.05f, 0, 0.6f)) - 0.08f, -(x - 0.3f));
+    return unite(speaker, wave);
+  });
+  shape("icon_vibrate", [](float x, float y) {
+    float phone = cut(box(x, y, 0, 0, 0.32f, 0.7f) - 0.08f, box(x, y, 0, 0.05f, 0.2f, 0.5f));
+    float left = unite(segment(x, y, -0.6f, -0.35f, -0.6f, 0.35f, 0.06f), segment(x, y, -0.8f, -0.2f, -0.8f, 0.2f, 0.06f));
+    float right = unite(segment(x, y, 0.6f, -0.35f, 0.6f, 0.35f, 0.06f), segment(x, y, 0.8f, -0.2f, 0.8f, 0.2f, 0.06f));
+    return unite(phone, unite(left, right));
+  });
+  shape("icon_off", [](float x, float y) { return segment(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.12f); });
+  shape("icon_play", [](float x, float y) { return play(x, y, 1.2f); });
+}
+
+}  // namespace GameScene

@@ -1,0 +1,76 @@
+// Whole runs of the program with the bot at the controls, as a player would play them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/RunProgram.h"
+
+using testrun::RunRingfall;
+using testrun::TempDir;
+
+namespace {
+bool shown(const nlohmann::json& dump, const std::string& name) {
+  const auto& list = dump["shownObjects"];
+  return list.is_array() && std::find(list.begin(), list.end(), name) != list.end();
+}
+}  // namespace
+
+TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}}));
+  auto r = RunRingfall({"--headless", "--seed", "3", "--autoplay", "--frames", "300", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "1");
+  // FinishGiveSpirit is 1 and SpiritMax 5: 4 + 1.
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentSpirit"), "5");
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "FailCount"), "0");
+}
+
+TEST(PlayRun, AutoplayFinishesLevelsAndKeepsTheStoreAcrossReloads) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "0"},
+                                           {"currentCoin", "int", "17"}, {"isFirstPlay", "int", "0"}}));
+  auto r = RunRingfall({"--headless", "--autoplay", "--frames", "7200", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto level = testrun::StoredValue(dir / "s.db", "currentLevel");
+  ASSERT_TRUE(level);
+  EXPECT_GE(std::stoi(*level), 1);
+  EXPECT_GE(std::stoi(*testrun::StoredValue(dir / "s.db", "currentCoin")), 17);
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "isFirstPlay"), "0");
+}
+
+TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "29"},
+                                           {"isFirstPlay", "int", "0"}}));
+  testrun::WriteFile(dir / "run.txt",
+                     "wait 3\n"
+                     "tap StartButton\n"
+                     "autoplay lose\n"
+                     "wait 1200\n"
+                     "dump " + dir / "dead.json" + "\n"
+                     "autoplay off\n"
+                     "tap restartBTN\n"
+                     "wait 60\n"
+                     "ad close\n"
+                     "wait 30\n"
+                     "dump " + dir / "again.json" + "\n"
+                     "quit\n");
+  auto r = RunRingfall({"--headless", "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto dead = testrun::ReadJson(dir / "dead.json");
+  ASSERT_TRUE(dead.is_object());
+  EXPECT_TRUE(shown(dead, "restartMenu"));
+  EXPECT_TRUE(shown(dead, "restartBTN"));
+  EXPECT_EQ(dead["mc"]["stat"], "DEAD");
+  EXPECT_FALSE(dead["ball"]["isActive"].get<bool>());
+
+  auto again = testrun::ReadJson(dir / "again.json");
+  ASSERT_TRUE(again.is_object());
+  EXPECT_GT(again["sceneLoads"].get<int>(), dead["sceneLoads"].get<int>());
+  EXPECT_FALSE(shown(again, "restartMenu"));
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "FailCount"), "1");
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentSpirit"), "4");  // EnterUseSpirit is 1
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "sessionsCount"), "1");
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "29");
+}

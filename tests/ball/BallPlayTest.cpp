@@ -1,0 +1,390 @@
+// The ball in the real game scene: passing layers, contacts, power-ups and the end of a run.
+// Physics is not stepped here; the ball is placed by hand and contacts are handed to it.
+#include <algorithm>
+
+#include "app/Options.h"
+#include "ball/NewAddCoreText.h"
+#include "ball/NewAddNanGuaReward.h"
+#include "ball/PicMoveByCruve.h"
+#include "ball/mc.h"
+#include "config/Config.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Widgets.h"
+#include "scene/GameScene.h"
+#include "support/EngineFixture.h"
+#include "tower/Base.h"
+
+using namespace engine;
+
+namespace {
+class BallPlayTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Resources::SetDataFolder(RINGFALL_DATA);
+    Log::SetEcho(false);
+    mc::nextRewards = -1;
+    mc::go2Next = false;
+    mc::score = 0;
+    mc::_durTime = 0;
+    mc::NextProcess = false;
+    Base::GameMode = 0;
+    Prefs::SetInt("currentSpirit", 5);
+    Prefs::SetInt("isFirstPlay", 0);
+  }
+  // The scene on a level, with a game started on it.
+  mc* start(int level) {
+    Prefs::SetInt("currentLevel", level);
+    Options opt;
+    GameScene::Register(opt);
+    EXPECT_TRUE(SceneManager::LoadNow(0));
+    Frames(1);
+    Random::InitState(7);
+    base = Base::Instance();
+    if (base) base->StartGame();
+    ball = mc::Instance();
+    if (ball) ball->isGameStarted = true;
+    return ball;
+  }
+  GameObject* layer(int i) { return base->platforms[size_t(i)].get(); }
+  int layers() { return int(base->platforms.size()); }
+  // A segment of the next layer with the tag; made when the layer has none.
+  GameObject* segment(const std::string& tag, int i = -1) {
+    GameObject* l = layer(i < 0 ? ball->currentPlayformId : i);
+    for (GameObject* c : l->children())
+      if (c->tag == tag && c->GetComponent<SectorCollider>()) return c;
+    GameObject* s = World::Current().Create(tag == "Fail" ? "deadly" : "segment", l);
+    s->tag = tag;
+    s->AddComponent<SectorCollider>();
+    return s;
+  }
+  // Puts the ball just under layer i and runs a frame.
+  void dropBelow(int i) {
+    Vec3 p = ball->gameObject()->position();
+    p.y = layer(i)->position().y - 0.5f;
+    ball->gameObject()->SetPosition(p);
+    Frames(1);
+  }
+  void showShield(bool on) { ball->skinEffectList[6]->SetActive(on); }
+
+  Base* base = nullptr;
+  mc* ball = nullptr;
+};
+}  // namespace
+
+TEST_F(BallPlayTest, FallingThroughLayersScoresTheGrowingComboAndABounceResetsIt) {
+  struct Case {
+    int level;
+    std::vector<int> steps;
+  } cases[] = {{0, {1, 2, 3}}, {2, {3, 6, 9}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    mc::score = 0;
+    ASSERT_NE(start(c.level), nullptr);
+    ASSERT_GE(layers(), 5);
+    ball->scoreInRow = c.level + 1;
+    int expected = 0;
+    for (int k = 0; k < 3; ++k) {
+      dropBelow(k);
+      expected += c.steps[size_t(k)];
+      EXPECT_EQ(mc::score, expected);
+      EXPECT_EQ(ball->currentPlayformId, k + 1);
+    }
+    EXPECT_EQ(ball->scoreInRow, c.steps[2] + c.level + 1);
+    ball->OnSolidContact(segment("Untagged"));
+    EXPECT_EQ(ball->scoreInRow, c.level + 1);
+    EXPECT_TRUE(ball->setUpvelocity);
+    Frames(1);
+    EXPECT_EQ(ball->body()->velocity.y, 60.0f);
+  }
+}
+
+TEST_F(BallPlayTest, OneLayerIsPassedPerFrame) {
+  ASSERT_NE(start(0), nullptr);
+  Vec3 p = ball->gameObject()->position();
+  p.y = layer(1)->position().y - 0.5f;
+  ball->gameObject()->SetPosition(p);
+  Frames(1);
+  EXPECT_EQ(ball->currentPlayformId, 1);
+  Frames(1);
+  EXPECT_EQ(ball->currentPlayformId, 2);
+}
+
+TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
+  struct Case {
+    const char* tag;
+    int combo;
+    int scoreGain;
+    bool smashed;
+    bool dead;
+  } cases[] = {{"Untagged", 4, 4, true, false}, {"Fail", 4, 1, true, false},
+               {"Untagged", 3, 0, false, false}, {"Fail", 3, 0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.combo));
+    mc::score = 0;
+    Prefs::SetInt("FailCount", 0);
+    ASSERT_NE(start(0), nullptr);
+    dropBelow(0);
+    const int id = ball->currentPlayformId, before = mc::score;
+    ball->scoreInRow = c.combo;
+    ball->OnSolidContact(segment(c.tag));
+    if (c.dead) ball->OnSolidContact(segment(c.tag));  // a second touch of the same spikes
+    EXPECT_EQ(mc::score - before, c.scoreGain);
+    EXPECT_EQ(ball->currentPlayformId, c.smashed ? id + 1 : id);
+    EXPECT_EQ(mc::stat == userstat::DEAD, c.dead);
+    EXPECT_EQ(Prefs::GetInt("FailCount"), c.dead ? 1 : 0);
+    if (c.dead) {
+      EXPECT_TRUE(ball->restartMenu->activeInHierarchy());
+      EXPECT_FALSE(ball->isActive);
+      EXPECT_TRUE(ball->body()->isKinematic);
+    }
+  }
+}
+
+TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
+  ASSERT_NE(start(0), nullptr);
+  dropBelow(0);
+  const int id = ball->currentPlayformId;
+  GameObject* next = layer(id);
+  showShield(true);
+  ball->OnSolidContact(segment("Fail"));
+  EXPECT_NE(mc::stat, userstat::DEAD);
+  EXPECT_FALSE(ball->shieldShown());
+  EXPECT_TRUE(ball->setUpvelocity);
+  EXPECT_EQ(next->childCount(), 0);  // its pieces now fly apart under wPlatforms
+  ball->currentPlatform.reset(nullptr);
+  GameObject* below = segment("Fail", id + 1);
+  ball->currentPlayformId = id + 1;
+  ball->OnSolidContact(below);
+  EXPECT_EQ(mc::stat, userstat::DEAD);
+}
+
+TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
+  Prefs::SetInt("currentSpirit", 3);
+  ASSERT_NE(start(0), nullptr);
+  Base::currentSpirit = 3;
+  WallClock::Advance(12.0);
+  ball->currentPlayformId = layers() - 1;
+  ball->scoreInRow = 50;
+  GameObject* fin = layer(layers() - 1);
+  ASSERT_EQ(fin->tag, "Finish");
+  ball->OnSolidContact(segment("Finish"));
+  // The ring's next segment touched in the same step.
+  GameObject* seam = World::Current().Create("segment", fin);
+  seam->tag = "Finish";
+  ball->OnSolidContact(seam);
+  EXPECT_EQ(ball->scoreInRow, 0);
+  EXPECT_EQ(mc::stat, userstat::EVENT);
+  EXPECT_TRUE(mc::go2Next);
+  EXPECT_TRUE(fin->activeSelf());
+  Frames(20);
+  EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
+  EXPECT_EQ(Base::currentSpirit, 3 + Config::vardata().getInt(Config::FinishGiveSpirit, "NULL"));
+  EXPECT_TRUE(ball->finishMenu->activeInHierarchy());
+  EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text, "Level 1 passed");
+  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  // A second start of the sequence for the same win does nothing.
+  ball->Next();
+  Frames(20);
+  EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
+}
+
+TEST_F(BallPlayTest, ABoostNearTheBottomStopsAtTheFinishLayer) {
+  ASSERT_NE(start(0), nullptr);
+  const int n = layers();
+  ball->currentPlayformId = n - 3;
+  ball->Boost();
+  EXPECT_TRUE(ball->isInBoost);
+  for (int i = 0; i < 120 && ball->isInBoost; ++i) Frames(1);
+  EXPECT_FALSE(ball->isInBoost);
+  EXPECT_EQ(ball->currentPlayformId, n - 1);
+  EXPECT_TRUE(layer(n - 1)->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("BoostCount"), 1);
+}
+
+TEST_F(BallPlayTest, ASmashCollectsCoinsAndCrownsButNotPumpkins) {
+  ASSERT_NE(start(0), nullptr);
+  dropBelow(0);
+  GameObject* next = layer(ball->currentPlayformId);
+  auto pickup = [&](const std::string& tag) {
+    GameObject* p = World::Current().Create(tag, next);
+    p->tag = tag;
+    GameObject* t = World::Current().Create("trigger", p);
+    t->tag = tag;
+    t->AddComponent<BoxCollider>()->isTrigger = true;
+    return p;
+  };
+  pickup("coin");
+  pickup("crown");
+  pickup("pumpin");
+  const int coins = Base::currentCoin, crowns = Base::currentCrown;
+  ball->scoreInRow = 10;
+  ball->OnSolidContact(segment("Untagged"));
+  EXPECT_EQ(Base::currentCoin, coins + 1);
+  EXPECT_EQ(Base::currentCrown, crowns + 1);
+  EXPECT_EQ(Prefs::GetInt("currentCoin"), coins + 1);
+  EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 0);
+}
+
+TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
+  ASSERT_NE(start(0), nullptr);
+  Base::gametype = 2;
+  Base::currentDepth = 4;
+  dropBelow(0);
+  EXPECT_EQ(Base::currentDepth, 5);
+  ball->scoreInRow = 10;
+  ball->OnSolidContact(segment("Untagged"));
+  EXPECT_EQ(Prefs::GetInt("currentDepth"), 6);
+  // A deadly segment ends a reward level as a win.
+  ball->scoreInRow = 1;
+  ball->OnSolidContact(segment("Fail"));
+  EXPECT_EQ(mc::stat, userstat::EVENT);
+  Base::gametype = 0;
+}
+
+TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
+  ASSERT_NE(start(0), nullptr);
+  dropBelow(0);
+  dropBelow(1);
+  ball->OnSolidContact(segment("Fail"));
+  ASSERT_EQ(mc::stat, userstat::DEAD);
+  const float y = ball->gameObject()->position().y;
+  ball->Revive();
+  EXPECT_EQ(ball->currentPlayformId, 1);
+  EXPECT_FLOAT_EQ(ball->gameObject()->position().y, y + 20.0f);
+  EXPECT_TRUE(ball->shieldShown());
+  EXPECT_TRUE(ball->isActive);
+  EXPECT_FALSE(ball->body()->isKinematic);
+  EXPECT_EQ(mc::stat, userstat::PLAYING);
+  EXPECT_EQ(Prefs::GetInt("ReviveCount"), 1);
+  EXPECT_FALSE(ball->restartMenu->activeInHierarchy());
+  // A death on the first layer has no layer above to go back to.
+  ball->currentPlayformId = 0;
+  ball->Revive();
+  EXPECT_EQ(ball->currentPlayformId, 0);
+}
+
+TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
+  ASSERT_NE(start(0), nullptr);
+  mc::score = 40;
+  const int loads = SceneManager::loadCount();
+  ball->Restart();
+  EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::vardata().getInt(Config::EnterUseSpirit, "NULL"));
+  EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
+  EXPECT_EQ(mc::score, 0);
+  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  Frames(20);
+  EXPECT_EQ(SceneManager::loadCount(), loads + 1);
+}
+
+TEST(BallPlayTime, TheShownTimeSumsTheStretchesAndNeverGoesBelowZero) {
+  mc::startTime = WallClock::ToLocal(1'000'000'000'000LL);
+  mc::_durTime = 5.7;
+  EXPECT_EQ(mc::PlayedSeconds(WallClock::ToLocal(1'000'000'010'900LL)), 15);
+  mc::_durTime = 0.0;
+  EXPECT_EQ(mc::PlayedSeconds(WallClock::ToLocal(999'999'990'000LL)), 0);
+}
+
+TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeFallBack) {
+  struct Case {
+    std::string skin, material;
+    bool skinKept, materialKept;
+  } cases[] = {{"1000000000000000000", "1,2", false, false},
+               {"11000000000000000000", "0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skin);
+    Base::skinMaterial.fill(0);
+    Base::skinMaterial[2] = 7;  // contents kept when the stored text is unusable
+    Prefs::SetString("strSkin", c.skin);
+    Prefs::SetInt("currentSkin", 1);
+    Prefs::SetString("strMaterial", c.material);
+    ASSERT_NE(start(0), nullptr);
+    EXPECT_EQ(Base::strSkin, c.skinKept ? c.skin : "10000000000000000000");
+    EXPECT_EQ(Base::currentSkin, c.skinKept ? 1 : 0);
+    EXPECT_EQ(Base::strMaterial, c.materialKept ? c.material : Base::kZeroList);
+    EXPECT_EQ(Base::skinMaterial[2], c.materialKept ? 0 : 7);
+  }
+}
+
+TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
+  ASSERT_NE(start(0), nullptr);
+  Prefs::SetInt("bestScore", 10);
+  mc::score = 25;
+  ball->Fail();
+  EXPECT_EQ(Prefs::GetInt("bestScore"), 25);
+  EXPECT_TRUE(ball->newRecord->activeInHierarchy());
+  EXPECT_EQ(ball->bestScore->GetComponent<Text>()->text, "10");
+  EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, "25");
+  EXPECT_TRUE(ball->reviveBTN->activeSelf());
+
+  // Hell mode: the share of the tower passed, never lowered.
+  ASSERT_NE(start(0), nullptr);
+  Base::GameMode = 1;
+  Base::setHellData(1, 0);
+  const int n = layers();
+  ball->currentPlayformId = 0;
+  Frames(1);
+  EXPECT_EQ(Base::getHellData(1), 0);  // nothing written on the first layer
+  ball->currentPlayformId = (n - 1) / 2;
+  const int pct = ball->currentPlayformId * 100 / (n - 1);
+  ball->Fail();
+  EXPECT_EQ(Base::getHellData(1), pct);
+  EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, std::to_string(pct) + "%");
+  EXPECT_FALSE(ball->reviveBTN->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("FailCount"), 0);  // hell deaths are not counted
+  ball->currentPlayformId = 1;
+  Frames(1);
+  EXPECT_EQ(Base::getHellData(1), pct);
+  Base::GameMode = 0;
+}
+
+TEST_F(BallPlayTest, ABoostCollectedBySmashingLeavesNoLayerStandingAboveTheBall) {
+  ASSERT_NE(start(12), nullptr);  // a tall hand-made tower
+  ASSERT_GE(layers(), 10);
+  dropBelow(0);
+  GameObject* next = layer(ball->currentPlayformId);
+  GameObject* p = World::Current().Create("boost", next);
+  p->tag = "boost";
+  GameObject* t = World::Current().Create("trigger", p);
+  t->tag = "Boost";
+  t->AddComponent<BoxCollider>()->isTrigger = true;
+  ball->scoreInRow = 50;
+  ball->OnSolidContact(segment("Untagged"));
+  EXPECT_EQ(layer(2)->childCount(), 0);  // the boost smashes the layer after the smashed one
+  for (int i = 0; i < 240 && ball->isInBoost; ++i) Frames(1);
+  EXPECT_GE(Prefs::GetInt("BoostCount"), 1);  // the tower may hold more boosts that the smashes collect
+  EXPECT_GE(ball->currentPlayformId, 6);
+  for (int i = 1; i < ball->currentPlayformId; ++i) {
+    SCOPED_TRACE(i);
+    int solid = 0;
+    for (GameObject* c : layer(i)->children())
+      if (c->GetComponent<SectorCollider>()) ++solid;
+    EXPECT_EQ(solid, 0);
+  }
+}
+
+TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
+  ASSERT_NE(start(0), nullptr);
+  NewAddCoreText* pops = ball->m_newAddCoreText.get();
+  ASSERT_NE(pops, nullptr);
+  for (int i = 1; i <= 4; ++i) pops->AddText(i);
+  ASSERT_EQ(pops->_ListAddScore.size(), 3u);
+  EXPECT_EQ(pops->_ListAddScore.front()->GetComponentInChildren<Text>(true)->text, "+2");
+  EXPECT_EQ(NewAddNanGuaReward::SpriteIndex("vampire"), 6);
+  EXPECT_EQ(NewAddNanGuaReward::SpriteIndex("nothing"), 5);
+
+  GameObject* target = World::Current().Create("target");
+  target->tag = "spriteTargetPos";
+  target->SetPosition({300, 40, 0});
+  ball->picMove("spirit");
+  auto flights = World::Current().FindObjectsOfType<PicMoveByCruve>();
+  ASSERT_EQ(flights.size(), 1u);
+  GameObject* icon = flights[0]->gameObject();
+  EXPECT_EQ(icon->GetComponent<Image>()->sprite, flights[0]->sprite);
+  Frames(50);  // 0.83 s: most of the way
+  EXPECT_GT(icon->position().x, 200.0f);
+  Frames(20);
+  EXPECT_TRUE(World::Current().FindObjectsOfType<PicMoveByCruve>().empty());
+}

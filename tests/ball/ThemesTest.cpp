@@ -1,0 +1,371 @@
+// Themes, palettes and the start of a run: theme selection and glass levels, the themes' data
+// file, the palette of a level, the start animation's ticket and stamina checks, the drag hint.
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "ball/ChangeThemes.h"
+#include "ball/MainCamera.h"
+#include "ball/RightLeftBeginerDone.h"
+#include "ball/colorManager.h"
+#include "ball/mc.h"
+#include "ball/startGameWithAnimation.h"
+#include "config/Config.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+#include "scene/GameScene.h"
+#include "support/EngineFixture.h"
+#include "tower/Base.h"
+#include "ui/LanguageLocalizationManager.h"
+#include "ui/UI.h"
+#include "platform/Widgets.h"
+
+using namespace engine;
+
+namespace {
+
+// A bare theme chooser with four themes (index 1 missing) and a boss theme.
+class ChooserTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    World& w = World::Current();
+    GameObject* scheme = w.Create("colorScheme");
+    changer = scheme->AddComponent<ChangeThemes>();
+    changer->m_BackGroundParent = w.Create("bg", scheme);
+    changer->m_EffectParent = w.Create("fx", scheme);
+    changer->m_BackGroundBase = w.Create("base", scheme);
+    for (int i = 0; i < 4; ++i) changer->m_Themes.push_back(i == 1 ? nullptr : theme("t" + std::to_string(i)));
+    changer->m_BossTheme = theme("boss");
+  }
+  GameObject* theme(const std::string& name) {
+    GameObject* g = World::Current().Create(name);
+    Theme* t = g->AddComponent<Theme>();
+    t->m_Name = name;
+    return g;
+  }
+  static GameObject* decoration(const std::string& name) {
+    return World::Templates().Create(name);
+  }
+  std::vector<std::string> shown(GameObject* parent) {
+    std::vector<std::string> out;
+    for (GameObject* c : parent->children())
+      if (c->activeSelf()) out.push_back(c->name);
+    return out;
+  }
+  ChangeThemes* changer = nullptr;
+};
+
+// The shipped game scene with a stored level.
+class SceneTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Resources::SetDataFolder(RINGFALL_DATA);
+    Log::SetEcho(false);
+    mc::nextRewards = -1;
+    mc::go2Next = false;
+    mc::stat = userstat::WAITTING;
+    Base::GameMode = 0;
+    Base::crazyStat = 0;
+    Prefs::SetInt("isFirstPlay", 0);
+  }
+  // The shared message box is up with the localised text of a key.
+  static void expectNotice(const char* key) {
+    UI* ui = UI::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(UI::Shown(ui->messagebox));
+    ASSERT_TRUE(ui->messageText);
+    auto* lang = LanguageLocalizationManager::GetInstance();
+    ASSERT_NE(lang, nullptr);
+    EXPECT_EQ(ui->messageText->GetComponent<Text>()->text, lang->GetString(key));
+  }
+  void load(int level, int spirit = 5, int tickets = 0) {
+    Prefs::SetInt("currentLevel", level);
+    Prefs::SetInt("currentSpirit", spirit);
+    Prefs::SetInt("currentTickets", tickets);
+    Options opt;
+    GameScene::Register(opt);
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    Frames(1);
+    colors = World::Current().FindObjectOfType<colorManager>(true);
+    changer = World::Current().FindObjectOfType<ChangeThemes>(true);
+    ASSERT_NE(colors, nullptr);
+    ASSERT_NE(changer, nullptr);
+  }
+  colorManager* colors = nullptr;
+  ChangeThemes* changer = nullptr;
+};
+
+double luminance(Color c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double contrast(Color a, Color b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(ThemeIndex, FoldsAboveFifteenAndGivesTheGlassLevel) {
+  struct Case {
+    int index, folded, glass;
+  } cases[] = {{31, 1, 1}, {30, 0, 2}, {7, 7, 0},   {0, 0, 2},   {1, 1, 1},   {4, 4, 1},   {5, 5, 2},
+               {6, 6, 0},  {9, 9, 0},  {10, 10, 2}, {11, 11, 2}, {14, 14, 2}, {15, 15, 2}, {16, 1, 1},
+               {301, 1, 1}, {-3, -3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(ChangeThemes::FoldIndex(c.index), c.folded);
+    EXPECT_EQ(ChangeThemes::GlassLevelOf(c.index), c.glass);
+  }
+}
+
+TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
+  struct Case {
+    int gameType, index;
+    const char* theme;
+  } cases[] = {{0, 2, "t2"}, {0, 17, "t2"}, {0, 1, "boss"}, {0, 9, "boss"}, {-1, 3, "t3"}, {1, 2, "boss"}, {2, 0, "boss"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gameType) + "/" + std::to_string(c.index));
+    changer->change(c.gameType, c.index);
+    Theme* chosen = ChangeThemes::m_chooseTheme();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->m_Name, c.theme);
+  }
+  EXPECT_FALSE(changer->m_BackGroundBase->activeSelf());
+
+  // Light: the theme's own unless it is all zero.
+  Theme* t0 = changer->m_Themes[0]->GetComponent<Theme>();
+  t0->m_baseLight = {0.2f, 0.3f, 0.4f, 1};
+  t0->m_ThemeLight = Color::clear();
+  changer->change(0, 0);
+  EXPECT_EQ(RenderSettings::ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
+  t0->m_ThemeLight = {0.6f, 0.5f, 0.4f, 1};
+  changer->change(0, 0);
+  EXPECT_EQ(RenderSettings::ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
+
+  // Decorations: the background is always replaced, the effect only by a theme that has one.
+  Theme* t2 = changer->m_Themes[2]->GetComponent<Theme>();
+  Theme* t3 = changer->m_Themes[3]->GetComponent<Theme>();
+  t2->m_BackGround = decoration("hills");
+  t2->m_Effect = decoration("snow");
+  changer->change(0, 2);
+  EXPECT_EQ(shown(changer->m_BackGroundParent), std::vector<std::string>{"hills(Clone)"});
+  EXPECT_EQ(shown(changer->m_EffectParent), std::vector<std::string>{"snow(Clone)"});
+  changer->change(0, 3);
+  EXPECT_TRUE(shown(changer->m_BackGroundParent).empty());
+  EXPECT_EQ(shown(changer->m_EffectParent), std::vector<std::string>{"snow(Clone)"});
+  t3->m_Effect = decoration("rain");
+  changer->change(0, 3);
+  EXPECT_EQ(shown(changer->m_EffectParent), std::vector<std::string>{"rain(Clone)"});
+}
+
+TEST_F(ChooserTest, WithoutAnyThemeNothingIsChosen) {
+  changer->m_Themes.clear();
+  changer->m_BossTheme = nullptr;
+  changer->change(0, 2);
+  EXPECT_EQ(ChangeThemes::m_chooseTheme(), nullptr);
+  EXPECT_EQ(changer->glassLevel, 1);
+}
+
+TEST_F(ChooserTest, ThemeFileBuildsSixteenThemesABossAndReadablePalettes) {
+  Resources::SetDataFolder(RINGFALL_DATA);
+  auto text = Resources::LoadText("themes.json");
+  ASSERT_TRUE(text);
+  auto mat = [] { return std::make_shared<Material>(); };
+  ThemeData::Shared shared{mat(), mat(), mat(), mat()};
+  shared.ring->SetColor("_Color", {0.9f, 0.8f, 0.7f, 1});
+  GameObject* holder = World::Current().Create("themes");
+  ThemeData::Book book;
+  std::string error;
+  ASSERT_TRUE(ThemeData::Build(*text, shared, holder, book, error)) << error;
+  ASSERT_EQ(book.themes.size(), 16u);
+  ASSERT_NE(book.boss, nullptr);
+  ASSERT_EQ(book.palettes.size(), 10u);
+
+  std::set<std::string> names;
+  for (GameObject* g : book.themes) {
+    Theme* t = g->GetComponent<Theme>();
+    ASSERT_NE(t, nullptr);
+    names.insert(t->m_Name);
+    EXPECT_TRUE(t->m_ClinderMat && t->m_DiePanzi && t->x_Panzi) << t->m_Name;
+    // Glass plates keep the ring's hue and see through.
+    if (t->m_ThemeType == ThemeType::Boli) {
+      ASSERT_TRUE(t->m_Panzi) << t->m_Name;
+      EXPECT_LT(t->m_Panzi->color().a, 1.0f);
+      shared.ring->SetColor("_Color", {0.2f, 0.4f, 0.6f, 1});
+      t->RefreshTints();
+      EXPECT_NEAR(t->m_Panzi->color().b, 0.6f * t->tints[0].scale.b, 1e-5f);
+      shared.ring->SetColor("_Color", {0.9f, 0.8f, 0.7f, 1});
+    }
+  }
+  EXPECT_EQ(names.size(), 16u) << "every theme has a name of its own";
+
+  // The player reads ball, rings, deadly segments and pole against the sky.
+  for (size_t i = 0; i < book.palettes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ThemeData::Palette& p = book.palettes[i];
+    EXPECT_GE(contrast(p.ring, p.deadly), 3.0);
+    EXPECT_GE(contrast(p.ring, p.bottom), 1.5);
+    EXPECT_GE(std::max(contrast(p.ball, p.ring), contrast(p.ball, p.deadly)), 2.0);
+    EXPECT_NE(p.top, p.bottom);
+  }
+}
+
+TEST_F(ChooserTest, UnusableThemeFilesAreRefusedAndLeaveNothingBehind) {
+  Resources::SetDataFolder(RINGFALL_DATA);
+  auto good = nlohmann::json::parse(*Resources::LoadText("themes.json"));
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* reason;
+  } cases[] = {
+      {"not json", [](nlohmann::json& j) { j = "oops"; }, "JSON object"},
+      {"nine palettes", [](nlohmann::json& j) { j["palettes"].erase(0); }, "ten"},
+      {"bad colour", [](nlohmann::json& j) { j["palettes"][3]["ball"] = "red"; }, "palette 3"},
+      {"fifteen themes", [](nlohmann::json& j) { j["themes"].erase(15); }, "sixteen"},
+      {"unknown type", [](nlohmann::json& j) { j["themes"][4]["type"] = "Lava"; }, "types are"},
+      {"unknown decoration", [](nlohmann::json& j) { j["themes"][7]["background"] = "nowhere"; }, "names no decoration"},
+      {"bad material", [](nlohmann::json& j) { j["themes"][9]["pole"] = "gold"; }, "\"pole\""},
+      {"no boss", [](nlohmann::json& j) { j.erase("boss"); }, "boss"},
+  };
+  auto mat = [] { return std::make_shared<Material>(); };
+  ThemeData::Shared shared{mat(), mat(), mat(), mat()};
+  GameObject* holder = World::Current().Create("themes");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json j = good;
+    c.spoil(j);
+    ThemeData::Book book;
+    std::string error;
+    EXPECT_FALSE(ThemeData::Build(j.dump(), shared, holder, book, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(holder->childCount(), 0);
+  }
+}
+
+TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
+  // Level, then the palette entry: the level mod 10 unless its row of the table names one.
+  struct Case {
+    int level, row, palette;
+  } cases[] = {{0, 1, 0}, {2, 3, 2}, {312, 13, 4}, {301, 2, 1}, {303, 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    load(c.level);
+    EXPECT_EQ(colors->color, c.palette);
+    EXPECT_EQ(Base::currentColor, Config::basedata().getInt(c.row, "color"));
+    EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(c.row));
+    ASSERT_NE(mc::Instance(), nullptr);
+    EXPECT_EQ(mc::Instance()->isGlass, ChangeThemes::GlassLevelOf(c.row));
+    // The shared materials wear the entry, and the sky its gradient.
+    EXPECT_EQ(colors->platformRef->color(), colors->platform[size_t(c.palette)]->color());
+    EXPECT_EQ(colors->badassRef->color(), colors->BadassRefList[size_t(c.palette)]->color());
+    EXPECT_EQ(colors->baseCylinderRef->color(), colors->baseCylinder[size_t(c.palette)]->color());
+    EXPECT_EQ(RenderSettings::backgroundTop, colors->background[size_t(c.palette)]->color());
+    EXPECT_EQ(RenderSettings::backgroundBottom, colors->background[size_t(c.palette)]->GetColor("_BottomColor"));
+    ASSERT_NE(ChangeThemes::m_chooseTheme(), nullptr);
+  }
+
+  // The super colour and back.
+  colors->HuiseOn();
+  EXPECT_TRUE(colors->isGlowing);
+  EXPECT_EQ(colors->mcRef->color(), colors->mcRefSuper->color());
+  colors->HuiseOff();
+  EXPECT_FALSE(colors->isGlowing);
+  EXPECT_EQ(colors->mcRef->color(), colors->mcC[size_t(colors->color)]->color());
+
+  // A "color" cell beyond the palettes falls back to the first entry instead of reading past them.
+  colors->color = 42;
+  colors->ChangeColor();
+  EXPECT_EQ(colors->color, 0);
+  EXPECT_EQ(colors->platformRef->color(), colors->platform[0]->color());
+}
+
+TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
+  load(2, 5, 0);
+  startGameWithAnimation* start = startGameWithAnimation::Find();
+  ASSERT_NE(start, nullptr);
+  const int themeBefore = changer->themeIndex;
+  start->StartAnimation(3);
+  EXPECT_EQ(Base::currentTickets, 0);
+  EXPECT_EQ(Base::GameMode, 0);
+  EXPECT_EQ(Base::crazyStat, 0);
+  EXPECT_FALSE(Prefs::HasKey("crazyStat") && Prefs::GetInt("crazyStat") != 0);
+  EXPECT_EQ(changer->themeIndex, themeBefore);
+  EXPECT_FALSE(start->anim->isPlaying());
+  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  expectNotice("NOTICKET");
+}
+
+TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
+  load(2, 0, 2);
+  startGameWithAnimation* start = startGameWithAnimation::Find();
+  ASSERT_NE(start, nullptr);
+  start->StartAnimation(99);  // beyond the table: the last stage
+  const int last = Config::helldata().getCount() - 1;
+  EXPECT_EQ(Base::currentTickets, 1);
+  EXPECT_EQ(Prefs::GetInt("currentTickets"), 1);
+  EXPECT_EQ(Base::GameMode, last);
+  EXPECT_EQ(Base::crazyStat, 1);
+  EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
+  EXPECT_EQ(colors->color, 0);
+  EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(Config::helldata().getInt(last, "color")));
+  // No stamina: no animation, no game.
+  EXPECT_FALSE(start->anim->isPlaying());
+  expectNotice("NOSPIRIT");
+  Frames(60);
+  EXPECT_EQ(mc::stat, userstat::WAITTING);
+}
+
+TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
+  load(0, 3, 0);
+  startGameWithAnimation* start = startGameWithAnimation::Find();
+  ASSERT_NE(start, nullptr);
+  MainCamera* cam = MainCamera::Instance();
+  ASSERT_NE(cam, nullptr);
+  cam->isFolloving = false;
+  start->StartAnimation(0);
+  EXPECT_EQ(Base::GameMode, 0);
+  ASSERT_TRUE(start->anim->isPlaying());
+  EXPECT_EQ(start->anim->clip, "MainCameraTap");
+  Frames(5);
+  EXPECT_TRUE(start->isPlay);
+  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  Frames(60);
+  EXPECT_FALSE(start->gameObject()->activeSelf());
+  EXPECT_TRUE(cam->isFolloving);
+  EXPECT_FLOAT_EQ(cam->selfCamera->fieldOfView, 60.0f);
+  EXPECT_EQ(mc::stat, userstat::PLAYING);
+  ASSERT_NE(Base::Instance(), nullptr);
+  EXPECT_GT(Base::Instance()->platforms.size(), 2u);
+}
+
+TEST_F(SceneTest, InfiniteStaminaStartsWithAnEmptyCounter) {
+  load(0, 0, 0);
+  Base::isInifiteSpirite = true;
+  startGameWithAnimation* start = startGameWithAnimation::Find();
+  ASSERT_NE(start, nullptr);
+  start->StartAnimation(0);
+  EXPECT_TRUE(start->anim->isPlaying());
+  Base::isInifiteSpirite = false;
+}
+
+TEST_F(SceneTest, DragHintGoesAtTheFirstTouchForGood) {
+  load(0);
+  GameObject* hint = World::Current().Find("m_Beginer_RightLeft", true);
+  ASSERT_NE(hint, nullptr);
+  Prefs::DeleteKey("isFirstPlay");
+  hint->SetActive(true);
+  Frames(3);
+  EXPECT_TRUE(hint->activeSelf());
+  Input::Press(200, 400);
+  Frames(1);
+  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_TRUE(Prefs::HasKey("isFirstPlay"));
+  EXPECT_EQ(Prefs::GetInt("isFirstPlay", 5), 0);
+}
