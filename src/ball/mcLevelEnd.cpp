@@ -179,7 +179,9 @@ void mc::nextSkinHint() {
       continue;
     }
     setText(finishSkinText, text);
-    (void)ui;  // the skin icons belong to the screens (UI.icons)
+    if (engine::GameObject* icon = finishSkinIcon.get())
+      if (auto* img = icon->GetComponent<engine::Image>(); img && ui && size_t(id + 1) < ui->icons.size())
+        img->sprite = ui->icons[size_t(id + 1)];
     if (engine::GameObject* bar = finishSkinBarProcess.get())
       if (auto* img = bar->GetComponent<engine::Image>()) img->fillAmount = fill;
     show(finishSkinIcon, true);

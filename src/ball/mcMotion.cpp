@@ -52,10 +52,20 @@ struct LocalGameServices {
   }
 };
 
-// The screens' skin tip (text, icon, 2.6 s); the screens don't have it yet.
-void showSkinTip(const std::string& text, int icon) {}
-// The screens' shop page.
-void openShop() { Debug::Log("[mc] every object is unlocked; the shop takes over"); }
+// The screens' skin tip: a text and a skin icon for 2.6 s.
+void showSkinTip(const std::string& text, int icon) {
+  UI* ui = UI::Instance();
+  if (!ui) return;
+  setText(ui->skinText, text);
+  if (engine::GameObject* g = ui->skinIcon.get())
+    if (auto* img = g->GetComponent<engine::Image>(); img && icon >= 0 && size_t(icon) < ui->icons.size())
+      img->sprite = ui->icons[size_t(icon)];
+  show(ui->skinTip, true);
+  ui->skinTipTime = 2.6f;
+}
+void openShop() {
+  if (UI* ui = UI::Instance()) ui->ShopClicked();
+}
 
 float lerp01(float a, float b, float x) { return a + (b - a) * std::clamp(x, 0.0f, 1.0f); }
 

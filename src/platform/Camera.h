@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Camera : public ComponentT<Camera> {
+class Camera : public DataComponentT<Camera> {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
@@ -28,7 +28,7 @@ struct RenderSettings {
 };
 
 // A light object: its colour and intensity (direction from its rotation).
-class Light : public ComponentT<Light> {
+class Light : public DataComponentT<Light> {
  public:
   Color color = Color::white();
   float intensity = 1.0f;

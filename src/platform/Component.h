@@ -35,6 +35,9 @@ class Component {
 
   // A copy for spawning a template; implemented by ComponentT.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // False for pure data (meshes, colliders, widgets): the frame loop then never visits it,
+  // so a tall tower of segments costs nothing per frame.
+  virtual bool hasFrameHooks() const { return true; }
 
   GameObject* gameObject() const { return owner_; }
   bool enabled() const { return enabled_; }
@@ -70,6 +73,13 @@ class ComponentT : public Component {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+};
+
+// A component that only holds data: no Start, Update or LateUpdate, no pause or quit hooks.
+template <class Derived>
+class DataComponentT : public ComponentT<Derived> {
+ public:
+  bool hasFrameHooks() const override { return false; }
 };
 
 // A handle to a component that reads null once it is destroyed.

@@ -46,7 +46,7 @@ struct Material {
 using MeshPtr = std::shared_ptr<Mesh>;
 using MaterialPtr = std::shared_ptr<Material>;
 
-class MeshFilter : public ComponentT<MeshFilter> {
+class MeshFilter : public DataComponentT<MeshFilter> {
  public:
   // Shared between copies of a template until someone writes through mesh().
   MeshPtr sharedMesh;
@@ -59,13 +59,13 @@ class MeshFilter : public ComponentT<MeshFilter> {
     return sharedMesh.get();
   }
   MeshFilter() = default;
-  MeshFilter(const MeshFilter& o) : ComponentT(o), sharedMesh(o.sharedMesh) {}
+  MeshFilter(const MeshFilter& o) : DataComponentT(o), sharedMesh(o.sharedMesh) {}
 
  private:
   bool ownMesh_ = false;
 };
 
-class MeshRenderer : public ComponentT<MeshRenderer> {
+class MeshRenderer : public DataComponentT<MeshRenderer> {
  public:
   std::vector<MaterialPtr> sharedMaterials;
   bool castShadows = false;
@@ -85,7 +85,7 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
     ownMaterials_ = false;
   }
   MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o) : ComponentT(o), sharedMaterials(o.sharedMaterials), castShadows(o.castShadows) {}
+  MeshRenderer(const MeshRenderer& o) : DataComponentT(o), sharedMaterials(o.sharedMaterials), castShadows(o.castShadows) {}
 
  private:
   void makeOwn() {

@@ -89,7 +89,7 @@ struct RaycastHit {
 
 // A body moved by physics: gravity, drag, forces and contacts. Rotation is not simulated.
 // Colliders on its object and below it belong to it (unless a nearer body claims them).
-class Rigidbody final : public ComponentT<Rigidbody> {
+class Rigidbody final : public DataComponentT<Rigidbody> {
  public:
   Vec3 velocity{};
   float mass = 1.0f;
@@ -134,6 +134,7 @@ enum class ColliderShape : uint8_t { Sphere, Box, Sector };
 // any time; a static collider's edits are seen as its moves are (see SyncTransforms).
 class Collider : public Component {
  public:
+  bool hasFrameHooks() const override { return false; }
   bool isTrigger = false;
   std::shared_ptr<PhysicMaterial> material;  // null: no bounce
 

@@ -12,7 +12,7 @@ namespace engine {
 
 class GameObject;
 
-class RectTransform : public ComponentT<RectTransform> {
+class RectTransform : public DataComponentT<RectTransform> {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -30,12 +30,12 @@ class RectTransform : public ComponentT<RectTransform> {
   }
 };
 
-class Canvas : public ComponentT<Canvas> {
+class Canvas : public DataComponentT<Canvas> {
  public:
   int sortingOrder = 0;
 };
 
-class CanvasScaler : public ComponentT<CanvasScaler> {
+class CanvasScaler : public DataComponentT<CanvasScaler> {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height
@@ -45,7 +45,7 @@ class CanvasScaler : public ComponentT<CanvasScaler> {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class Text : public ComponentT<Text> {
+class Text : public DataComponentT<Text> {
  public:
   std::string text;
   std::string font = "DejaVuSans";
@@ -57,7 +57,7 @@ class Text : public ComponentT<Text> {
   bool richText = true;
 };
 
-class Image : public ComponentT<Image> {
+class Image : public DataComponentT<Image> {
  public:
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   std::string sprite;  // the name of a picture drawn in code
@@ -69,7 +69,7 @@ class Image : public ComponentT<Image> {
   float cornerRadius = 0;   // canvas units
 };
 
-class Button : public ComponentT<Button> {
+class Button : public DataComponentT<Button> {
  public:
   bool interactable = true;
   void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
@@ -82,7 +82,7 @@ class Button : public ComponentT<Button> {
   std::vector<std::function<void()>> listeners_;
 };
 
-class ScrollRect : public ComponentT<ScrollRect> {
+class ScrollRect : public DataComponentT<ScrollRect> {
  public:
   GameObject* content = nullptr;
   bool vertical = true;

@@ -86,7 +86,7 @@ GameObject* World::Instantiate(const GameObject* original, Vec3 position, Quat r
 }
 
 void World::registerComponent(GameObject* o, Component* c) {
-  if (!live_) return;
+  if (!live_ || !c->hasFrameHooks()) return;
   c->frameSlot_ = frameList_.size();
   frameList_.push_back(c);
 }

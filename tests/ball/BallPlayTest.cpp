@@ -388,3 +388,21 @@ TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
   Frames(20);
   EXPECT_TRUE(World::Current().FindObjectsOfType<PicMoveByCruve>().empty());
 }
+
+TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
+  ASSERT_NE(start(0), nullptr);
+  Base::skinMaterial.fill(0);
+  Base::strSkin = "10000000000000000000";
+  const int spirit = Base::currentSpirit;
+  Random::InitState(3);
+  for (int i = 0; i < 60; ++i) {
+    ball->currentPlayformId = 1;  // power-ups always find a layer to break
+    ball->pumpin();
+    Frames(1);
+  }
+  EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 60);
+  EXPECT_GT(Prefs::GetInt("BoostCount"), 0);
+  EXPECT_GT(Prefs::GetInt("FlashCount"), 0);
+  EXPECT_GT(Base::currentSpirit, spirit);
+  EXPECT_GT(Base::skinMaterial[6] + Base::skinMaterial[7], 0);
+}

@@ -246,3 +246,20 @@ TEST_F(WorldTest, WallClockCanBeSetAndMoved) {
   for (const char* bad : {"", "2026-03-07", "2026-13-01T00:00", "yesterday", "2026-03-07T10:05:09Z"})
     EXPECT_FALSE(WallClock::SetLocal(bad)) << bad;
 }
+
+TEST_F(WorldTest, DataComponentsWakeButAreNeverVisitedByTheFrameLoop) {
+  struct Data : DataComponentT<Data> {
+    void Awake() override { g_events.push_back("d:Awake"); }
+    void OnEnable() override { g_events.push_back("d:OnEnable"); }
+    void Update() override { g_events.push_back("d:Update"); }
+    void OnDisable() override { g_events.push_back("d:OnDisable"); }
+  };
+  GameObject* g = World::Current().Create("data");
+  g->AddComponent<Data>();
+  Frames(3);
+  g->SetActive(false);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"d:Awake", "d:OnEnable", "d:OnDisable"}));
+  World::Current().Destroy(g);
+  Frames(1);
+  EXPECT_EQ(World::Current().Find("data", true), nullptr);
+}
