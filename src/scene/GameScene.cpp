@@ -8,6 +8,7 @@
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
 #include "scene/DebugCanvas.h"
+#include "scene/SkinLooks.h"
 #include "platform/services/AdCover.h"
 #include "services/AdTemplates.h"
 #include "services/AnalyticsSessionManager.h"
@@ -30,6 +31,7 @@ void Register(const Options& options) {
   RegisterAdTemplates();
   LanguageLocalizationManager::RegisterTemplate();
   RegisterIcons();  // the UI's named icons
+  SkinLooks::Register();  // the ball skins
 }
 
 void Build() {
