@@ -29,6 +29,7 @@ GameObject* World::createRaw(const std::string& name, GameObject* parent) {
   o->slot_ = objects_.size();
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
+  if (batchDepth_ > 0 && live_) batchAwake_.push_back(raw->weak());
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
@@ -69,8 +70,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
   }
   GameObject* o = cloneTree(original, parent);
   o->name = original->name + "(Clone)";
-  if (batchDepth_ > 0) batchAwake_.push_back(o->weak());
-  else if (o->activeInHierarchy_) awaken(o);
+  if (batchDepth_ == 0 && o->activeInHierarchy_) awaken(o);
   return o;
 }
 
@@ -124,11 +124,10 @@ void World::EndBatch() {
   if (--batchDepth_ > 0) return;
   auto list = std::move(batchAwake_);
   batchAwake_.clear();
+  // Everything made during the batch wakes in creation order (a copy or a child wakes with
+  // the first of its ancestors to be made in the batch).
   for (auto& w : list)
     if (auto o = w.lock()) awaken(o.get());
-  // Objects created straight into the world during the batch wake in creation order too.
-  for (size_t i = 0; i < objects_.size(); ++i)
-    if (auto& o = objects_[i]; o && !o->parent_) awaken(o.get());
 }
 
 void World::Destroy(GameObject* obj, float delaySeconds) {
