@@ -620,7 +620,10 @@ class Scene {
     Node& n = nodes_[size_t(i)];
     n.validated = syncStamp_;
     const GameObject* o = n.obj;
-    if (o->localPosition == n.lp && o->localRotation == n.lr && o->localScale == n.ls) return;
+    // Byte compares: cheaper than float compares, and any change of bits counts as a move.
+    if (std::memcmp(&o->localPosition, &n.lp, sizeof(Vec3)) == 0 && std::memcmp(&o->localRotation, &n.lr, sizeof(Quat)) == 0 &&
+        std::memcmp(&o->localScale, &n.ls, sizeof(Vec3)) == 0)
+      return;
     n.lp = o->localPosition;
     n.lr = o->localRotation;
     n.ls = o->localScale;
