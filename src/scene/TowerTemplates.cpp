@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ball/ChangeThemes.h"
+#include "ball/Theme.h"
 #include "ball/colorManager.h"
 #include "diagnostics/Debug.h"
 #include "platform/Physics.h"
@@ -345,19 +346,6 @@ struct Maker {
   }
 };
 
-bool themeNamed(const std::string& name, ThemeType& out) {
-  static const std::pair<const char*, ThemeType> names[] = {
-      {"Defualt", ThemeType::Defualt}, {"Boli", ThemeType::Boli},       {"Cake", ThemeType::Cake},
-      {"TaiKong", ThemeType::TaiKong}, {"ChenShi", ThemeType::ChenShi}, {"ShuiGuo", ThemeType::ShuiGuo},
-      {"ShuiGuo_HuoLongGuo", ThemeType::ShuiGuo_HuoLongGuo}};
-  for (auto& [n, t] : names)
-    if (name == n) {
-      out = t;
-      return true;
-    }
-  return false;
-}
-
 Set& cached() {
   static Set s;
   return s;
@@ -455,13 +443,13 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   if (j.contains("themes") && j["themes"].is_array())
     for (const Json& t : j["themes"]) {
       ThemeType type;
-      if (!t.is_string() || !themeNamed(t.get<std::string>(), type)) {
+      if (!t.is_string() || !ThemeData::ThemeTypeNamed(t.get<std::string>(), type)) {
         error = "themes are named Defualt, Boli, Cake, TaiKong, ChenShi, ShuiGuo or ShuiGuo_HuoLongGuo";
         return false;
       }
       s.themes.push_back(type);
     }
-  if (j.contains("bossTheme") && j["bossTheme"].is_string()) themeNamed(j["bossTheme"].get<std::string>(), s.bossTheme);
+  if (j.contains("bossTheme") && j["bossTheme"].is_string()) ThemeData::ThemeTypeNamed(j["bossTheme"].get<std::string>(), s.bossTheme);
   std::vector<engine::GameObject*> made;
   auto fail = [&](const std::string& why) {
     error = why;

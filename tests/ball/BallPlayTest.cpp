@@ -13,34 +13,25 @@
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "scene/GameScene.h"
-#include "support/EngineFixture.h"
+#include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 
 using namespace engine;
 
 namespace {
-class BallPlayTest : public EngineFixture {
+class BallPlayTest : public GameSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    Resources::SetDataFolder(RINGFALL_DATA);
-    Log::SetEcho(false);
-    mc::nextRewards = -1;
-    mc::go2Next = false;
+    GameSceneFixture::SetUp();
     mc::score = 0;
     mc::_durTime = 0;
     mc::NextProcess = false;
-    Base::GameMode = 0;
     Prefs::SetInt("currentSpirit", 5);
-    Prefs::SetInt("isFirstPlay", 0);
   }
   // The scene on a level, with a game started on it.
   mc* start(int level) {
     Prefs::SetInt("currentLevel", level);
-    Options opt;
-    GameScene::Register(opt);
-    EXPECT_TRUE(SceneManager::LoadNow(0));
-    Frames(1);
+    EXPECT_TRUE(LoadGameScene());
     Random::InitState(7);
     base = Base::Instance();
     if (base) base->StartGame();

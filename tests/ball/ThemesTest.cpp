@@ -18,7 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "scene/GameScene.h"
-#include "support/EngineFixture.h"
+#include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/UI.h"
@@ -61,18 +61,11 @@ class ChooserTest : public EngineFixture {
 };
 
 // The shipped game scene with a stored level.
-class SceneTest : public EngineFixture {
+class SceneTest : public GameSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    Resources::SetDataFolder(RINGFALL_DATA);
-    Log::SetEcho(false);
-    mc::nextRewards = -1;
-    mc::go2Next = false;
-    mc::stat = userstat::WAITTING;
-    Base::GameMode = 0;
+    GameSceneFixture::SetUp();
     Base::crazyStat = 0;
-    Prefs::SetInt("isFirstPlay", 0);
   }
   // The shared message box is up with the localised text of a key.
   static void expectNotice(const char* key) {
@@ -88,10 +81,7 @@ class SceneTest : public EngineFixture {
     Prefs::SetInt("currentLevel", level);
     Prefs::SetInt("currentSpirit", spirit);
     Prefs::SetInt("currentTickets", tickets);
-    Options opt;
-    GameScene::Register(opt);
-    ASSERT_TRUE(SceneManager::LoadNow(0));
-    Frames(1);
+    ASSERT_TRUE(LoadGameScene());
     colors = World::Current().FindObjectOfType<colorManager>(true);
     changer = World::Current().FindObjectOfType<ChangeThemes>(true);
     ASSERT_NE(colors, nullptr);

@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "scene/GameScene.h"
-#include "support/EngineFixture.h"
+#include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "tower/LevelBuilder.h"
 #include "tower/MeshClipFunctions.h"
@@ -18,25 +18,16 @@
 using namespace engine;
 
 namespace {
-class BaseLevelTest : public EngineFixture {
+class BaseLevelTest : public GameSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    Resources::SetDataFolder(RINGFALL_DATA);
-    Log::SetEcho(false);
-    mc::nextRewards = -1;
-    mc::go2Next = false;
-    Base::GameMode = 0;
+    GameSceneFixture::SetUp();
     Prefs::SetInt("currentSpirit", 5);
-    Prefs::SetInt("isFirstPlay", 0);
   }
   // Loads the game scene with the stored level and runs its first frame.
   Base* load(int level) {
     Prefs::SetInt("currentLevel", level);
-    Options opt;
-    GameScene::Register(opt);
-    EXPECT_TRUE(SceneManager::LoadNow(0));
-    Frames(1);
+    EXPECT_TRUE(LoadGameScene());
     Base* b = Base::Instance();
     EXPECT_NE(b, nullptr);
     return b;

@@ -12,7 +12,7 @@
 #include "scene/GameScene.h"
 #include "services/InternalUtil.h"
 #include "services/ZVXAdmobManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/UI.h"
 
@@ -28,19 +28,13 @@ struct CountingUtil : InternalUtil {
   }
 };
 
-class UIControllerTest : public EngineFixture {
+class UIControllerTest : public GameSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameSceneFixture::SetUp();
     services::AdServices::Shutdown();
     ZVXAdmobManager::ForgetInstance();
-    Resources::SetDataFolder(RINGFALL_DATA);
-    Log::SetEcho(false);
-    mc::stat = userstat::WAITTING;
-    mc::go2Next = false;
-    Base::GameMode = 0;
     AudioListener::volume = 0.5f;  // neither value the switches set
-    Prefs::SetInt("isFirstPlay", 0);
     InternalUtil::_instance = std::make_unique<CountingUtil>();
     InternalUtil::_made = true;
     CountingUtil::calls.clear();
@@ -53,10 +47,7 @@ class UIControllerTest : public EngineFixture {
     InternalUtil::_made = false;
   }
   UI* load() {
-    Options opt;
-    GameScene::Register(opt);
-    EXPECT_TRUE(SceneManager::LoadNow(0));
-    Frames(1);
+    EXPECT_TRUE(LoadGameScene());
     UI* ui = UI::Instance();
     EXPECT_NE(ui, nullptr);
     return ui;
@@ -168,7 +159,9 @@ TEST_F(UIControllerTest, QuestionsShowTheirIconAndNeedAnAnswer) {
     ui->MessageBoxYes_No("sure?", "", nullptr, nullptr, c.iconid);
     EXPECT_EQ(ui->messageboxType, 1);
     EXPECT_EQ(ui->messageICON->activeSelf(), c.shown);
-    if (c.shown) EXPECT_EQ(ui->messageICON->GetComponent<Image>()->sprite, ui->icons[size_t(c.expected)]);
+    if (c.shown) {
+      EXPECT_EQ(ui->messageICON->GetComponent<Image>()->sprite, ui->icons[size_t(c.expected)]);
+    }
     EXPECT_FALSE(ui->messageClose->activeSelf());
     EXPECT_FALSE(ui->messageBG->activeSelf());
     ui->CloseMessageBox(0);

@@ -1,0 +1,33 @@
+// The shipped game scene in a test: the shipped data, the class-wide play state at its start values.
+#pragma once
+#include "app/Options.h"
+#include "ball/mc.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "scene/GameScene.h"
+#include "support/EngineFixture.h"
+#include "tower/Base.h"
+
+class GameSceneFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    engine::Resources::SetDataFolder(RINGFALL_DATA);
+    engine::Log::SetEcho(false);
+    mc::nextRewards = -1;
+    mc::go2Next = false;
+    mc::stat = userstat::WAITTING;
+    Base::GameMode = 0;
+    engine::Prefs::SetInt("isFirstPlay", 0);
+  }
+  // Registers and loads the game scene, then runs its first frame.
+  bool LoadGameScene() {
+    Options opt;
+    GameScene::Register(opt);
+    if (!engine::SceneManager::LoadNow(0)) return false;
+    Frames(1);
+    return true;
+  }
+};
