@@ -205,16 +205,11 @@ RF_ADD_HANDLER(RewardedVideoAd, AddStartedHandler, started, AdArgs)
 RF_ADD_HANDLER(RewardedVideoAd, AddRewardedHandler, rewarded, AdRewardArgs)
 RF_ADD_HANDLER(RewardedVideoAd, AddClosedHandler, closed, AdArgs)
 RF_ADD_HANDLER(RewardedVideoAd, AddLeftApplicationHandler, left, AdArgs)
-RF_ADD_HANDLER(BannerView, AddLoadedHandler, loadedCb, AdArgs)
-RF_ADD_HANDLER(BannerView, AddFailedToLoadHandler, failed, AdFailedArgs)
-RF_ADD_HANDLER(BannerView, AddOpeningHandler, opening, AdArgs)
-RF_ADD_HANDLER(BannerView, AddClosedHandler, closed, AdArgs)
-RF_ADD_HANDLER(BannerView, AddLeftApplicationHandler, left, AdArgs)
-RF_ADD_HANDLER(InterstitialAd, AddLoadedHandler, loadedCb, AdArgs)
-RF_ADD_HANDLER(InterstitialAd, AddFailedToLoadHandler, failed, AdFailedArgs)
-RF_ADD_HANDLER(InterstitialAd, AddOpeningHandler, opening, AdArgs)
-RF_ADD_HANDLER(InterstitialAd, AddClosedHandler, closed, AdArgs)
-RF_ADD_HANDLER(InterstitialAd, AddLeftApplicationHandler, left, AdArgs)
+RF_ADD_HANDLER(ScreenAd, AddLoadedHandler, loadedCb, AdArgs)
+RF_ADD_HANDLER(ScreenAd, AddFailedToLoadHandler, failed, AdFailedArgs)
+RF_ADD_HANDLER(ScreenAd, AddOpeningHandler, opening, AdArgs)
+RF_ADD_HANDLER(ScreenAd, AddClosedHandler, closed, AdArgs)
+RF_ADD_HANDLER(ScreenAd, AddLeftApplicationHandler, left, AdArgs)
 #undef RF_ADD_HANDLER
 
 void RewardedVideoAd::removeOwner(const void* owner) {
@@ -372,7 +367,7 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize
   return v;
 }
 
-void BannerView::removeOwner(const void* owner) {
+void ScreenAd::removeOwner(const void* owner) {
   loadedCb.RemoveOwner(owner);
   failed.RemoveOwner(owner);
   opening.RemoveOwner(owner);
@@ -380,19 +375,19 @@ void BannerView::removeOwner(const void* owner) {
   left.RemoveOwner(owner);
 }
 
-void BannerView::Load(const AdLoadRequest&) {
+void ScreenAd::Load(const AdLoadRequest&) {
   {
     std::lock_guard lock(state_);
-    if (destroyed_ || loading_) return;
+    if (destroyed_ || loading_ || (loaded_ && !loadsAgainWhenLoaded())) return;
     loading_ = true;
   }
-  std::weak_ptr<BannerView> weak = weak_from_this();
+  std::weak_ptr<ScreenAd> weak = weak_from_this();
   worker().Post(AdSettings::Get().loadDelaySeconds, [weak] {
     if (auto self = weak.lock()) self->finishLoad();
   });
 }
 
-void BannerView::finishLoad() {
+void ScreenAd::finishLoad() {
   Outcome o = loadOutcome(unit_);
   {
     std::lock_guard lock(state_);
@@ -433,7 +428,7 @@ bool BannerView::loaded() const {
   std::lock_guard lock(state_);
   return loaded_;
 }
-bool BannerView::destroyed() const {
+bool ScreenAd::destroyed() const {
   std::lock_guard lock(state_);
   return destroyed_;
 }
@@ -448,40 +443,6 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(const std::string& unitId
   return a;
 }
 
-void InterstitialAd::removeOwner(const void* owner) {
-  loadedCb.RemoveOwner(owner);
-  failed.RemoveOwner(owner);
-  opening.RemoveOwner(owner);
-  closed.RemoveOwner(owner);
-  left.RemoveOwner(owner);
-}
-
-void InterstitialAd::Load(const AdLoadRequest&) {
-  {
-    std::lock_guard lock(state_);
-    if (destroyed_ || loading_ || loaded_) return;
-    loading_ = true;
-  }
-  std::weak_ptr<InterstitialAd> weak = weak_from_this();
-  worker().Post(AdSettings::Get().loadDelaySeconds, [weak] {
-    if (auto self = weak.lock()) self->finishLoad();
-  });
-}
-
-void InterstitialAd::finishLoad() {
-  Outcome o = loadOutcome(unit_);
-  {
-    std::lock_guard lock(state_);
-    if (destroyed_) return;
-    loading_ = false;
-    loaded_ = o.fill;
-    adapter_ = o.adapter;
-  }
-  std::lock_guard lock(dispatch_);
-  if (o.fill) loadedCb.Fire(static_cast<AdObject*>(this), {});
-  else failed.Fire(static_cast<AdObject*>(this), {o.message});
-}
-
 bool InterstitialAd::IsLoaded() const {
   std::lock_guard lock(state_);
   return loaded_;
@@ -494,7 +455,7 @@ void InterstitialAd::Show() {
     loaded_ = false;
     showing_ = true;
   }
-  std::weak_ptr<InterstitialAd> weak = weak_from_this();
+  std::weak_ptr<InterstitialAd> weak = weakSelf();
   worker().Post(0.0, [weak] {
     auto self = weak.lock();
     if (!self || self->destroyed()) return;
@@ -514,7 +475,7 @@ bool InterstitialAd::RequestClose() {
     if (!showing_) return false;
     showing_ = false;
   }
-  std::weak_ptr<InterstitialAd> weak = weak_from_this();
+  std::weak_ptr<InterstitialAd> weak = weakSelf();
   worker().Post(0.0, [weak] {
     auto self = weak.lock();
     if (!self || self->destroyed()) return;
@@ -534,11 +495,6 @@ void InterstitialAd::Destroy() {
   opening.Clear();
   closed.Clear();
   left.Clear();
-}
-
-bool InterstitialAd::destroyed() const {
-  std::lock_guard lock(state_);
-  return destroyed_;
 }
 
 // --- the SDK

@@ -115,10 +115,9 @@ class RewardedVideoAd : public AdObject {
 
 enum class AdSize { Standard = 0, MediumRectangle = 1, FullBanner = 2, Leaderboard = 3, Smart = 4 };
 
-class BannerView : public AdObject, public std::enable_shared_from_this<BannerView> {
+// What a banner and an interstitial share: their unit, five callbacks, and a load on the worker.
+class ScreenAd : public AdObject, public std::enable_shared_from_this<ScreenAd> {
  public:
-  static std::shared_ptr<BannerView> Create(const std::string& unitId, AdSize size, int position);
-
   void AddLoadedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
   void AddFailedToLoadHandler(const void* owner, AdCallbacks<AdFailedArgs>::Fn fn);
   void AddOpeningHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
@@ -126,6 +125,25 @@ class BannerView : public AdObject, public std::enable_shared_from_this<BannerVi
   void AddLeftApplicationHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
 
   void Load(const AdLoadRequest& request);
+  bool destroyed() const;
+  const std::string& unitId() const { return unit_; }
+
+ protected:
+  explicit ScreenAd(std::string unit) : unit_(std::move(unit)) {}
+  // A loaded interstitial waits to be shown; a banner may load again.
+  virtual bool loadsAgainWhenLoaded() const = 0;
+  void removeOwner(const void* owner) override;
+  void finishLoad();
+  std::string unit_;
+  bool loaded_ = false, loading_ = false, destroyed_ = false;
+  AdCallbacks<AdArgs> loadedCb, opening, closed, left;
+  AdCallbacks<AdFailedArgs> failed;
+};
+
+class BannerView : public ScreenAd {
+ public:
+  static std::shared_ptr<BannerView> Create(const std::string& unitId, AdSize size, int position);
+
   void Show();
   void Hide();
   // Removes the view; pending loads and callbacks are dropped.
@@ -133,50 +151,33 @@ class BannerView : public AdObject, public std::enable_shared_from_this<BannerVi
 
   bool visible() const;
   bool loaded() const;
-  bool destroyed() const;
   AdSize size() const { return size_; }
   int position() const { return position_; }
-  const std::string& unitId() const { return unit_; }
 
  private:
-  BannerView(std::string unit, AdSize size, int position) : unit_(std::move(unit)), size_(size), position_(position) {}
-  void removeOwner(const void* owner) override;
-  void finishLoad();
-  std::string unit_;
+  BannerView(std::string unit, AdSize size, int position) : ScreenAd(std::move(unit)), size_(size), position_(position) {}
+  bool loadsAgainWhenLoaded() const override { return true; }
   AdSize size_;
   int position_;
-  bool visible_ = false, loaded_ = false, loading_ = false, destroyed_ = false;
-  AdCallbacks<AdArgs> loadedCb, opening, closed, left;
-  AdCallbacks<AdFailedArgs> failed;
+  bool visible_ = false;
 };
 
-class InterstitialAd : public AdObject, public std::enable_shared_from_this<InterstitialAd> {
+class InterstitialAd : public ScreenAd {
  public:
   static std::shared_ptr<InterstitialAd> Create(const std::string& unitId);
 
-  void AddLoadedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
-  void AddFailedToLoadHandler(const void* owner, AdCallbacks<AdFailedArgs>::Fn fn);
-  void AddOpeningHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
-  void AddClosedHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
-  void AddLeftApplicationHandler(const void* owner, AdCallbacks<AdArgs>::Fn fn);
-
-  void Load(const AdLoadRequest& request);
   bool IsLoaded() const;
   // Covers the game until the close control is used.
   void Show();
   bool showing() const;
   bool RequestClose();
   void Destroy();
-  bool destroyed() const;
 
  private:
-  explicit InterstitialAd(std::string unit) : unit_(std::move(unit)) {}
-  void removeOwner(const void* owner) override;
-  void finishLoad();
-  std::string unit_;
-  bool loaded_ = false, loading_ = false, showing_ = false, destroyed_ = false;
-  AdCallbacks<AdArgs> loadedCb, opening, closed, left;
-  AdCallbacks<AdFailedArgs> failed;
+  explicit InterstitialAd(std::string unit) : ScreenAd(std::move(unit)) {}
+  bool loadsAgainWhenLoaded() const override { return false; }
+  std::weak_ptr<InterstitialAd> weakSelf() { return std::static_pointer_cast<InterstitialAd>(shared_from_this()); }
+  bool showing_ = false;
 };
 
 namespace AdSdk {
