@@ -20,7 +20,7 @@ GameObject* BuildTower(int layers) {
   GameObject* tower = w.Create("tower");
   for (int l = 0; l < layers; ++l) {
     GameObject* layer = w.Create("layer", tower);
-    layer->localPosition = {0, -kLayerGap * float(l), 0};
+    layer->SetLocalPosition({0, -kLayerGap * float(l), 0});
     for (int s = 0; s < 12; ++s) {
       GameObject* seg = w.Create("segment", layer);
       auto* c = seg->AddComponent<SectorCollider>();
@@ -47,13 +47,13 @@ void StepOverTower(benchmark::State& state) {
   // Mid-air halfway down, or just above a layer's top so that it lands within the step.
   float layerTop = -kLayerGap * float(layers / 2);
   Vec3 start{2.7f, scene == kLandingTurning ? layerTop + 1.5f : layerTop + kLayerGap * 0.5f, 0.6f};
-  ball->localPosition = start;
+  ball->SetLocalPosition(start);
   Physics::Step(kDt);  // registers the tower
   int i = 0;
   for (auto _ : state) {
-    ball->localPosition = start;
+    ball->SetLocalPosition(start);
     rb->velocity = {0, -Physics::kMaxSpeed, 0};
-    if (scene != kFalling) tower->localRotation = Quat::AngleAxis(float(i++ % 2) * 0.5f, {0, 1, 0});
+    if (scene != kFalling) tower->SetLocalRotation(Quat::AngleAxis(float(i++ % 2) * 0.5f, {0, 1, 0}));
     Physics::Step(kDt);
   }
   state.counters["colliders"] = double(Physics::ColliderCount());

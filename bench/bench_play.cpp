@@ -63,5 +63,6 @@ void frame(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(frame)->Arg(0)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+// Five rounds each, with their median: one round can land on a busy moment.
+BENCHMARK(frame)->Arg(0)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5);
 BENCHMARK_MAIN();

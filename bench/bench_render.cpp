@@ -114,14 +114,14 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
   World::Current().Clear();
   GameObject* cam = World::Current().Create("Main Camera");
   cam->tag = "MainCamera";
-  cam->localPosition = {0, 3.5f, -11};
-  cam->localRotation = Quat::Euler(18, 0, 0);
+  cam->SetLocalPosition({0, 3.5f, -11});
+  cam->SetLocalRotation(Quat::Euler(18, 0, 0));
   cam->AddComponent<Camera>()->fieldOfView = 60;
 
   GameObject* tower = World::Current().Create("Tower");
   auto pole = World::Current().Create("Pole", tower);
-  pole->localScale = {0.9f, float(layers) * 1.6f, 0.9f};
-  pole->localPosition = {0, -float(layers) * 1.6f, 0};
+  pole->SetLocalScale({0.9f, float(layers) * 1.6f, 0.9f});
+  pole->SetLocalPosition({0, -float(layers) * 1.6f, 0});
   pole->AddComponent<MeshFilter>()->sharedMesh = sphere(24);
   pole->AddComponent<MeshRenderer>()->SetSharedMaterial(material({0.9f, 0.9f, 0.95f, 1}));
 
@@ -129,11 +129,11 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
   MaterialPtr safe = material({0.2f, 0.6f, 1.0f, 1}), danger = material({0.15f, 0.15f, 0.2f, 1});
   for (int l = 0; l < layers; ++l) {
     GameObject* ring = World::Current().Create("Layer", tower);
-    ring->localPosition = {0, -float(l) * 3.2f, 0};
-    ring->localRotation = Quat::Euler(0, float(l * 37 % 360), 0);
+    ring->SetLocalPosition({0, -float(l) * 3.2f, 0});
+    ring->SetLocalRotation(Quat::Euler(0, float(l * 37 % 360), 0));
     for (int s = 0; s < kSegments; ++s) {
       GameObject* seg = World::Current().Create("Segment", ring);
-      seg->localRotation = Quat::Euler(0, float(s) * 360.0f / kSegments, 0);
+      seg->SetLocalRotation(Quat::Euler(0, float(s) * 360.0f / kSegments, 0));
       seg->AddComponent<MeshFilter>()->sharedMesh =
           meshPerSegment ? sector(0, 2 * kPi / kSegments, 1.0f, 3.0f, 0.35f, 6) : shared;
       seg->AddComponent<MeshRenderer>()->SetSharedMaterial((s + l) % 5 == 0 ? danger : safe);
@@ -141,8 +141,8 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
     }
   }
   GameObject* ball = World::Current().Create("Ball");
-  ball->localPosition = {0, 1.2f, -2.0f};
-  ball->localScale = {0.45f, 0.45f, 0.45f};
+  ball->SetLocalPosition({0, 1.2f, -2.0f});
+  ball->SetLocalScale({0.45f, 0.45f, 0.45f});
   ball->AddComponent<MeshFilter>()->sharedMesh = sphere(20);
   ball->AddComponent<MeshRenderer>()->SetSharedMaterial(material({1, 0.3f, 0.2f, 1}));
 
@@ -192,7 +192,7 @@ void BM_TowerFrame(benchmark::State& state) {
   float angle = 0;
   for (auto _ : state) {
     angle += 2.0f;  // the player keeps turning the tower
-    tower->localRotation = Quat::Euler(0, angle, 0);
+    tower->SetLocalRotation(Quat::Euler(0, angle, 0));
     auto start = std::chrono::steady_clock::now();
     t.renderer.DrawFrame();
     t.renderer.Finish();

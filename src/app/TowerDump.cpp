@@ -38,7 +38,7 @@ void RegisterTowerDump() {
       }
       StateDump::Json l;
       l["y"] = g->position().y;
-      l["turn"] = yawOf(g->localRotation);
+      l["turn"] = yawOf(g->localRotation());
       l["template"] = templateName(g->name);
       l["tag"] = g->tag;
       l["shown"] = g->activeInHierarchy();

@@ -25,7 +25,7 @@ void PicMoveByCruve::Update() {
   const float x = _f_time * 1.15f;
   const float a = m_picMoveCurve ? m_picMoveCurve(x > 1.0f ? 1.0f : x) : x;
   if (a >= 0.0f && a <= 1.0f) g->SetPosition(m_ZeroPos + m_DertaPos * a);
-  if (x > 1.0f) g->localScale = g->localScale * 1.1f;
+  if (x > 1.0f) g->SetLocalScale(g->localScale() * 1.1f);
   if (x > 1.15f) {
     flying_ = false;
     g->SetActive(false);

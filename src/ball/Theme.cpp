@@ -107,7 +107,7 @@ bool decoration(const std::string& name, const Json& j, engine::GameObject*& out
       else if (kind == "box") mesh = box(num(s, "width", 4.0f), num(s, "height", 4.0f), num(s, "depth", 1.0f));
       else return bad("shapes are \"disc\" or \"box\", not '" + kind + "'");
       engine::GameObject* g = t.Create(kind, root);
-      g->localPosition = at;
+      g->SetLocalPosition(at);
       g->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
       auto mat = std::make_shared<engine::Material>();
       mat->name = name + "/" + kind;
@@ -122,7 +122,7 @@ bool decoration(const std::string& name, const Json& j, engine::GameObject*& out
     if (!p.is_object() || !color(p.value("color", Json()), c)) return bad("\"particles\" need a \"color\"");
     if (p.contains("at") && !vec3(p["at"], at)) return bad("\"at\" of the particles is [x, y, z]");
     engine::GameObject* g = t.Create("particles", root);
-    g->localPosition = at;
+    g->SetLocalPosition(at);
     auto* ps = g->AddComponent<engine::ParticleSystem>();
     ps->startColor = c;
     ps->loop = true;

@@ -119,7 +119,7 @@ void mc::splashMark() {
   const engine::Vec3 ball = gameObject()->position();
   engine::GameObject* mark = engine::World::Current().Instantiate(
       skinEffectList[4].get(), {ball.x, seg->position().y + 1.5f, ball.z}, engine::Quat::identity(), seg);
-  mark->localScale = {1.001f, 1.001f, 1.001f};
+  mark->SetLocalScale({1.001f, 1.001f, 1.001f});
   mark->SetLocalEulerAngles({0, 0, float(engine::Random::Range(-180, 180))});
   mark->SetActive(true);
   // The first layer is bounced on for as long as the menu shows; its marks must not pile up.
@@ -201,7 +201,7 @@ engine::Coroutine mc::breakRoutine(engine::ObjectRef layer, std::vector<engine::
       engine::GameObject* piece = ref.get();
       if (!piece || !piece->GetComponent<engine::MeshFilter>()) continue;
       engine::Vec3 fwd = piece->TransformDirection({0, 0, 1}) * (dt * 100.0f);
-      piece->localPosition += engine::Vec3{fwd.x, vspeed * dt, fwd.z};
+      piece->Translate({fwd.x, vspeed * dt, fwd.z});
       const float yRate = meshCentre(piece).x >= ballX ? -90.0f : 90.0f;
       piece->Rotate({45.0f * dt, yRate * dt, 20.0f * dt});
     }

@@ -34,7 +34,7 @@ void mc::OnPlaySkinEffect(int id, bool followBall) {
   engine::GameObject* g = nullptr;
   if (followBall) {
     g = w.Instantiate(slot, wEffM.get());
-    g->localScale = {1.001f, 1.001f, 1.001f};
+    g->SetLocalScale({1.001f, 1.001f, 1.001f});
   } else {
     g = w.Instantiate(slot, gameObject()->position(), engine::Quat::identity(), wEffS.get());
   }

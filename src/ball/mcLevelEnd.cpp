@@ -30,7 +30,7 @@ void freeze(engine::Rigidbody* rb, bool on) {
 
 // The camera goes back up with the ball; it follows down from there.
 void cameraGoUp(float dy) {
-  if (engine::GameObject* cam = engine::World::Current().Find("Main Camera")) cam->localPosition.y += dy;
+  if (engine::GameObject* cam = engine::World::Current().Find("Main Camera")) cam->Translate({0, dy, 0});
 }
 
 void reloadScene() { engine::SceneManager::LoadScene(engine::SceneManager::activeSceneIndex()); }
@@ -212,7 +212,7 @@ void mc::Fail() {
   show(restartMenu, true);
   restartBTNTime = 1.0f;
   play(death.get());
-  gameObject()->localScale = {2.3f, 1.7f, 2.3f};
+  gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
   if (ui && (sessionsCount == 5 || sessionsCount == 25 || sessionsCount == 100 || sessionsCount == 200 ||
              sessionsCount == 500))
@@ -254,13 +254,13 @@ void mc::Revive() {
   Prefs::SetInt("ReviveCount", Prefs::GetInt("ReviveCount") + 1);
   if (UI* ui = UI::Instance()) show(ui->InfoBox, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
-  gameObject()->localScale = {1.816f, 1.816f, 1.816f};
+  gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});
   isActive = true;
   freeze(body(), false);
   show(restartMenu, false);
   // A revive on the first layer stays on it: there is no layer above to go back to.
   currentPlayformId = std::max(0, currentPlayformId - 1);
-  gameObject()->localPosition.y += 20.0f;
+  gameObject()->Translate({0, 20.0f, 0});
   if (Base* base = Base::Instance()) base->Revive(currentPlayformId);
   if (auto* a = animator.get()) a->Play("stand");
   cameraGoUp(20.0f);

@@ -113,7 +113,7 @@ void UIDebug::Awake() {
     auto* rt = fps->AddComponent<engine::RectTransform>();
     rt->sizeDelta = {200, 50};
     rt->anchorMin = rt->anchorMax = {0, 1};
-    fps->localPosition = {0, 0, 0};
+    fps->SetLocalPosition({0, 0, 0});
     rt->anchoredPosition = {150, -120};
     _fps = fps->AddComponent<UIFPS>();
   }

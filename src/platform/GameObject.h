@@ -1,5 +1,6 @@
 // Scene objects: name, tag, shown flag, parent and ordered children, transform, components.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,12 @@
 namespace engine {
 
 class World;
+
+// What a watched object reports.
+enum WatchChange : uint8_t {
+  kWatchMoved = 1,     // its local transform
+  kWatchRelinked = 2,  // its parent, or the list or order of its children
+};
 
 class GameObject {
  public:
@@ -41,24 +48,44 @@ class GameObject {
   int siblingIndex() const;
   void SetSiblingIndex(int index);
 
-  // --- transform
-  Vec3 localPosition{};
-  Quat localRotation{};
-  Vec3 localScale{1, 1, 1};
+  // --- transform (every change counts in transformVersion, so caches can tell it moved)
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    moved();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
+  uint32_t transformVersion() const { return transformVersion_; }
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const;
   void SetRotation(Quat world);
   Vec3 lossyScale() const;
-  Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   void Rotate(Vec3 eulerDegrees);  // about the object's own axes
-  void Translate(Vec3 delta) { localPosition += delta; }
+  void Translate(Vec3 delta) { SetLocalPosition(localPosition_ + delta); }
+
+  // --- change watch
+  // A watched object lists itself in its world's change list (World::TakeWatchChanges) when
+  // its transform, its parent or its children change, and leaves it when destroyed: a system
+  // caching poses of many objects then reads only the ones that changed.
+  void SetWatched(bool on);
+  bool watched() const { return watched_; }
 
   // --- components
   template <class T, class... Args>
@@ -100,10 +127,21 @@ class GameObject {
 
  private:
   friend class World;
+
+// What a watched object reports.
+enum WatchChange : uint8_t {
+  kWatchMoved = 1,     // its local transform
+  kWatchRelinked = 2,  // its parent, or the list or order of its children
+};
   friend class Component;
   GameObject() = default;
   void attach(std::shared_ptr<Component> c);
   void refreshActive(bool parentActive);
+  void moved() {
+    ++transformVersion_;
+    if (watched_) note(kWatchMoved);
+  }
+  void note(uint8_t what);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -112,6 +150,12 @@ class GameObject {
     for (auto* ch : children_) ch->collect<T>(out, includeInactive);
   }
 
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  uint32_t transformVersion_ = 0;
+  bool watched_ = false;
+  uint8_t watchBits_ = 0;  // what it reported since its world's list was last taken
   World* world_ = nullptr;
   std::weak_ptr<GameObject> self_;
   uint64_t id_ = 0;

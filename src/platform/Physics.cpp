@@ -152,6 +152,7 @@ struct alignas(64) Node {
   GameObject* obj = nullptr;
   int parent = -1;
   uint32_t validated = 0;  // sync stamp of the last look at its object
+  uint32_t version = 0;    // its object's transform version as last seen
   Vec3 lp{};
   Quat lr{};
   Vec3 ls{1, 1, 1};
@@ -467,6 +468,7 @@ class Scene {
       n.watchSlot = int(watch_.size());
       watch_.push_back(i);
       watchUnsorted_ = true;
+      if (auto o = n.life.lock()) o->SetWatched(true);
     } else if (!want && n.watchSlot >= 0) {
       int last = watch_.back();
       watch_[size_t(n.watchSlot)] = last;
@@ -474,6 +476,7 @@ class Scene {
       watch_.pop_back();
       n.watchSlot = -1;
       watchUnsorted_ = true;
+      if (auto o = n.life.lock()) o->SetWatched(false);
     }
   }
 
@@ -491,9 +494,10 @@ class Scene {
     n.obj = o;
     n.life = o->weak();
     n.parent = parent;
-    n.lp = o->localPosition;
-    n.lr = o->localRotation;
-    n.ls = o->localScale;
+    n.lp = o->localPosition();
+    n.lr = o->localRotation();
+    n.ls = o->localScale();
+    n.version = o->transformVersion();
     n.validated = syncStamp_;
     int index = int(nodes_.size());
     nodes_.push_back(std::move(n));
@@ -603,7 +607,7 @@ class Scene {
   void Sync() {
     ++syncStamp_;
     if (deadNodes_ > 64 && size_t(deadNodes_) * 2 > nodes_.size()) Compact();
-    if (!ValidateWatched()) Rebuild();
+    if (!CheckWatched()) Rebuild();
     ProcessPending();
     RollingChecks();
     // What a kinematic body carries is meant to move: its objects are read every time.
@@ -620,16 +624,33 @@ class Scene {
     Node& n = nodes_[size_t(i)];
     n.validated = syncStamp_;
     const GameObject* o = n.obj;
-    // Byte compares: cheaper than float compares, and any change of bits counts as a move.
-    if (std::memcmp(&o->localPosition, &n.lp, sizeof(Vec3)) == 0 && std::memcmp(&o->localRotation, &n.lr, sizeof(Quat)) == 0 &&
-        std::memcmp(&o->localScale, &n.ls, sizeof(Vec3)) == 0)
+    if (o->transformVersion() == n.version) return;
+    n.version = o->transformVersion();
+    // Set again to the same value (a tower held still) is no move: any change of bits is.
+    if (std::memcmp(&o->localPosition(), &n.lp, sizeof(Vec3)) == 0 && std::memcmp(&o->localRotation(), &n.lr, sizeof(Quat)) == 0 &&
+        std::memcmp(&o->localScale(), &n.ls, sizeof(Vec3)) == 0)
       return;
-    n.lp = o->localPosition;
-    n.lr = o->localRotation;
-    n.ls = o->localScale;
+    n.lp = o->localPosition();
+    n.lr = o->localRotation();
+    n.ls = o->localScale();
     Touch(i);
     if (!n.isFrame && stepIndex_ - n.lastChange <= kPromoteWindow) promotions_.push_back(i);
     n.lastChange = stepIndex_;
+  }
+
+  // The watched nodes report their own changes: only a move is read as it comes; a node
+  // relinked or lost anywhere has every watched node proven again.
+  bool CheckWatched() {
+    bool lost = false;
+    World::Current().TakeWatchChanges(reports_, lost);
+    bool all = lost || fullCheck_ || watchUnsorted_;
+    for (const auto& r : reports_)
+      if (r.what & kWatchRelinked) all = true;
+    if (all) return ValidateWatched();
+    for (const auto& r : reports_)
+      if (auto it = nodeOf_.find(r.object); it != nodeOf_.end() && nodes_[size_t(it->second)].watchSlot >= 0)
+        ReadTransform(it->second);
+    return true;
   }
 
   // The nodes with children (and the frames), parents first. A root proves itself alive by
@@ -727,6 +748,8 @@ class Scene {
     updates_.clear();
     promotions_.clear();
     touched_.clear();
+    for (int i : watch_)
+      if (auto o = nodes_[size_t(i)].life.lock()) o->SetWatched(false);
     watch_.clear();
     nodes_.clear();
     nodeOf_.clear();
@@ -1168,6 +1191,7 @@ class Scene {
   std::unordered_map<GameObject*, int> nodeOf_;
   std::vector<int> watch_;
   bool watchUnsorted_ = false;
+  std::vector<World::WatchReport> reports_;
   std::vector<int> touched_;
   std::vector<int> promotions_;
   std::vector<Collider*> found_, cellScratch_;

@@ -44,8 +44,8 @@ bool canvasRect(const GameObject* g, Rect& out, float& scale) {
   float w = (a1x - a0x) + rt->sizeDelta.x, h = (a1y - a0y) + rt->sizeDelta.y;
   float px = a0x + (a1x - a0x) * rt->pivot.x + rt->anchoredPosition.x;
   float py = a0y + (a1y - a0y) * rt->pivot.y + rt->anchoredPosition.y;
-  w *= g->localScale.x;
-  h *= g->localScale.y;
+  w *= g->localScale().x;
+  h *= g->localScale().y;
   out = {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
   return true;
 }

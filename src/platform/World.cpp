@@ -33,6 +33,7 @@ GameObject* World::createRaw(const std::string& name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
+    parent->note(kWatchRelinked);
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
   }
   return raw;
@@ -45,9 +46,9 @@ GameObject* World::Create(const std::string& name, GameObject* parent) {
 GameObject* World::cloneTree(const GameObject* src, GameObject* parent) {
   GameObject* o = createRaw(src->name, parent);
   o->tag = src->tag;
-  o->localPosition = src->localPosition;
-  o->localRotation = src->localRotation;
-  o->localScale = src->localScale;
+  o->localPosition_ = src->localPosition_;
+  o->localRotation_ = src->localRotation_;
+  o->localScale_ = src->localScale_;
   o->activeSelf_ = src->activeSelf_;
   o->activeInHierarchy_ = src->activeSelf_ && (!parent || parent->activeInHierarchy_);
   for (auto& c : src->components_) {
@@ -117,6 +118,23 @@ void World::notifyDisable(Component* c) {
   c->OnDisable();
 }
 
+void World::TakeWatchChanges(std::vector<WatchReport>& out, bool& lost) {
+  out.clear();
+  for (GameObject* o : watchList_) {
+    out.push_back({o, o->watchBits_});
+    o->watchBits_ = 0;
+  }
+  watchList_.clear();
+  lost = watchLost_;
+  watchLost_ = false;
+}
+
+void World::dropWatched(GameObject* o) {
+  if (o->watchBits_ == 0) return;
+  watchList_.erase(std::remove(watchList_.begin(), watchList_.end(), o), watchList_.end());
+  o->watchBits_ = 0;
+}
+
 void World::BeginBatch() { ++batchDepth_; }
 
 void World::EndBatch() {
@@ -164,7 +182,7 @@ void World::destroyComponentNow(Component* c) {
   StopCoroutines(c);
   if (live_ && c->frameSlot_ < frameList_.size() && frameList_[c->frameSlot_] == c) {
     frameList_[c->frameSlot_] = nullptr;
-    frameListDirty_ = true;
+    ++frameHoles_;
   }
 }
 
@@ -180,10 +198,16 @@ void World::destroyNow(GameObject* o) {
   if (o->parent_) {
     auto& sib = o->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    o->parent_->note(kWatchRelinked);
     o->parent_ = nullptr;
   }
+  if (o->watched_) {
+    dropWatched(o);
+    o->watched_ = false;
+    watchLost_ = true;
+  }
   objects_[o->slot_] = nullptr;
-  frameListDirty_ = true;
+  ++objectHoles_;
   // Freed at the end of the frame: a component may be destroying its own object from inside a hook.
   graveyard_.push_back(std::move(keep));
 }
@@ -214,7 +238,20 @@ void World::FlushDestroyed() {
       }
   }
   cleanCoroutines();
-  if (frameListDirty_) {
+  // The frame passes walk frameList_ every frame: its holes close at once (it is short). The
+  // object list is long and only searched: its holes wait until they are a quarter of it, so
+  // a tall tower's every small effect does not pay for a walk over the whole world.
+  if (frameHoles_ > 0) {
+    size_t n = 0;
+    for (size_t i = 0; i < frameList_.size(); ++i)
+      if (Component* c = frameList_[i]) {
+        c->frameSlot_ = n;
+        frameList_[n++] = c;
+      }
+    frameList_.resize(n);
+    frameHoles_ = 0;
+  }
+  if (objectHoles_ > 0 && objectHoles_ * 4 >= objects_.size()) {
     size_t n = 0;
     for (size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i]) {
@@ -222,14 +259,7 @@ void World::FlushDestroyed() {
         objects_[n++] = std::move(objects_[i]);
       }
     objects_.resize(n);
-    n = 0;
-    for (size_t i = 0; i < frameList_.size(); ++i)
-      if (Component* c = frameList_[i]) {
-        c->frameSlot_ = n;
-        frameList_[n++] = c;
-      }
-    frameList_.resize(n);
-    frameListDirty_ = false;
+    objectHoles_ = 0;
   }
   graveyard_.clear();
   graveyardComponents_.clear();
@@ -537,18 +567,21 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->note(kWatchRelinked);
   }
   parent_ = newParent;
   if (parent_) {
     parent_->children_.push_back(this);
+    parent_->note(kWatchRelinked);
     survivesLoad_ = false;
   }
+  note(kWatchRelinked);
   if (keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-    localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
   }
   refreshActive(!parent_ || parent_->activeInHierarchy_);
 }
@@ -581,37 +614,48 @@ void GameObject::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, int(sib.size()));
   sib.insert(sib.begin() + index, this);
+  parent_->note(kWatchRelinked);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition + localRotation * Vec3::Scale(localScale, local);
+  Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  p = localRotation.Inverse() * (p - localPosition);
+  p = localRotation_.Inverse() * (p - localPosition_);
   auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
-  return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
+  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void GameObject::SetPosition(Vec3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void GameObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void GameObject::SetRotation(Quat world) {
-  localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+  SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
 }
 
 Vec3 GameObject::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void GameObject::Rotate(Vec3 e) { localRotation = (localRotation * Quat::Euler(e)).Normalized(); }
+void GameObject::Rotate(Vec3 e) { SetLocalRotation((localRotation_ * Quat::Euler(e)).Normalized()); }
+
+void GameObject::SetWatched(bool on) {
+  if (watched_ == on) return;
+  if (!on) world_->dropWatched(this);
+  watched_ = on;
+}
+
+void GameObject::note(uint8_t what) {
+  if (!watched_) return;
+  if (watchBits_ == 0) world_->watchList_.push_back(this);
+  watchBits_ |= what;
+}
 
 bool GameObject::dontDestroyOnLoad() const {
   const GameObject* r = this;

@@ -74,6 +74,15 @@ class World {
   // Destroys everything, survivors too (shutdown, tests).
   void Clear();
 
+  // What watched objects reported since the last call, each object once with every kind of
+  // change it reported; true in `lost` when a watched object was destroyed meanwhile (such
+  // an object is no longer listed).
+  struct WatchReport {
+    GameObject* object;
+    uint8_t what;
+  };
+  void TakeWatchChanges(std::vector<WatchReport>& out, bool& lost);
+
   // Coroutine bookkeeping for Component::StartCoroutine.
   void AddCoroutine(Component* owner, Coroutine::Handle h);
   void StopCoroutines(Component* owner);
@@ -107,12 +116,15 @@ class World {
   uint64_t nextId_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> frameList_;
-  bool frameListDirty_ = false;
+  size_t objectHoles_ = 0, frameHoles_ = 0;  // destroyed entries left in the two lists
   std::vector<Running> coroutines_;
   struct Delayed { std::weak_ptr<GameObject> obj; double at; };
   std::vector<Delayed> delayed_;
   std::vector<std::weak_ptr<GameObject>> pendingObjects_;
   std::vector<std::weak_ptr<Component>> pendingComponents_;
+  void dropWatched(GameObject* o);
+  std::vector<GameObject*> watchList_;
+  bool watchLost_ = false;
   int batchDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> batchAwake_;
 };

@@ -133,7 +133,7 @@ void BuildBall(Base* base) {
 
   engine::GameObject* ball = w.Create("ball");
   ball->tag = "mc";
-  ball->localPosition = {0, kBallStartY, kBallZ};
+  ball->SetLocalPosition({0, kBallStartY, kBallZ});
   ball->AddComponent<engine::MeshFilter>()->sharedMesh = sphereMesh(kBallRadius);
   ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(SkinLooks::Material(Base::currentSkin));
   auto* rb = ball->AddComponent<engine::Rigidbody>();

@@ -81,7 +81,7 @@ void BuildCamera() {
   camera->fieldOfView = 60.0f;
   auto* follow = cam->AddComponent<MainCamera>();
   follow->mc = ball;
-  cam->localPosition = {0, (ball ? ball->position().y : 0.0f) + follow->Yoffset, MainCamera::kCameraZ};
+  cam->SetLocalPosition({0, (ball ? ball->position().y : 0.0f) + follow->Yoffset, MainCamera::kCameraZ});
 
   // Decorations stay in view as the camera goes down: their parents ride with it.
   if (engine::GameObject* scheme = w.Find("colorScheme", true))

@@ -188,7 +188,7 @@ struct Maker {
     engine::GameObject* s = t.Create(tag == "Fail" ? "deadly" : "segment", layer);
     s->tag = tag;
     // A positive yaw turns +X towards −Z, i.e. towards smaller angles.
-    s->localRotation = engine::Quat::AngleAxis(90.0f - centre, Vec3::up());
+    s->SetLocalRotation(engine::Quat::AngleAxis(90.0f - centre, Vec3::up()));
     addRenderer(s, sector(slots, deadly, finish), deadly ? m.deadly : finish ? m.finish : m.ring);
     auto* c = s->AddComponent<engine::SectorCollider>();
     c->innerRadius = g.innerRadius;
@@ -243,8 +243,8 @@ struct Maker {
     else if (tag == "miner lamp") radius = g.outerRadius - 0.6f;
     else if (tag == "zhizhu") radius = 5.8f, y = -g.thickness * 0.5f;
     else if (tag == "chenshi" || tag == "Fail_0") radius = 0.0f;
-    d->localPosition = dirOf(centre) * radius + Vec3{0, y, 0};
-    d->localRotation = engine::Quat::AngleAxis(90.0f - centre, Vec3::up());
+    d->SetLocalPosition(dirOf(centre) * radius + Vec3{0, y, 0});
+    d->SetLocalRotation(engine::Quat::AngleAxis(90.0f - centre, Vec3::up()));
     addRenderer(d, decorMesh(tag), material(tag, engine::Color::white()));
   }
 
@@ -336,8 +336,8 @@ struct Maker {
             return bad("pickups in a layer are coin, diamond or crown, not '" + tag + "'");
           engine::GameObject* p = pickup(root, tag, tag, tag, 1.8f);
           float centre = slotDegrees() * (float(slot) + 0.5f);
-          p->localPosition = dirOf(centre) * g.pickupRadius + Vec3{0, top() + g.pickupHeight, 0};
-          p->localRotation = engine::Quat::AngleAxis(90.0f - centre, Vec3::up());
+          p->SetLocalPosition(dirOf(centre) * g.pickupRadius + Vec3{0, top() + g.pickupHeight, 0});
+          p->SetLocalRotation(engine::Quat::AngleAxis(90.0f - centre, Vec3::up()));
         }
       }
     }
@@ -564,9 +564,9 @@ void WireTower(Base& base, const Set& set) {
   engine::GameObject* tower = base.gameObject();
   engine::GameObject* first = w.Instantiate(set.first, tower);
   first->name = "firstPlatform";
-  first->localPosition = {};
+  first->SetLocalPosition({});
   // Its gap faces away from the ball, which waits over the camera side of the ring.
-  first->localRotation = engine::Quat::AngleAxis(180.0f, Vec3::up());
+  first->SetLocalRotation(engine::Quat::AngleAxis(180.0f, Vec3::up()));
   base.firstPlatform = first;
   base.platforms.assign(1, first);
   base.mainBranch = w.Create("mainBranch");

@@ -239,7 +239,7 @@ void Base::Update() {
                   engine::Screen::width);
   DragCoastStep(drag, engine::Time::deltaTime);
   currentAngle2 = currentAngle;
-  gameObject()->localRotation = engine::Quat::AngleAxis(currentAngle, engine::Vec3::up());
+  gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));
 }
 
 // ---------------------------------------------------------------- decorations

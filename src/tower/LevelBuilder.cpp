@@ -165,8 +165,8 @@ engine::GameObject* PlaceLayer(TowerSite& site, const engine::GameObject* tmpl, 
   if (!tmpl) return nullptr;
   engine::GameObject* layer = engine::World::Current().Instantiate(tmpl, site.tower);
   // Set locally so the layer keeps its turn relative to the tower whatever angle the tower has.
-  layer->localPosition = {0.0f, y, 0.0f};
-  layer->localRotation = engine::Quat::AngleAxis(angle, engine::Vec3::up());
+  layer->SetLocalPosition({0.0f, y, 0.0f});
+  layer->SetLocalRotation(engine::Quat::AngleAxis(angle, engine::Vec3::up()));
   site.platforms->push_back(layer);
   return layer;
 }

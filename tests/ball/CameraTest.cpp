@@ -20,7 +20,7 @@ class CameraTest : public EngineFixture {
     camera = g->AddComponent<Camera>();
     cam = g->AddComponent<MainCamera>();
     cam->mc = ball;
-    g->localPosition = {0, 12, -50};
+    g->SetLocalPosition({0, 12, -50});
   }
   Vec3 at() const { return cam->gameObject()->position(); }
 
@@ -37,7 +37,7 @@ TEST_F(CameraTest, FollowsTheLowestPointTheBallReachedAndNeverRises) {
   } steps[] = {{0, 12}, {3, 12}, {-5, 7}, {-20, -8}, {-12, -8}, {40, -8}, {-21, -9}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.ballY);
-    ball->localPosition = {4, s.ballY, 7};
+    ball->SetLocalPosition({4, s.ballY, 7});
     Frames(1);
     EXPECT_FLOAT_EQ(at().y, s.cameraY);
     EXPECT_FLOAT_EQ(at().x, 0.0f);
@@ -48,7 +48,7 @@ TEST_F(CameraTest, FollowsTheLowestPointTheBallReachedAndNeverRises) {
   EXPECT_TRUE(timed);
 
   cam->isFolloving = false;
-  ball->localPosition = {0, -100, 0};
+  ball->SetLocalPosition({0, -100, 0});
   Frames(3);
   EXPECT_FLOAT_EQ(at().y, -9.0f);
 }
@@ -96,7 +96,7 @@ TEST_F(CameraTest, GoUpLiftsFifteenUnitsInASecondAndStopsFollowing) {
   ASSERT_FLOAT_EQ(at().y, 12.0f);
   cam->GoUp();
   EXPECT_FALSE(cam->isFolloving);
-  ball->localPosition = {0, -30, 0};
+  ball->SetLocalPosition({0, -30, 0});
   Frames(120);
   EXPECT_NEAR(at().y, 27.0f, 1e-3f);
   EXPECT_FALSE(cam->isFolloving);

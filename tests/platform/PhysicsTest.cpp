@@ -42,7 +42,7 @@ class PhysicsTest : public EngineFixture {
 
   static GameObject* Ball(Vec3 at, float radius = 0.5f, float bounce = 0.0f) {
     GameObject* g = World::Current().Create("ball");
-    g->localPosition = at;
+    g->SetLocalPosition(at);
     auto* s = g->AddComponent<SphereCollider>();
     s->radius = radius;
     s->material = std::make_shared<PhysicMaterial>();
@@ -74,7 +74,7 @@ class PhysicsTest : public EngineFixture {
   }
   static GameObject* Slab(Vec3 center, Vec3 size, bool trigger = false, const char* name = "slab") {
     GameObject* g = World::Current().Create(name);
-    g->localPosition = center;
+    g->SetLocalPosition(center);
     auto* b = g->AddComponent<BoxCollider>();
     b->size = size;
     b->isTrigger = trigger;
@@ -234,15 +234,15 @@ TEST_F(PhysicsTest, BallMeetsTheSectorExactlyWhereItsSolidIs) {
 TEST_F(PhysicsTest, ClosestPointIsTheNearestPointOfThePlacedSolid) {
   const Ring rings[] = {{1, 4, 0, 90}, {1, 4, 300, 120}, {0.5f, 3, 20, 250}, {2, 3, 0, 360}, {0, 2, 10, 30}};
   GameObject* root = World::Current().Create("root");
-  root->localPosition = {3, -2, 1};
-  root->localRotation = Quat::AngleAxis(30, {0, 1, 0});
-  root->localScale = {2, 2, 2};
+  root->SetLocalPosition({3, -2, 1});
+  root->SetLocalRotation(Quat::AngleAxis(30, {0, 1, 0}));
+  root->SetLocalScale({2, 2, 2});
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> u(-6, 6);
   for (const Ring& ring : rings) {
     SCOPED_TRACE("sector from " + std::to_string(ring.start) + " over " + std::to_string(ring.sweep));
     GameObject* seg = Segment(ring, root);
-    seg->localPosition = {0, 0.5f, 0};
+    seg->SetLocalPosition({0, 0.5f, 0});
     auto* col = seg->GetComponent<SectorCollider>();
     // Samples over the surface and through the body, in world space.
     std::vector<Vec3> samples;
@@ -303,9 +303,9 @@ TEST_F(PhysicsTest, TurningScalingOrMovingTheTowerCarriesItsSegments) {
     SCOPED_TRACE(c.what);
     World::Current().Clear();
     GameObject* tower = World::Current().Create("tower");
-    tower->localScale = {c.scale, c.scale, c.scale};
+    tower->SetLocalScale({c.scale, c.scale, c.scale});
     GameObject* layer = World::Current().Create("layer", tower);
-    layer->localPosition = {0, c.layerY, 0};
+    layer->SetLocalPosition({0, c.layerY, 0});
     GameObject* seg = Segment({}, layer);
     GameObject* ball = Ball(AtAngle(c.angle, c.radius, 40.0f));
     Body(ball)->useGravity = false;
@@ -329,15 +329,15 @@ TEST_F(PhysicsTest, TowerKeptTurningStillCollidesWhereItIs) {
   GameObject* tower = World::Current().Create("tower");
   for (int l = 0; l < 40; ++l) {
     GameObject* layer = World::Current().Create("layer", tower);
-    layer->localPosition = {0, -15.0f * float(l), 0};
+    layer->SetLocalPosition({0, -15.0f * float(l), 0});
     for (int s = 0; s < 11; ++s) Segment({1, 4, 30.0f * float(s) + 30, 30}, layer);  // 0 … 30 open
   }
   GameObject* ball = Ball(AtAngle(15, 2.5f, 5.0f));
   int landed = -1;
   for (int i = 0; i < 600 && landed < 0; ++i) {
     // Keep the gap under the ball while it falls through ten layers, then turn solid under it.
-    tower->localRotation = Quat::AngleAxis(ball->position().y > -140 ? 0.0f : -60.0f, {0, 1, 0}) *
-                           Quat::AngleAxis(float(i % 2) * 0.5f, {0, 1, 0});
+    tower->SetLocalRotation(Quat::AngleAxis(ball->position().y > -140 ? 0.0f : -60.0f, {0, 1, 0}) *
+                            Quat::AngleAxis(float(i % 2) * 0.5f, {0, 1, 0}));
     Physics::Step(kDt);
     if (!Log(ball)->collisions.empty()) landed = i;
   }
@@ -363,7 +363,7 @@ TEST_F(PhysicsTest, ReparentedBranchesCollideWhereTheyNowAre) {
     World::Current().Clear();
     GameObject* upperTower = World::Current().Create("upper tower");
     GameObject* lowerTower = World::Current().Create("lower tower");
-    lowerTower->localPosition = {0, -20, 0};
+    lowerTower->SetLocalPosition({0, -20, 0});
     GameObject* upperLayer = World::Current().Create("upper layer", upperTower);
     GameObject* lowerLayer = World::Current().Create("lower layer", lowerTower);
     Segment({1, 4, 180, 90}, lowerLayer);  // keeps the lower layer a node
@@ -386,7 +386,7 @@ TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
   GameObject* tower = World::Current().Create("tower");
   for (int l = 0; l < 40; ++l) {
     GameObject* layer = World::Current().Create("layer", tower);
-    layer->localPosition = {0, -15.0f * float(l), 0};
+    layer->SetLocalPosition({0, -15.0f * float(l), 0});
     for (int s = 1; s < 12; ++s) Segment({1, 4, 30.0f * float(s), 30}, layer);  // 0 … 30 open
   }
   Physics::Step(kDt);
@@ -396,7 +396,7 @@ TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
     Physics::Step(kDt);
   }
   EXPECT_EQ(Physics::ColliderCount(), 10u * 11u);
-  tower->localRotation = Quat::AngleAxis(-90, {0, 1, 0});  // the gap moves to 90 … 120
+  tower->SetLocalRotation(Quat::AngleAxis(-90, {0, 1, 0}));  // the gap moves to 90 … 120
   GameObject* ball = Ball(AtAngle(15, 2.5f, -400.0f));
   Steps(120);
   ASSERT_EQ(Log(ball)->collisions.size(), 1u);
@@ -409,7 +409,7 @@ TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
   GameObject* field = World::Current().Create("field");
   for (int i = 0; i < 2000; ++i) {
     GameObject* post = World::Current().Create("post", field);
-    post->localPosition = {50.0f + float(i % 40), 0, float(i / 40)};
+    post->SetLocalPosition({50.0f + float(i % 40), 0, float(i / 40)});
     post->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
   }
   GameObject* plank = Slab({-100, 0, -20}, {4, 1, 4}, false, "plank");
@@ -424,7 +424,7 @@ TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
   Body(slow)->velocity = {0, -25, 0};
   Physics::Step(kDt);
 
-  plank->localPosition = {0, 0, -20};  // teleported under the ball about to land
+  plank->SetLocalPosition({0, 0, -20});  // teleported under the ball about to land
   Physics::SyncTransforms();
   lift->GetComponent<Rigidbody>()->MovePosition({0, 0, 20});  // a kinematic body needs no help
   seg->GetComponent<SectorCollider>()->sweepAngle = 180;  // now reaches the slow ball's angle
@@ -634,7 +634,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidSurface) {
   GameObject* floor = Slab({0, -10, 0}, {20, 1, 20}, false, "floor");
   Slab(AtAngle(45, 2.5f, 3), {1, 1, 1}, true, "pickup");
   GameObject* orb = World::Current().Create("orb");
-  orb->localPosition = {-5, 2, 0};
+  orb->SetLocalPosition({-5, 2, 0});
   orb->AddComponent<SphereCollider>()->radius = 1;
   struct Case {
     const char* what;
@@ -673,7 +673,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidSurface) {
     ExpectNear(hit.point, c.origin + c.dir.Normalized() * c.distance, 1e-3f, "point");
   }
   // Turned, the segment answers where it now is.
-  tower->localRotation = Quat::AngleAxis(90, {0, 1, 0});
+  tower->SetLocalRotation(Quat::AngleAxis(90, {0, 1, 0}));
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(AtAngle(-45, 2.5f, 10), {0, -1, 0}, inf, hit));
   EXPECT_EQ(hit.gameObject(), seg);

@@ -108,7 +108,7 @@ MaterialPtr colored(Color c) {
 
 GameObject* meshObject(const std::string& name, MeshPtr mesh, Color c, Vec3 pos, GameObject* parent = nullptr) {
   GameObject* g = World::Current().Create(name, parent);
-  g->localPosition = pos;
+  g->SetLocalPosition(pos);
   g->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
   g->AddComponent<MeshRenderer>()->SetSharedMaterial(colored(c));
   return g;
@@ -117,8 +117,8 @@ GameObject* meshObject(const std::string& name, MeshPtr mesh, Color c, Vec3 pos,
 GameObject* camera(Vec3 pos = {}, Quat rot = {}) {
   GameObject* g = World::Current().Create("Main Camera");
   g->tag = "MainCamera";
-  g->localPosition = pos;
-  g->localRotation = rot;
+  g->SetLocalPosition(pos);
+  g->SetLocalRotation(rot);
   g->AddComponent<Camera>()->fieldOfView = 60;
   return g;
 }
@@ -232,7 +232,7 @@ TEST_F(RenderSceneTest, CameraLooksAlongItsPlusZWithPlusYUpAndPlusXRight) {
     SCOPED_TRACE(c.name);
     World::Current().Clear();
     camera({}, c.cameraRotation);
-    meshObject("ball", sphereMesh(), {1, 0, 0, 1}, c.object)->localScale = {0.5f, 0.5f, 0.5f};
+    meshObject("ball", sphereMesh(), {1, 0, 0, 1}, c.object)->SetLocalScale({0.5f, 0.5f, 0.5f});
     meshObject("behind", sphereMesh(), {1, 0, 0, 1}, c.cameraRotation * Vec3{0, 0, -6});
     Rect b = frame().box(reddish);
     ASSERT_GT(b.width, 0);
@@ -273,9 +273,9 @@ TEST_F(RenderSceneTest, ParentTransformsCompose) {
   camera();
   // A child offset along the parent's +X, with the parent turned -90° about Y, ends up ahead.
   GameObject* parent = World::Current().Create("pivot");
-  parent->localRotation = Quat::Euler(0, -90, 0);
-  parent->localScale = {2, 2, 2};
-  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {3, 0, 0}, parent)->localScale = {0.25f, 0.25f, 0.25f};
+  parent->SetLocalRotation(Quat::Euler(0, -90, 0));
+  parent->SetLocalScale({2, 2, 2});
+  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {3, 0, 0}, parent)->SetLocalScale({0.25f, 0.25f, 0.25f});
   Rect b = frame().box(reddish);
   ASSERT_GT(b.width, 0);
   EXPECT_NEAR((b.x + b.width / 2) / kW, 0.5f, 0.05f);
@@ -314,11 +314,11 @@ TEST_F(RenderSceneTest, TallTowerDrawsInFewCalls) {
     auto mat = colored({1, 0, 0, 1});
     for (int layer = 0; layer < 110; ++layer) {
       GameObject* ring = World::Current().Create("layer", tower);
-      ring->localPosition = {0, -float(layer) * 1.2f, 0};
-      ring->localRotation = Quat::Euler(0, float(layer) * 17, 0);
+      ring->SetLocalPosition({0, -float(layer) * 1.2f, 0});
+      ring->SetLocalRotation(Quat::Euler(0, float(layer) * 17, 0));
       for (int s = 0; s < 12; ++s) {
         GameObject* seg = World::Current().Create("seg", ring);
-        seg->localRotation = Quat::Euler(0, float(s) * 30, 0);
+        seg->SetLocalRotation(Quat::Euler(0, float(s) * 30, 0));
         seg->AddComponent<MeshFilter>()->sharedMesh = c.shareMeshes ? shared : sectorMesh(0, 2 * kPi / 12);
         seg->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
       }
@@ -334,7 +334,7 @@ TEST_F(RenderSceneTest, TallTowerDrawsInFewCalls) {
 TEST_F(RenderSceneTest, PlayingParticlesShowInTheirColourStoppedOnesDoNot) {
   camera();
   GameObject* g = World::Current().Create("burst");
-  g->localPosition = {0, 0, 6};
+  g->SetLocalPosition({0, 0, 6});
   auto* ps = g->AddComponent<ParticleSystem>();
   ps->startColor = {1, 0, 0, 1};
   ps->startSize = 1.0f;
@@ -364,7 +364,7 @@ TEST_F(RenderSceneTest, KeyLightBrightensTheSideItShinesOn) {
     meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
     if (c.lightObject) {
       GameObject* sun = World::Current().Create("sun");
-      sun->localRotation = Quat::Euler(-90, 0, 0);  // its +Z points up
+      sun->SetLocalRotation(Quat::Euler(-90, 0, 0));  // its +Z points up
       sun->AddComponent<Light>()->intensity = 1.0f;
     }
     Picture p = frame();
@@ -384,7 +384,7 @@ TEST_F(RenderSceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors
       ->SetColor("_SpecColor", Color::black());
   meshObject("glass", sphereMesh(), {1, 1, 1, 0.4f}, {1.5f, -1.5f, 6});
   auto* ps = World::Current().Create("burst")->AddComponent<ParticleSystem>();
-  ps->gameObject()->localPosition = {-1.5f, -1.5f, 6};
+  ps->gameObject()->SetLocalPosition({-1.5f, -1.5f, 6});
   ps->Play();
   GameObject* ui = canvas();
   auto* label = widget<Text>(ui, {0, 130}, {200, 40});

@@ -72,15 +72,15 @@ TEST_F(WorldTest, HiddenObjectsSleepAndWakeWithTheirParents) {
 TEST_F(WorldTest, ReparentingKeepsTheWorldPosition) {
   World& w = World::Current();
   GameObject* a = w.Create("a");
-  a->localPosition = {10, 0, 0};
-  a->localRotation = Quat::Euler(0, 90, 0);
+  a->SetLocalPosition({10, 0, 0});
+  a->SetLocalRotation(Quat::Euler(0, 90, 0));
   GameObject* b = w.Create("b");
-  b->localPosition = {10, 0, 5};
+  b->SetLocalPosition({10, 0, 5});
   b->SetParent(a, true);
   Vec3 p = b->position();
   EXPECT_NEAR(p.x, 10, 1e-4);
   EXPECT_NEAR(p.z, 5, 1e-4);
-  a->localRotation = Quat::Euler(0, 180, 0);  // turning the parent swings the child around it
+  a->SetLocalRotation(Quat::Euler(0, 180, 0));  // turning the parent swings the child around it
   p = b->position();
   EXPECT_NEAR(p.x, 15, 1e-4);
   EXPECT_NEAR(p.z, 0, 1e-4);
@@ -94,13 +94,13 @@ TEST_F(WorldTest, InstantiateCopiesComponentsAndChildren) {
   GameObject* tmpl = World::Templates().Create("tmpl");
   tmpl->tag = "Fail";
   tmpl->AddComponent<Recorder>()->id = "t";
-  World::Templates().Create("kid", tmpl)->localPosition = {1, 2, 3};
+  World::Templates().Create("kid", tmpl)->SetLocalPosition({1, 2, 3});
   EXPECT_TRUE(g_events.empty()) << "templates never wake";
   GameObject* copy = World::Current().Instantiate(tmpl);
   EXPECT_EQ(copy->name, "tmpl(Clone)");
   EXPECT_EQ(copy->tag, "Fail");
   ASSERT_NE(copy->FindChild("kid"), nullptr);
-  EXPECT_EQ(copy->FindChild("kid")->localPosition, (Vec3{1, 2, 3}));
+  EXPECT_EQ(copy->FindChild("kid")->localPosition(), (Vec3{1, 2, 3}));
   EXPECT_EQ(g_events, (std::vector<std::string>{"t:Awake", "t:OnEnable"}));
   World::Templates().Clear();
 }
@@ -262,4 +262,52 @@ TEST_F(WorldTest, DataComponentsWakeButAreNeverVisitedByTheFrameLoop) {
   World::Current().Destroy(g);
   Frames(1);
   EXPECT_EQ(World::Current().Find("data", true), nullptr);
+}
+
+TEST_F(WorldTest, WatchedObjectsReportTheirChangesOnce) {
+  World& w = World::Current();
+  GameObject* tower = w.Create("tower");
+  GameObject* layer = w.Create("layer", tower);
+  GameObject* other = w.Create("other");
+  std::vector<World::WatchReport> got;
+  bool lost = true;
+  w.TakeWatchChanges(got, lost);
+  EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(lost);
+
+  tower->SetWatched(true);
+  layer->SetWatched(true);
+  uint32_t v = layer->transformVersion();
+  layer->SetLocalPosition({0, -3, 0});
+  layer->Translate({0, -1, 0});
+  other->SetLocalPosition({1, 0, 0});  // not watched: its version moves, nothing is listed
+  w.Create("mark", tower);
+  EXPECT_EQ(layer->transformVersion(), v + 2);
+  w.TakeWatchChanges(got, lost);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].object, layer);
+  EXPECT_EQ(got[0].what, kWatchMoved);
+  EXPECT_EQ(got[1].object, tower);
+  EXPECT_EQ(got[1].what, kWatchRelinked);
+  w.TakeWatchChanges(got, lost);
+  EXPECT_TRUE(got.empty()) << "each change is reported once";
+
+  layer->SetParent(other);  // relinks all three, moves the layer (its world pose is kept)
+  w.TakeWatchChanges(got, lost);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].object, tower);
+  EXPECT_EQ(got[1].object, layer);
+  EXPECT_EQ(got[1].what, kWatchMoved | kWatchRelinked);
+
+  layer->SetLocalScale({2, 2, 2});
+  w.DestroyImmediate(layer);  // a destroyed object leaves the list and is reported lost
+  w.TakeWatchChanges(got, lost);
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(lost);
+
+  tower->SetWatched(false);
+  tower->SetLocalPosition({5, 0, 0});
+  w.TakeWatchChanges(got, lost);
+  EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(lost);
 }

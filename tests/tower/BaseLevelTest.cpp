@@ -220,7 +220,7 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   Frames(1);
   EXPECT_NEAR(b->currentAngle, -b->rotateSpeed * 54.0f / 540.0f, 1e-3f);
   EXPECT_NEAR(Base::currentAngle2, b->currentAngle, 1e-6f);
-  Quat q = b->gameObject()->localRotation;
+  Quat q = b->gameObject()->localRotation();
   EXPECT_NEAR(2.0f * std::atan2(q.y, q.w) * kRad2Deg, b->currentAngle, 1e-3f);
 
   // An open message box stops the drag; coasting and the angle stay as they were.

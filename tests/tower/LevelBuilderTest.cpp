@@ -71,7 +71,7 @@ TEST_F(LevelBuilderTest, GradedLevelStacksGradesDownwardsWithTheirSteps) {
   EXPECT_EQ(platforms.back().get(), fin);
   EXPECT_FLOAT_EQ(fin->position().y, -90.0f - 17.5f) << "the finish sits one mid step below the last layer";
   // Every turn between neighbours lies in its grade's range, in either direction.
-  auto yaw = [](GameObject* g) { return g->localRotation; };
+  auto yaw = [](GameObject* g) { return g->localRotation(); };
   float prev = 30.0f;
   std::vector<float> turns;
   for (size_t i = 2; i < platforms.size(); ++i) {
@@ -113,7 +113,7 @@ TEST_F(LevelBuilderTest, ManualLayoutPlacesEachEntryAtItsOwnAngle) {
     EXPECT_EQ(base(layer), want[i].name) << "index 3 of a three-template list and a negative index pick entry 0";
     EXPECT_FLOAT_EQ(layer->position().y, want[i].y);
     Quat q = Quat::AngleAxis(want[i].angle, Vec3::up());
-    EXPECT_NEAR(std::fabs(layer->localRotation.y), std::fabs(q.y), 1e-5f);
+    EXPECT_NEAR(std::fabs(layer->localRotation().y), std::fabs(q.y), 1e-5f);
   }
   EXPECT_FLOAT_EQ(angle, 30.0f) << "manual layers leave constructAngle alone";
   EXPECT_FLOAT_EQ(y, -81.0f);
@@ -141,7 +141,7 @@ TEST_F(LevelBuilderTest, EmptyListsBorrowFromTheNearestList) {
 TEST_F(LevelBuilderTest, BoostsLandBetweenFiveAndEightyFivePercentAtRadiusEight) {
   for (int i = 1; i < 20; ++i) {
     GameObject* l = World::Current().Create("layer" + std::to_string(i), tower);
-    l->localPosition = {0, -15.0f * float(i), 0};
+    l->SetLocalPosition({0, -15.0f * float(i), 0});
     platforms.push_back(l);
   }
   ASSERT_EQ(platforms.size(), 20u);

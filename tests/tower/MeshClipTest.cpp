@@ -81,7 +81,7 @@ TEST(MeshClip, TrianglesTouchingThePlaneAreNotSplit) {
 TEST_F(EngineFixture, ClipComponentCutsItsOwnCopyOnTheNextFrame) {
   auto shared = std::make_shared<Mesh>(quad());
   GameObject* a = World::Current().Create("piece");
-  a->localPosition = {0, 5, 0};
+  a->SetLocalPosition({0, 5, 0});
   auto* filter = a->AddComponent<MeshFilter>();
   filter->sharedMesh = shared;
   auto* clip = a->AddComponent<MeshClipFunctions>();

@@ -88,7 +88,7 @@ TEST_F(TowerTemplatesTest, SegmentMeshesMatchTheirSectorColliders) {
         EXPECT_NEAR(lowest, c->bottom, 1e-4f);
         EXPECT_NEAR(highest, c->bottom + c->height, 1e-4f);
         // The collider's sector, turned by the segment, lands where the ring string put it.
-        Vec3 mid = s->localRotation * SectorCollider::Direction(c->startAngle + c->sweepAngle * 0.5f);
+        Vec3 mid = s->localRotation() * SectorCollider::Direction(c->startAngle + c->sweepAngle * 0.5f);
         float slot = SectorCollider::AngleOf(mid) / 30.0f;
         EXPECT_NEAR(slot * 2.0f, std::round(slot * 2.0f), 1e-3f) << "segments start and end on slot borders";
         if (s->tag == "Fail") {

@@ -89,7 +89,7 @@ void bindInstanceAttributes(size_t byteOffset) {
 
 void visit(Renderer::Impl& d, GameObject* g, const Affine& parent, Walk& w) {
   if (!g->activeInHierarchy() || g->pendingDestroy()) return;
-  Affine m = parent * Affine::TRS(g->localPosition, g->localRotation, g->localScale);
+  Affine m = parent * Affine::TRS(g->localPosition(), g->localRotation(), g->localScale());
   if (g->GetComponent<Canvas>()) return;  // widgets draw in their own pass
 
   auto* mr = g->GetComponent<MeshRenderer>();

@@ -175,8 +175,8 @@ void Renderer::Impl::drawCanvases() {
     }
     if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
       const Rect& rr = rect();
-      float sx = g->localScale.x != 0 ? std::fabs(g->localScale.x) : 1.0f;
-      float sy = g->localScale.y != 0 ? std::fabs(g->localScale.y) : 1.0f;
+      float sx = g->localScale().x != 0 ? std::fabs(g->localScale().x) : 1.0f;
+      float sy = g->localScale().y != 0 ? std::fabs(g->localScale().y) : 1.0f;
       TextStyle style;
       style.font = t->font;
       style.size = std::max(1, int(std::lround(float(t->fontSize) * scale)));
