@@ -169,6 +169,7 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   engine::Coroutine boostRoutine();
   engine::Coroutine nextLevelRoutine();
   engine::Coroutine restartRoutine();
+  bool restarting_ = false;  // a reload is on its way: a second tap must not charge again
   void splashMark();
   void glassEffect();
   void bounceEffect();

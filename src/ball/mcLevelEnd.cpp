@@ -37,10 +37,12 @@ void reloadScene() { engine::SceneManager::LoadScene(engine::SceneManager::activ
 
 int var(int row) { return Config::vardata().getInt(row, "NULL"); }
 
-// The completed share of the tower in percent, clamped as the hell records are.
+// The completed share of the tower in percent, as the hell records keep it: a death on the
+// first layer is 0 % (no record), only a share below that reads 1.
 int hellPercent(int id, int layers) {
   if (layers <= 1) return 0;
-  return std::clamp(id * 100 / (layers - 1), 1, 100);
+  const int pct = id * 100 / (layers - 1);
+  return pct < 0 ? 1 : std::min(pct, 100);
 }
 }  // namespace
 
@@ -65,7 +67,10 @@ void mc::Win() {
   }
   go2Next = true;
   const int skin = checkSkin();
-  if (skin >= 0 && ui) {
+  // The question needs the one message box; when another box holds it, the skin is still
+  // earned and the level goes on rather than waiting for an answer that cannot come.
+  const bool ask = skin >= 0 && ui && !UI::Shown(ui->messagebox);
+  if (ask) {
     ui->MessageBoxYes_No(
         localized("GETSKIN"), "",
         [this, skin] {
@@ -81,7 +86,7 @@ void mc::Win() {
   }
   if (!(ui && UI::Shown(ui->messagebox)) && Prefs::GetInt("2018.11.7GiftShowFlag") == 1)
     Prefs::SetInt("2018.11.7GiftShowFlag", 0);
-  if (skin < 0 || !ui) NextLevel();
+  if (!ask) NextLevel();
 }
 
 int mc::checkSkin() {
@@ -275,6 +280,11 @@ void mc::InterstitialClosed(const std::string& advertiser) {
 }
 
 void mc::Restart() {
+  if (restarting_) {
+    Debug::Log("[mc] restart already on its way");
+    return;
+  }
+  restarting_ = true;
   MediationAds::ShowInterstitial(&mc::InterstitialClosed);
   Debug::Log("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();

@@ -306,7 +306,15 @@ void mc::picMove(const std::string& strName) {
   else if (strName == "ticket" && ui && UI::Shown(ui->hellModeBox)) target = w.FindWithTag("ticketTargerpos"), type = 3;
   auto* mover = icon->GetComponent<PicMoveByCruve>();
   if (!mover) return;
-  mover->m_targetPos = target ? target->position() : icon->position();
+  // A counter on the canvas is aimed at where it is drawn; anything else at where it stands.
+  engine::Vec3 aim = icon->position();
+  if (target && target->GetComponent<engine::RectTransform>()) {
+    const engine::Vec2 d = engine::CanvasCentreOf(target) - engine::CanvasCentreOf(icon);
+    aim += engine::Vec3{d.x, d.y, 0};
+  } else if (target) {
+    aim = target->position();
+  }
+  mover->m_targetPos = aim;
   mover->init(type);
 }
 

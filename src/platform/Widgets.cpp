@@ -42,8 +42,9 @@ bool canvasRect(const GameObject* g, Rect& out, float& scale) {
   float a0x = parent.x + rt->anchorMin.x * parent.width, a0y = parent.y + rt->anchorMin.y * parent.height;
   float a1x = parent.x + rt->anchorMax.x * parent.width, a1y = parent.y + rt->anchorMax.y * parent.height;
   float w = (a1x - a0x) + rt->sizeDelta.x, h = (a1y - a0y) + rt->sizeDelta.y;
-  float px = a0x + (a1x - a0x) * rt->pivot.x + rt->anchoredPosition.x;
-  float py = a0y + (a1y - a0y) * rt->pivot.y + rt->anchoredPosition.y;
+  // The local position shifts a widget from its anchored place (a flying icon, a shake).
+  float px = a0x + (a1x - a0x) * rt->pivot.x + rt->anchoredPosition.x + g->localPosition().x;
+  float py = a0y + (a1y - a0y) * rt->pivot.y + rt->anchoredPosition.y + g->localPosition().y;
   w *= g->localScale().x;
   h *= g->localScale().y;
   out = {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
@@ -75,6 +76,13 @@ Rect ScreenRectOf(const GameObject* widget) {
   if (!canvasRect(widget, r, scale)) return {};
   // Canvas units to pixels, flipping y so the origin is the top-left corner.
   return {r.x * scale, float(Screen::height) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+}
+
+Vec2 CanvasCentreOf(const GameObject* widget) {
+  Rect r;
+  float scale = 1.0f;
+  if (!canvasRect(widget, r, scale)) return {};
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
 Button* ButtonAt(Vec2 p) {

@@ -92,6 +92,8 @@ class ScrollRect : public DataComponentT<ScrollRect> {
 
 // Where a widget lies on the screen, in pixels from the top-left corner.
 Rect ScreenRectOf(const GameObject* widget);
+// A widget's centre in its canvas's units (y up, from the bottom-left corner).
+Vec2 CanvasCentreOf(const GameObject* widget);
 // The topmost shown, interactable button under a screen point, or null.
 Button* ButtonAt(Vec2 screenPoint);
 

@@ -184,6 +184,10 @@ void buildMain(UI& u, GameObject* canvas) {
   u.spiritRemainTime = value("spiritRemainTime", stamina, {0.5f, 0.5f}, {40, -34}, {180, 36}, 26, kSoft);
   GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
   u.ReviveCount = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // Where reward icons fly: over the two pills' icons, on the canvas itself so they stay put
+  // (and findable) while the main screen is hidden during play.
+  node("spriteTargetPos", canvas, {0, 1}, {36 + 150 - 95, -40 - 55}, {72, 72})->tag = "spriteTargetPos";
+  node("reveiveTargetPos", canvas, {1, 1}, {-36 - 150 - 95, -40 - 55}, {72, 72})->tag = "reveiveTargetPos";
 
   // Below the resting tower, so the ball stays in sight.
   wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play", startPressed);
@@ -372,7 +376,7 @@ void buildPopups(UI& u, GameObject* canvas) {
   GameObject* hc = card("card", hell, {900, 1100});
   label("title", hc, {0.5f, 1}, {0, -100}, {800, 100}, "HELL_MODE", 70, true, kHellAccent);
   closeButton(hc, "close", [] { if (UI* v = ui()) v->closeHellModeBox(); });
-  icon("ticket", hc, {-90, 300}, 110, "icon_ticket", kHellAccent);
+  icon("ticket", hc, {-90, 300}, 110, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
   u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 300}, {200, 110}, 80);
   label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 200}, {800, 60}, "HELL_TICKETS", 40, true, kSoft);
   panel("stages", hc, true)->GetComponent<engine::RectTransform>()->Fill(40, 260, 40, 460);

@@ -1,6 +1,7 @@
 // The ball in the real game scene: passing layers, contacts, power-ups and the end of a run.
 // Physics is not stepped here; the ball is placed by hand and contacts are handed to it.
 #include <algorithm>
+#include <cmath>
 
 #include "app/Options.h"
 #include "ball/NewAddCoreText.h"
@@ -15,6 +16,7 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
+#include "ui/UI.h"
 
 using namespace engine;
 
@@ -182,6 +184,28 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
 }
 
+TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
+  for (bool boxTaken : {false, true}) {
+    SCOPED_TRACE(boxTaken ? "another box open" : "box free");
+    Base::strSkin = "10000000000000000000";
+    ASSERT_NE(start(4), nullptr);  // finishing the fifth level earns skin 1
+    UI* ui = UI::Instance();
+    ASSERT_NE(ui, nullptr);
+    if (boxTaken) ui->MessageBox("busy", "", nullptr);
+    ball->currentPlayformId = layers() - 1;
+    ball->OnSolidContact(segment("Finish"));
+    EXPECT_TRUE(Base::hasGotSkin(1));
+    Frames(20);
+    if (!boxTaken) {
+      EXPECT_EQ(Prefs::GetInt("currentLevel"), 4) << "waits for the answer";
+      ui->messageYes->GetComponent<Button>()->Click();
+      Frames(20);
+    }
+    EXPECT_EQ(Prefs::GetInt("currentLevel"), 5);
+    EXPECT_TRUE(ball->finishMenu->activeInHierarchy());
+  }
+}
+
 TEST_F(BallPlayTest, ABoostNearTheBottomStopsAtTheFinishLayer) {
   ASSERT_NE(start(0), nullptr);
   const int n = layers();
@@ -262,6 +286,7 @@ TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
   mc::score = 40;
   const int loads = SceneManager::loadCount();
   ball->Restart();
+  ball->Restart();  // a second tap before the reload
   EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::vardata().getInt(Config::EnterUseSpirit, "NULL"));
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
   EXPECT_EQ(mc::score, 0);
@@ -314,10 +339,16 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   ASSERT_NE(start(0), nullptr);
   Base::GameMode = 1;
   Base::setHellData(1, 0);
-  const int n = layers();
   ball->currentPlayformId = 0;
   Frames(1);
   EXPECT_EQ(Base::getHellData(1), 0);  // nothing written on the first layer
+  ball->Fail();                         // nor by a death there: 0 % is no record
+  EXPECT_EQ(Base::getHellData(1), 0);
+  EXPECT_FALSE(ball->newRecord->activeInHierarchy());
+  EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, "0%");
+
+  ASSERT_NE(start(0), nullptr);
+  const int n = layers();
   ball->currentPlayformId = (n - 1) / 2;
   const int pct = ball->currentPlayformId * 100 / (n - 1);
   ball->Fail();
@@ -366,16 +397,22 @@ TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
   EXPECT_EQ(NewAddNanGuaReward::SpriteIndex("vampire"), 6);
   EXPECT_EQ(NewAddNanGuaReward::SpriteIndex("nothing"), 5);
 
-  GameObject* target = World::Current().Create("target");
-  target->tag = "spriteTargetPos";
-  target->SetPosition({300, 40, 0});
+  // The stamina counter's spot on the canvas, shown while the main screen is hidden.
+  GameObject* target = World::Current().FindWithTag("spriteTargetPos");
+  ASSERT_NE(target, nullptr);
   ball->picMove("spirit");
   auto flights = World::Current().FindObjectsOfType<PicMoveByCruve>();
   ASSERT_EQ(flights.size(), 1u);
   GameObject* icon = flights[0]->gameObject();
   EXPECT_EQ(icon->GetComponent<Image>()->sprite, flights[0]->sprite);
-  Frames(50);  // 0.83 s: most of the way
-  EXPECT_GT(icon->position().x, 200.0f);
+  auto gap = [&] {
+    Vec2 d = CanvasCentreOf(target) - CanvasCentreOf(icon);
+    return std::sqrt(d.x * d.x + d.y * d.y);
+  };
+  const float start = gap();
+  ASSERT_GT(start, 100.0f);
+  Frames(50);  // 0.83 s: most of the way, on screen as well as in its transform
+  EXPECT_LT(gap(), start * 0.2f);
   Frames(20);
   EXPECT_TRUE(World::Current().FindObjectsOfType<PicMoveByCruve>().empty());
 }
