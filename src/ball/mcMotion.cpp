@@ -29,13 +29,7 @@ using namespace mcHelpers;
 
 namespace mcHelpers {
 std::string localized(const std::string& key, const std::string& xxx) {
-  std::string s = key;
-  if (auto* lang = LanguageLocalizationManager::GetInstance()) {
-    std::string t = xxx.empty() ? lang->GetString(key) : lang->GetString(key, xxx);
-    if (t != LanguageLocalizationManager::kNotFound) return t;
-  }
-  if (!xxx.empty()) LanguageLocalizationManager::ReplaceAll(s, "XXX", xxx);
-  return s;
+  return LanguageLocalizationManager::TextOr(key, xxx);
 }
 bool rewardLevel() { return Base::gametype == 2; }
 bool ownedSkin(int id) { return id >= 0 && size_t(id) < Base::strSkin.size() && Base::strSkin[size_t(id)] != '0'; }

@@ -1,13 +1,20 @@
 // The profile setter of the ball controller.
 #include "ball/mc.h"
+
+#include <string>
+
 #include "platform/Prefs.h"
 #include "tower/Base.h"
+#include "ui/UI.h"
 
 namespace {
-// Hooks into the UI controller, which is not built yet: its currency counters and the hell
-// tickets label ("x" and the count).
-void updateDataCurrency() {}
-void showHellTickets(int count) {}
+// Currency changes may come before the screens exist (profile load, tests without a UI).
+void updateDataCurrency() {
+  if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+}
+void showHellTickets(int count) {
+  if (UI* ui = UI::Instance()) UI::SetText(ui->hellTickets, "x" + std::to_string(count));
+}
 }  // namespace
 
 void mc::setPrefs(const std::string& name, int value) {

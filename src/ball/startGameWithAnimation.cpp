@@ -21,13 +21,7 @@ namespace {
 constexpr float kFieldOfView = 60.0f;
 constexpr float kPushDegrees = 5.0f;
 
-std::string localized(const std::string& key) {
-  if (auto* lang = LanguageLocalizationManager::GetInstance()) {
-    std::string s = lang->GetString(key);
-    if (s != LanguageLocalizationManager::kNotFound) return s;
-  }
-  return key;
-}
+std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
 
 // Opens the shop on a page. The shop's controller is not in the scene yet; until it is, a
 // refusal for lack of stamina offers only the message box.

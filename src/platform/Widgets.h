@@ -55,6 +55,9 @@ class Text : public DataComponentT<Text> {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
   bool richText = true;
+  // A rim this wide (canvas units) in the shade the letters are not: dark letters get a light
+  // rim, light ones a dark rim, so a label whose colour the game switches reads on any ground.
+  float outline = 0;
 };
 
 class Image : public DataComponentT<Image> {

@@ -225,6 +225,8 @@ void buildInGame(UI& u, mc* ball, GameObject* canvas) {
   GameObject* from = circled("levelFromCircle", "levelFrom", -330, kPlayAccent);
   GameObject* to = circled("levelToCircle", "levelTo", 330, kWhite);
   GameObject* score = value("scoreText", info, {0.5f, 1}, {0, -300}, {900, 200}, 150, kWhite, "0");
+  // The level's kind turns these three black or white: a rim keeps them readable either way.
+  for (GameObject* g : {from, to, score}) g->GetComponent<engine::Text>()->outline = 3;
   GameObject* combo = value("scoreNowText", info, {0.5f, 1}, {0, -440}, {600, 100}, 70, kPlayAccent);
   combo->SetActive(false);
 

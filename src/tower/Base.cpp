@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ball/ChangeThemes.h"
+#include "ball/MainCamera.h"
 #include "ball/mc.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
@@ -15,6 +16,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "services/ZVXAdmobManager.h"
 #include "tower/LayerDecorations.h"
 #include "tower/LevelBuilder.h"
 #include "tower/TowerRotation.h"
@@ -24,32 +26,31 @@
 using engine::Prefs;
 
 namespace {
-// Hooks into parts of the game that are not built yet; each does nothing until its part exists.
+// Without a UI there is nobody to ask for a video, so the ad manager is not even created.
+void requestRewardedVideoIfNone() {
+  UI* ui = UI::Instance();
+  if (!ui) return;
+  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  if (!ads || !ads->IsRewardedVideoReady()) ui->tryRequestRewardedVideoAd();
+}
 
-// The ad manager: no rewarded video is ready yet, and its seconds clock is the wall clock.
-bool adManagerIsRewardedVideoReady() { return false; }
-int64_t adManagerTimeStampSeconds() { return engine::WallClock::NowUtcMillis() / 1000; }
-// The UI asks the ad manager for a rewarded video.
-void tryRequestRewardedVideoAd() {}
-// The shop page on its stamina packs (shop type 1).
+// The shop's page switcher is not built yet; until it is, a start without stamina only says so.
 void showStaminaShop() { Debug::Log("[Base] no stamina left; the level is not built"); }
-// The ball's front decoration for the level kind.
-void playFrontScenceEffect() {}
-// The main camera starts following the ball.
-void startCameraFollow() {}
+
+void playFrontScenceEffect() {
+  if (mc* ball = mc::Instance()) ball->playFrontScenceEffect();
+}
+
+void startCameraFollow() {
+  if (MainCamera* cam = MainCamera::Instance()) cam->isFolloving = true;
+}
 
 void show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
 }
 
 // The text of a key, or the key itself when the table has no such line.
-std::string localized(const std::string& key) {
-  if (auto* lang = LanguageLocalizationManager::GetInstance()) {
-    std::string s = lang->GetString(key);
-    if (s != LanguageLocalizationManager::kNotFound) return s;
-  }
-  return key;
-}
+std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
 
 engine::Vec3 ballPosition() {
   mc* ball = mc::Instance();
@@ -60,7 +61,7 @@ engine::Vec3 ballPosition() {
 // ---------------------------------------------------------------- scene start
 
 void Base::Start() {
-  if (!adManagerIsRewardedVideoReady()) tryRequestRewardedVideoAd();
+  requestRewardedVideoIfNone();
   if (currentLevel + 1 > Config::vardata().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt("2018.11.8GiftUIHasShow") == 0)
     Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
@@ -91,7 +92,7 @@ void Base::StartGame() {
   for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
     Prefs::SetInt(key, 0);
   mc::startTime = engine::WallClock::NowLocal();
-  (void)adManagerTimeStampSeconds();
+  (void)ZVXAdmobManager::GetTimeStamp(true);
 }
 
 void Base::deletePlatforms() {

@@ -9,29 +9,50 @@
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
+#include "platform/Widgets.h"
 #include "platform/WallClock.h"
 #include "services/InternalUtil.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
+#include "ui/LanguageLocalizationManager.h"
+#include "ui/UI.h"
 
 using engine::Prefs;
 
 namespace {
-// Hooks into pieces of the game that are not built yet; each does nothing until its piece exists.
-
 // The ad mediation front end (interstitials, rewarded videos, banners).
 void initAdFrontEnd() { MediationAds::Initialize(); }
 // Vibration and device facts.
 void initDeviceUtilities() { InternalUtil::Initialize(); }
-// The UI controller's currency counters.
-void refreshCurrencyDisplay() {}
-// The ball's score and level labels (white on challenge levels) and the UI's stage label.
-void showLevelKind(bool whiteLabels, const char* stageKey) {}
-// The skins screen on "SkinSetting" rebuilds its cells.
+
+// A scene built without screens has no counters to refresh.
+void refreshCurrencyDisplay() {
+  if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+}
+
+void paintText(const engine::ObjectRef& r, engine::Color c) {
+  if (engine::GameObject* g = r.get())
+    if (auto* t = g->GetComponent<engine::Text>()) t->color = c;
+}
+
+std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
+
+// The ball's score and level labels (white on challenge levels) and, for a special level, the
+// stage label; a normal level leaves the stage label as it is.
+void showLevelKind(bool whiteLabels, const char* stageKey) {
+  if (mc* ball = mc::Instance()) {
+    const engine::Color c = whiteLabels ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+    for (const engine::ObjectRef* label : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) paintText(*label, c);
+  }
+  if (!*stageKey) return;
+  if (UI* ui = UI::Instance()) ui->ShowStageText(localized(stageKey));
+}
+
+// The skins screen ("SkinSetting") and the ball's skin models ("SkinsList", "NowSkinIndex") are
+// not built yet: owning a skin only changes the profile, and no skin model can be worn.
 void refreshSkinsScreen() {}
-// The ball's skin models ("SkinsList") and the worn-model marker ("NowSkinIndex").
 int skinModelCount() { return 0; }
-void showSkinModel(int id) {}
+void showSkinModel(int) {}
 
 std::vector<std::string> split(const std::string& text, char sep) {
   std::vector<std::string> parts;

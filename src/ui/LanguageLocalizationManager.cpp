@@ -170,3 +170,13 @@ void LanguageLocalizationManager::RegisterTemplate() {
   t->AddComponent<LanguageLocalizationManager>();
   engine::Resources::RegisterTemplate(name, t);
 }
+
+std::string LanguageLocalizationManager::TextOr(const std::string& key, const std::string& xxx) {
+  if (auto* lang = GetInstance()) {
+    std::string t = xxx.empty() ? lang->GetString(key) : lang->GetString(key, xxx);
+    if (t != kNotFound) return t;
+  }
+  std::string s = key;
+  if (!xxx.empty()) ReplaceAll(s, "XXX", xxx);
+  return s;
+}

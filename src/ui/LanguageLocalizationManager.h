@@ -26,6 +26,9 @@ class LanguageLocalizationManager : public engine::ComponentT<LanguageLocalizati
   // With every "XXX" (and then every "YYY") replaced; no colour tags.
   std::string GetString(const std::string& key, const std::string& XXX);
   std::string GetString(const std::string& key, const std::string& XXX, const std::string& YYY);
+  // The current language's text of a key (its "XXX" filled when given), or the key itself
+  // when there is no manager or no such line: a label never shows "String not found!".
+  static std::string TextOr(const std::string& key, const std::string& xxx = "");
   int GetCurrentLanguage() const { return currentLanguage; }
   // Rebuilds the map for the system language and stores the choice as "currentLanguage".
   void LoadLocalization();

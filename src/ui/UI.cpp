@@ -237,7 +237,7 @@ void UI::showSkillInfoBox() { Show(skillInfoBox, true); }
 void UI::closeSkillInfoBox() { Show(skillInfoBox, false); }
 
 void UI::showHellModeBox() {
-  SetText(hellTickets, std::to_string(Base::currentTickets));
+  SetText(hellTickets, "x" + std::to_string(Base::currentTickets));
   Show(hellModeBox, true);
   playClick();
 }

@@ -185,20 +185,32 @@ void Renderer::Impl::drawCanvases() {
       style.wrapWidth = t->wrap ? std::max(1.0f, rr.width / sx) : 0.0f;
       style.alignment = t->alignment;
       style.richText = t->richText;
-      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) {
+      // Each bitmap placed in the label's box by its alignment, shifted by (dx, dy) pixels.
+      auto place = [&](const TextBitmap* bmp, float alpha, float dx, float dy) {
         float uv[4];
-        if (atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) {
-          setClip(clip);
-          float w = float(bmp->width) * sx, h = float(bmp->height) * sy;
-          int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
-          float x = rr.x + (rr.width - w) * 0.5f * float(col);
-          float y = rr.y + (rr.height - h) * 0.5f * float(row);
-          if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
-          Color c{1, 1, 1, Clamp01(t->color.a)};
-          pushQuad(ui, {x, y, w, h}, uv, c, 0, 1, 0, true);
-          ++stats.widgets;
+        if (!atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) return;
+        setClip(clip);
+        float w = float(bmp->width) * sx, h = float(bmp->height) * sy;
+        int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
+        float x = rr.x + (rr.width - w) * 0.5f * float(col);
+        float y = rr.y + (rr.height - h) * 0.5f * float(row);
+        if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
+        pushQuad(ui, {x + dx, y + dy, w, h}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
+        ++stats.widgets;
+      };
+      if (t->outline > 0) {
+        const Color& k = t->color;
+        const bool dark = 0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b < 0.5f;
+        TextStyle rim = style;
+        rim.color = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+        if (const TextBitmap* bmp = text.Rasterize(t->text, rim)) {
+          const float d = std::max(1.0f, t->outline * scale), e = d * 0.7071f;
+          const float alpha = Clamp01(t->color.a) * (dark ? 0.85f : 0.6f);
+          const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+          for (const auto& o : offsets) place(bmp, alpha, o[0], o[1]);
         }
       }
+      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a), 0, 0);
     }
     Clip inner = clip;
     if (g->GetComponent<ScrollRect>()) {

@@ -1,0 +1,199 @@
+// How the tower and the profile reach the screens, the ball, the camera and the ad manager,
+// and that each of them may be missing.
+#include <string>
+#include <vector>
+
+#include "ball/MainCamera.h"
+#include "ball/mc.h"
+#include "platform/Widgets.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AdSettings.h"
+#include "services/ZVXAdmobManager.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/LanguageLocalizationManager.h"
+#include "ui/UI.h"
+
+using namespace engine;
+
+namespace {
+class BaseHooksTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    services::AdServices::Shutdown();
+    ZVXAdmobManager::ForgetInstance();
+    adsFill(1);
+    Prefs::SetInt("currentSpirit", 5);
+  }
+  // Ads that load at once; a share `fill` of them fills, the rest find no ad.
+  static void adsFill(double fill) {
+    services::AdServiceSettings s;
+    s.loadDelaySeconds = 0;
+    s.networkErrorRate = 0;
+    s.fillRate = fill;
+    services::AdSettings::Set(s);
+  }
+  void TearDown() override {
+    services::AdServices::Shutdown();  // the SDK's worker goes before the world
+    ZVXAdmobManager::ObserveReports({});
+    EngineFixture::TearDown();
+    ZVXAdmobManager::ForgetInstance();
+    services::AdSettings::Reset();
+    mc::nextRewards = -1;
+  }
+  Base* load(int level) {
+    Prefs::SetInt("currentLevel", level);
+    EXPECT_TRUE(LoadGameScene());
+    return Base::Instance();
+  }
+  void settle(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      ASSERT_TRUE(services::AdSdk::WaitIdle());
+    }
+  }
+  static Text* text(const ObjectRef& r) { return r ? r->GetComponent<Text>() : nullptr; }
+  // The translation the scene's language manager holds for a key.
+  static std::string localized(const char* key) {
+    auto* lang = LanguageLocalizationManager::GetInstance();
+    return lang ? lang->GetString(key) : "";
+  }
+};
+}  // namespace
+
+TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegative) {
+  load(0);
+  UI* ui = UI::Instance();
+  ASSERT_NE(ui, nullptr);
+  Base::currentReverseMoney = 7;
+  struct Case {
+    const char* name;
+    int value;
+    ObjectRef UI::*label;
+    const char* shows;
+  } cases[] = {
+      {"spirit", 3, &UI::spiritCount, "3"},
+      {"revivemoney", 8, &UI::ReviveCount, "8"},
+      {"currentTickets", 4, &UI::hellTickets, "x4"},
+      {"coin", 2, &UI::ReviveCount, "8"},  // every accepted change redraws the wallet
+      {"gold", 2, &UI::ReviveCount, "8"},  // so does a name the setter does not know
+      {"revivemoney", -1, &UI::ReviveCount, "?"},
+      {"currentTickets", -1, &UI::hellTickets, "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+    Text* label = text(ui->*c.label);
+    ASSERT_NE(label, nullptr);
+    label->text = "?";
+    mc::setPrefs(c.name, c.value);
+    EXPECT_EQ(label->text, c.shows);
+  }
+}
+
+TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
+  struct Case {
+    int level, rewardRow;
+    Color labels;
+    const char* stageKey;  // none: the stage label stays hidden
+  } cases[] = {
+      {0, -1, {0, 0, 0, 1}, nullptr},      // normal
+      {9, -1, {1, 1, 1, 1}, "CHALLENGE"},  // row 10 is a challenge level
+      {0, 2, {0, 0, 0, 1}, "REWARDS"},     // a row of the reward table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level * 100 + c.rewardRow);
+    mc::nextRewards = c.rewardRow;
+    load(c.level);
+    mc* ball = mc::Instance();
+    UI* ui = UI::Instance();
+    ASSERT_TRUE(ball && ui);
+    for (const ObjectRef* r : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) {
+      Text* label = text(*r);
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->color.r, c.labels.r) << (*r)->name;
+      EXPECT_EQ(label->color.g, c.labels.g) << (*r)->name;
+      EXPECT_EQ(label->color.b, c.labels.b) << (*r)->name;
+    }
+    EXPECT_EQ(ui->stageText->activeSelf(), c.stageKey != nullptr);
+    if (c.stageKey) EXPECT_EQ(text(ui->stageText)->text, localized(c.stageKey));
+  }
+}
+
+TEST_F(BaseHooksTest, AGameStartReloadsTheWalletIntoTheCounters) {
+  Base* b = load(0);
+  ASSERT_NE(b, nullptr);
+  UI* ui = UI::Instance();
+  Prefs::SetInt("revivemoney", 6);
+  text(ui->ReviveCount)->text = "?";
+  b->StartGame();
+  EXPECT_EQ(text(ui->ReviveCount)->text, "6");
+}
+
+TEST_F(BaseHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
+  for (int level : {0, 9}) {
+    SCOPED_TRACE(level);
+    Base* b = load(level);
+    mc* ball = mc::Instance();
+    ASSERT_TRUE(b && ball);
+    World& w = World::Current();
+    std::vector<GameObject*> effects = {w.Create("front0"), w.Create("front1"), w.Create("front2")};
+    ball->frontScenceEffect = effects;
+    b->StartGame();
+    ASSERT_GT(b->platforms.size(), 2u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Base::gametype) << k;
+  }
+}
+
+TEST_F(BaseHooksTest, ANextLevelStartsWithTheCameraFollowing) {
+  Base* b = load(3);
+  MainCamera* cam = MainCamera::Instance();
+  ASSERT_TRUE(b && cam);
+  cam->isFolloving = false;  // as the win's lift leaves it
+  mc::go2Next = true;
+  b->Start();
+  EXPECT_TRUE(cam->isFolloving);
+  EXPECT_FALSE(mc::go2Next);
+  EXPECT_EQ(mc::stat, userstat::PLAYING);
+  EXPECT_GT(b->platforms.size(), 2u);
+}
+
+TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
+  for (double fill : {1.0, 0.0}) {
+    SCOPED_TRACE(fill);
+    adsFill(fill);
+    Base* b = load(0);
+    ASSERT_NE(b, nullptr);
+    settle(5);  // the first loads have filled or failed
+    ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    const bool ready = ads->IsRewardedVideoReady();
+    EXPECT_EQ(ready, fill == 1.0);
+    size_t reports = 0;
+    ZVXAdmobManager::ObserveReports([&reports](const std::string&, const std::string&) { ++reports; });
+    const int requests = ads->_rewardBasedVideoAdRequestCount;
+    b->Start();
+    ZVXAdmobManager::ObserveReports({});
+    EXPECT_EQ(ads->_rewardBasedVideoAdRequestCount, requests + (ready ? 0 : 1));
+    if (ready) EXPECT_EQ(reports, 0u) << "a ready video is not asked for again";
+    services::AdServices::Shutdown();
+    ZVXAdmobManager::ForgetInstance();
+  }
+}
+
+TEST_F(BaseHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
+  Prefs::SetInt("currentLevel", 9);  // a challenge level: labels and stage text are wanted
+  Prefs::SetInt("currentSpirit", 0);  // and no stamina, so the shop would be wanted too
+  mc::go2Next = true;
+  World& w = World::Current();
+  w.BeginBatch();
+  Base* b = w.Create("Base")->AddComponent<Base>();
+  w.EndBatch();
+  Frames(1);
+  EXPECT_FALSE(mc::go2Next);
+  EXPECT_EQ(b->platforms.size(), 0u);
+  EXPECT_EQ(w.Find("AdmobUtil", true), nullptr) << "nobody could show a video, so none is asked for";
+  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) mc::setPrefs(name, 2);
+  EXPECT_EQ(Base::currentTickets, 2);
+}
