@@ -206,6 +206,49 @@ TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
   }
 }
 
+TEST_F(BallPlayTest, DragFallsWithDepthAndFreeFallAndAFlashHoldsItUntilAContact) {
+  ASSERT_NE(start(12), nullptr);
+  const int n = layers();
+  ASSERT_GT(n, 4);
+  Rigidbody* rb = ball->body();
+  ASSERT_NE(rb, nullptr);
+  const float dt = 1.0f / 60.0f;
+  // (layer index, seconds already in free fall) → startDrag 1.5 … finalDrag 0.8 by depth,
+  // minus 0.1 … 1.68 over 1.98 s of falling, never below 0.
+  struct Case { int id; float falling; float drag; };
+  const float half = 1.5f + (0.8f - 1.5f) * (float((n - 1) / 2) / float(n - 1));
+  for (const Case& c : {Case{0, 0.0f, 1.5f - 0.1f - 1.58f * dt / 1.98f},
+                        Case{(n - 1) / 2, 0.99f - dt, half - 0.89f},
+                        Case{n - 1, 5.0f, 0.0f}}) {
+    ball->currentPlayformId = c.id;
+    ball->dropTime = c.falling;
+    ball->gameObject()->SetPosition({0, layer(c.id)->position().y + 5, ball->gameObject()->position().z});
+    Frames(1);
+    EXPECT_NEAR(rb->drag, c.drag, 1e-3f) << "layer " << c.id << ", falling " << c.falling << " s";
+  }
+
+  // The flash: 6.2 while it runs, then the depth's drag alone (no fall term) in the frame it ends.
+  ball->currentPlayformId = 0;
+  ball->gameObject()->SetPosition({0, layer(0)->position().y + 5, ball->gameObject()->position().z});
+  ball->Flash();
+  EXPECT_EQ(Prefs::GetInt("FlashCount"), 1);
+  for (int i = 0; i < 300; ++i) {  // 3.6 s is 216 frames
+    ball->dropTime = 0.5f;
+    Frames(1);
+    if (ball->flashTime <= 0) break;
+    ASSERT_FLOAT_EQ(rb->drag, 6.2f) << "frame " << i;
+  }
+  EXPECT_EQ(ball->flashTime, 0.0f);
+  EXPECT_FLOAT_EQ(rb->drag, 1.5f);
+
+  // Any solid contact ends it at once.
+  ball->Flash();
+  ASSERT_GT(ball->flashTime, 0.0f);
+  ball->OnSolidContact(segment("Untagged", 0));
+  EXPECT_EQ(ball->flashTime, 0.0f);
+  EXPECT_FALSE(ball->psFlash->activeSelf());
+}
+
 TEST_F(BallPlayTest, ABoostNearTheBottomStopsAtTheFinishLayer) {
   ASSERT_NE(start(0), nullptr);
   const int n = layers();
