@@ -127,12 +127,6 @@ class GameObject {
 
  private:
   friend class World;
-
-// What a watched object reports.
-enum WatchChange : uint8_t {
-  kWatchMoved = 1,     // its local transform
-  kWatchRelinked = 2,  // its parent, or the list or order of its children
-};
   friend class Component;
   GameObject() = default;
   void attach(std::shared_ptr<Component> c);
