@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/Split.h"
 #include "diagnostics/Debug.h"
 
 namespace {
@@ -25,15 +26,7 @@ bool CSV::loadData(std::string_view data) {
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
     std::string_view line = std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    std::vector<std::string> row;
-    size_t start = 0;
-    while (true) {
-      size_t comma = line.find(',', start);
-      row.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-      if (comma == std::string_view::npos) break;
-      start = comma + 1;
-    }
-    m_ArrayData.push_back(std::move(row));
+    m_ArrayData.push_back(SplitOn(line, ','));
     if (end == std::string::npos) break;
     pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ball/mc.h"
+#include "common/Split.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -54,16 +55,6 @@ void refreshSkinsScreen() {}
 int skinModelCount() { return 0; }
 void showSkinModel(int) {}
 
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
 
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 }  // namespace
@@ -112,7 +103,7 @@ void Base::GetBaseData() {
     firstTime = now;
     Prefs::SetString("firstTime", firstTime);
   } else {
-    std::vector<std::string> parts = split(lastTime, '#');
+    std::vector<std::string> parts = SplitOn(lastTime, '#');
     if (parts.size() > 4 && (parts[0] != std::to_string(today.year) || parts[1] != std::to_string(today.month) ||
                              parts[2] != std::to_string(today.day))) {
       loginDays += 1;
@@ -167,7 +158,7 @@ void Base::loadList(const char* key, std::string& text, std::array<int, kIdCount
   std::array<int, kIdCount> kept{};
   if (std::count(text.begin(), text.end(), ',') == kIdCount - 1) {
     // Twenty parts but some are not numbers: keep the good ones rather than zero them all.
-    std::vector<std::string> parts = split(text, ',');
+    std::vector<std::string> parts = SplitOn(text, ',');
     for (int i = 0; i < kIdCount; ++i) kept[size_t(i)] = CSV::ParseInt(parts[size_t(i)]).value_or(0);
     Debug::LogWarning(std::string("[Base] \"") + key + "\" held a part that is not a number; it reads as 0");
   }
@@ -186,7 +177,7 @@ std::string Base::JoinList(const std::array<int, kIdCount>& values) {
 }
 
 bool Base::SplitList(const std::string& text, std::array<int, kIdCount>& out) {
-  std::vector<std::string> parts = split(text, ',');
+  std::vector<std::string> parts = SplitOn(text, ',');
   if (int(parts.size()) != kIdCount) return false;
   std::array<int, kIdCount> v{};
   for (int i = 0; i < kIdCount; ++i) {

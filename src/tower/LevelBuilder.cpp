@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/Split.h"
 #include "config/CSV.h"
 #include "diagnostics/Debug.h"
 #include "platform/GameObject.h"
@@ -29,17 +30,6 @@ constexpr std::array<Grade, 11> kGrades = {{
 }};
 constexpr std::array<const char*, kGradeLists> kListNames = {"begin", "easy", "mid", "hard", "harder", "hell"};
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t at = s.find(sep, start);
-    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return out;
-}
 
 // Lenient whole number: leading digits with an optional sign, 0 otherwise.
 int toInt(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
@@ -100,7 +90,7 @@ void EaseForFailures(GradeCounts& counts, int level, int failCount, int blessCou
 }
 
 std::vector<std::string> PickupParts(const std::string& cell) {
-  std::vector<std::string> parts = split(cell, '#');
+  std::vector<std::string> parts = SplitOn(cell, '#');
   if (parts.size() < 3) return {"0", "0", "0"};
   return parts;
 }
@@ -109,7 +99,7 @@ int BoostCount(const LevelRow& row) { return std::max(0, toInt(PickupParts(row.b
 
 std::vector<std::string> ManualEntries(const std::string& manual) {
   if (manual.empty()) return {};
-  std::vector<std::string> entries = split(manual, '#');
+  std::vector<std::string> entries = SplitOn(manual, '#');
   if (entries.size() < 3) return {};
   return entries;
 }
@@ -119,7 +109,7 @@ std::vector<ManualLayer> ParseManual(const std::vector<std::string>& entries) {
   out.reserve(entries.size());
   ManualLayer last;  // before the first full entry: begin, index 1, angle 0, step 0
   for (const std::string& e : entries) {
-    std::vector<std::string> parts = split(e, ':');
+    std::vector<std::string> parts = SplitOn(e, ':');
     if (parts.size() >= 3) {
       int grade = std::clamp(toInt(parts[0]), 1, 6);
       last.list = GradeOf(grade).list;
