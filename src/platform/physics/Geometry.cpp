@@ -113,13 +113,12 @@ bool SphereVsSphere(Vec3 c, float r, const Shape& s, float margin, Contact& out)
   return true;
 }
 
-bool SphereVsBox(Vec3 c, float r, const Shape& s, float margin, Contact& out) {
-  Vec3 q = s.rot.Inverse() * (c - s.center);
-  Vec3 h = s.half;
-  Vec3 cl{Clamp(q.x, -h.x, h.x), Clamp(q.y, -h.y, h.y), Clamp(q.z, -h.z, h.z)};
+// A sphere centred at q in the shape's own frame, cl the shape's closest point to q: the
+// contact through cl, or, when the centre lies inside, through the way out `exit` finds.
+template <class Exit>
+bool SphereContactLocal(const Shape& s, Vec3 q, Vec3 cl, float r, float reach, Exit&& exit, Contact& out) {
   Vec3 d = q - cl;
   float d2 = Vec3::Dot(d, d);
-  float reach = r + margin;
   if (d2 > reach * reach) return false;
   if (d2 > 1e-18f) {
     float dist = std::sqrt(d2);
@@ -128,24 +127,34 @@ bool SphereVsBox(Vec3 c, float r, const Shape& s, float margin, Contact& out) {
     out.depth = r - dist;
     return true;
   }
-  // Centre inside: leave through the nearest face.
-  Vec3 gap{h.x - std::fabs(q.x), h.y - std::fabs(q.y), h.z - std::fabs(q.z)};
   Vec3 n;
   float e;
-  if (gap.y <= gap.x && gap.y <= gap.z) {
-    n = {0, q.y >= 0 ? 1.0f : -1.0f, 0};
-    e = gap.y;
-  } else if (gap.x <= gap.z) {
-    n = {q.x >= 0 ? 1.0f : -1.0f, 0, 0};
-    e = gap.x;
-  } else {
-    n = {0, 0, q.z >= 0 ? 1.0f : -1.0f};
-    e = gap.z;
-  }
+  exit(n, e);
   out.normal = s.rot * n;
   out.point = s.rot * (q + n * e) + s.center;
   out.depth = r + e;
   return true;
+}
+
+bool SphereVsBox(Vec3 c, float r, const Shape& s, float margin, Contact& out) {
+  Vec3 q = s.rot.Inverse() * (c - s.center);
+  Vec3 h = s.half;
+  Vec3 cl{Clamp(q.x, -h.x, h.x), Clamp(q.y, -h.y, h.y), Clamp(q.z, -h.z, h.z)};
+  // Centre inside: leave through the nearest face.
+  auto exit = [&](Vec3& n, float& e) {
+    Vec3 gap{h.x - std::fabs(q.x), h.y - std::fabs(q.y), h.z - std::fabs(q.z)};
+    if (gap.y <= gap.x && gap.y <= gap.z) {
+      n = {0, q.y >= 0 ? 1.0f : -1.0f, 0};
+      e = gap.y;
+    } else if (gap.x <= gap.z) {
+      n = {q.x >= 0 ? 1.0f : -1.0f, 0, 0};
+      e = gap.x;
+    } else {
+      n = {0, 0, q.z >= 0 ? 1.0f : -1.0f};
+      e = gap.z;
+    }
+  };
+  return SphereContactLocal(s, q, cl, r, r + margin, exit, out);
 }
 
 bool SphereVsSector(Vec3 c, float r, const Shape& s, float margin, Contact& out) {
@@ -159,23 +168,7 @@ bool SphereVsSector(Vec3 c, float r, const Shape& s, float margin, Contact& out)
   float cx, cz;
   SectorClosest2D(s, q.x, q.z, cx, cz);
   Vec3 cl{cx, Clamp(q.y, s.bottom, s.top), cz};
-  Vec3 d = q - cl;
-  float d2 = Vec3::Dot(d, d);
-  if (d2 > reach * reach) return false;
-  if (d2 > 1e-18f) {
-    float dist = std::sqrt(d2);
-    out.normal = s.rot * (d / dist);
-    out.point = s.rot * cl + s.center;
-    out.depth = r - dist;
-    return true;
-  }
-  Vec3 n;
-  float e;
-  SectorExit(s, q, n, e);
-  out.normal = s.rot * n;
-  out.point = s.rot * (q + n * e) + s.center;
-  out.depth = r + e;
-  return true;
+  return SphereContactLocal(s, q, cl, r, reach, [&](Vec3& n, float& e) { SectorExit(s, q, n, e); }, out);
 }
 
 // Ray against a sector in its own frame. Each face counts only where the ray enters it.
