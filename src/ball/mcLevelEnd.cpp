@@ -69,21 +69,16 @@ void mc::Win() {
   const int skin = checkSkin();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
-  const bool ask = skin >= 0 && ui && !UI::Shown(ui->messagebox);
-  if (ask) {
-    ui->MessageBoxYes_No(
-        localized("GETSKIN"), "",
-        [this, skin] {
-          Base::UISetSkin(skin);
-          NextLevel();
-          if (UI* u = UI::Instance()) u->CloseMessageBox(0);
-        },
-        [this] {
-          NextLevel();
-          if (UI* u = UI::Instance()) u->CloseMessageBox(0);
-        },
-        skin + 1);
-  }
+  auto wear = [this, skin] {
+    Base::UISetSkin(skin);
+    NextLevel();
+    if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+  };
+  auto keep = [this] {
+    NextLevel();
+    if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+  };
+  const bool ask = skin >= 0 && ui && ui->MessageBoxYes_No(localized("GETSKIN"), "", wear, keep, skin + 1);
   if (!(ui && UI::Shown(ui->messagebox)) && Prefs::GetInt("2018.11.7GiftShowFlag") == 1)
     Prefs::SetInt("2018.11.7GiftShowFlag", 0);
   if (!ask) NextLevel();

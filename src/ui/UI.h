@@ -125,7 +125,8 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
 
   // ----- message box (one at a time; a request while it is up is dropped)
   void MessageBox(const std::string& text, const std::string& title, UI_Callback::Click callback);
-  void MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
+  // True when the question is now up (false when another box holds the one message box).
+  bool MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
                         UI_Callback::Click noCallback, int iconid);
   // ctype 1 comes from the background and close control: a question ignores it.
   void CloseMessageBox(int ctype);

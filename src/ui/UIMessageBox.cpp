@@ -37,9 +37,9 @@ void UI::MessageBox(const std::string& text, const std::string& title, UI_Callba
   if (callback) _callback = std::move(callback);
 }
 
-void UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
+bool UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
                           UI_Callback::Click noCallback, int iconid) {
-  if (Shown(messagebox)) return;
+  if (Shown(messagebox)) return false;
   messageboxType = 1;
   Show(messageBG, false);
   Show(messageClose, false);
@@ -57,6 +57,7 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_
     Show(messageTitle, true);
   }
   Show(messagebox, true);
+  return true;
 }
 
 void UI::CloseMessageBox(int ctype) {
