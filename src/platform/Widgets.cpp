@@ -16,6 +16,28 @@ float CanvasScaler::ScaleFactor(int screenW, int screenH) const {
   return std::pow(2.0f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
 }
 
+void LayoutGroup::Arrange() {
+  const int cols = std::max(1, columns);
+  int i = 0;
+  for (GameObject* child : gameObject()->children()) {
+    if (!child->activeSelf() || child->pendingDestroy()) continue;
+    auto* r = child->GetComponent<RectTransform>();
+    if (!r) continue;
+    const int col = i % cols, row = i / cols;
+    r->anchorMin = r->anchorMax = {0.5f, 1.0f};
+    r->pivot = {0.5f, 1.0f};
+    r->sizeDelta = cellSize;
+    r->anchoredPosition = {(float(col) - float(cols - 1) * 0.5f) * (cellSize.x + spacing.x),
+                           -(paddingTop + float(row) * (cellSize.y + spacing.y))};
+    ++i;
+  }
+  if (!fitHeight) return;
+  if (auto* own = gameObject()->GetComponent<RectTransform>()) {
+    const int rows = (i + cols - 1) / cols;
+    own->sizeDelta.y = paddingTop + float(rows) * cellSize.y + float(std::max(0, rows - 1)) * spacing.y;
+  }
+}
+
 void Button::Click() {
   auto copy = listeners_;
   for (auto& f : copy)

@@ -93,6 +93,21 @@ class ScrollRect : public DataComponentT<ScrollRect> {
   Vec2 normalizedPosition{0, 1};
 };
 
+// Places its shown children in a grid from its top edge, row by row, as cells of one size:
+// one column makes a vertical list. Arranged after every frame's updates and on demand.
+class LayoutGroup : public ComponentT<LayoutGroup> {
+ public:
+  int columns = 1;
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{0, 0};
+  float paddingTop = 0;
+  // Also sets its own height to the rows it holds (a scroll view's content).
+  bool fitHeight = false;
+
+  void LateUpdate() override { Arrange(); }
+  void Arrange();
+};
+
 // Where a widget lies on the screen, in pixels from the top-left corner.
 Rect ScreenRectOf(const GameObject* widget);
 // A widget's centre in its canvas's units (y up, from the bottom-left corner).
