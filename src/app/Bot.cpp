@@ -169,7 +169,8 @@ void Step() {
     if (lift()) engine::services::AdServices::Close();
     return;
   }
-  for (const char* name : {"messageYes", "ContinueButton", "StartButton"})
+  // Boxes that open by themselves over the main screen are closed first, as a player would.
+  for (const char* name : {"messageYes", "messageClose", "SevenDayClose", "HellClose", "ContinueButton", "StartButton"})
     if (engine::GameObject* g = shownNamed(name)) {
       tap(g);
       return;

@@ -11,6 +11,7 @@
 #include "app/BallDump.h"
 #include "app/Bot.h"
 #include "app/GameDumps.h"
+#include "app/MetaDump.h"
 #include "app/Options.h"
 #include "app/TowerDump.h"
 #include "app/UIDump.h"
@@ -113,6 +114,7 @@ int RunProgram(const std::vector<std::string>& args) {
   RegisterUIDump();
   RegisterBallDump();
   RegisterCameraDump();
+  RegisterMetaDump();
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;

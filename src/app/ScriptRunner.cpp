@@ -132,7 +132,11 @@ bool ScriptRunner::Step(std::string& error) {
     } else if (c.verb == "release") {
       engine::Input::Release(float(x), float(y));
     } else if (c.verb == "tap") {
-      engine::GameObject* g = engine::World::Current().Find(c.rest);
+      // "name" or "name/child/…": a path below the first shown object of that name.
+      const size_t slash = c.rest.find('/');
+      engine::GameObject* g = engine::World::Current().Find(c.rest.substr(0, slash));
+      if (g && slash != std::string::npos) g = g->FindChild(c.rest.substr(slash + 1));
+      if (g && !g->activeInHierarchy()) g = nullptr;
       auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
       if (!b || !b->enabled() || !b->interactable) return fail("tap " + c.rest + ": no shown button of that name");
       b->Click();

@@ -40,7 +40,7 @@ void startGameWithAnimation::Awake() {
 }
 
 startGameWithAnimation* startGameWithAnimation::Find() {
-  engine::GameObject* g = engine::World::Current().Find("startGameWithAnimation", true);
+  engine::GameObject* g = engine::World::Current().Find("mainstart", true);
   return g ? g->GetComponent<startGameWithAnimation>() : nullptr;
 }
 

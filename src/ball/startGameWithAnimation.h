@@ -7,7 +7,7 @@
 
 class MainCamera;
 
-// On the scene object "startGameWithAnimation"; also reached as a scene singleton.
+// On the scene object "mainstart"; also reached as a scene singleton.
 class startGameWithAnimation : public engine::ComponentT<startGameWithAnimation>,
                                public SingletonManager<startGameWithAnimation> {
  public:
@@ -28,7 +28,7 @@ class startGameWithAnimation : public engine::ComponentT<startGameWithAnimation>
   // Erases the store and loads the game scene afresh.
   void Clean();
 
-  // The "startGameWithAnimation" of the scene, shown or not; null outside the game scene.
+  // The start component on "mainstart", shown or not; null outside the game scene.
   static startGameWithAnimation* Find();
 
  private:

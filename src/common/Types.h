@@ -17,7 +17,17 @@ struct UI_Callback {
 
 // Goods kinds of the shop and rewards.
 enum class GiftItemType { invalide = 0, Removead = 1, Coin = 2, Crown = 3, Spirit = 4, Revive = 5, InfiniteSpirit = 6, InfiniteRevive = 7, Skin = 8 };
-using GiftItem = std::map<GiftItemType, int>;
+// The goods of a pack or a day's reward: non-zero amounts by kind.
+struct GiftItem {
+  std::map<GiftItemType, int> _typecounts;
+  int _Times = 0;  // read from the tables, not used
+  bool empty() const { return _typecounts.empty(); }
+  // The amount of one kind, 0 when the pack holds none.
+  int amount(GiftItemType type) const {
+    auto it = _typecounts.find(type);
+    return it == _typecounts.end() ? 0 : it->second;
+  }
+};
 
 // The int argument of UI.OpenNOADBox: what a watched ad is for.
 namespace AdRequest {

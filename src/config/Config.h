@@ -15,7 +15,7 @@ class Config {
   static CSV& basedata();          // "GradeSet.csv"
   static CSV& rewardsdata();       // "RewardSet.csv"
   static CSV& helldata();          // "GradeSetHell.csv"
-  static CSV& loginrewardsdata();  // "login_rewards.csv"
+  static CSV& loginrewardsdata();  // "login_rewards.csv": registered, read by nothing (the seven-day page has its own table)
   static CSV& pumpindata();        // "pumpin.csv"
 
   static constexpr int SpiritMax = 1;

@@ -90,7 +90,7 @@ void BuildCamera() {
       if (themes->m_EffectParent) themes->m_EffectParent->SetParent(cam, false);
     }
 
-  engine::GameObject* starter = w.Create("startGameWithAnimation");
+  engine::GameObject* starter = w.Create("mainstart");
   auto* clip = starter->AddComponent<engine::Animation>();
   clip->clip = startGameWithAnimation::kClip;
   clip->length = kTapSeconds;

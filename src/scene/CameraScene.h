@@ -11,6 +11,6 @@ namespace GameScene {
 // of "themes.json", over the tower's shared materials. Without a usable file the tower's own
 // scheme stands in (one logged line).
 engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower);
-// "Main Camera" over the ball, and "startGameWithAnimation" with its "MainCameraTap" clip.
+// "Main Camera" over the ball, and "mainstart" with its "MainCameraTap" clip.
 void BuildCamera();
 }  // namespace GameScene

@@ -8,6 +8,7 @@
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
 #include "scene/DebugCanvas.h"
+#include "scene/MetaScreens.h"
 #include "scene/SkinLooks.h"
 #include "platform/services/AdCover.h"
 #include "services/AdTemplates.h"
@@ -80,6 +81,7 @@ void Build() {
   adCanvas->AddComponent<engine::services::AdCoverView>();
 
   if (g_debugOverlay) {
+    BuildDeveloperTools(canvas);
     w.Create("Fps")->AddComponent<Fps>();
     if (UIDebug* dbg = UIDebug::GetInstance()) dbg->gameObject()->SetActive(true);
   }

@@ -121,6 +121,17 @@ void RegisterIcons() {
   });
   shape("icon_off", [](float x, float y) { return segment(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.12f); });
   shape("icon_play", [](float x, float y) { return play(x, y, 1.2f); });
+  shape("icon_calendar", [](float x, float y) {
+    float page = cut(box(x, y, 0, -0.1f, 0.75f, 0.7f) - 0.08f, box(x, y, 0, -0.22f, 0.6f, 0.46f));
+    float rings = unite(box(x, y, -0.4f, 0.68f, 0.08f, 0.2f), box(x, y, 0.4f, 0.68f, 0.08f, 0.2f));
+    float day = box(x, y, -0.18f, -0.3f, 0.16f, 0.14f);
+    return unite(unite(page, rings), day);
+  });
+  shape("icon_check", [](float x, float y) {
+    return unite(segment(x, y, -0.7f, 0.0f, -0.2f, -0.5f, 0.16f), segment(x, y, -0.2f, -0.5f, 0.75f, 0.55f, 0.16f));
+  });
+  // A rounded frame for a highlighted cell.
+  shape("frame", [](float x, float y) { return std::fabs(box(x, y, 0, 0, 0.84f, 0.84f) - 0.1f) - 0.045f; });
 }
 
 }  // namespace GameScene

@@ -8,139 +8,17 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "scene/MetaScreens.h"
+#include "scene/UIBuild.h"
 #include "tower/Base.h"
 #include "ui/LocalizedText.h"
 #include "ui/UI.h"
 
 namespace GameScene {
 namespace {
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-
-// One accent a screen; the rest is white on dark glass.
-const Color kMainAccent{1.0f, 0.42f, 0.24f, 1};
-const Color kPlayAccent{1.0f, 0.78f, 0.2f, 1};
-const Color kFailAccent{1.0f, 0.3f, 0.42f, 1};
-const Color kWinAccent{0.25f, 0.82f, 0.45f, 1};
-const Color kSettingsAccent{0.3f, 0.6f, 1.0f, 1};
-const Color kHellAccent{0.9f, 0.2f, 0.15f, 1};
-const Color kBoxAccent{0.62f, 0.42f, 1.0f, 1};
-const Color kGlass{0.08f, 0.08f, 0.12f, 0.72f};
-const Color kCard{0.13f, 0.13f, 0.19f, 0.96f};
-const Color kDim{0, 0, 0, 0.55f};
-const Color kWhite{1, 1, 1, 1};
-const Color kSoft{1, 1, 1, 0.7f};
+using namespace GameScene::widgets;
 
 UI* ui() { return UI::Instance(); }
-
-GameObject* node(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* g = engine::World::Current().Create(name, parent);
-  auto* r = g->AddComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = pivot;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return g;
-}
-
-GameObject* panel(const char* name, GameObject* parent, bool shown) {
-  GameObject* g = engine::World::Current().Create(name, parent);
-  g->AddComponent<engine::RectTransform>()->Fill();
-  g->SetActive(shown);
-  return g;
-}
-
-engine::Image* paint(GameObject* g, const char* sprite, Color color, float radius = 0, bool blocks = true) {
-  auto* img = g->AddComponent<engine::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->cornerRadius = radius;
-  img->raycastTarget = blocks;
-  return img;
-}
-
-// A full-screen shade that also keeps taps from reaching what lies below.
-GameObject* dim(GameObject* parent) {
-  GameObject* g = panel("dim", parent, true);
-  paint(g, "", kDim);
-  return g;
-}
-
-engine::Text* write(GameObject* g, const std::string& text, int size, bool bold = false, Color color = kWhite) {
-  auto* t = g->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->bold = bold;
-  t->color = color;
-  return t;
-}
-
-// A label whose text comes from the localisation table each time it is shown.
-GameObject* label(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, const char* key, int fontSize,
-                  bool bold = true, Color color = kWhite) {
-  GameObject* g = node(name, parent, anchor, pos, size);
-  write(g, "", fontSize, bold, color);
-  if (key && *key) g->AddComponent<LocalizedText>()->textID = key;
-  return g;
-}
-
-// A number or a text filled by code.
-GameObject* value(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize,
-                  Color color = kWhite, const std::string& text = "") {
-  GameObject* g = node(name, parent, anchor, pos, size);
-  write(g, text, fontSize, true, color);
-  return g;
-}
-
-GameObject* icon(const char* name, GameObject* parent, Vec2 pos, float size, const char* sprite, Color color = kWhite) {
-  GameObject* g = node(name, parent, {0.5f, 0.5f}, pos, {size, size});
-  paint(g, sprite, color, 0, false);
-  return g;
-}
-
-GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                   std::function<void()> onClick, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* g = node(name, parent, anchor, pos, size, pivot);
-  paint(g, "rounded", color, std::min(size.x, size.y) * 0.35f);
-  g->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-  return g;
-}
-
-// A wide button with a localised caption and an optional icon on its left.
-GameObject* wideButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                       const char* key, const char* sprite, std::function<void()> onClick) {
-  GameObject* b = button(name, parent, anchor, pos, size, color, std::move(onClick));
-  GameObject* caption = label("text", b, {0.5f, 0.5f}, {sprite ? 40.0f : 0.0f, 0}, {size.x - 120, size.y}, key, 58);
-  (void)caption;
-  if (sprite) icon("icon", b, {-size.x * 0.5f + 80, 0}, size.y * 0.5f, sprite);
-  return b;
-}
-
-// A round icon button with its caption underneath.
-GameObject* roundButton(const char* name, GameObject* parent, Vec2 pos, const char* sprite, const char* key,
-                        std::function<void()> onClick, Color color = kGlass) {
-  GameObject* b = node(name, parent, {0.5f, 0.0f}, pos, {150, 150});
-  paint(b, "circle", color);
-  b->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-  icon("icon", b, {0, 0}, 84, sprite);
-  label("caption", b, {0.5f, 0.0f}, {0, -34}, {220, 50}, key, 30, true, kSoft);
-  return b;
-}
-
-GameObject* closeButton(GameObject* parent, const char* name, std::function<void()> onClick) {
-  GameObject* b = node(name, parent, {1, 1}, {-30, -30}, {110, 110}, {1, 1});
-  paint(b, "circle", {1, 1, 1, 0.14f});
-  b->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-  icon("icon", b, {0, 0}, 56, "icon_close");
-  return b;
-}
-
-GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos = {0, 0}) {
-  GameObject* g = node(name, parent, {0.5f, 0.5f}, pos, size);
-  paint(g, "rounded", kCard, 56);
-  return g;
-}
 
 // A counter pill at the top of the main screen: icon, number, and an optional small line.
 GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, const char* sprite, Color tint) {
@@ -148,19 +26,6 @@ GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Ve
   paint(g, "rounded", kGlass, 50, false);
   icon("icon", g, {-95, 0}, 72, sprite, tint);
   return g;
-}
-
-// A horizontal bar: a dark track and a filled image on top.
-GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, GameObject** filled) {
-  GameObject* track = node(name, parent, anchor, pos, size);
-  paint(track, "rounded", {0, 0, 0, 0.22f}, size.y * 0.5f, false);
-  GameObject* f = panel("fill", track, true);
-  engine::Image* img = paint(f, "rounded", fill, size.y * 0.5f, false);
-  img->filled = true;
-  img->fillMethod = engine::Image::FillMethod::Horizontal;
-  img->fillAmount = 0;
-  if (filled) *filled = f;
-  return track;
 }
 
 void startPressed() {
@@ -344,7 +209,7 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
   soon->AddComponent<engine::Animator>()->stateLengths["Base Layer.comingSoon"] = 1.0f;
   u.skinsComingSoon = soon;
 
-  u._ResouceShop = page("_ResouceShop", second, "STAMINA", kPlayAccent, [] { if (UI* v = ui()) v->CloseRsourceBox(); });
+  BuildResourceBox(u, second);
   u.skillInfoBox = page("skillInfoBox", second, "POWER_UPS", kPlayAccent, [] { if (UI* v = ui()) v->closeSkillInfoBox(); });
 
   // Settings: over the main screen, which stays behind it.
@@ -371,20 +236,6 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
 }
 
 void buildPopups(UI& u, GameObject* canvas) {
-  // Hell stages: the ticket count and a video for more; the stage list comes with the stages.
-  GameObject* hell = panel("hellModeBox", canvas, false);
-  u.hellModeBox = hell;
-  dim(hell);
-  GameObject* hc = card("card", hell, {900, 1100});
-  label("title", hc, {0.5f, 1}, {0, -100}, {800, 100}, "HELL_MODE", 70, true, kHellAccent);
-  closeButton(hc, "close", [] { if (UI* v = ui()) v->closeHellModeBox(); });
-  icon("ticket", hc, {-90, 300}, 110, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
-  u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 300}, {200, 110}, 80);
-  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 200}, {800, 60}, "HELL_TICKETS", 40, true, kSoft);
-  panel("stages", hc, true)->GetComponent<engine::RectTransform>()->Fill(40, 260, 40, 460);
-  wideButton("seeADGetTickets", hc, {0.5f, 0}, {0, 130}, {700, 140}, kHellAccent, "WATCH_VIDEO", "icon_ad",
-             [] { if (UI* v = ui()) v->seeADGetTickets(); });
-
   GameObject* chance = panel("skinChanceBox", canvas, false);
   u.skinChanceBox = chance;
   dim(chance);
@@ -475,6 +326,9 @@ void BuildScreens(engine::GameObject* canvas, Base* base) {
   buildEndPanels(*u, ball, canvas);
   buildSecondBoxes(*u, canvas);
   buildPopups(*u, canvas);
+  BuildHellBox(*u, canvas);
+  BuildSevenDay(canvas, u->mainScence.get());
+  BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);
   buildMessageBox(*u, canvas);
 

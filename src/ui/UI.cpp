@@ -237,6 +237,12 @@ void UI::showSkillInfoBox() { Show(skillInfoBox, true); }
 void UI::closeSkillInfoBox() { Show(skillInfoBox, false); }
 
 void UI::showHellModeBox() {
+  // Hell mode opens from the 15th level on (currentLevel counts from 0).
+  if (Base::currentLevel + 1 < 15) {
+    MessageBox(LanguageLocalizationManager::TextOr("HELLSTAGELIMIT"), "", {});
+    return;
+  }
+  Base::currentTickets = engine::Prefs::GetInt("currentTickets", 3);
   SetText(hellTickets, "x" + std::to_string(Base::currentTickets));
   Show(hellModeBox, true);
   playClick();

@@ -17,8 +17,8 @@ bool shown(const nlohmann::json& dump, const std::string& name) {
 
 TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}}));
-  auto r = RunRingfall({"--headless", "--seed", "3", "--autoplay", "--frames", "300", "--store", dir / "s.db"});
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "--frames", "300", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "1");
   // FinishGiveSpirit is 1 and SpiritMax 5: 4 + 1.
@@ -29,8 +29,8 @@ TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
 TEST(PlayRun, AutoplayFinishesLevelsAndKeepsTheStoreAcrossReloads) {
   TempDir dir;
   ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "0"},
-                                           {"currentCoin", "int", "17"}, {"isFirstPlay", "int", "0"}}));
-  auto r = RunRingfall({"--headless", "--autoplay", "--frames", "7200", "--store", dir / "s.db"});
+                                           {"currentCoin", "int", "17"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--autoplay", "--frames", "7200", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto level = testrun::StoredValue(dir / "s.db", "currentLevel");
   ASSERT_TRUE(level);
@@ -42,7 +42,7 @@ TEST(PlayRun, AutoplayFinishesLevelsAndKeepsTheStoreAcrossReloads) {
 TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
   TempDir dir;
   ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "29"},
-                                           {"isFirstPlay", "int", "0"}}));
+                                           {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap StartButton\n"
@@ -56,7 +56,7 @@ TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
                      "wait 30\n"
                      "dump " + dir / "again.json" + "\n"
                      "quit\n");
-  auto r = RunRingfall({"--headless", "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto dead = testrun::ReadJson(dir / "dead.json");
   ASSERT_TRUE(dead.is_object());

@@ -33,7 +33,7 @@ TEST(TowerRun, StartButtonBuildsTheLevelAndDraggingTurnsIt) {
   TempDir dir;
   const int level = 7;  // row 8: a short graded level
   ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", std::to_string(level)},
-                                           {"isFirstPlay", "int", "0"}}));
+                                           {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap StartButton\n"
@@ -44,7 +44,7 @@ TEST(TowerRun, StartButtonBuildsTheLevelAndDraggingTurnsIt) {
                      "dump " + dir / "dragged.json" + "\n"
                      "release 154 500\nwait 1\n"
                      "quit\n");
-  auto r = RunRingfall({"--headless", "--seed", "5", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "5", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   auto built = testrun::ReadJson(dir / "built.json");

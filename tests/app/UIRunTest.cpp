@@ -9,7 +9,7 @@ using testrun::TempDir;
 
 TEST(UIRun, SettingsSwitchesAndTheStartControl) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "dump " + dir / "menu.json" + "\n"
@@ -25,7 +25,7 @@ TEST(UIRun, SettingsSwitchesAndTheStartControl) {
                      "tap StartButton\nwait 20\ntap StartButton\nwait 30\n"
                      "dump " + dir / "playing.json" + "\n"
                      "quit\n");
-  auto r = RunRingfall({"--headless", "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   auto menu = testrun::ReadJson(dir / "menu.json");

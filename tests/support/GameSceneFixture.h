@@ -2,6 +2,7 @@
 #pragma once
 #include "app/Options.h"
 #include "ball/mc.h"
+#include "common/TimeFormats.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
@@ -21,6 +22,8 @@ class GameSceneFixture : public EngineFixture {
     mc::stat = userstat::WAITTING;
     Base::GameMode = 0;
     engine::Prefs::SetInt("isFirstPlay", 0);
+    // Today's login is counted already, so the daily grant stays out of tests about other things.
+    engine::Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
   }
   // Registers and loads the game scene, then runs its first frame.
   bool LoadGameScene() {

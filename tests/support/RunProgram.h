@@ -89,6 +89,11 @@ inline std::optional<std::string> StoredValue(const std::string& db, const std::
   return out;
 }
 
+// A wall clock for runs, and the store row that says the daily login of its day is counted
+// already, for runs about something else than the daily grant.
+inline const char* kClock = "2026-03-07T10:00:00";
+inline std::vector<std::string> CountedToday() { return {"lastrewards", "string", "2026#3#7#0#0"}; }
+
 // Seeds values into a store file before a run: {key, kind, value}.
 inline bool Seed(const std::string& db, const std::vector<std::vector<std::string>>& rows) {
   sqlite3* h = nullptr;

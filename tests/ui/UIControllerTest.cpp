@@ -246,6 +246,7 @@ TEST_F(UIControllerTest, ProgressBarRestartDelayAndItemTipFollowTheFrames) {
 }
 
 TEST_F(UIControllerTest, AHellGameReopensTheHellBoxOnce) {
+  Prefs::SetInt("currentLevel", 14);  // hell mode is open
   Prefs::SetInt("crazyStat", 1);
   UI* ui = load();
   EXPECT_TRUE(UI::Shown(ui->hellModeBox));

@@ -1,0 +1,71 @@
+// The hell box: the ticket count, the stage list and a video for more tickets.
+#include <string>
+
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "scene/MetaScreens.h"
+#include "scene/UIBuild.h"
+#include "ui/HellStage.h"
+#include "ui/UI.h"
+
+namespace GameScene {
+namespace {
+using namespace GameScene::widgets;
+
+const Vec2 kCell{420, 150};
+
+// One stage: its name, a line about it and the best progress. Made once a process.
+GameObject* stageCellTemplate() {
+  static engine::ObjectRef made;
+  if (GameObject* g = made.get()) return g;
+  engine::World& t = engine::World::Templates();
+  GameObject* cell = t.Create("HellStage");
+  auto* r = cell->AddComponent<engine::RectTransform>();
+  r->sizeDelta = kCell;
+  paint(cell, "rounded", {0.32f, 0.08f, 0.07f, 0.95f}, 44);
+  cell->AddComponent<engine::Button>();
+  cell->AddComponent<StageCell>();
+  cell->AddComponent<SkinStageCheck>();
+  auto child = [&](const char* name, Vec2 pos, Vec2 size, int font, bool bold, Color color, engine::TextAnchor align) {
+    GameObject* g = t.Create(name, cell);
+    auto* cr = g->AddComponent<engine::RectTransform>();
+    cr->anchoredPosition = pos;
+    cr->sizeDelta = size;
+    engine::Text* text = write(g, "", font, bold, color);
+    text->alignment = align;
+    return g;
+  };
+  child("name", {-40, 34}, {300, 60}, 38, true, kWhite, engine::TextAnchor::MiddleLeft);
+  child("desc", {0, -30}, {380, 70}, 24, false, kSoft, engine::TextAnchor::UpperLeft);
+  child("rate", {140, 34}, {120, 60}, 34, true, kPlayAccent, engine::TextAnchor::MiddleRight);
+  made = cell;
+  return cell;
+}
+}  // namespace
+
+void BuildHellBox(UI& u, GameObject* canvas) {
+  GameObject* hell = panel("hellModeBox", canvas, false);
+  u.hellModeBox = hell;
+  dim(hell);
+  GameObject* hc = card("card", hell, {960, 1640});
+  label("title", hc, {0.5f, 1}, {0, -100}, {760, 100}, "HELL_MODE", 70, true, kHellAccent);
+  closeButton(hc, "HellClose", [] { if (UI* v = UI::Instance()) v->closeHellModeBox(); });
+  icon("ticket", hc, {-90, 610}, 100, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
+  u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 610}, {200, 100}, 72);
+  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 530}, {800, 56}, "HELL_TICKETS", 36, true, kSoft);
+
+  GameObject* stages = node("HellStage", hc, {0.5f, 1}, {0, -360}, {900, 1050}, {0.5f, 1});
+  GameObject* list = node("stages", stages, {0.5f, 1}, {0, 0}, {900, 1050}, {0.5f, 1});
+  auto* grid = list->AddComponent<engine::LayoutGroup>();
+  grid->columns = 2;
+  grid->cellSize = kCell;
+  grid->spacing = {24, 24};
+  auto* hs = stages->AddComponent<HellStage>();
+  hs->itemList = list;
+  hs->itemCell = stageCellTemplate();
+
+  wideButton("seeADGetTickets", hc, {0.5f, 0}, {0, 110}, {700, 130}, kHellAccent, "WATCH_VIDEO", "icon_ad",
+             [] { if (UI* v = UI::Instance()) v->seeADGetTickets(); });
+}
+
+}  // namespace GameScene

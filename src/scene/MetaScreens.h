@@ -1,0 +1,21 @@
+// The meta-game screens of the game scene: the stamina timer and resource box, the hell box
+// with its stage list, and the daily login page.
+#pragma once
+
+namespace engine { class GameObject; }
+class UI;
+
+namespace GameScene {
+// The stamina refill timer on an object that stays awake through play, over the main
+// screen's stamina counter.
+void BuildStaminaTimer(UI& u, engine::GameObject* holder);
+// The resource box (a second-level box of three cells by kind).
+void BuildResourceBox(UI& u, engine::GameObject* secondFuncBox);
+// The hell box: tickets, the stage list "HellStage", a video for more tickets.
+void BuildHellBox(UI& u, engine::GameObject* canvas);
+// The login check with the seven-day page "7day" over the main screen, and the main screen's
+// control that opens the page.
+void BuildSevenDay(engine::GameObject* canvas, engine::GameObject* mainScreen);
+// The debug overlay's buttons that open the resource box.
+void BuildDeveloperTools(engine::GameObject* canvas);
+}  // namespace GameScene

@@ -1,0 +1,86 @@
+// The login check and its seven-day page: six day cells, the seventh day's card with its
+// repeating reward, and the main screen's control that opens the page.
+#include <string>
+
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "scene/MetaScreens.h"
+#include "scene/UIBuild.h"
+#include "ui/Acitivity7DayInit.h"
+#include "ui/Activity7dayConfig.h"
+#include "ui/M_7dayShowCheck.h"
+
+namespace GameScene {
+namespace {
+using namespace GameScene::widgets;
+
+const Color kDayAccent{0.35f, 0.8f, 1.0f, 1};
+
+// A day cell filling its parent (named with the day number): the day's title, the revive
+// money shown for it, and the marks for a past day, today and a day ahead.
+GameObject* dayCell(GameObject* parent, bool wide) {
+  GameObject* cell = panel("cell", parent, true);
+  paint(cell, "rounded", kGlass, 40, false);
+  cell->AddComponent<Acitivity7DayInit>();
+  GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
+  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 32, kDayAccent);
+  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 32, kSoft);
+  got->SetActive(false);
+  const float iconX = wide ? -120.0f : 0.0f, iconY = wide ? -20.0f : 10.0f;
+  icon("icon", cell, {iconX, iconY}, wide ? 120.0f : 110.0f, "icon_revive", kFailAccent);
+  value("count", cell, {0.5f, 0.5f}, {wide ? 40.0f : 0.0f, wide ? -20.0f : -85.0f}, {200, 70}, 46);
+
+  GameObject* mengban = panel("mengban", cell, false);
+  paint(mengban, "rounded", {0, 0, 0, 0.55f}, 40, false);
+  GameObject* mark = panel("picHasGot", cell, false);
+  icon("check", mark, {0, 0}, 130, "icon_check", kWinAccent);
+  GameObject* nice = panel("nice", cell, false);
+  paint(nice, "frame", kPlayAccent, 0, false);
+  return cell;
+}
+}  // namespace
+
+void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
+  // Over the main screen, under the message box; it blocks nothing while its page is closed.
+  GameObject* host = panel("LoginRewards", canvas, true);
+  host->AddComponent<Activity7dayConfig>();
+  host->AddComponent<M_7dayShowCheck>();
+
+  GameObject* page = panel(M_7dayShowCheck::kPage, host, false);
+  dim(page);
+  GameObject* c = card("card", page, {960, 1500});
+  label("title", c, {0.5f, 1}, {0, -100}, {760, 100}, "DAILY_REWARDS", 64, true, kDayAccent);
+  closeButton(c, "SevenDayClose", [] { M_7dayShowCheck::ShowPage(false); });
+
+  GameObject* days = node("days", c, {0.5f, 1}, {0, -200}, {900, 670}, {0.5f, 1});
+  auto* grid = days->AddComponent<engine::LayoutGroup>();
+  grid->columns = 3;
+  grid->cellSize = {280, 320};
+  grid->spacing = {30, 30};
+  for (int d = 1; d <= 6; ++d) {
+    GameObject* holder = node(std::to_string(d).c_str(), days, {0.5f, 1}, {0, 0}, {280, 320});
+    dayCell(holder, false);
+  }
+
+  // The seventh day: its own card at the bottom of the page's card (the page's direct child, where
+  // the day cells look for it), with the repeating reward's button from the eighth day on.
+  GameObject* seventh = node("C", page, {0.5f, 0.5f}, {0, -610}, {880, 420}, {0.5f, 0});
+  GameObject* holder7 = node("7", seventh, {0.5f, 1}, {0, 0}, {880, 280}, {0.5f, 1});
+  dayCell(holder7, true);
+  GameObject* loop = node("button", seventh, {0.5f, 0}, {0, 10}, {520, 110}, {0.5f, 0});
+  paint(loop, "rounded", {Acitivity7DayInit::kGrey, Acitivity7DayInit::kGrey, Acitivity7DayInit::kGrey, 1}, 40, false);
+  label("text", loop, {0.5f, 0.5f}, {0, 0}, {500, 100}, "EVERY_DAY", 42, true, {0.1f, 0.1f, 0.12f, 1});
+
+  GameObject* tili = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
+  value("text", tili, {0.5f, 0.5f}, {0, 0}, {400, 80}, 40, kPlayAccent);
+  tili->SetActive(false);
+
+  // The main screen's way to the page, on the side opposite the video button.
+  GameObject* open = node("SevenDayButton", mainScreen, {0, 0.5f}, {36, -120}, {150, 150}, {0, 0.5f});
+  paint(open, "circle", kGlass);
+  open->AddComponent<engine::Button>()->AddListener([] { M_7dayShowCheck::ShowPage(true); });
+  icon("icon", open, {0, 8}, 84, "icon_calendar", kDayAccent);
+  label("caption", open, {0.5f, 0.0f}, {0, -34}, {220, 50}, "DAILY", 30, true, kSoft);
+}
+
+}  // namespace GameScene

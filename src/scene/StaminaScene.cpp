@@ -1,0 +1,103 @@
+// The stamina timer and the resource box.
+#include <map>
+#include <string>
+
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "scene/MetaScreens.h"
+#include "scene/UIBuild.h"
+#include "ui/BuyConfig.h"
+#include "ui/TiliAddChild.h"
+#include "ui/TiliUpdate.h"
+#include "ui/UI.h"
+#include "ui/initBuyCellItem.h"
+
+namespace GameScene {
+namespace {
+using namespace GameScene::widgets;
+
+// One cell: the kind's icon, the amount, and the button that takes it. Made once a process.
+GameObject* buyCellTemplate() {
+  static engine::ObjectRef made;
+  if (GameObject* g = made.get()) return g;
+  engine::World& t = engine::World::Templates();
+  GameObject* cell = t.Create("BuyCell");
+  auto* r = cell->AddComponent<engine::RectTransform>();
+  r->sizeDelta = {840, 220};
+  paint(cell, "rounded", kGlass, 60, false);
+  cell->AddComponent<initBuyCellItem>();
+
+  auto child = [&](const char* name, Vec2 pos, Vec2 size) {
+    GameObject* g = t.Create(name, cell);
+    auto* cr = g->AddComponent<engine::RectTransform>();
+    cr->anchoredPosition = pos;
+    cr->sizeDelta = size;
+    return g;
+  };
+  paint(child("icon", {-310, 0}, {130, 130}), "icon_stamina", kWhite, 0, false);
+  write(child("count", {-80, 0}, {300, 120}), "X0", 64, true);
+  GameObject* take = child("text", {250, 0}, {280, 130});
+  paint(take, "rounded", kWinAccent, 46);
+  take->AddComponent<engine::Button>();
+  write(take, "", 50, true);
+  made = cell;
+  return cell;
+}
+}  // namespace
+
+void BuildStaminaTimer(UI& u, GameObject* holder) {
+  GameObject* g = engine::World::Current().Create("staminaTimer", holder);
+  auto* timer = g->AddComponent<TiliUpdate>();
+  timer->timeText = u.spiritRemainTime;
+  timer->countText = u.spiritCount;
+}
+
+void BuildResourceBox(UI& u, GameObject* secondFuncBox) {
+  GameObject* box = panel("_ResouceShop", secondFuncBox, false);
+  paint(box, "", kCard);
+  u._ResouceShop = box;
+  // The box's parts in the order the box reads them: its title, then the cells' holder.
+  value("title", box, {0.5f, 1}, {0, -110}, {800, 110}, 72, kPlayAccent);
+  GameObject* body = node("body", box, {0.5f, 1}, {0, -260}, {900, 1400}, {0.5f, 1});
+  GameObject* list = node("content", body, {0.5f, 1}, {0, -800}, {900, 800}, {0.5f, 0});
+  auto* layout = list->AddComponent<engine::LayoutGroup>();
+  layout->cellSize = {840, 220};
+  layout->spacing = {0, 40};
+  TiliAddChild* shop = box->AddComponent<TiliAddChild>();
+  shop->ItemCell = buyCellTemplate();
+  closeButton(box, "ResourceClose", [] {
+    if (UI* v = UI::Instance())
+      if (GameObject* b = v->_ResouceShop.get())
+        if (auto* s = b->GetComponent<TiliAddChild>()) s->Close();
+  });
+
+  auto* config = box->AddComponent<BuyConfig>();
+  config->TCounts_0 = {1, 5, 10};
+  config->TCounts_1 = {100, 500, 1000};
+  config->TCounts_2 = {1, 3, 10};
+  config->TTexts = {"TAKE", "TAKE", "TAKE"};
+  config->TSprites = {"icon_stamina", "icon_coin", "icon_revive"};
+}
+
+void BuildDeveloperTools(GameObject* canvas) {
+  GameObject* tools = node("DeveloperTools", canvas, {0, 0.5f}, {20, 300}, {180, 560}, {0, 0.5f});
+  const struct {
+    const char* name;
+    const char* sprite;
+    BuyType type;
+  } kinds[] = {{"DevStaminaBox", "icon_stamina", BuyType::Tili},
+               {"DevCoinBox", "icon_coin", BuyType::Coin},
+               {"DevReviveBox", "icon_revive", BuyType::Revive}};
+  float y = 190;
+  for (const auto& k : kinds) {
+    GameObject* b = button(k.name, tools, {0.5f, 0.5f}, {0, y}, {150, 150}, {0.2f, 0.2f, 0.25f, 0.85f}, [type = k.type] {
+      if (UI* v = UI::Instance())
+        if (GameObject* box = v->_ResouceShop.get())
+          if (auto* s = box->GetComponent<TiliAddChild>()) s->ShowType(int(type));
+    });
+    icon("icon", b, {0, 0}, 80, k.sprite);
+    y -= 190;
+  }
+}
+
+}  // namespace GameScene

@@ -1,0 +1,70 @@
+// The hell box: the level limit, the ticket count and the stage list that starts a stage.
+#include <gtest/gtest.h>
+
+#include "config/Config.h"
+#include "platform/Prefs.h"
+#include "platform/Widgets.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/HellStage.h"
+#include "ui/UI.h"
+
+using engine::Prefs;
+
+namespace {
+class HellBoxTest : public GameSceneFixture {
+ protected:
+  UI* load(int level, int tickets, int stamina) {
+    Prefs::SetInt("currentLevel", level);
+    Prefs::SetInt("currentTickets", tickets);
+    Prefs::SetInt("currentSpirit", stamina);
+    EXPECT_TRUE(LoadGameScene());
+    return UI::Instance();
+  }
+  static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
+};
+}  // namespace
+
+TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
+  struct Case {
+    int level;
+    bool opens;
+  } cases[] = {{13, false}, {14, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    UI* ui = load(c.level, 3, 5);
+    ui->showHellModeBox();
+    EXPECT_EQ(UI::Shown(ui->hellModeBox), c.opens);
+    EXPECT_EQ(UI::Shown(ui->messagebox), !c.opens);
+    if (!c.opens) EXPECT_EQ(text(ui->messageText), "Reach level 15 to open <color=#ffffffff>hell mode</color>.");
+    ui->CloseMessageBox(0);
+  }
+}
+
+TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
+  UI* ui = load(20, 1, 0);
+  Prefs::SetString("strHellData", "0,0,40,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  Base::Instance()->GetBaseData();
+  ui->showHellModeBox();
+  Frames(1);
+  EXPECT_EQ(text(ui->hellTickets), "x1");
+  const int stages = Config::helldata().length;
+  ASSERT_GT(stages, 2);
+  engine::GameObject* list = engine::World::Current().Find("HellStage")->FindChild("stages");
+  ASSERT_EQ(list->childCount(), stages);
+  auto* second = list->GetChild(1)->GetComponent<StageCell>();
+  EXPECT_EQ(second->gameObject()->name, "HellStage2");
+  EXPECT_EQ(second->id, 2);
+  EXPECT_EQ(text(second->rate), "40%");
+  EXPECT_EQ(text(second->name), "Cinder");
+
+  second->gameObject()->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(Base::currentTickets, 0);
+  EXPECT_EQ(Prefs::GetInt("currentTickets"), 0);
+  EXPECT_EQ(Base::GameMode, 2);
+  EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
+  EXPECT_FALSE(UI::Shown(ui->hellModeBox));
+  EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
+  Frames(30);
+  EXPECT_EQ(mc::stat, userstat::WAITTING) << "no stamina, no game";
+}

@@ -1,0 +1,112 @@
+// The daily login check and the seven-day page's day cells.
+#include <gtest/gtest.h>
+
+#include "common/TimeFormats.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "platform/Widgets.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/Acitivity7DayInit.h"
+#include "ui/M_7dayShowCheck.h"
+
+using engine::Prefs;
+using engine::WallClock;
+
+namespace {
+class SevenDayTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    Prefs::DeleteKey("lastrewards");
+    Acitivity7DayInit::loopGet = false;
+  }
+  // A launch at a local time: the scene loads afresh.
+  void launch(const char* when) {
+    ASSERT_TRUE(WallClock::SetLocal(when));
+    engine::World::Current().Clear();
+    ASSERT_TRUE(LoadGameScene());
+  }
+  // The marks a day cell shows, as "mengban picHasGot nice" flags.
+  static std::string marks(int day) {
+    engine::GameObject* page = engine::World::Current().Find(M_7dayShowCheck::kPage, true);
+    for (Acitivity7DayInit* cell : page->GetComponentsInChildren<Acitivity7DayInit>(true))
+      if (cell->getDayNum() == day) {
+        std::string m;
+        for (const char* name : {"mengban", "picHasGot", "nice"})
+          m += cell->gameObject()->FindChild(name)->activeSelf() ? "1" : "0";
+        return m;
+      }
+    return "none";
+  }
+};
+}  // namespace
+
+TEST_F(SevenDayTest, OneLoginADayWithTheFirstDayPayingReviveMoneyToo) {
+  Prefs::SetInt("FailCount", 4);
+  Prefs::SetInt("ReviveCount", 2);
+  launch("2026-03-07T10:05:09");
+  EXPECT_EQ(Base::rewardsTimes, 1);
+  EXPECT_EQ(Prefs::GetInt("rewardsTimes"), 1);
+  EXPECT_EQ(Prefs::GetString("lastrewards"), "2026#3#7#5#9");
+  EXPECT_EQ(Prefs::GetInt("rewardsGot"), 1);
+  EXPECT_EQ(Base::currentSpirit, 10) << "ten without the cap of five";
+  EXPECT_EQ(Base::currentReverseMoney, 3);
+  EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
+  EXPECT_EQ(Prefs::GetInt("ReviveCount"), 0);
+  EXPECT_TRUE(M_7dayShowCheck::PageShown()) << "the page opens by itself on a new day";
+
+  Prefs::SetInt("FailCount", 1);
+  launch("2026-03-07T23:59:00");
+  EXPECT_EQ(Base::rewardsTimes, 1);
+  EXPECT_EQ(Base::currentSpirit, 10);
+  EXPECT_EQ(Prefs::GetInt("FailCount"), 1);
+  EXPECT_FALSE(M_7dayShowCheck::PageShown());
+
+  launch("2026-03-08T00:01:00");
+  EXPECT_EQ(Base::rewardsTimes, 2);
+  EXPECT_EQ(Base::currentSpirit, 20);
+  EXPECT_EQ(Base::currentReverseMoney, 3) << "revive money only on the very first day";
+  EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
+  EXPECT_TRUE(M_7dayShowCheck::PageShown());
+}
+
+TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
+  struct Case {
+    int rewardsTimes;
+    const char* signLoopDate;
+    std::vector<std::string> cells;  // days 1 … 7: mengban, picHasGot, nice
+    bool loopGet;
+  } cases[] = {
+      {3, "", {"110", "110", "001", "100", "100", "100", "100"}, false},
+      {9, "", {"110", "110", "110", "110", "110", "110", "001"}, true},
+      {9, "2026-03-07   08:00:00", {"110", "110", "110", "110", "110", "110", "110"}, false},
+      {9, "2026-03-06   23:00:00", {"110", "110", "110", "110", "110", "110", "001"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rewardsTimes) + " \"" + c.signLoopDate + "\"");
+    Acitivity7DayInit::loopGet = false;
+    Prefs::SetInt("rewardsTimes", c.rewardsTimes);
+    Prefs::SetString("lastrewards", "2026#3#7#0#0");
+    Prefs::SetString("SignLoopDate", c.signLoopDate);
+    launch("2026-03-07T10:00:00");
+    M_7dayShowCheck::ShowPage(true);
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(marks(d), c.cells[size_t(d - 1)]) << "day " << d;
+    EXPECT_EQ(Acitivity7DayInit::loopGet, c.loopGet);
+    engine::GameObject* button = engine::World::Current().Find("7day", true)->FindChild("C/button");
+    const float shade = button->GetComponent<engine::Image>()->color.r;
+    if (c.rewardsTimes >= 8) EXPECT_FLOAT_EQ(shade, c.loopGet ? 1.0f : Acitivity7DayInit::kGrey);
+  }
+}
+
+TEST_F(SevenDayTest, ACellShowsItsDaysReviveMoneyAndTitle) {
+  Prefs::SetString("lastrewards", "2026#3#7#0#0");
+  Prefs::SetInt("rewardsTimes", 2);
+  launch("2026-03-07T10:00:00");
+  M_7dayShowCheck::ShowPage(true);
+  engine::GameObject* page = engine::World::Current().Find("7day");
+  auto text = [&](const char* path) { return page->FindChild(path)->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(text("card/days/1/cell/count"), "x3");
+  EXPECT_EQ(text("card/days/4/cell/HasNotGet/Text_has_not_get"), "Day 4");
+  EXPECT_EQ(text("C/7/cell/HasNotGet/Text_has_not_get"), "Day 7 and after");
+}

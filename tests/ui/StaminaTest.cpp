@@ -1,0 +1,152 @@
+// The stamina refill on the main screen's counter, and the resource box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ball/mc.h"
+#include "common/TimeFormats.h"
+#include "diagnostics/Debug.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "platform/Widgets.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/TiliAddChild.h"
+#include "ui/TiliUpdate.h"
+#include "ui/UI.h"
+
+using engine::Prefs;
+using engine::WallClock;
+
+namespace {
+constexpr const char* kNow = "2026-03-07T10:00:00";
+
+class StaminaTest : public GameSceneFixture {
+ protected:
+  // The wall clock at kNow, with that day's login already counted.
+  static void atNow() {
+    ASSERT_TRUE(WallClock::SetLocal(kNow));
+    Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
+  }
+  // The stored refill stamp `secondsAgo` before the clock (negative: ahead of it).
+  static std::string stampBefore(double secondsAgo) {
+    return TimeFormats::StoredDate(WallClock::ToLocal(WallClock::NowUtcMillis() - int64_t(secondsAgo * 1000)));
+  }
+  static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
+};
+}  // namespace
+
+TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
+  // RespiritTime 300 s, SpiritMax 5.
+  struct Case {
+    const char* what;
+    int stamina;
+    double secondsAgo;  // of the stored stamp; NaN: a text that is not a time
+    int staminaAfter;
+    const char* timeText;
+    bool stampRestarted;
+  } cases[] = {
+      {"20 minutes: four points, capped at five", 3, 1200, 5, "MAX", true},
+      {"4:59: no point yet", 3, 299, 3, "00:01", false},
+      {"exactly one period: the test is strictly greater", 3, 300, 3, "00:00", false},
+      {"the clock set back: the full period again", 3, -60, 3, "05:00", false},
+      {"a stamp that is not a time counts from now", 3, std::nan(""), 3, "05:00", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    atNow();
+    const std::string stamp = std::isnan(c.secondsAgo) ? "yesterday" : stampBefore(c.secondsAgo);
+    Prefs::SetString(TiliUpdate::kLastAddKey, stamp);
+    Prefs::SetInt("currentSpirit", c.stamina);
+    Debug::_logList.clear();
+    ASSERT_TRUE(LoadGameScene());
+    UI* ui = UI::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(Base::currentSpirit, c.staminaAfter);
+    EXPECT_EQ(Prefs::GetInt("currentSpirit"), c.staminaAfter);
+    EXPECT_EQ(text(ui->spiritRemainTime), c.timeText);
+    EXPECT_EQ(text(ui->spiritCount), std::to_string(c.staminaAfter));
+    EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey) != stamp, c.stampRestarted);
+    if (std::isnan(c.secondsAgo))
+      EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+                              [](const std::string& l) { return l.find("is not a time") != std::string::npos; }),
+                1);
+    TearDown();
+  }
+}
+
+TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
+  atNow();
+  Prefs::SetString(TiliUpdate::kLastAddKey, stampBefore(1200));
+  Prefs::SetInt("currentSpirit", 3);
+  ASSERT_TRUE(LoadGameScene());
+  Frames(1);
+  UI* ui = UI::Instance();
+  EXPECT_EQ(Base::currentSpirit, 5);
+  EXPECT_EQ(text(ui->spiritRemainTime), "MAX");
+  EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey), "null");
+
+  // A point spent: the next one is counted from this moment.
+  mc::setPrefs("spirit", 4);
+  Frames(1);
+  EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
+  EXPECT_EQ(text(ui->spiritRemainTime), "05:00");
+}
+
+TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {
+  atNow();
+  Prefs::SetString(TiliUpdate::kLastAddKey, stampBefore(0));
+  Prefs::SetInt("currentSpirit", 2);
+  WallClock::Advance(300.5);
+  ASSERT_TRUE(LoadGameScene());
+  EXPECT_EQ(Base::currentSpirit, 2) << "300 whole seconds are not more than 300";
+  WallClock::Advance(0.5);
+  Frames(1);
+  EXPECT_EQ(Base::currentSpirit, 3);
+}
+
+TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
+  atNow();
+  Prefs::SetInt("currentSpirit", 0);
+  Prefs::SetString(TiliUpdate::kLastAddKey, stampBefore(0));
+  ASSERT_TRUE(LoadGameScene());
+  mc* ball = mc::Instance();
+  ASSERT_NE(ball, nullptr);
+  ball->isActive = false;  // out of play, as after a death
+  mc::stat = userstat::DEAD;
+  WallClock::Advance(301);
+  Frames(1);
+  EXPECT_EQ(mc::stat, userstat::WAITTING) << "the restart began";
+  EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
+  // The restart of a failed game is charged as a tapped one would be.
+  EXPECT_EQ(Base::currentSpirit, 0);
+  const int loads = engine::SceneManager::loadCount();
+  Frames(20);
+  EXPECT_EQ(engine::SceneManager::loadCount(), loads + 1) << "and reloaded the scene";
+}
+
+TEST_F(StaminaTest, TheResourceBoxMakesThreeCellsOfAKindAndATapGrantsAndCloses) {
+  ASSERT_TRUE(LoadGameScene());
+  UI* ui = UI::Instance();
+  auto* box = ui->_ResouceShop->GetComponent<TiliAddChild>();
+  ASSERT_NE(box, nullptr);
+  Base::currentCoin = 0;
+  box->ShowType(1);  // coins
+  Frames(2);
+  EXPECT_TRUE(UI::Shown(ui->_ResouceShop));
+  EXPECT_EQ(text(ui->_ResouceShop->FindChild("title")), "Coins");
+  engine::GameObject* list = ui->_ResouceShop->GetChild(1)->GetChild(0);
+  ASSERT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->GetChild(2)->FindChild("count")->GetComponent<engine::Text>()->text, "X1000");
+
+  box->ShowType(2);  // the old cells go at the end of the frame
+  Frames(1);
+  ASSERT_EQ(list->childCount(), 3);
+  list->GetChild(1)->FindChild("text")->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(Base::currentReverseMoney, 3);
+  EXPECT_EQ(Prefs::GetInt("revivemoney"), 3);
+  EXPECT_FALSE(UI::Shown(ui->_ResouceShop));
+  EXPECT_TRUE(UI::Shown(ui->mainScence));
+}
