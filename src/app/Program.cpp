@@ -94,6 +94,9 @@ int RunProgram(const std::vector<std::string>& args) {
   else if (opt.headless) engine::Time::SetFixedFrameTime(1.0f / 60.0f);
   if (!opt.clock.empty() && !engine::WallClock::SetLocal(opt.clock))
     return fail("--clock needs a local time like 2026-12-23T09:30:00, not '" + opt.clock + "'");
+  // Headless frames run faster than real time: the wall clock follows them from the host's time
+  // at start, so play times, refills and stamps match what was simulated.
+  if (opt.clock.empty() && opt.headless) engine::WallClock::SetUtcMillis(engine::WallClock::NowUtcMillis());
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
   if (opt.seed) engine::Random::InitState(*opt.seed);
 

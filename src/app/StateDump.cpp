@@ -3,10 +3,12 @@
 #include <fstream>
 #include <vector>
 
+#include "common/TimeFormats.h"
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -32,6 +34,8 @@ Json Build() {
   j["frameCount"] = engine::Time::frameCount;
   j["sceneLoads"] = engine::SceneManager::loadCount();
   j["time"] = engine::Time::time;
+  j["clock"] = TimeFormats::StoredDate(engine::WallClock::NowLocal());
+  j["clockMillis"] = engine::WallClock::NowUtcMillis();
   for (auto& [name, fill] : sections()) j[name] = fill();
 
   Json prefs = Json::object();

@@ -64,3 +64,21 @@ TEST(Program, ScriptWaitsMovesTheClockAndDumps) {
   std::ifstream log(dir / "log.txt");
   EXPECT_TRUE(bool(log));
 }
+
+TEST(Program, AHeadlessWallClockMovesWithTheFrames) {
+  // Without --clock the run starts from the host's time; either way ten seconds of frames are
+  // ten seconds on the wall clock, however fast they are simulated.
+  for (bool withClock : {false, true}) {
+    SCOPED_TRACE(withClock ? "--clock" : "host time");
+    TempDir dir;
+    testrun::WriteFile(dir / "s.txt", "wait 60\ndump " + dir / "a.json" + "\nwait 600\ndump " + dir / "b.json" + "\nquit\n");
+    std::vector<std::string> args = {"--headless", "--script", dir / "s.txt", "--store", dir / "s.db"};
+    if (withClock) args.insert(args.end(), {"--clock", testrun::kClock});
+    auto r = RunRingfall(args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto a = testrun::ReadJson(dir / "a.json"), b = testrun::ReadJson(dir / "b.json");
+    const int64_t ms = b["clockMillis"].get<int64_t>() - a["clockMillis"].get<int64_t>();
+    EXPECT_NEAR(double(ms), 10000.0, 20.0);
+    if (withClock) EXPECT_EQ(a["clock"], "2026-03-07   10:00:01");
+  }
+}
