@@ -2,6 +2,8 @@
 // profile setter through which every currency and purchase flag is changed and stored.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,8 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   // The requested upward velocities.
   void LateUpdate() override;
   void OnCollisionEnter(const engine::Collision& c) override;
+  // Time spent under a full-screen ad is not play time.
+  void OnApplicationPause(bool paused) override;
   void OnTriggerEnter(engine::Collider* other) override;
 
   // ===== Motion and scoring ===========================================================
@@ -170,6 +174,7 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   engine::Coroutine nextLevelRoutine();
   engine::Coroutine restartRoutine();
   bool restarting_ = false;  // a reload is on its way: a second tap must not charge again
+  std::optional<int64_t> coveredSince_;  // wall clock (UTC ms) when a cover put the game on hold
   void splashMark();
   void glassEffect();
   void bounceEffect();

@@ -6,6 +6,7 @@
 #include "ball/mcHelpers.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
+#include "platform/Application.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
@@ -108,6 +109,17 @@ void mc::NextLevel() {
 }
 
 void mc::Next() { NextLevel(); }
+
+void mc::OnApplicationPause(bool paused) {
+  const int64_t now = engine::WallClock::NowUtcMillis();
+  if (paused) {
+    if (engine::Application::isCovered) coveredSince_ = now;
+    return;
+  }
+  if (!coveredSince_) return;
+  startTime = engine::WallClock::ToLocal(engine::WallClock::FromLocal(startTime) + (now - *coveredSince_));
+  coveredSince_.reset();
+}
 
 int mc::PlayedSeconds(const engine::DateTime& now) {
   const long long elapsed = (long long)std::trunc(secondsBetween(startTime, now));

@@ -12,7 +12,10 @@ struct Application {
   static inline std::string version = "1.0.0";
   static inline std::string deviceModel = "Desktop";
   static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-  static inline bool isPaused = false;
+  static inline bool isPaused = false;   // lost focus, or covered
+  // Something full-screen that is not the game (an ad) covers it: the game is on hold, with no
+  // game time, physics or frames, but for the few components that keep running while covered.
+  static inline bool isCovered = false;
   // The user's language as a short code ("en", "de", "zh-Hans" …); set from the locale or --lang.
   static std::string systemLanguage();
   static void SetSystemLanguage(const std::string& code);

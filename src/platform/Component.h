@@ -38,6 +38,9 @@ class Component {
   // False for pure data (meshes, colliders, widgets): the frame loop then never visits it,
   // so a tall tower of segments costs nothing per frame.
   virtual bool hasFrameHooks() const { return true; }
+  // True for the few components that still get frames while the app is covered (the cover
+  // itself, the services that drive it, the clicks on it).
+  virtual bool runsWhileCovered() const { return false; }
 
   GameObject* gameObject() const { return owner_; }
   bool enabled() const { return enabled_; }

@@ -13,6 +13,15 @@ std::function<void(float)> g_physics;
 std::function<void()> g_render;
 double g_physicsDebt = 0.0;
 bool g_quitNotified = false;
+bool g_focusLost = false;
+
+// Components hear one pause when focus goes or a cover comes, and one resume when both are over.
+void notifyPause() {
+  const bool paused = g_focusLost || Application::isCovered;
+  if (Application::isPaused == paused) return;
+  Application::isPaused = paused;
+  World::Current().BroadcastPause(paused);
+}
 constexpr int kMaxPhysicsSteps = 8;  // a stall must not snowball into a spiral of steps
 }  // namespace
 
@@ -21,7 +30,7 @@ void Engine::SetRenderHook(std::function<void()> render) { g_render = std::move(
 
 void Engine::Frame() {
   World& w = World::Current();
-  Time::Advance();
+  Time::Advance(Application::isCovered);
   if (g_physics && Time::deltaTime > 0.0f) {
     g_physicsDebt += Time::deltaTime;
     int steps = 0;
@@ -44,9 +53,13 @@ void Engine::Frame() {
 }
 
 void Engine::SetPaused(bool paused) {
-  if (Application::isPaused == paused) return;
-  Application::isPaused = paused;
-  World::Current().BroadcastPause(paused);
+  g_focusLost = paused;
+  notifyPause();
+}
+
+void Engine::SetCovered(bool covered) {
+  Application::isCovered = covered;
+  notifyPause();
 }
 
 void Engine::NotifyQuit() {
@@ -56,6 +69,8 @@ void Engine::NotifyQuit() {
 }
 
 void Engine::Reset() {
+  g_focusLost = false;
+  Application::isPaused = Application::isCovered = false;
   g_physics = nullptr;
   g_render = nullptr;
   g_physicsDebt = 0.0;

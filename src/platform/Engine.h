@@ -15,6 +15,10 @@ class Engine {
   static void Frame();
   // The app lost or regained focus: every component hears OnApplicationPause.
   static void SetPaused(bool paused);
+  // Something full-screen covers the app (an ad), as a phone pauses an app under one: the game
+  // is on hold (no game time, no physics, no frames but for components that run while covered)
+  // and hears OnApplicationPause; it resumes when the cover goes.
+  static void SetCovered(bool covered);
   // The app is closing: every component hears OnApplicationQuit once.
   static void NotifyQuit();
   // Drops the hooks and the physics remainder (tests).

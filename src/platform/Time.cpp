@@ -22,7 +22,7 @@ double Time::realtimeSinceStartup() {
 void Time::SetFixedFrameTime(float seconds) { g_fixedFrame = seconds > 0.0f ? seconds : 0.0f; }
 float Time::FixedFrameTime() { return g_fixedFrame; }
 
-void Time::Advance() {
+void Time::Advance(bool onHold) {
   float dt;
   if (g_fixedFrame > 0.0f) {
     dt = g_fixedFrame;
@@ -34,7 +34,7 @@ void Time::Advance() {
   }
   dt = std::min(dt, maximumDeltaTime);
   unscaledDeltaTime = dt;
-  deltaTime = dt * timeScale;
+  deltaTime = onHold ? 0.0f : dt * timeScale;
   unscaledTime += dt;
   g_frameReal.store(unscaledTime, std::memory_order_relaxed);
   time += deltaTime;

@@ -19,8 +19,8 @@ struct Time {
   // The loop's clock: a fixed frame time (> 0) makes every frame that long.
   static void SetFixedFrameTime(float seconds);
   static float FixedFrameTime();
-  // Advances one frame; called by the frame loop.
-  static void Advance();
+  // Advances one frame; called by the frame loop. On hold, real time moves but game time does not.
+  static void Advance(bool onHold = false);
   // Back to start-up values (tests).
   static void Reset();
 };

@@ -118,6 +118,8 @@ Button* ButtonAt(Vec2 screenPoint);
 // Turns pointer presses and releases over buttons into clicks, as a finger would.
 class EventSystem : public ComponentT<EventSystem> {
  public:
+  // The ad cover's close control is a button too.
+  bool runsWhileCovered() const override { return true; }
   void Update() override;
   // True while the pointer went down on a widget (game input should ignore it).
   static bool pointerOverUI() { return overUI_; }

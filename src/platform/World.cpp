@@ -1,5 +1,7 @@
 #include "platform/World.h"
 
+#include "platform/Application.h"
+
 #include <algorithm>
 #include <string>
 
@@ -303,10 +305,11 @@ size_t World::ObjectCount() const {
 
 void World::RunStarts() {
   const size_t n = frameList_.size();
+  const bool covered = Application::isCovered;
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled_) continue;
-    if (!c->owner_->activeInHierarchy_) continue;
+    if (!c->owner_->activeInHierarchy_ || (covered && !c->runsWhileCovered())) continue;
     c->started_ = true;
     c->Start();
   }
@@ -314,17 +317,23 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
   const size_t n = frameList_.size();
+  const bool covered = Application::isCovered;
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->Update();
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
+        (!covered || c->runsWhileCovered()))
+      c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   const size_t n = frameList_.size();
+  const bool covered = Application::isCovered;
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
+        (!covered || c->runsWhileCovered()))
+      c->LateUpdate();
   }
 }
 
@@ -404,6 +413,7 @@ void World::resumeAt(size_t index) {
 
 void World::RunCoroutines() {
   const size_t n = coroutines_.size();
+  const bool covered = Application::isCovered;
   for (size_t i = 0; i < n; ++i) {
     Running& r = coroutines_[i];
     if (r.dead) continue;
@@ -411,6 +421,7 @@ void World::RunCoroutines() {
       r.dead = true;
       continue;
     }
+    if (covered && !r.ownerRaw->runsWhileCovered()) continue;
     auto& p = r.handle.promise();
     bool due = false;
     switch (p.wait) {

@@ -277,7 +277,7 @@ void buildAdBox(UI& u, GameObject* canvas) {
   engine::Image* ring = circle->GetComponent<engine::Image>();
   ring->filled = true;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
-  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 40, kSoft, "Loading Ads, please wait ...");
+  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, "Loading Ads, please wait ...");
 }
 
 void buildMessageBox(UI& u, GameObject* canvas) {

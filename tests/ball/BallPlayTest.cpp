@@ -10,6 +10,7 @@
 #include "ball/mc.h"
 #include "config/Config.h"
 #include "platform/Physics.h"
+#include "platform/services/AdServices.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
@@ -334,6 +335,11 @@ TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
   EXPECT_EQ(mc::score, 0);
   EXPECT_EQ(mc::stat, userstat::WAITTING);
+  // The restart's interstitial holds the game: the reload waits for its close.
+  ASSERT_TRUE(services::AdServices::Covering().showing);
+  Frames(20);
+  EXPECT_EQ(SceneManager::loadCount(), loads);
+  services::AdServices::Close();
   Frames(20);
   EXPECT_EQ(SceneManager::loadCount(), loads + 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
+#include "platform/services/AdServices.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/TiliAddChild.h"
@@ -123,6 +124,7 @@ TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
   // The restart of a failed game is charged as a tapped one would be.
   EXPECT_EQ(Base::currentSpirit, 0);
   const int loads = engine::SceneManager::loadCount();
+  engine::services::AdServices::Close();  // the restart's interstitial
   Frames(20);
   EXPECT_EQ(engine::SceneManager::loadCount(), loads + 1) << "and reloaded the scene";
 }

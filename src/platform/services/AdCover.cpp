@@ -21,7 +21,8 @@ void AdCoverView::Awake() {
   World& w = World::Current();
   panel_ = w.Create("AdCover", gameObject());
   panel_->AddComponent<RectTransform>()->Fill();
-  panel_->AddComponent<Image>()->color = {0.02f, 0.02f, 0.05f, 0.94f};
+  // Opaque, as a real full-screen ad is: nothing of the game shows through.
+  panel_->AddComponent<Image>()->color = {0.02f, 0.02f, 0.05f, 1.0f};
 
   GameObject* label = child(panel_, "AdCoverLabel", {0.5f, 0.5f}, {800, 200}, {0, 120});
   auto* t = label->AddComponent<Text>();

@@ -14,6 +14,7 @@ class AdCoverView : public ComponentT<AdCoverView> {
  public:
   AdCoverView() = default;
   AdCoverView(const AdCoverView& o) : ComponentT(o) {}
+  bool runsWhileCovered() const override { return true; }
   void Awake() override;
   void Update() override;
 

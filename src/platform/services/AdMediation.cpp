@@ -57,6 +57,7 @@ void ShowInterstitial(InterstitialClosed closed) {
   }
   g_interstitial = Interstitial{nextAdvertiser(s), std::move(closed)};
   Log::Info("[AdMediation] interstitial from " + g_interstitial->advertiser);
+  AdServices::SyncCover();
 }
 
 void ShowRewardedVideo(VideoCompleted completed) {
@@ -68,6 +69,7 @@ void ShowRewardedVideo(VideoCompleted completed) {
   }
   g_video = Video{nextAdvertiser(s), std::move(completed), Time::realtimeSinceStartup(), s.mediationVideoSeconds, std::nullopt};
   Log::Info("[AdMediation] rewarded video from " + g_video->advertiser);
+  AdServices::SyncCover();
 }
 
 void ShowBanner(MediationBannerPosition position, MediationBannerType) {

@@ -270,6 +270,7 @@ void RewardedVideoAd::Show() {
     gen = generation_;
     id = ++show_;
   }
+  AdServices::SyncCover();
   AdRewardArgs reward{s.rewardType, s.rewardAmount};
   worker().Post(0.0, [this, gen] {
     {
@@ -455,6 +456,7 @@ void InterstitialAd::Show() {
     loaded_ = false;
     showing_ = true;
   }
+  AdServices::SyncCover();
   std::weak_ptr<InterstitialAd> weak = weakSelf();
   worker().Post(0.0, [weak] {
     auto self = weak.lock();

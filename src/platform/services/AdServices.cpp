@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/Application.h"
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -17,11 +19,13 @@ namespace {
 // Drives the services' clocks and main-thread callbacks once a frame.
 class AdServicesFrameStep : public ComponentT<AdServicesFrameStep> {
  public:
+  bool runsWhileCovered() const override { return true; }
   void Update() override {
     double now = Time::realtimeSinceStartup();
     AdSdk::Tick(now);
     EngineVideoAds::Tick(now);
     AdMediation::Tick(now);
+    AdServices::SyncCover();
   }
 };
 
@@ -67,6 +71,11 @@ BannerState Banner() {
   return {};
 }
 
+void SyncCover() {
+  const bool covered = Covering().showing;
+  if (covered != Application::isCovered) Engine::SetCovered(covered);
+}
+
 bool Close() {
   if (RewardedVideoAd::Shared().RequestClose()) return true;
   if (auto a = AdSdk::ShowingInterstitial(); a && a->RequestClose()) return true;
@@ -110,6 +119,7 @@ void Shutdown() {
   EngineVideoAds::Reset();
   AdMediation::Reset();
   AdSettings::Reset();
+  if (Application::isCovered) Engine::SetCovered(false);
   if (AdServicesFrameStep* step = g_step.get()) World::Current().DestroyImmediate(step->gameObject());
   g_step.reset(nullptr);
 }

@@ -46,6 +46,7 @@ void Show(const std::string& placement, ShowOptions options) {
   Play p{placementOf(placement), std::move(options), Time::realtimeSinceStartup(), s.engineVideoSeconds, std::nullopt};
   if (!ready || s.engineVideoFails) p.ending = ShowResult::Failed;
   g_play = std::move(p);
+  AdServices::SyncCover();
 }
 
 bool showing() { return g_play && !g_play->ending; }

@@ -1,0 +1,122 @@
+// A full-screen ad holds the game: no game time, physics or play while it covers the screen,
+// every pointer event goes to the cover, and play resumes when it closes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ball/mc.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/AdSettings.h"
+#include "platform/services/EngineVideoAds.h"
+#include "services/MediationAds.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/UI.h"
+
+using engine::Prefs;
+namespace ads = engine::services;
+
+namespace {
+class AdHoldTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    ads::AdServices::Shutdown();
+    ads::AdServiceSettings s;
+    s.loadDelaySeconds = 0;
+    s.fillRate = 1;
+    s.networkErrorRate = 0;
+    s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = 30;
+    ads::AdSettings::Set(s);
+    Prefs::SetInt("currentSpirit", 5);
+    Prefs::SetInt("revivemoney", 5);
+  }
+  void TearDown() override {
+    ads::AdServices::Shutdown();
+    GameSceneFixture::TearDown();
+  }
+  // A game in play on level 3.
+  mc* play() {
+    Prefs::SetInt("currentLevel", 3);
+    EXPECT_TRUE(LoadGameScene());
+    for (int i = 0; i < 20 && !ads::RewardedVideoAd::Shared().IsLoaded(); ++i) {
+      Frames(1);
+      EXPECT_TRUE(ads::AdSdk::WaitIdle());
+    }
+    Base::Instance()->StartGame();
+    mc* ball = mc::Instance();
+    ball->isGameStarted = true;
+    Frames(10);
+    return ball;
+  }
+};
+}  // namespace
+
+TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
+  struct Case {
+    const char* what;
+    std::function<void(mc&)> show;
+  } cases[] = {
+      {"the interstitial between levels", [](mc&) { MediationAds::ShowInterstitial(); }},
+      {"the video a paid revive asks for",
+       [](mc& ball) {
+         ball.Fail();
+         UI::Instance()->Revive(false);
+       }},
+      {"a rewarded video from the ad box",
+       [](mc&) {
+         UI::Instance()->OpenNOADBox(AdRequest::Stamina, {});
+         engine::Engine::Frame();  // the hand-over step
+       }},
+      {"the engine's own video", [](mc&) { ads::EngineVideoAds::Show(""); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mc* ball = play();
+    ASSERT_NE(ball, nullptr);
+    c.show(*ball);
+    ASSERT_TRUE(ads::AdServices::Covering().showing);
+    ASSERT_TRUE(engine::Application::isCovered);
+    const double time = engine::Time::time;
+    const engine::Vec3 at = ball->gameObject()->position();
+    const float angle = Base::Instance()->currentAngle;
+    const userstat stat = mc::stat;
+    // A drag across the cover, with the press, moves and release spread over frames.
+    engine::Input::Press(100, 500);
+    Frames(1);
+    for (int x = 120; x <= 400; x += 40) {
+      engine::Input::Move(float(x), 500);
+      Frames(1);
+    }
+    engine::Input::Release(400, 500);
+    Frames(30);
+    EXPECT_EQ(engine::Time::time, time) << "no game time";
+    EXPECT_EQ(ball->gameObject()->position(), at) << "no physics";
+    EXPECT_EQ(Base::Instance()->currentAngle, angle) << "the drag went to the cover";
+    EXPECT_EQ(mc::stat, stat);
+
+    ASSERT_TRUE(ads::AdServices::Close());
+    Frames(10);
+    EXPECT_FALSE(engine::Application::isCovered);
+    EXPECT_GT(engine::Time::time, time) << "play resumes";
+    EXPECT_EQ(Base::Instance()->currentAngle, angle) << "nothing of the drag is left over";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(AdHoldTest, TimeUnderAnAdIsNotPlayTime) {
+  mc* ball = play();
+  const engine::DateTime start = mc::startTime;
+  MediationAds::ShowInterstitial();
+  Frames(600);  // ten seconds under the ad
+  ads::AdServices::Close();
+  Frames(1);
+  EXPECT_LE(mc::PlayedSeconds(engine::WallClock::NowLocal()), 1) << "started " << start.second;
+  (void)ball;
+}
