@@ -329,6 +329,7 @@ TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
   ASSERT_NE(start(0), nullptr);
   mc::score = 40;
   const int loads = SceneManager::loadCount();
+  services::AdServices::RunCommand({"cap", "off"});  // an interstitial may show at once
   ball->Restart();
   ball->Restart();  // a second tap before the reload
   EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::vardata().getInt(Config::EnterUseSpirit, "NULL"));

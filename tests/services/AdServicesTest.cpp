@@ -342,3 +342,29 @@ TEST_F(AdServicesTest, AnalyticsHearsPauseResumeAndQuitOnce) {
   EXPECT_EQ(CountLog("[Analytics] app resumed"), 1u);
   EXPECT_EQ(CountLog("[Analytics] app quitting"), 1u);
 }
+
+TEST_F(AdServicesTest, TheMediationCapsHowOftenInterstitialsShow) {
+  // The cap of the shipped settings: none in a session's first 180 s, then one per 90 s.
+  ads::AdServiceSettings s = ads::AdSettings::Get();
+  s.mediationInterstitialStartDelaySeconds = 180;
+  s.mediationInterstitialIntervalSeconds = 90;
+  ads::AdSettings::Set(s);
+  engine::Time::SetFixedFrameTime(0.25f);
+  MediationAds::Initialize();
+  struct Step {
+    double at;   // seconds since the session started
+    bool shows;
+  } steps[] = {{10, false}, {179, false}, {181, true}, {200, false}, {270, false}, {272, true}, {400, true}};
+  double now = 0;
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.at);
+    while (now < st.at) {
+      engine::Engine::Frame();
+      now = engine::Time::realtimeSinceStartup();
+    }
+    MediationAds::ShowInterstitial();
+    EXPECT_EQ(ads::AdServices::Covering().showing, st.shows);
+    ads::AdServices::Close();
+    engine::Engine::Frame();
+  }
+}

@@ -13,6 +13,8 @@ namespace engine::services::AdMediation {
 namespace {
 bool g_initialized = false;
 size_t g_turn = 0;
+double g_sessionStart = 0.0;                 // real time of the first Initialize
+std::optional<double> g_lastInterstitial;    // real time the last interstitial was shown
 
 struct Interstitial {
   std::string advertiser;
@@ -35,6 +37,16 @@ std::string nextAdvertiser(const AdServiceSettings& s) {
   if (s.mediationAdvertisers.empty()) return "";
   return s.mediationAdvertisers[g_turn++ % s.mediationAdvertisers.size()];
 }
+// Why the frequency cap holds an interstitial back now, or "" when one may show.
+std::string capped(const AdServiceSettings& s, double now) {
+  const double age = now - g_sessionStart;
+  if (age < s.mediationInterstitialStartDelaySeconds)
+    return "the session is " + std::to_string(int(age)) + " s old";
+  if (g_lastInterstitial && now - *g_lastInterstitial < s.mediationInterstitialIntervalSeconds)
+    return "the last one was " + std::to_string(int(now - *g_lastInterstitial)) + " s ago";
+  return "";
+}
+
 bool ready() {
   if (!g_initialized) Log::Warning("[AdMediation] used before Initialize");
   return g_initialized && !g_interstitial && !g_video;
@@ -44,7 +56,10 @@ bool ready() {
 void Initialize() {
   AdSettings::EnsureLoaded();
   AdServices::EnsureFrameStep();
-  if (!g_initialized) Log::Info("[AdMediation] initialised");
+  if (!g_initialized) {
+    Log::Info("[AdMediation] initialised");
+    g_sessionStart = Time::realtimeSinceStartup();
+  }
   g_initialized = true;
 }
 bool IsInitialized() { return g_initialized; }
@@ -55,6 +70,12 @@ void ShowInterstitial(InterstitialClosed closed) {
     Log::Info("[AdMediation] no interstitial to show");
     return;
   }
+  const double now = Time::realtimeSinceStartup();
+  if (std::string why = capped(s, now); !why.empty()) {
+    Log::Info("[AdMediation] interstitial held back by the frequency cap: " + why);
+    return;
+  }
+  g_lastInterstitial = now;
   g_interstitial = Interstitial{nextAdvertiser(s), std::move(closed)};
   Log::Info("[AdMediation] interstitial from " + g_interstitial->advertiser);
   AdServices::SyncCover();
@@ -125,6 +146,8 @@ void Tick(double now) {
 void Reset() {
   g_initialized = false;
   g_turn = 0;
+  g_sessionStart = 0.0;
+  g_lastInterstitial.reset();
   g_interstitial.reset();
   g_video.reset();
   g_unfilled.clear();

@@ -38,7 +38,9 @@ bool seconds(const std::string& s, double& out) {
   return *end == 0 && out >= 0.0 && out <= 600.0;
 }
 
-const char* kUsage = "ad needs fill, nofill, fail, delay SECONDS, video SECONDS, engine ready|off|fail or close";
+const char* kUsage =
+    "ad needs fill, nofill, fail, delay SECONDS, video SECONDS, engine ready|off|fail, cap SECONDS SECONDS, cap off "
+    "or close";
 }  // namespace
 
 namespace AdServices {
@@ -88,6 +90,9 @@ std::string CheckCommand(const std::vector<std::string>& a) {
   if (a.size() == 1 && (a[0] == "fill" || a[0] == "nofill" || a[0] == "fail" || a[0] == "close")) return "";
   if (a.size() == 2 && (a[0] == "delay" || a[0] == "video") && seconds(a[1], x)) return "";
   if (a.size() == 2 && a[0] == "engine" && (a[1] == "ready" || a[1] == "off" || a[1] == "fail")) return "";
+  double y = 0;
+  if (a.size() == 2 && a[0] == "cap" && a[1] == "off") return "";
+  if (a.size() == 3 && a[0] == "cap" && seconds(a[1], x) && seconds(a[2], y)) return "";
   return kUsage;
 }
 
@@ -106,6 +111,12 @@ std::string RunCommand(const std::vector<std::string>& a) {
   double x = 0;
   if (a[0] == "delay" && seconds(a[1], x)) s.loadDelaySeconds = x;
   if (a[0] == "video" && seconds(a[1], x)) s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = x;
+  if (a[0] == "cap") {
+    double y = 0;
+    const bool off = a[1] == "off";
+    s.mediationInterstitialIntervalSeconds = off ? 0.0 : (seconds(a[1], x) ? x : 0.0);
+    s.mediationInterstitialStartDelaySeconds = off ? 0.0 : (seconds(a[2], y) ? y : 0.0);
+  }
   if (a[0] == "engine") {
     s.engineVideoReady = a[1] != "off";
     s.engineVideoFails = a[1] == "fail";

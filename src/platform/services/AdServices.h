@@ -36,6 +36,7 @@ bool Close();
 //   ad delay SECONDS               SDK load time
 //   ad video SECONDS               length of every video
 //   ad engine ready | off | fail   the engine's own video ads
+//   ad cap INTERVAL START | off    the mediation's interstitial frequency cap (seconds)
 //   ad close                       use the close control of the covering ad
 std::string CheckCommand(const std::vector<std::string>& args);
 std::string RunCommand(const std::vector<std::string>& args);

@@ -89,6 +89,9 @@ bool Parse(const std::string& text, AdServiceSettings& out, std::string& error) 
   readBool(med, "rewarded_ready", out.mediationRewardedReady);
   readNumber(med, "video_seconds", out.mediationVideoSeconds, 0.0, 600.0);
   readStrings(med, "advertisers", out.mediationAdvertisers);
+  const json& cap = section(med, "interstitial_cap");
+  readNumber(cap, "interval_seconds", out.mediationInterstitialIntervalSeconds, 0.0, 86400.0);
+  readNumber(cap, "start_delay_seconds", out.mediationInterstitialStartDelaySeconds, 0.0, 86400.0);
   normalise(out);
   return true;
 }

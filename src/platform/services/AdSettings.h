@@ -27,6 +27,10 @@ struct AdServiceSettings {
   bool mediationRewardedReady = true;
   double mediationVideoSeconds = 5.0;
   std::vector<std::string> mediationAdvertisers = {"house"};
+  // Its frequency cap, applied on every ask to show an interstitial (0: none): the shortest time
+  // from one interstitial to the next, and the time from the session's start before the first.
+  double mediationInterstitialIntervalSeconds = 0.0;
+  double mediationInterstitialStartDelaySeconds = 0.0;
 };
 
 namespace AdSettings {
