@@ -48,6 +48,7 @@ bool Mixer::Init(bool openDevice) {
       }
     }
   }
+  limiter_.SetRate(rate_);
   for (const std::string& name : BuiltInClipNames())
     clips_[name] = std::make_shared<const Clip>(Synthesize(name, 44100));
   g_active = this;
@@ -94,6 +95,7 @@ void Mixer::Play(const std::string& name, float pitch, float volume) {
 void Mixer::StopAll() {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) v.clip.reset();
+  limiter_.Reset();
 }
 
 int Mixer::activeVoices() const {
@@ -124,6 +126,9 @@ void Mixer::Mix(float* out, int frames) {
       v.position += v.step;
     }
   }
+  static_assert(kChannels == 2, "the limiter takes stereo frames");
+  limiter_.Process(out, frames);
+  // The limiter keeps well below this; it only guards the device against a fault upstream.
   for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -1,5 +1,6 @@
 // Plays the synthesised clips through the sound device: a few voices, each resampled for its
-// pitch and scaled by its volume. Without a device the game runs silent and nothing fails.
+// pitch and scaled by its volume, summed through a limiter so that many at once never clip.
+// Without a device the game runs silent and nothing fails.
 #pragma once
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Limiter.h"
 #include "platform/audio/Synth.h"
 
 namespace engine::audio {
@@ -33,7 +35,8 @@ class Mixer {
   void StopAll();
   int activeVoices() const;
 
-  // Interleaved stereo frames; the device thread calls this, and tests may call it directly.
+  // Interleaved stereo frames, always inside ±1; the device thread calls this, and tests may
+  // call it directly. The limiter's look-ahead delays the output by a millisecond or two.
   void Mix(float* out, int frames);
 
   const Clip* FindClip(const std::string& name) const;
@@ -52,6 +55,7 @@ class Mixer {
 
   std::map<std::string, std::shared_ptr<const Clip>> clips_;
   Voice voices_[kVoices];
+  Limiter limiter_;
   mutable std::mutex mutex_;
   uint64_t plays_ = 0;
   unsigned device_ = 0;

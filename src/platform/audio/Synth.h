@@ -8,7 +8,7 @@ namespace engine::audio {
 struct Clip {
   std::string name;
   int sampleRate = 44100;
-  std::vector<float> samples;  // mono, peak below 1
+  std::vector<float> samples;  // mono; the built-in clips peak at 0.8 or less
   float seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
 };
 
