@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ball/mc.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -19,6 +20,20 @@ void NewAddCoreText::AddText(int nScore) {
   p->SetActive(true);
   if (auto* t = p->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(nScore);
   _ListAddScore.push_back(p);
+}
+
+void NewAddCoreText::Update() {
+  if (_ListAddScore.empty()) return;
+  if (mc* ball = mc::Instance(); ball && !ball->isActive) Clear();
+}
+
+void NewAddCoreText::Clear() {
+  for (engine::ObjectRef& r : _ListAddScore)
+    if (engine::GameObject* g = r.get()) {
+      g->SetActive(false);
+      engine::World::Current().Destroy(g);
+    }
+  _ListAddScore.clear();
 }
 
 void NewAddCoreText::Remove(engine::GameObject* popup) {

@@ -12,4 +12,7 @@ class NewAddCoreText : public engine::ComponentT<NewAddCoreText> {
 
   void AddText(int nScore);
   void Remove(engine::GameObject* popup);
+  // The result panels come up once the ball is out of play: the pop-ups go then.
+  void Update() override;
+  void Clear();
 };

@@ -37,7 +37,14 @@ void Fps::Update() {
   engine::Gui::Label({float(x), 0, 200, 200}, LabelText(), {1.0f, 0.5f, 0.0f, 1.0f}, 40);
 }
 
-std::string Fps::LabelText() const { return format2("FPS: %.2f, %.2f ms", m_FPS, m_FrameTime); }
+std::string Fps::LabelText() const {
+  // Until the first window has been measured, the frames so far give the reading, not zeros.
+  if (m_FPS <= 0.0f && timePassed > 0.0f && m_FrameCount > 0) {
+    const float fps = float(m_FrameCount) / timePassed;
+    return format2("FPS: %.2f, %.2f ms", fps, 1000.0f / fps);
+  }
+  return format2("FPS: %.2f, %.2f ms", m_FPS, m_FrameTime);
+}
 
 // ---------------------------------------------------------------- UIFPS
 

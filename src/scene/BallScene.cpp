@@ -3,9 +3,11 @@
 #include <cmath>
 #include <map>
 
+#include "ball/HideOnAnimationEnd.h"
 #include "ball/NewAddCoreText.h"
 #include "ball/NewAddNanGuaReward.h"
 #include "ball/PicMoveByCruve.h"
+#include "ball/PopupRise.h"
 #include "ball/mc.h"
 #include "platform/Effects.h"
 #include "platform/Mesh.h"
@@ -90,6 +92,17 @@ engine::GameObject* rect(const char* name, engine::GameObject* parent, engine::V
   return g;
 }
 
+// A pop-up's life: its animation moves it and, at the end, removes it.
+void popup(engine::GameObject* tpl, float seconds, float rise) {
+  auto* clip = tpl->AddComponent<engine::Animation>();
+  clip->clip = "popup";
+  clip->length = seconds;
+  clip->playAutomatically = true;
+  auto* hide = tpl->AddComponent<HideOnAnimationEnd>();
+  hide->strName = "popup";
+  tpl->AddComponent<PopupRise>()->rise = rise;
+}
+
 // The score and reward pop-ups, on a canvas of their own above the screens.
 void buildPopups(mc& m) {
   engine::World& w = engine::World::Current();
@@ -97,12 +110,18 @@ void buildPopups(mc& m) {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
   canvas->AddComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
 
-  engine::GameObject* pops = rect("m_newAddCoreText", canvas, {400, 400}, {0, 600});
+  // Beside the ball, clear of the score at the top: each "+N" swells in, rises and fades.
+  engine::GameObject* pops = rect("m_newAddCoreText", canvas, {400, 400}, {230, -80});
   auto* popText = pops->AddComponent<NewAddCoreText>();
   engine::GameObject* popTpl = templateObject("scorePopup");
   if (!popTpl->GetComponent<engine::Text>()) {
     popTpl->AddComponent<engine::RectTransform>()->sizeDelta = {300, 90};
-    popTpl->AddComponent<engine::Text>()->fontSize = 60;
+    auto* t = popTpl->AddComponent<engine::Text>();
+    t->fontSize = 64;
+    t->bold = true;
+    t->color = {1.0f, 0.86f, 0.3f, 1};
+    t->outline = 4;  // a dark rim reads on the pale pole and on every theme
+    popup(popTpl, 0.9f, 260);
   }
   popText->popupTemplate = popTpl;
   m.m_newAddCoreText = popText;
@@ -113,6 +132,7 @@ void buildPopups(mc& m) {
   if (!rewardTpl->GetComponent<engine::Image>()) {
     rewardTpl->AddComponent<engine::RectTransform>()->sizeDelta = {200, 200};
     rewardTpl->AddComponent<engine::Image>();
+    popup(rewardTpl, 1.4f, 160);
   }
   nangua->popupTemplate = rewardTpl;
   m.m_newAddNanGuaReward = nangua;

@@ -67,10 +67,11 @@ void Build() {
   bestRect->pivot = {0.5f, 1.0f};
   bestRect->sizeDelta = {600, 80};
   bestRect->anchoredPosition = {0, -260};
+  // The ball writes the localised word and the number; a localising component would drop the
+  // number each time the main screen comes back.
   auto* bestText = best->AddComponent<engine::Text>();
   bestText->fontSize = 44;
   bestText->bold = true;
-  best->AddComponent<LocalizedText>()->textID = "BEST_SCORE";
 
   BuildScreens(canvas, base);
 

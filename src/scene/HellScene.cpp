@@ -48,7 +48,7 @@ void BuildHellBox(UI& u, GameObject* canvas) {
   u.hellModeBox = hell;
   dim(hell);
   GameObject* hc = card("card", hell, {960, 1640});
-  label("title", hc, {0.5f, 1}, {0, -100}, {760, 100}, "HELL_MODE", 70, true, kHellAccent);
+  label("title", hc, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "HELL_MODE", 70, true, kHellAccent);
   closeButton(hc, "HellClose", [] { if (UI* v = UI::Instance()) v->closeHellModeBox(); });
   icon("ticket", hc, {-90, 610}, 100, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
   u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 610}, {200, 100}, 72);

@@ -49,7 +49,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   GameObject* page = panel(M_7dayShowCheck::kPage, host, false);
   dim(page);
   GameObject* c = card("card", page, {960, 1500});
-  label("title", c, {0.5f, 1}, {0, -100}, {760, 100}, "DAILY_REWARDS", 64, true, kDayAccent);
+  label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "DAILY_REWARDS", 64, true, kDayAccent);
   closeButton(c, "SevenDayClose", [] { M_7dayShowCheck::ShowPage(false); });
 
   GameObject* days = node("days", c, {0.5f, 1}, {0, -200}, {900, 670}, {0.5f, 1});
@@ -80,7 +80,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   paint(open, "circle", kGlass);
   open->AddComponent<engine::Button>()->AddListener([] { M_7dayShowCheck::ShowPage(true); });
   icon("icon", open, {0, 8}, 84, "icon_calendar", kDayAccent);
-  label("caption", open, {0.5f, 0.0f}, {0, -34}, {220, 50}, "DAILY", 30, true, kSoft);
+  label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "DAILY", 30, true, kSoft);
 }
 
 }  // namespace GameScene

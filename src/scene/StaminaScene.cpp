@@ -57,7 +57,7 @@ void BuildResourceBox(UI& u, GameObject* secondFuncBox) {
   paint(box, "", kCard);
   u._ResouceShop = box;
   // The box's parts in the order the box reads them: its title, then the cells' holder.
-  value("title", box, {0.5f, 1}, {0, -110}, {800, 110}, 72, kPlayAccent);
+  value("title", box, {0.5f, 1}, {0, -110}, {titleWidth(1080), 110}, 72, kPlayAccent);
   GameObject* body = node("body", box, {0.5f, 1}, {0, -260}, {900, 1400}, {0.5f, 1});
   GameObject* list = node("content", body, {0.5f, 1}, {0, -800}, {900, 800}, {0.5f, 0});
   auto* layout = list->AddComponent<engine::LayoutGroup>();

@@ -81,7 +81,9 @@ GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, 
 GameObject* wideButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
                        const char* key, const char* sprite, std::function<void()> onClick) {
   GameObject* b = button(name, parent, anchor, pos, size, color, std::move(onClick));
-  label("text", b, {0.5f, 0.5f}, {sprite ? 40.0f : 0.0f, 0}, {size.x - 120, size.y}, key, 58);
+  // The caption keeps clear of the icon, so a long one wraps or shrinks beside it.
+  const float iconRoom = sprite ? size.y * 0.5f + 80.0f : 0.0f;
+  label("text", b, {0.5f, 0.5f}, {iconRoom * 0.5f, 0}, {size.x - 60 - iconRoom, size.y - 16}, key, 58);
   if (sprite) icon("icon", b, {-size.x * 0.5f + 80, 0}, size.y * 0.5f, sprite);
   return b;
 }
@@ -92,7 +94,8 @@ GameObject* roundButton(const char* name, GameObject* parent, Vec2 pos, const ch
   paint(b, "circle", color);
   b->AddComponent<engine::Button>()->AddListener(std::move(onClick));
   icon("icon", b, {0, 0}, 84, sprite);
-  label("caption", b, {0.5f, 0.0f}, {0, -34}, {220, 50}, key, 30, true, kSoft);
+  // No wider than the space between two such buttons, so neighbours' captions never touch.
+  label("caption", b, {0.5f, 0.0f}, {0, -34}, {184, 50}, key, 30, true, kSoft);
   return b;
 }
 

@@ -53,6 +53,8 @@ GameObject* wideButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 p
 // A round icon button with its caption underneath.
 GameObject* roundButton(const char* name, GameObject* parent, Vec2 pos, const char* sprite, const char* key,
                         std::function<void()> onClick, Color color = kGlass);
+// The widest a title of a card this wide may be and stay clear of the close control.
+inline float titleWidth(float cardWidth) { return cardWidth - 2 * (110 + 40); }
 // The round close control in a box's top-right corner.
 GameObject* closeButton(GameObject* parent, const char* name, std::function<void()> onClick);
 GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos = {0, 0});

@@ -182,7 +182,7 @@ GameObject* page(const char* name, GameObject* parent, const char* titleKey, Col
                  GameObject** title = nullptr) {
   GameObject* p = panel(name, parent, false);
   paint(p, "", kCard);
-  GameObject* t = label("title", p, {0.5f, 1}, {0, -110}, {800, 110}, titleKey, 72, true, accent);
+  GameObject* t = label("title", p, {0.5f, 1}, {0, -110}, {titleWidth(1080), 110}, titleKey, 72, true, accent);
   if (title) *title = t;
   closeButton(p, "close", std::move(close));
   panel("body", p, true)->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 220);
@@ -217,7 +217,7 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
   u.settingBox = settings;
   dim(settings);
   GameObject* sc = card("card", settings, {860, 760});
-  label("title", sc, {0.5f, 1}, {0, -100}, {700, 100}, "SETTINGS", 66, true, kSettingsAccent);
+  label("title", sc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SETTINGS", 66, true, kSettingsAccent);
   closeButton(sc, "SettingClose", [] { if (UI* v = ui()) v->CloseNewSettingBox(); });
   auto toggle = [&](const char* name, float y, const char* sprite, const char* key, const char* offName,
                     std::function<void()> onClick, engine::ObjectRef& offMarker) {
@@ -240,7 +240,7 @@ void buildPopups(UI& u, GameObject* canvas) {
   u.skinChanceBox = chance;
   dim(chance);
   GameObject* cc = card("card", chance, {860, 900});
-  label("title", cc, {0.5f, 1}, {0, -100}, {760, 100}, "SKIN_TRIAL", 56, true, kBoxAccent);
+  label("title", cc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SKIN_TRIAL", 56, true, kBoxAccent);
   icon("skin", cc, {0, 40}, 260, "skin_1");
   closeButton(cc, "close", [] { if (UI* v = ui()) v->closeSkinChance(); });
 
@@ -248,7 +248,7 @@ void buildPopups(UI& u, GameObject* canvas) {
   u.skinShowBox = show;
   dim(show);
   GameObject* ssc = card("card", show, {900, 1300});
-  u.SKINSSHOWTEXT = value("SKINSSHOWTEXT", ssc, {0.5f, 1}, {0, -110}, {800, 100}, 60, kBoxAccent);
+  u.SKINSSHOWTEXT = value("SKINSSHOWTEXT", ssc, {0.5f, 1}, {0, -110}, {titleWidth(900), 100}, 60, kBoxAccent);
   u.SKINSSHOWTRATEEXT = value("SKINSSHOWTRATEEXT", ssc, {0.5f, 0}, {0, 300}, {800, 70}, 44, kSoft);
   GameObject* sbFill = nullptr;
   u.SKINSSHOWTBAR = bar("SKINSSHOWTBAR", ssc, {0.5f, 0}, {0, 220}, {640, 36}, kBoxAccent, &sbFill);
@@ -291,7 +291,7 @@ void buildMessageBox(UI& u, GameObject* canvas) {
   u.messageBG = bg;
 
   GameObject* c = card("card", box, {880, 820});
-  u.messageTitle = value("messageTitle", c, {0.5f, 1}, {0, -90}, {760, 90}, 56, kBoxAccent);
+  u.messageTitle = value("messageTitle", c, {0.5f, 1}, {0, -90}, {titleWidth(880), 90}, 56, kBoxAccent);
   u.messageTitle->SetActive(false);
   u.messageICON = icon("messageICON", c, {0, 180}, 200, "star");
   u.messageText = value("messageText", c, {0.5f, 0.5f}, {0, -10}, {760, 220}, 46);

@@ -60,7 +60,9 @@ TEST_F(DebugTest, FrameRateTextShowsItsFirstReadingOnTheFirstFrame) {
   // 61 frames counted at 60 fps each (the 60 initial ones included).
   EXPECT_EQ(fps->_text->text, "FPS: 0.98, 16.39 ms");
   auto* overlay = World::Current().Create("Fps")->AddComponent<Fps>();
-  Frames(121);
+  Frames(10);
+  EXPECT_EQ(overlay->LabelText(), "FPS: 60.00, 16.67 ms") << "the frames so far, before the first window ends";
+  Frames(111);
   EXPECT_NEAR(overlay->m_FPS, 60.0f, 0.6f);
   EXPECT_EQ(overlay->LabelText().rfind("FPS: ", 0), 0u);
 }

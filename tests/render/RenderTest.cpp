@@ -679,6 +679,32 @@ TEST_F(RenderTextTest, WrapsToTheWidthAndAlignsInTheRect) {
   }
 }
 
+TEST_F(RenderTextTest, ALabelShrinksToItsBoxRatherThanCutAWordOrOverflow) {
+  struct Case {
+    const char* text;
+    Vec2 box;
+    int size;
+  } cases[] = {{"EINSTELLUNGEN", {120, 40}, 30}, {"НАСТРОЙКИ", {110, 40}, 30}, {"one two three four", {150, 40}, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    World::Current().Clear();
+    auto* label = widget<Text>(canvas(), {0, 0}, c.box);
+    label->text = c.text;
+    label->fontSize = c.size;
+    Rect rc = screenOf(label);
+    Rect ink = frame().box(lightInk);
+    ASSERT_GT(ink.width, 0);
+    EXPECT_GE(ink.x, rc.x);
+    EXPECT_LE(ink.x + ink.width, rc.x + rc.width);
+    EXPECT_GE(ink.y, rc.y - 1);
+    EXPECT_LE(ink.y + ink.height, rc.y + rc.height + 1);
+    // Without the fit the same label breaks its word or runs out of its box.
+    label->bestFit = false;
+    Rect raw = frame().box(lightInk);
+    EXPECT_TRUE(raw.height > rc.height || raw.width > rc.width || raw.y < rc.y) << "the case needs the fit";
+  }
+}
+
 TEST_F(RenderTextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
   auto& text = render::TextRenderer::Shared();
   auto* label = widget<Text>(canvas(), {0, 0}, {200, 60});

@@ -220,3 +220,18 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
     EXPECT_TRUE(Debug::_logList.empty()) << lang << ": " << Debug::_logList.front();
   }
 }
+
+// A count shown in a sentence reads right for 1 and for 21 only when no noun has to agree with
+// it: in the languages whose nouns have plurals, counts close their text after a colon.
+TEST_F(LocalisationTest, CountsNeverStandBeforeANounThatWouldNeedItsPlural) {
+  std::filesystem::copy_file(std::string(RINGFALL_DATA) + "/Localization.csv", dir_ / "Localization.csv");
+  const char* counted[] = {"GETBYDEEPTH", "GETBYDAYS", "GETBYMATERIAL", "GETBYDAYSS", "GETBYMATERIALS",
+                           "LEFTBYLEVEL", "LEFTBYMATERIAL"};
+  for (const char* lang : {"en", "de", "it", "es", "pt", "fr", "ru"}) {
+    LLM* t = Texts(lang);
+    for (const char* key : counted) {
+      const std::string text = t->GetString(key, "1");
+      EXPECT_TRUE(text.size() > 3 && text.compare(text.size() - 3, 3, ": 1") == 0) << lang << " " << key << ": " << text;
+    }
+  }
+}

@@ -177,6 +177,7 @@ struct TextRenderer::Impl {
     uint64_t lastUsed = 0;
   };
   std::unordered_map<std::string, CacheEntry> cache;
+  std::unordered_map<std::string, int> fits;  // shrunk sizes by text, style and box
   size_t cacheBytes = 0;
   uint64_t frame = 0;
   uint64_t nextId = 1;
@@ -246,6 +247,7 @@ struct TextRenderer::Impl {
   struct Layout {
     std::vector<Line> lines;
     int width = 0, height = 0;
+    bool cutWord = false;  // a word longer than a line had to be cut
   };
 
   static int width(TTF_Font* font, const std::string& utf8) {
@@ -307,6 +309,7 @@ struct TextRenderer::Impl {
           }
           if (float(inkW) > maxW && inkEnd > a + 1) {
             // A word longer than the line: cut it where it overflows.
+            out.cutWord = true;
             size_t k = a;
             int w = lineW;
             while (k < inkEnd) {
@@ -501,6 +504,28 @@ void TextRenderer::SetFallbackFonts(const std::vector<std::pair<std::string, std
   impl_->evict(true);
 }
 
+int TextRenderer::FitSize(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight, int minSize) {
+  if (text.empty() || style.size <= minSize || !Init()) return style.size;
+  char head[96];
+  std::snprintf(head, sizeof head, "%s|%d|%d|%d|%d|%d|%d|", style.font.c_str(), style.size, style.bold ? 1 : 0,
+                int(std::lround(style.wrapWidth)), int(std::lround(boxWidth)), int(std::lround(boxHeight)), minSize);
+  std::string k = head + text;
+  if (auto it = impl_->fits.find(k); it != impl_->fits.end()) return it->second;
+  TextStyle s = style;
+  int size = style.size;
+  for (;;) {
+    s.size = size;
+    if (s.wrapWidth > 0) s.wrapWidth = boxWidth;
+    Impl::Layout l = impl_->layout(text, s);
+    const bool fits = !l.cutWord && float(l.width) <= boxWidth + 0.5f && float(l.height) <= boxHeight + 0.5f;
+    if (fits || size <= minSize) break;
+    size = std::max(minSize, size - std::max(1, size / 16));
+  }
+  if (impl_->fits.size() > 4096) impl_->fits.clear();
+  impl_->fits.emplace(std::move(k), size);
+  return size;
+}
+
 Vec2 TextRenderer::Measure(const std::string& text, const TextStyle& style) {
   if (!Init()) return {};
   Impl::Layout l = impl_->layout(text, style);
@@ -554,6 +579,9 @@ void TextRenderer::BeginFrame() {
 
 int TextRenderer::rasterizations() const { return impl_->rasterized; }
 size_t TextRenderer::cachedCount() const { return impl_->cache.size(); }
-void TextRenderer::ClearCache() { impl_->evict(true); }
+void TextRenderer::ClearCache() {
+  impl_->evict(true);
+  impl_->fits.clear();
+}
 
 }  // namespace engine::render

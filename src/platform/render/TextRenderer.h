@@ -49,6 +49,9 @@ class TextRenderer {
   // (CJK, Hangul …). By default: DroidSansFallbackFull, then NanumGothic, where installed.
   void SetFallbackFonts(const std::vector<std::pair<std::string, std::string>>& faces);
 
+  // The largest size from style.size down to minSize at which the text fits the box: no word
+  // cut in two, no line wider than the box, the block no taller than it. Cached.
+  int FitSize(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight, int minSize);
   // The laid-out size in pixels, without drawing.
   Vec2 Measure(const std::string& text, const TextStyle& style);
   // The drawn text, cached by content, size, face, colour, wrap width and alignment; null when

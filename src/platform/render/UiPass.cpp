@@ -185,6 +185,8 @@ void Renderer::Impl::drawCanvases() {
       style.wrapWidth = t->wrap ? std::max(1.0f, rr.width / sx) : 0.0f;
       style.alignment = t->alignment;
       style.richText = t->richText;
+      if (t->bestFit && rr.width > 0 && rr.height > 0)
+        style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy, std::max(1, style.size / 2));
       // Each bitmap placed in the label's box by its alignment, shifted by (dx, dy) pixels.
       auto place = [&](const TextBitmap* bmp, float alpha, float dx, float dy) {
         float uv[4];

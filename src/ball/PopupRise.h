@@ -1,0 +1,18 @@
+// A pop-up's motion along its animation: it swells in, rises and fades out, so pop-ups that
+// follow each other drift apart instead of piling up on one spot.
+#pragma once
+#include "platform/Component.h"
+#include "platform/Effects.h"
+
+class PopupRise : public engine::ComponentT<PopupRise> {
+ public:
+  float rise = 260.0f;      // canvas units over the whole animation
+  float fadeFrom = 0.55f;   // share of the animation after which it fades
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Weak<engine::Animation> anim_;
+  float baseAlpha_ = 1.0f;
+};

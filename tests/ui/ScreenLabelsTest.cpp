@@ -1,0 +1,85 @@
+// Labels on the screens: the best score keeps its number, score pop-ups rise apart and go with
+// the panels, and no title runs under its box's close control.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ball/NewAddCoreText.h"
+#include "ball/mc.h"
+#include "platform/Prefs.h"
+#include "platform/Widgets.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/UI.h"
+
+using engine::Prefs;
+
+namespace {
+class ScreenLabelsTest : public GameSceneFixture {
+ protected:
+  static std::string text(engine::GameObject* g) { return g->GetComponent<engine::Text>()->text; }
+  static bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+};
+}  // namespace
+
+TEST_F(ScreenLabelsTest, TheBestScoreKeepsItsNumberWhenTheMainScreenComesBack) {
+  Prefs::SetInt("bestScore", 42);
+  ASSERT_TRUE(LoadGameScene());
+  UI* ui = UI::Instance();
+  engine::GameObject* best = engine::World::Current().Find("best");
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(text(best), "BEST 42");
+  ui->OpenNewSettingBox();
+  ui->CloseNewSettingBox();
+  ui->OpenGiftBox(0);
+  ui->CloseGiftBox(0);
+  Frames(1);
+  EXPECT_TRUE(best->activeInHierarchy());
+  EXPECT_EQ(text(best), "BEST 42");
+}
+
+TEST_F(ScreenLabelsTest, ScorePopupsRiseApartFadeAndGoWithThePanels) {
+  Prefs::SetInt("currentSpirit", 5);
+  ASSERT_TRUE(LoadGameScene());
+  Base::Instance()->StartGame();
+  mc* ball = mc::Instance();
+  NewAddCoreText* pops = ball->m_newAddCoreText.get();
+  ASSERT_NE(pops, nullptr);
+  pops->AddText(10);
+  Frames(8);
+  pops->AddText(20);
+  Frames(8);
+  ASSERT_EQ(pops->_ListAddScore.size(), 2u);
+  engine::GameObject* older = pops->_ListAddScore[0].get();
+  engine::GameObject* newer = pops->_ListAddScore[1].get();
+  EXPECT_GT(older->localPosition().y, newer->localPosition().y + 40) << "apart, the older higher";
+  EXPECT_GT(older->GetComponent<engine::Text>()->outline, 0) << "a rim keeps them readable on any ground";
+  Frames(60);
+  EXPECT_TRUE(pops->_ListAddScore.empty()) << "each goes at the end of its rise";
+
+  pops->AddText(30);
+  Frames(2);
+  ball->Fail();
+  Frames(1);
+  EXPECT_TRUE(pops->_ListAddScore.empty()) << "the fail panel clears them";
+}
+
+TEST_F(ScreenLabelsTest, NoTitleRunsUnderItsBoxsCloseControl) {
+  ASSERT_TRUE(LoadGameScene());
+  int checked = 0;
+  for (engine::GameObject* g : engine::World::Current().Objects()) {
+    engine::Button* close = g->GetComponent<engine::Button>();
+    if (!close || g->name.find("lose") == std::string::npos || !g->parent()) continue;
+    for (engine::GameObject* sibling : g->parent()->children()) {
+      if (sibling == g || !sibling->GetComponent<engine::Text>()) continue;
+      if (sibling->name != "title" && sibling->name.find("Title") == std::string::npos &&
+          sibling->name != "SKINSSHOWTEXT")
+        continue;
+      ++checked;
+      EXPECT_FALSE(overlap(engine::ScreenRectOf(sibling), engine::ScreenRectOf(g))) << g->parent()->name;
+    }
+  }
+  EXPECT_GT(checked, 5);
+}
