@@ -11,6 +11,14 @@
 #include "platform/World.h"
 
 namespace {
+// The first shown object of that name, or a path "name/child/…" below it.
+engine::GameObject* shownNamed(const std::string& path) {
+  const size_t slash = path.find('/');
+  engine::GameObject* g = engine::World::Current().Find(path.substr(0, slash));
+  if (g && slash != std::string::npos) g = g->FindChild(path.substr(slash + 1));
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+
 bool number(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -35,6 +43,10 @@ std::string checkBuiltin(const ScriptRunner::Command& c) {
     if (c.args.size() != 2 || !number(c.args[0], x) || !number(c.args[1], y)) return c.verb + " needs X and Y in pixels";
   } else if (c.verb == "tap") {
     if (c.rest.empty()) return "tap needs the name of a scene object";
+  } else if (c.verb == "wait-for") {
+    if (c.args.empty() || c.args.size() > 2 ||
+        (c.args.size() == 2 && (!number(c.args[1], x) || x < 1 || x != double((long long)x))))
+      return "wait-for needs the name of a scene object and, optionally, the most frames to wait";
   } else if (c.verb == "clock") {
     if (c.args.size() != 1 || (c.args[0][0] != '+' && c.args[0][0] != '-') || !number(c.args[0], x))
       return "clock needs a signed number of seconds, like +86400";
@@ -105,6 +117,14 @@ bool ScriptRunner::wantsScreenshots() const {
 }
 
 bool ScriptRunner::Step(std::string& error) {
+  if (!waitFor_.empty()) {
+    if (!shownNamed(waitFor_)) {
+      if (--waitForLeft_ > 0) return true;
+      error = "script line " + std::to_string(waitForLine_) + ": wait-for " + waitFor_ + ": not shown in time";
+      return false;
+    }
+    waitFor_.clear();
+  }
   if (waitFrames_ > 0 && --waitFrames_ > 0) return true;
   if (waitUntil_ >= 0) {
     if (engine::Time::time + 1e-9 < waitUntil_) return true;
@@ -118,6 +138,13 @@ bool ScriptRunner::Step(std::string& error) {
     };
     double x = c.args.size() > 0 ? std::strtod(c.args[0].c_str(), nullptr) : 0;
     double y = c.args.size() > 1 ? std::strtod(c.args[1].c_str(), nullptr) : 0;
+    if (c.verb == "wait-for") {
+      if (shownNamed(c.args[0])) continue;
+      waitFor_ = c.args[0];
+      waitForLeft_ = c.args.size() > 1 ? (long long)y : kWaitForFrames;
+      waitForLine_ = c.line;
+      return true;
+    }
     if (c.verb == "wait") {
       waitFrames_ = (long long)x;
       if (waitFrames_ > 0) return true;
@@ -132,11 +159,7 @@ bool ScriptRunner::Step(std::string& error) {
     } else if (c.verb == "release") {
       engine::Input::Release(float(x), float(y));
     } else if (c.verb == "tap") {
-      // "name" or "name/child/…": a path below the first shown object of that name.
-      const size_t slash = c.rest.find('/');
-      engine::GameObject* g = engine::World::Current().Find(c.rest.substr(0, slash));
-      if (g && slash != std::string::npos) g = g->FindChild(c.rest.substr(slash + 1));
-      if (g && !g->activeInHierarchy()) g = nullptr;
+      engine::GameObject* g = shownNamed(c.rest);
       auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
       if (!b || !b->enabled() || !b->interactable) return fail("tap " + c.rest + ": no shown button of that name");
       b->Click();

@@ -1,5 +1,5 @@
 // Follows an automation script: one command a line, run before the frame they fall on.
-//   wait N | wait-seconds S | press X Y | move X Y | release X Y | tap NAME | clock +S |
+//   wait N | wait-seconds S | wait-for NAME [N] | press X Y | move X Y | release X Y | tap NAME | clock +S |
 //   dump FILE | screenshot FILE | quit, plus the commands other modules register; '#' starts a comment.
 #pragma once
 #include <functional>
@@ -28,7 +28,8 @@ class ScriptRunner {
   bool LoadText(const std::string& text, std::string& error);
   // Runs the commands due before this frame; false with an error when a command fails.
   bool Step(std::string& error);
-  bool finished() const { return next_ >= commands_.size() && waitFrames_ <= 0 && waitUntil_ < 0; }
+  bool finished() const { return next_ >= commands_.size() && waitFrames_ <= 0 && waitUntil_ < 0 && waitFor_.empty(); }
+  static constexpr long long kWaitForFrames = 3600;  // a minute of frames, unless the script says
   bool quitRequested() const { return quit_; }
 
   // True when the script takes screenshots (the program then draws offscreen).
@@ -43,5 +44,8 @@ class ScriptRunner {
   size_t next_ = 0;
   long long waitFrames_ = 0;
   double waitUntil_ = -1.0;
+  std::string waitFor_;  // a shown object the script waits for
+  long long waitForLeft_ = 0;
+  int waitForLine_ = 0;
   bool quit_ = false;
 };

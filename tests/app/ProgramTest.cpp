@@ -23,6 +23,7 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
   TempDir dir;
   testrun::WriteFile(dir / "bad.txt", "wait 2\njump 3 4\n");
   testrun::WriteFile(dir / "tap.txt", "tap NoSuchButton\n");
+  testrun::WriteFile(dir / "waitfor.txt", "wait-for StartButton\nwait-for NoSuchThing 5\n");
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -34,6 +35,7 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
       {{"--script", dir / "missing.txt"}, "cannot read the script"},
       {{"--headless", "--script", dir / "bad.txt", "--store", dir / "s.db"}, "script line 2: unknown command 'jump'"},
       {{"--headless", "--script", dir / "tap.txt", "--store", dir / "s.db"}, "no shown button"},
+      {{"--headless", "--script", dir / "waitfor.txt", "--store", dir / "s.db"}, "line 2: wait-for NoSuchThing: not shown in time"},
       {{"--data", dir / "nowhere"}, "does not exist"},
   };
   for (auto& c : cases) {
