@@ -11,6 +11,8 @@ namespace engine {
 
 float CanvasScaler::ScaleFactor(int screenW, int screenH) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(float(screenW) / referenceResolution.x, float(screenH) / referenceResolution.y);
   float lw = std::log2(float(screenW) / referenceResolution.x);
   float lh = std::log2(float(screenH) / referenceResolution.y);
   return std::pow(2.0f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
