@@ -127,9 +127,11 @@ void steer() {
   const Under here = underBall(next, pos, 0.0f, g_mode == Mode::Win ? 13.0f : 0.0f);
   const bool bad = g_mode == Mode::Win ? here == Under::Deadly : here != Under::Deadly;
   if (close && !bad) turn = 0.0f;
-  // Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed.
+  // Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed, and no
+  // more than maxRotSpeed of the width counts in a frame.
   float dx = -turn / base->rotateSpeed * float(w);
-  dx = std::clamp(dx, -base->maxRotSpeed, base->maxRotSpeed);
+  const float most = base->maxRotSpeed * float(w);
+  dx = std::clamp(dx, -most, most);
   if (std::fabs(dx) < 0.05f) {
     ++g_finger.stillFrames;
     engine::Input::Move(g_finger.x, g_finger.y);

@@ -20,6 +20,7 @@
 #include "app/StateDump.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
@@ -123,13 +124,16 @@ int RunProgram(const std::vector<std::string>& args) {
   engine::render::Renderer renderer;
   engine::audio::Mixer mixer;
   const bool draw = !opt.headless || !opt.screenshotPath.empty() || script.wantsScreenshots();
+  engine::window::WindowOptions wo;
+  if (!opt.windowSize.empty()) {
+    auto x = opt.windowSize.find('x');
+    wo.width = std::stoi(opt.windowSize.substr(0, x));
+    wo.height = std::stoi(opt.windowSize.substr(x + 1));
+  }
+  // Without a window the screen is still the size asked for: layout and drags are measured by it.
+  engine::Screen::width = wo.width;
+  engine::Screen::height = wo.height;
   if (draw) {
-    engine::window::WindowOptions wo;
-    if (!opt.windowSize.empty()) {
-      auto x = opt.windowSize.find('x');
-      wo.width = std::stoi(opt.windowSize.substr(0, x));
-      wo.height = std::stoi(opt.windowSize.substr(x + 1));
-    }
     wo.headless = opt.headless;
     if (!window.Open(wo) || !renderer.Init(window.pixelWidth(), window.pixelHeight())) {
       std::string why = window.isOpen() ? renderer.lastError() : window.lastError();

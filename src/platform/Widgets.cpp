@@ -11,6 +11,8 @@ namespace engine {
 
 float CanvasScaler::ScaleFactor(int screenW, int screenH) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(float(screenW) / referenceResolution.x, float(screenH) / referenceResolution.y);
   float lw = std::log2(float(screenW) / referenceResolution.x);
   float lh = std::log2(float(screenH) / referenceResolution.y);
   return std::pow(2.0f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
@@ -123,17 +125,21 @@ Button* ButtonAt(Vec2 p) {
 }
 
 void EventSystem::Update() {
-  if (Input::GetMouseButtonDown(0)) {
-    Button* b = ButtonAt(Input::mousePosition());
-    pressed_.reset(b);
-    overUI_ = b != nullptr;
-  }
-  if (Input::GetMouseButtonUp(0)) {
-    Button* b = ButtonAt(Input::mousePosition());
-    Button* p = pressed_.get();
-    pressed_.reset(nullptr);
-    overUI_ = false;
-    if (p && b == p) p->Click();
+  // By index: a listener may feed the pointer, which would grow the list under an iterator.
+  const std::vector<PointerEvent>& events = Input::pointerEvents();
+  for (size_t i = 0; i < events.size(); ++i) {
+    const PointerEvent e = events[i];
+    if (e.type == PointerEvent::Type::Press) {
+      Button* b = ButtonAt(e.position);
+      pressed_.reset(b);
+      overUI_ = b != nullptr;
+    } else if (e.type == PointerEvent::Type::Release) {
+      Button* b = ButtonAt(e.position);
+      Button* p = pressed_.get();
+      pressed_.reset(nullptr);
+      overUI_ = false;
+      if (p && b == p) p->Click();
+    }
   }
 }
 

@@ -37,7 +37,12 @@ class Canvas : public DataComponentT<Canvas> {
 
 class CanvasScaler : public DataComponentT<CanvasScaler> {
  public:
+  enum class ScreenMatchMode {
+    MatchWidthOrHeight,  // between the width's scale and the height's, by matchWidthOrHeight
+    Expand,              // the largest scale at which the canvas still holds the reference both ways
+  };
   Vec2 referenceResolution{1080, 1920};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height
   // Canvas units per screen pixel, inverted: screen pixels per canvas unit.
   float ScaleFactor(int screenW, int screenH) const;

@@ -236,8 +236,8 @@ void Base::Update() {
   const bool blocked = mc::stat == userstat::ADING || !ball->isGameStarted ||
                        (ui && (UI::Shown(ui->messagebox) || UI::Shown(ui->ShopBox)));
   if (!blocked)
-    DragInputStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX}, CurrentPointerPhase(), engine::Input::mousePosition().x,
-                  engine::Screen::width);
+    DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
+                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);
   DragCoastStep(drag, engine::Time::deltaTime);
   currentAngle2 = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));

@@ -108,11 +108,12 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   float currentYOffset = -15.0f;           // height of the next layer
   float constructAngle = 40.0f;            // turn of the next graded layer, degrees
 
-  // The drag (see tower/TowerRotation.h): degrees per screen width, most pixels counted in a
-  // frame, and the dead zone (a share of the width while held, pixels at release).
+  // The drag (see tower/TowerRotation.h): degrees per screen width, then shares of the width:
+  // the most drag counted in a frame, and the dead zones while held and at release.
   float rotateSpeed = 300.0f;
-  float maxRotSpeed = 80.0f;
+  float maxRotSpeed = 0.148f;
   float minSwipeDistX = 0.004f;
+  float minReleaseDistX = 0.00001f;
   float currentAngle = 0.0f;       // the tower's turn, degrees
   float currentAngleSpeed = 0.0f;  // coasting after a swipe, degrees per second
   float startPosX = 0.0f;          // pointer x at the previous input frame

@@ -16,13 +16,6 @@ constexpr float kCoastGain = 6.0f;
 constexpr float kCoastDecay = 5.0f;
 }  // namespace
 
-PointerPhase CurrentPointerPhase() {
-  if (engine::Input::GetMouseButtonDown(0)) return PointerPhase::Pressed;
-  if (engine::Input::GetMouseButton(0)) return PointerPhase::Held;
-  if (engine::Input::GetMouseButtonUp(0)) return PointerPhase::Released;
-  return PointerPhase::None;
-}
-
 void DragInputStep(DragState s, const DragTuning& tuning, PointerPhase phase, float x, int screenWidth) {
   switch (phase) {
     case PointerPhase::Pressed:
@@ -36,8 +29,7 @@ void DragInputStep(DragState s, const DragTuning& tuning, PointerPhase phase, fl
         s.startPosX = x;
         break;
       }
-      float d = std::min(std::fabs(x - s.startPosX), tuning.maxRotSpeed);
-      float f = d / float(screenWidth);
+      float f = std::min(std::fabs(x - s.startPosX) / float(screenWidth), tuning.maxRotSpeed);
       float v = f * (x < s.startPosX ? -1.0f : 1.0f);
       s.currentAngleSpeed = 0.0f;
       s.speedHistory.push_back(f > tuning.minSwipeDistX ? -(v * tuning.rotateSpeed) : 0.0f);
@@ -47,7 +39,7 @@ void DragInputStep(DragState s, const DragTuning& tuning, PointerPhase phase, fl
       break;
     }
     case PointerPhase::Released:
-      if (std::fabs(x - s.startPosX) <= tuning.minSwipeDistX) break;
+      if (screenWidth <= 0 || std::fabs(x - s.startPosX) / float(screenWidth) <= tuning.minReleaseDistX) break;
       s.currentAngleSpeed = kCoastGain * std::accumulate(s.speedHistory.begin(), s.speedHistory.end(), 0.0f);
       s.speedHistory.clear();
       s.startPosX = x;
@@ -55,6 +47,34 @@ void DragInputStep(DragState s, const DragTuning& tuning, PointerPhase phase, fl
     case PointerPhase::None:
       break;
   }
+}
+
+void DragFrameStep(DragState s, const DragTuning& tuning, const std::vector<engine::PointerEvent>& events, bool held,
+                   float x, int screenWidth) {
+  using Type = engine::PointerEvent::Type;
+  bool pressedHere = false;  // the touch under way began in this frame
+  bool moved = false;        // and has moved since
+  for (const engine::PointerEvent& e : events) {
+    switch (e.type) {
+      case Type::Press:
+        DragInputStep(s, tuning, PointerPhase::Pressed, e.position.x, screenWidth);
+        pressedHere = true;
+        moved = false;
+        break;
+      case Type::Move:
+        moved = true;
+        break;
+      case Type::Release:
+        // A touch that came and went inside this frame still drags, from its press to its release.
+        if (pressedHere) DragInputStep(s, tuning, PointerPhase::Held, e.position.x, screenWidth);
+        DragInputStep(s, tuning, PointerPhase::Released, e.position.x, screenWidth);
+        pressedHere = moved = false;
+        break;
+    }
+  }
+  // A touch held from an earlier frame drags every frame, moved or not; one that began in this
+  // frame drags only if it has moved since.
+  if (held && (!pressedHere || moved)) DragInputStep(s, tuning, PointerPhase::Held, x, screenWidth);
 }
 
 void DragCoastStep(DragState s, float dt) {

@@ -1,16 +1,21 @@
 // Turning the tower by dragging: the angle follows the pointer while it is held, and a quick
-// swipe leaves a coasting speed that decays. Base's per-frame update drives these two steps.
+// swipe leaves a coasting speed that decays. Base's per-frame update drives these steps.
 #pragma once
 #include <vector>
 
-// What the primary pointer did this frame.
+#include "platform/Input.h"
+
+// What the primary pointer did in one input step.
 enum class PointerPhase { None, Pressed, Held, Released };
 
-// Scene-authored feel of the drag.
+// Scene-authored feel of the drag. Distances are shares of the screen width, so the same swipe
+// turns the tower the same on every screen; the defaults feel like 80 px and 0.004 px on a
+// 540-pixel-wide one.
 struct DragTuning {
-  float rotateSpeed = 300.0f;    // degrees per full screen width of drag
-  float maxRotSpeed = 80.0f;     // most pixels of drag counted in one frame
-  float minSwipeDistX = 0.004f;  // dead zone: share of the width while held, pixels at release
+  float rotateSpeed = 300.0f;       // degrees per full screen width of drag
+  float maxRotSpeed = 0.148f;       // most drag counted in one frame
+  float minSwipeDistX = 0.004f;     // a held frame's drag below this leaves nothing to coast on
+  float minReleaseDistX = 0.00001f; // a release that moved no further than this starts no coasting
 };
 
 // The tower's turn and the drag's memory; references into the owner's fields.
@@ -21,11 +26,14 @@ struct DragState {
   std::vector<float>& speedHistory;
 };
 
-// The pointer this frame, read from engine::Input.
-PointerPhase CurrentPointerPhase();
-
 // One input step for a pointer at x (pixels) on a screen screenWidth pixels wide.
 void DragInputStep(DragState s, const DragTuning& tuning, PointerPhase phase, float x, int screenWidth);
+
+// One frame of pointer events, in order; held and x say where the pointer is at the frame's end.
+// Every held frame is one step of drag, and a touch that comes and goes inside one frame still
+// turns the tower by its drag.
+void DragFrameStep(DragState s, const DragTuning& tuning, const std::vector<engine::PointerEvent>& events, bool held,
+                   float x, int screenWidth);
 
 // Decays the coasting speed over dt seconds and turns the angle by it.
 void DragCoastStep(DragState s, float dt);

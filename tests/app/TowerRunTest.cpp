@@ -82,3 +82,29 @@ TEST(TowerRun, StartButtonBuildsTheLevelAndDraggingTurnsIt) {
   EXPECT_NEAR(after - before, -speed * 54.0 / 540.0, 1e-3) << "54 px of a 540 px wide screen";
   EXPECT_NEAR(dragged["Base"]["currentAngle2"].get<double>(), after, 1e-4);
 }
+
+TEST(TowerRun, ASwipeTurnsByItsShareOfTheWindowWidthAtEverySize) {
+  // Without a picture asked for no window opens; the size asked for still counts.
+  for (auto [w, h] : {std::pair{360, 640}, std::pair{1080, 1920}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "7"},
+                                             {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+    // A tenth of the width in one frame, then half of it in four frames of an eighth.
+    const int y = h / 2, tenth = w / 10, eighth = w / 8;
+    std::string script = "wait 3\ntap StartButton\nwait-seconds 1\n"
+                         "dump " + dir / "built.json" + "\n"
+                         "press 0 " + std::to_string(y) + "\nmove " + std::to_string(tenth) + " " + std::to_string(y) +
+                         "\nwait 1\ndump " + dir / "tenth.json" + "\n";
+    for (int i = 1; i <= 4; ++i) script += "move " + std::to_string(tenth + i * eighth) + " " + std::to_string(y) + "\nwait 1\n";
+    script += "dump " + dir / "half.json" + "\nquit\n";
+    testrun::WriteFile(dir / "run.txt", script);
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "5", "--window",
+                          std::to_string(w) + "x" + std::to_string(h), "--script", dir / "run.txt", "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto angle = [&](const char* file) { return testrun::ReadJson(dir / file)["tower"]["currentAngle"].get<double>(); };
+    const double start = angle("built.json");
+    EXPECT_NEAR(angle("tenth.json") - start, -300.0 * tenth / w, 1e-2) << "300° a width, from the press's own frame";
+    EXPECT_NEAR(angle("half.json") - start, -300.0 * (tenth + 4 * eighth) / w, 1e-2);
+  }
+}

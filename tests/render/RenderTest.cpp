@@ -245,6 +245,26 @@ TEST_F(RenderSceneTest, CameraLooksAlongItsPlusZWithPlusYUpAndPlusXRight) {
   }
 }
 
+TEST_F(RenderSceneTest, AWideTargetKeepsTheViewAtFullHeightAndCentred) {
+  // The field of view is vertical: a landscape window shows more at the sides, not a smaller world.
+  camera();
+  meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
+  Rect portrait{};
+  for (auto [w, h] : {std::pair{kW, kH}, std::pair{kH * 16 / 9, kH}, std::pair{kH * 3, kH}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    r().Resize(w, h);
+    Screen::width = w;
+    Screen::height = h;
+    Rect b = frame().box(reddish);
+    ASSERT_GT(b.height, 0);
+    if (portrait.height == 0) portrait = b;
+    EXPECT_NEAR(b.height, portrait.height, 1.0f) << "as tall as in portrait";
+    EXPECT_NEAR(b.width, portrait.width, 1.0f) << "not stretched";
+    EXPECT_NEAR(b.x + b.width / 2, w / 2.0f, 1.5f);
+    EXPECT_NEAR(b.y + b.height / 2, h / 2.0f, 1.5f);
+  }
+}
+
 TEST_F(RenderSceneTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
   struct Case {
     const char* name;
@@ -762,9 +782,21 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   send(e);
   EXPECT_TRUE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::mousePosition(), (Vec2{40, 60}));
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 70;
+  m.motion.y = 60;
+  send(m);
   e.type = SDL_MOUSEBUTTONUP;
+  e.button.x = 70;
   send(e);
   EXPECT_FALSE(Input::GetMouseButton(0));
+  // One pump's events all reach the game, in order.
+  const auto& seen = Input::pointerEvents();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].type == PointerEvent::Type::Press && seen[0].position == (Vec2{40, 60}));
+  EXPECT_TRUE(seen[1].type == PointerEvent::Type::Move && seen[1].position == (Vec2{70, 60}));
+  EXPECT_TRUE(seen[2].type == PointerEvent::Type::Release && seen[2].position == (Vec2{70, 60}));
   e.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a touch is ignored
   e.type = SDL_MOUSEBUTTONDOWN;
   send(e);

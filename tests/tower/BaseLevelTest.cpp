@@ -235,6 +235,16 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   Input::Release(300, 500);
   Frames(1);
 
+  // A whole drag between two frames still turns the tower by its length.
+  const float before = b->currentAngle;
+  Input::Press(100, 500);
+  Input::Move(130, 500);
+  Input::Move(154, 500);
+  Input::Release(154, 500);
+  Frames(1);
+  EXPECT_NEAR(b->currentAngle - before, -b->rotateSpeed * 54.0f / 540.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(b->currentAngleSpeed, 0.0f) << "the lift did not move on: no coast";
+
   b->Revive(0);
   EXPECT_EQ(b->currentAngle, 0.0f);
   EXPECT_EQ(Base::currentAngle2, 0.0f);

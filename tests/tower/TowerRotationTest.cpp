@@ -8,11 +8,25 @@ namespace {
 struct Drag {
   float angle = 0, speed = 0, startX = 0;
   std::vector<float> history;
-  DragTuning tuning{360.0f, 1000.0f, 0.01f};
+  DragTuning tuning{360.0f, 1.0f, 0.01f, 0.0f};
   int width = 1000;
   DragState state() { return {angle, speed, startX, history}; }
   void step(PointerPhase p, float x) { DragInputStep(state(), tuning, p, x, width); }
+  // One frame of pointer events; held and the last position follow from them.
+  void frame(const std::vector<engine::PointerEvent>& events) {
+    for (const engine::PointerEvent& e : events) {
+      held = e.type != engine::PointerEvent::Type::Release;
+      x = e.position.x;
+    }
+    DragFrameStep(state(), tuning, events, held, x, width);
+  }
+  bool held = false;
+  float x = 0;
 };
+
+engine::PointerEvent press(float x) { return {engine::PointerEvent::Type::Press, {x, 500}}; }
+engine::PointerEvent move(float x) { return {engine::PointerEvent::Type::Move, {x, 500}}; }
+engine::PointerEvent release(float x) { return {engine::PointerEvent::Type::Release, {x, 500}}; }
 }  // namespace
 
 TEST(TowerRotation, HeldDragTurnsByTheShareOfTheScreenWidth) {
@@ -24,7 +38,7 @@ TEST(TowerRotation, HeldDragTurnsByTheShareOfTheScreenWidth) {
   EXPECT_FLOAT_EQ(d.angle, -18.0f);
 
   Drag clamped;
-  clamped.tuning.maxRotSpeed = 50;
+  clamped.tuning.maxRotSpeed = 0.05f;
   clamped.step(PointerPhase::Pressed, 0);
   clamped.step(PointerPhase::Held, 200);
   EXPECT_FLOAT_EQ(clamped.angle, -18.0f) << "a 200 px jump counts as 50 px";
@@ -68,8 +82,8 @@ TEST(TowerRotation, TapInPlaceLeavesTheTowerStill) {
   EXPECT_FLOAT_EQ(d.angle, 0.0f);
   EXPECT_FLOAT_EQ(d.speed, 0.0f);
 
-  Drag r;  // a release within the pixel dead zone changes nothing, not even the start point
-  r.tuning.minSwipeDistX = 5;
+  Drag r;  // a release within its dead zone changes nothing, not even the start point
+  r.tuning.minReleaseDistX = 0.005f;
   r.step(PointerPhase::Pressed, 300);
   r.history = {1, 2};
   r.step(PointerPhase::Released, 304);
@@ -82,4 +96,60 @@ TEST(TowerRotation, TapInPlaceLeavesTheTowerStill) {
   none.step(PointerPhase::Pressed, 0);
   none.step(PointerPhase::Held, 50);
   EXPECT_FLOAT_EQ(none.angle, 0.0f);
+}
+
+TEST(TowerRotation, EveryEventOfAFrameCountsInOrder) {
+  // 1000 px at 360° a width: 100 px is 36°, rightwards lowers the angle.
+  struct Case {
+    const char* name;
+    std::vector<std::vector<engine::PointerEvent>> frames;
+    float angle, speed;
+  } cases[] = {
+      {"a move in the frame of its press", {{press(400), move(500)}}, -36, 0},
+      {"press, moves and release in one frame turn by the drag", {{press(400), move(450), move(500), release(500)}}, -36, 0},
+      {"a release away from a press in the same frame drags there", {{press(400), release(300)}}, 36, 0},
+      {"a tap inside one frame leaves it still", {{press(300), release(300)}}, 0, 0},
+      {"held frames drag once each; the lift frame only decides the coast",
+       {{press(0)}, {move(50), move(100)}, {move(200)}, {move(300), release(360)}}, -72, 6 * -72.0f},
+      {"a lift and a new press in one frame stop the coast", {{press(0)}, {move(100)}, {release(250), press(600)}}, -36, 0},
+      {"the second of two touches in a frame drags", {{press(100), release(100), press(200), move(300)}}, -36, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drag d;
+    for (const auto& f : c.frames) d.frame(f);
+    EXPECT_NEAR(d.angle, c.angle, 1e-3f);
+    EXPECT_NEAR(d.speed, c.speed, 1e-3f);
+  }
+}
+
+TEST(TowerRotation, TheSameShareOfTheWidthTurnsTheSameOnEveryScreen) {
+  for (int width : {360, 540, 1080, 2048}) {
+    SCOPED_TRACE(width);
+    const float w = float(width);
+    Drag swipe;  // the scene's tuning
+    swipe.tuning = {};
+    swipe.width = width;
+    swipe.frame({press(0)});
+    for (int i = 1; i <= 12; ++i) swipe.frame({move(w * float(i) / 12)});
+    EXPECT_NEAR(swipe.angle, -300.0f, 1e-2f) << "a full-width swipe";
+
+    Drag jump;
+    jump.tuning = {};
+    jump.width = width;
+    jump.frame({press(0), move(w * 0.5f)});
+    EXPECT_NEAR(jump.angle, -jump.tuning.maxRotSpeed * 300.0f, 1e-2f) << "a frame counts the same share at most";
+
+    Drag flick;  // a lift that still moved a pixel coasts, as one that stood still does not
+    flick.tuning = {};
+    flick.width = width;
+    flick.frame({press(0)});
+    flick.frame({move(w * 0.1f)});
+    flick.frame({release(w * 0.1f)});
+    EXPECT_FLOAT_EQ(flick.speed, 0.0f);
+    flick.frame({press(0)});
+    flick.frame({move(w * 0.1f)});
+    flick.frame({move(w * 0.1f + 1), release(w * 0.1f + 1)});
+    EXPECT_NEAR(flick.speed, 6 * -30.0f, 1e-2f);
+  }
 }

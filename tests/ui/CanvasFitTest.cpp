@@ -1,0 +1,66 @@
+// The screens' canvas on windows of every shape: text as large as the boxes allow, boxes whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Widgets.h"
+#include "support/GameSceneFixture.h"
+#include "ui/UI.h"
+
+using namespace engine;
+
+namespace {
+class CanvasFitTest : public GameSceneFixture {
+ protected:
+  void TearDown() override {
+    Screen::width = 540;
+    Screen::height = 960;
+    GameSceneFixture::TearDown();
+  }
+  // Screen pixels per canvas unit, read off the best-score label (80 units high).
+  static float pixelsPerUnit() { return ScreenRectOf(World::Current().Find("best", true)).height / 80.0f; }
+  // The first widget of the screens that sticks out of the window, or "".
+  static std::string outside(GameObject* g) {
+    const Rect r = ScreenRectOf(g);
+    const std::string& n = g->name;
+    if ((n == "card" || n == "stamina" || n == "revive" || n == "StartButton" || n == "RankButton" ||
+         n == "SevenDayButton" || n == "ADButton") &&
+        (r.x < -0.5f || r.y < -0.5f || r.x + r.width > float(Screen::width) + 0.5f ||
+         r.y + r.height > float(Screen::height) + 0.5f))
+      return n;
+    for (GameObject* ch : g->children())
+      if (std::string o = outside(ch); !o.empty()) return n + "/" + o;
+    return "";
+  }
+};
+}  // namespace
+
+TEST_F(CanvasFitTest, TextGrowsWithTheWindowAsFarAsEveryBoxStaysWhole) {
+  struct Case {
+    int w, h;
+    float scale;  // pixels per canvas unit
+    bool resized;  // the window changes size after the scene has loaded
+  } cases[] = {
+      {540, 960, 0.5f, false},           // the portrait default: as laid out
+      {1080, 1920, 1.0f, false},         // a phone: fits the width
+      {540, 1200, 0.5f, false},          // a taller phone: fits the width
+      {1280, 720, 720.0f / 1728, false},  // landscape: by the height, down to the tallest box
+      {1920, 1080, 0.625f, false},       // a large landscape window: text above the default's
+      {1280, 720, 720.0f / 1728, true},  // turned to landscape while running
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.resized ? " after a resize" : ""));
+    World::Current().Clear();
+    Screen::width = c.resized ? 540 : c.w;
+    Screen::height = c.resized ? 960 : c.h;
+    ASSERT_TRUE(LoadGameScene());
+    Screen::width = c.w;
+    Screen::height = c.h;
+    Frames(1);
+    EXPECT_NEAR(pixelsPerUnit(), c.scale, 1e-4f);
+    GameObject* canvas = UI::Instance()->mainScence->parent();
+    EXPECT_EQ(outside(canvas), "");
+  }
+}
