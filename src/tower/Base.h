@@ -19,6 +19,9 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   static constexpr const char* kZeroList = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 
   static inline int currentLevel = 0;  // 0-based; shown as currentLevel + 1
+  // The counter stops here: far past any player, and the shown levels and the combo sums built
+  // from it stay well inside an int.
+  static constexpr int kMaxLevel = 99999;
   static inline int currentTickets = 0;
   static inline float currentAngle2 = 0.0f;
   static inline int noadboxCount = 0;

@@ -124,6 +124,12 @@ void Base::GetBaseData() {
   isInifiteRevive = Prefs::GetInt("inifiteRevive") != 0;
   isInifiteSpirite = Prefs::GetInt("inifiteSpirite") != 0;
   currentLevel = Prefs::GetInt("currentLevel");
+  if (currentLevel > kMaxLevel) {
+    Debug::LogWarning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is past the last level " +
+                      std::to_string(kMaxLevel) + "; read as " + std::to_string(kMaxLevel));
+    currentLevel = kMaxLevel;
+    Prefs::SetInt("currentLevel", currentLevel);
+  }
   currentTickets = Prefs::GetInt("currentTickets", 3);
   currentDepth = Prefs::GetInt("currentDepth");
   currentName = "release";

@@ -1,6 +1,7 @@
 // The ball in the real game scene: passing layers, contacts, power-ups and the end of a run.
 // Physics is not stepped here; the ball is placed by hand and contacts are handed to it.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/Options.h"
@@ -365,6 +366,33 @@ TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeFallBack) {
     EXPECT_EQ(Base::strMaterial, c.materialKept ? c.material : Base::kZeroList);
     EXPECT_EQ(Base::skinMaterial[2], c.materialKept ? 0 : 7);
   }
+}
+
+TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
+  ASSERT_NE(start(INT_MAX), nullptr);
+  ASSERT_EQ(Base::currentLevel, Base::kMaxLevel);
+  EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 1));
+  EXPECT_EQ(ball->levelTo->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 2));
+
+  mc::score = INT_MAX - 10;
+  ball->scoreInRow = INT_MAX - 10;
+  dropBelow(0);
+  EXPECT_EQ(mc::score, INT_MAX);
+  EXPECT_EQ(ball->scoreInRow, INT_MAX);
+
+  Prefs::SetInt("FailCount", INT_MAX);
+  ball->Fail();
+  EXPECT_EQ(Prefs::GetInt("FailCount"), INT_MAX);
+
+  Prefs::SetString("strSkin", "11111111111111111111");  // no skin to ask about before the panel
+  ASSERT_NE(start(INT_MAX), nullptr);
+  ball->currentPlayformId = layers() - 1;
+  ball->OnSolidContact(segment("Finish"));
+  Frames(20);
+  EXPECT_EQ(Base::currentLevel, Base::kMaxLevel);
+  EXPECT_EQ(Prefs::GetInt("currentLevel"), Base::kMaxLevel);
+  EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text,
+            "Level " + std::to_string(Base::kMaxLevel + 1) + " passed");
 }
 
 TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {

@@ -1,6 +1,7 @@
 // The player profile: loading it from the store, the login-day count, the setters and lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -143,6 +144,27 @@ TEST_F(ProfileTest, StoredListsAreRepairedWhenTheyAreNotTwentyNumbers) {
     EXPECT_EQ(Base::shopDatas[2], c.element2) << c.stored;
     EXPECT_EQ(Base::strShopData, c.after) << c.stored;
     EXPECT_EQ(Prefs::GetString("strShopData"), c.after) << c.stored;
+  }
+}
+
+TEST_F(ProfileTest, AStoredLevelPastTheLastOneIsHeldThereAndWrittenBack) {
+  struct Case {
+    int stored, level;
+    bool warned;
+  } cases[] = {{INT_MAX, Base::kMaxLevel, true}, {Base::kMaxLevel + 1, Base::kMaxLevel, true},
+               {Base::kMaxLevel, Base::kMaxLevel, false}, {1234, 1234, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine::World::Current().Clear();
+    Debug::_logList.clear();
+    Prefs::SetInt("currentLevel", c.stored);
+    Load("2024-03-07T10:00:00");
+    EXPECT_EQ(Base::currentLevel, c.level);
+    EXPECT_EQ(Prefs::GetInt("currentLevel"), c.level);
+    const auto warned = std::count_if(Debug::_logList.begin(), Debug::_logList.end(), [](const std::string& l) {
+      return l.find("[Base] stored \"currentLevel\"") != std::string::npos;
+    });
+    EXPECT_EQ(warned, c.warned ? 1 : 0);
   }
 }
 
