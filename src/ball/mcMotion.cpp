@@ -84,16 +84,19 @@ void mc::Awake() {
 }
 
 void mc::Start() {
-  Base::strSkin = Prefs::GetString("strSkin");
+  const std::string storedSkins = Prefs::GetString("strSkin");
+  Base::strSkin = Base::MendSkins(storedSkins);
   Base::currentSkin = Prefs::GetInt("currentSkin");
-  if (Base::strSkin.size() < 20) {
-    Base::currentSkin = 0;
-    Base::strSkin = "10000000000000000000";
+  if (Base::strSkin != storedSkins) {
+    // A fresh profile has no text yet: nothing to mend, nothing to say.
+    if (!storedSkins.empty()) {
+      Debug::LogWarning("[mc] \"strSkin\" \"" + storedSkins +
+                        "\" is not 20 characters of 0 and 1; the owned skins are kept");
+      Prefs::SetString("strSkin", Base::strSkin);
+    }
+    if (!Base::hasGotSkin(Base::currentSkin)) Base::currentSkin = 0;
   }
-  Base::strMaterial = Prefs::GetString("strMaterial");
-  std::array<int, Base::kIdCount> parts{};
-  if (Base::SplitList(Base::strMaterial, parts)) Base::skinMaterial = parts;
-  else Base::strMaterial = Base::kZeroList;
+  Base::loadList("strMaterial", Base::strMaterial, Base::skinMaterial);
 
   currentObjectLevel = Prefs::GetInt("currentObjectLevel");
   UpdateObjects();

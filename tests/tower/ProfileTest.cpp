@@ -124,27 +124,32 @@ TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
   EXPECT_EQ(Base::firstTime, "2024#3#1#0#0");
 }
 
-TEST_F(ProfileTest, StoredListsAreRepairedWhenTheyAreNotTwentyNumbers) {
+TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMended) {
   struct Case {
     const char* stored;
     int element2;
     const char* after;
   } cases[] = {
       {"", 0, kZeros.c_str()},
-      {"1,2,3", 0, kZeros.c_str()},
-      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 0, kZeros.c_str()},         // 19 parts
-      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", 0, kZeros.c_str()},      // 21 parts
+      {"1,2,3", 3, "1,2,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4,0"},   // 19 parts
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},  // 21 parts
+      {"3,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,8", 9, "3,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},  // a 21st count
       {"4,x,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},  // one bad part
+      {"4,x,9", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
       {"4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
   };
-  for (auto& c : cases) {
-    engine::World::Current().Clear();
-    Prefs::SetString("strShopData", c.stored);
-    Load("2024-03-07T10:00:00");
-    EXPECT_EQ(Base::shopDatas[2], c.element2) << c.stored;
-    EXPECT_EQ(Base::strShopData, c.after) << c.stored;
-    EXPECT_EQ(Prefs::GetString("strShopData"), c.after) << c.stored;
-  }
+  for (const char* key : {"strShopData", "strHellData"})
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(key) + " " + c.stored);
+      engine::World::Current().Clear();
+      Prefs::SetString(key, c.stored);
+      Load("2024-03-07T10:00:00");
+      const bool shop = std::string(key) == "strShopData";
+      EXPECT_EQ((shop ? Base::shopDatas : Base::hellDatas)[2], c.element2);
+      EXPECT_EQ(shop ? Base::strShopData : Base::strHellData, c.after);
+      EXPECT_EQ(Prefs::GetString(key), c.after);
+    }
 }
 
 TEST_F(ProfileTest, AStoredLevelPastTheLastOneIsHeldThereAndWrittenBack) {
