@@ -94,14 +94,17 @@ void Base::GetBaseData() {
   rewardsTimes = Prefs::GetInt("rewardsTimes");
   lastrewards = Prefs::GetString("lastrewards");
 
-  // A load on another calendar day than the previous load counts one login day.
+  // A load on another calendar day than the previous load counts one login day. A stamp that is
+  // missing or unreadable says nothing about the day, so it neither counts one nor loses the count.
   const engine::DateTime today = engine::WallClock::NowLocal();
   const std::string now = TimeFormats::ProfileStamp(today);
-  if (lastTime.empty() || firstTime.empty()) {
-    loginDays = 1;
-    Prefs::SetInt("loginDays", loginDays);
+  if (firstTime.empty()) {
     firstTime = now;
     Prefs::SetString("firstTime", firstTime);
+  }
+  if (loginDays < 1) {  // a fresh profile: this load is its first day
+    loginDays = 1;
+    Prefs::SetInt("loginDays", loginDays);
   } else {
     std::vector<std::string> parts = SplitOn(lastTime, '#');
     if (parts.size() > 4 && (parts[0] != std::to_string(today.year) || parts[1] != std::to_string(today.month) ||

@@ -152,6 +152,36 @@ TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMen
     }
 }
 
+TEST_F(ProfileTest, AMissingOrUnreadableStampKeepsTheLoginCountAndTheFirstDay) {
+  struct Case {
+    const char* what;
+    std::function<void()> seed;
+    int days;
+    const char* first;
+  } cases[] = {
+      {"no last stamp", [] { Prefs::DeleteKey("lastTime"); }, 6, "2024#3#1#0#0"},
+      {"a last stamp of another kind", [] { Prefs::SetInt("lastTime", 7); }, 6, "2024#3#1#0#0"},
+      {"no first stamp", [] { Prefs::DeleteKey("firstTime"); }, 7, "2024#3#9#0#0"},  // yesterday's stamp still counts
+      {"no count", [] { Prefs::DeleteKey("loginDays"); }, 1, "2024#3#1#0#0"},
+      {"a fresh profile", [] { Prefs::DeleteAll(); }, 1, "2024#3#9#0#0"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World::Current().Clear();
+    Prefs::DeleteAll();
+    Prefs::SetString("firstTime", "2024#3#1#0#0");
+    Prefs::SetString("lastTime", "2024#3#8#0#0");
+    Prefs::SetInt("loginDays", 6);
+    c.seed();
+    Load("2024-03-09T10:00:00");
+    EXPECT_EQ(Base::loginDays, c.days);
+    EXPECT_EQ(Prefs::GetInt("loginDays"), c.days);
+    EXPECT_EQ(Base::firstTime, c.first);
+    EXPECT_EQ(Prefs::GetString("firstTime"), c.first);
+    EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#9#0#0");
+  }
+}
+
 TEST_F(ProfileTest, AStoredLevelPastTheLastOneIsHeldThereAndWrittenBack) {
   struct Case {
     int stored, level;
