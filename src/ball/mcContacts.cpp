@@ -139,7 +139,7 @@ void mc::ForceDestroy(engine::GameObject*, bool isBounce) {
   engine::GameObject* layer = nextLayer();
   ++Base::forceCount;
   if (auto* p = extraSplash.get()) p->Play();
-  score += scoreInRow;
+  score = addHeld(score, scoreInRow);
   if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
   if (layer && psPickup) {
     engine::GameObject* burst =
@@ -229,7 +229,7 @@ void mc::Boost() {
 
 engine::Coroutine mc::boostRoutine() {
   for (int i = 0; i < 5; ++i) {
-    scoreInRow += Base::currentLevel + 1;
+    scoreInRow = addHeld(scoreInRow, int64_t(Base::currentLevel) + 1);
     ForceDestroy(nextLayer(), false);
     co_await engine::WaitForSecondsRealtime{0.15f};
   }

@@ -1,5 +1,8 @@
 // Small helpers shared by the ball controller's source files.
 #pragma once
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -16,6 +19,10 @@ inline void setText(const engine::ObjectRef& r, const std::string& text) {
 }
 inline void play(engine::AudioSource* s) {
   if (s) s->Play();
+}
+// a + b held at the ends of the int range: scores and stored counters stop rather than wrap.
+inline int addHeld(int a, int64_t b) {
+  return int(std::clamp<int64_t>(int64_t(a) + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 // The text of a key, "XXX" replaced when given; the key itself when the table lacks it.
 std::string localized(const std::string& key, const std::string& xxx = "");

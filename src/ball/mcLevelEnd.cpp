@@ -134,8 +134,11 @@ engine::Coroutine mc::nextLevelRoutine() {
   co_await engine::WaitForSeconds{0.2f};
 
   const bool hell = Base::GameMode != 0;
+  const int finished = Base::currentLevel + 1;  // the number the player saw
   if (!hell && !rewardLevel()) {
-    ++Base::currentLevel;
+    if (Base::currentLevel < Base::kMaxLevel) ++Base::currentLevel;
+    else
+      Debug::LogWarning("[mc] the level counter stays at the last level, " + std::to_string(Base::kMaxLevel));
     Prefs::SetInt("currentLevel", Base::currentLevel);
   }
   const engine::DateTime now = engine::WallClock::NowLocal();
@@ -152,7 +155,7 @@ engine::Coroutine mc::nextLevelRoutine() {
     show(finishMenu, true);
   } else {
     const int give = var(Config::FinishGiveSpirit);
-    setText(finishLevelText, "Level " + std::to_string(Base::currentLevel) + " passed");
+    setText(finishLevelText, "Level " + std::to_string(finished) + " passed");
     setText(finishSpiritText, "+" + std::to_string(give));
     nextSkinHint();
     show(finishMenu, true);
@@ -210,7 +213,7 @@ void mc::Fail() {
   if (!isActive) return;
   ToDracula();
   const bool hell = Base::GameMode != 0;
-  if (!hell) Prefs::SetInt("FailCount", Prefs::GetInt("FailCount") + 1);
+  if (!hell) Prefs::SetInt("FailCount", addHeld(Prefs::GetInt("FailCount"), 1));
   stat = userstat::DEAD;
   UI* ui = UI::Instance();
   if (ui) {

@@ -84,16 +84,19 @@ void mc::Awake() {
 }
 
 void mc::Start() {
-  Base::strSkin = Prefs::GetString("strSkin");
+  const std::string storedSkins = Prefs::GetString("strSkin");
+  Base::strSkin = Base::MendSkins(storedSkins);
   Base::currentSkin = Prefs::GetInt("currentSkin");
-  if (Base::strSkin.size() < 20) {
-    Base::currentSkin = 0;
-    Base::strSkin = "10000000000000000000";
+  if (Base::strSkin != storedSkins) {
+    // A fresh profile has no text yet: nothing to mend, nothing to say.
+    if (!storedSkins.empty()) {
+      Debug::LogWarning("[mc] \"strSkin\" \"" + storedSkins +
+                        "\" is not 20 characters of 0 and 1; the owned skins are kept");
+      Prefs::SetString("strSkin", Base::strSkin);
+    }
+    if (!Base::hasGotSkin(Base::currentSkin)) Base::currentSkin = 0;
   }
-  Base::strMaterial = Prefs::GetString("strMaterial");
-  std::array<int, Base::kIdCount> parts{};
-  if (Base::SplitList(Base::strMaterial, parts)) Base::skinMaterial = parts;
-  else Base::strMaterial = Base::kZeroList;
+  Base::loadList("strMaterial", Base::strMaterial, Base::skinMaterial);
 
   currentObjectLevel = Prefs::GetInt("currentObjectLevel");
   UpdateObjects();
@@ -163,13 +166,13 @@ void mc::Update() {
 
   const int L = Base::currentLevel;
   const bool shield = shieldShown();
-  const bool super = isInBoost || (!shield && flashTime <= 0.0f && scoreInRow > L * 3 + 3);
+  const bool super = isInBoost || (!shield && flashTime <= 0.0f && scoreInRow > int64_t(L) * 3 + 3);
   if (!super) {
     if (colorManager* c = colorSchemen.get()) c->HuiseOff();
     show(psGlow ? psGlow->gameObject() : nullptr, false);
   }
   showSlot(skinEffectList, 3, super);
-  const bool fever = !shield && flashTime <= 0.0f && !slotShown(skinEffectList, 3) && scoreInRow > L * 2 + 2;
+  const bool fever = !shield && flashTime <= 0.0f && !slotShown(skinEffectList, 3) && scoreInRow > int64_t(L) * 2 + 2;
   showSlot(skinEffectList, 2, fever);
 
   if (mat) mat->bounciness = scoreNow != 0 ? 0.9f : 0.0f;
@@ -197,12 +200,12 @@ void mc::passLayer() {
   ++currentPlayformId;
   if (currentPlayformId >= n) Debug::LogError(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
   if (!fellThrough) {
-    score += scoreInRow;
+    score = addHeld(score, scoreInRow);
     if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
-    scoreInRow += L + 1;
+    scoreInRow = addHeld(scoreInRow, int64_t(L) + 1);
   } else {
     scoreInRow = L + 1;
-    score += scoreInRow;
+    score = addHeld(score, scoreInRow);
     if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
   }
   ++diaoluoCount;
@@ -227,7 +230,7 @@ engine::Rigidbody* mc::body() const { return gameObject() ? gameObject()->GetCom
 
 bool mc::shieldShown() const { return slotShown(skinEffectList, 6); }
 
-bool mc::atSmashThreshold() const { return scoreInRow > Base::currentLevel * 3 + 3; }
+bool mc::atSmashThreshold() const { return scoreInRow > int64_t(Base::currentLevel) * 3 + 3; }
 
 // ---------------------------------------------------------------- depth, pumpkins, icons
 
@@ -238,7 +241,7 @@ void mc::addDepth() {
 }
 
 void mc::pumpin() {
-  Prefs::SetInt("GotPumpinCount", Prefs::GetInt("GotPumpinCount") + 1);
+  Prefs::SetInt("GotPumpinCount", addHeld(Prefs::GetInt("GotPumpinCount"), 1));
   CSV& table = Config::pumpindata();
   const int rows = table.getCount();
   int sum = 0;

@@ -52,6 +52,36 @@ void show(const engine::ObjectRef& r, bool on) {
 // The text of a key, or the key itself when the table has no such line.
 std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
 
+// Deaths on one level counted toward the easing. More passes than a level has layers change
+// nothing, and no level has this many; a larger stored count is damage.
+constexpr int kMaxFailCount = 10000;
+// Pumpkins one level may hold; the shipped table asks for 3.
+constexpr int kMaxPumpkins = 20;
+
+int storedFailCount() {
+  const int f = Prefs::GetInt("FailCount");
+  if (f <= kMaxFailCount) return f;
+  Debug::LogWarning("[Base] stored \"FailCount\" " + std::to_string(f) + " is past " + std::to_string(kMaxFailCount) +
+                    "; read as " + std::to_string(kMaxFailCount));
+  return kMaxFailCount;
+}
+
+// Pumpkins still to place on this level: the table's box count less those already collected.
+int pumpkinsLeft() {
+  const int box = Config::vardata().getInt(Config::PumpinBoxCount, "NULL");
+  const int p = std::clamp(box, 0, kMaxPumpkins);
+  if (p != box)
+    Debug::LogWarning("[Base] variable.csv row " + std::to_string(Config::PumpinBoxCount) + " (PumpinBoxCount): " +
+                      std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) + "; read as " +
+                      std::to_string(p));
+  int got = Prefs::GetInt("GotPumpinCount");
+  if (got < 0) {
+    Debug::LogWarning("[Base] stored \"GotPumpinCount\" " + std::to_string(got) + " is below 0; read as 0");
+    got = 0;
+  }
+  return p - got;
+}
+
 engine::Vec3 ballPosition() {
   mc* ball = mc::Instance();
   return ball ? ball->gameObject()->position() : engine::Vec3{};
@@ -135,7 +165,7 @@ void Base::CreateLevel() {
   int total = 0;
   if (manual) total = int(manualEntries.size());
   else if (hellMode) total = level.DegreeSum();
-  else total = LevelRules::GradedTotal(L, level, LevelRules::ReadRow(*table, 300));
+  else total = LevelRules::GradedTotal(L, level, L >= 301 && row != 300 ? LevelRules::ReadRow(*table, 300) : level);
 
   gametype = level.type;
   currentColor = level.color;
@@ -160,7 +190,7 @@ void Base::CreateLevel() {
     if (hellMode)
       for (int i = 1; i <= 10; ++i) GradeCount[size_t(i)] = level.degree[size_t(i)];
     else
-      LevelRules::EaseForFailures(GradeCount, L, Prefs::GetInt("FailCount"),
+      LevelRules::EaseForFailures(GradeCount, L, storedFailCount(),
                                   Config::vardata().getInt(Config::FailBlessCount, "NULL"));
     LevelBuilder::BuildGraded(site, GradeCount, total);
   }
@@ -212,7 +242,7 @@ void Base::addStageBuff() {
     LevelBuilder::PlacePickup(layer(i), flash, engine::Random::Range(0.0f, 360.0f), ball);
   }
   if ((L + 1) % 5 == 0 && (!hasGotSkin(6) || !hasGotSkin(7))) {
-    const int copies = Config::vardata().getInt(Config::PumpinBoxCount, "NULL") - Prefs::GetInt("GotPumpinCount");
+    const int copies = pumpkinsLeft();
     for (int k = 0; k < copies; ++k) {
       int i = pick(2, n - 3);
       LevelBuilder::PlacePickup(layer(i), pumpin, engine::Random::Range(0.0f, 360.0f), ball);

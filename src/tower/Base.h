@@ -19,6 +19,9 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   static constexpr const char* kZeroList = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 
   static inline int currentLevel = 0;  // 0-based; shown as currentLevel + 1
+  // The counter stops here: far past any player, and the shown levels and the combo sums built
+  // from it stay well inside an int.
+  static constexpr int kMaxLevel = 99999;
   static inline int currentTickets = 0;
   static inline float currentAngle2 = 0.0f;
   static inline int noadboxCount = 0;
@@ -80,6 +83,13 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   // "0,0,…" of exactly kIdCount integers, and back; false when the text is not such a list.
   static std::string JoinList(const std::array<int, kIdCount>& values);
   static bool SplitList(const std::string& text, std::array<int, kIdCount>& out);
+  // Reads a stored comma list. One of another shape keeps every part that is a number in its
+  // place (others read 0), is padded with zeros or cut to kIdCount, and is written back mended.
+  static void loadList(const char* key, std::string& text, std::array<int, kIdCount>& values);
+  // An owned-skins text of any shape as kIdCount characters: '0' and '1' stay in their places,
+  // anything else reads '0', short texts are padded with '0'; skin 0 is always owned then.
+  // Returns the text unchanged when it already has that shape.
+  static std::string MendSkins(const std::string& text);
   // The localised key of the stage label for a level kind, or "" when none is shown.
   static const char* StageLabelKey(int gametype);
 
@@ -142,7 +152,6 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   void ThemeChangeFirstPlatform();
 
  private:
-  static void loadList(const char* key, std::string& text, std::array<int, kIdCount>& values);
   static void wearSkin(int id, bool keep);
   static bool validId(const char* what, int id);
 };

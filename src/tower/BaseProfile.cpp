@@ -94,14 +94,17 @@ void Base::GetBaseData() {
   rewardsTimes = Prefs::GetInt("rewardsTimes");
   lastrewards = Prefs::GetString("lastrewards");
 
-  // A load on another calendar day than the previous load counts one login day.
+  // A load on another calendar day than the previous load counts one login day. A stamp that is
+  // missing or unreadable says nothing about the day, so it neither counts one nor loses the count.
   const engine::DateTime today = engine::WallClock::NowLocal();
   const std::string now = TimeFormats::ProfileStamp(today);
-  if (lastTime.empty() || firstTime.empty()) {
-    loginDays = 1;
-    Prefs::SetInt("loginDays", loginDays);
+  if (firstTime.empty()) {
     firstTime = now;
     Prefs::SetString("firstTime", firstTime);
+  }
+  if (loginDays < 1) {  // a fresh profile: this load is its first day
+    loginDays = 1;
+    Prefs::SetInt("loginDays", loginDays);
   } else {
     std::vector<std::string> parts = SplitOn(lastTime, '#');
     if (parts.size() > 4 && (parts[0] != std::to_string(today.year) || parts[1] != std::to_string(today.month) ||
@@ -124,6 +127,12 @@ void Base::GetBaseData() {
   isInifiteRevive = Prefs::GetInt("inifiteRevive") != 0;
   isInifiteSpirite = Prefs::GetInt("inifiteSpirite") != 0;
   currentLevel = Prefs::GetInt("currentLevel");
+  if (currentLevel > kMaxLevel) {
+    Debug::LogWarning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is past the last level " +
+                      std::to_string(kMaxLevel) + "; read as " + std::to_string(kMaxLevel));
+    currentLevel = kMaxLevel;
+    Prefs::SetInt("currentLevel", currentLevel);
+  }
   currentTickets = Prefs::GetInt("currentTickets", 3);
   currentDepth = Prefs::GetInt("currentDepth");
   currentName = "release";
@@ -155,16 +164,31 @@ const char* Base::StageLabelKey(int type) {
 void Base::loadList(const char* key, std::string& text, std::array<int, kIdCount>& values) {
   text = Prefs::GetString(key);
   if (SplitList(text, values)) return;
+  const std::vector<std::string> parts = SplitOn(text, ',');
   std::array<int, kIdCount> kept{};
-  if (std::count(text.begin(), text.end(), ',') == kIdCount - 1) {
-    // Twenty parts but some are not numbers: keep the good ones rather than zero them all.
-    std::vector<std::string> parts = SplitOn(text, ',');
-    for (int i = 0; i < kIdCount; ++i) kept[size_t(i)] = CSV::ParseInt(parts[size_t(i)]).value_or(0);
-    Debug::LogWarning(std::string("[Base] \"") + key + "\" held a part that is not a number; it reads as 0");
+  int unreadable = 0;
+  for (size_t i = 0; i < parts.size() && i < size_t(kIdCount); ++i) {
+    if (auto n = CSV::ParseInt(parts[i])) kept[i] = *n;
+    else ++unreadable;
   }
+  if (!text.empty())
+    Debug::LogWarning(std::string("[Base] \"") + key + "\" is not " + std::to_string(kIdCount) + " numbers (" +
+                      std::to_string(parts.size()) + " parts, " + std::to_string(unreadable) +
+                      " not numbers); the numbers are kept in their places");
   values = kept;
   text = JoinList(values);
   Prefs::SetString(key, text);
+}
+
+std::string Base::MendSkins(const std::string& text) {
+  bool shaped = text.size() == size_t(kIdCount);
+  for (char c : text) shaped = shaped && (c == '0' || c == '1');
+  if (shaped) return text;
+  std::string out(size_t(kIdCount), '0');
+  for (size_t i = 0; i < text.size() && i < out.size(); ++i)
+    if (text[i] == '1') out[i] = '1';
+  out[0] = '1';
+  return out;
 }
 
 std::string Base::JoinList(const std::array<int, kIdCount>& values) {

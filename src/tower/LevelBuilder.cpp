@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "common/Split.h"
 #include "config/CSV.h"
@@ -31,8 +32,20 @@ constexpr std::array<Grade, 11> kGrades = {{
 constexpr std::array<const char*, kGradeLists> kListNames = {"begin", "easy", "mid", "hard", "harder", "hell"};
 
 
-// Lenient whole number: leading digits with an optional sign, 0 otherwise.
-int toInt(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
+// Lenient whole number: leading digits with an optional sign, 0 otherwise; held at the int range.
+long long toLong(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10); }
+int toInt(const std::string& s) {
+  return int(std::clamp<long long>(toLong(s), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::string tableName(const CSV& table) {
+  if (table._filename.empty()) return "table";
+  return table._filename.substr(table._filename.find_last_of('/') + 1);
+}
+void warnCell(const CSV& table, int row, const std::string& column, const std::string& what) {
+  Debug::LogWarning("[LevelBuilder] " + tableName(table) + " row " + std::to_string(row) + ", column " + column + ": " +
+                    what);
+}
 float toFloat(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 }  // namespace
 
@@ -48,10 +61,25 @@ int LevelRow::DegreeSum() const {
 LevelRow ReadRow(const CSV& table, int row) {
   LevelRow r;
   r.manual = table.getString(row, "manual");
-  for (int i = 1; i <= 10; ++i) r.degree[size_t(i)] = table.getInt(row, "degree" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) {
+    const std::string column = "degree" + std::to_string(i);
+    const int n = table.getInt(row, column);
+    const int kept = std::clamp(n, 0, kMaxGradeLayers);
+    if (kept != n)
+      warnCell(table, row, column,
+               std::to_string(n) + " layers is outside 0 … " + std::to_string(kMaxGradeLayers) + "; read as " +
+                   std::to_string(kept));
+    r.degree[size_t(i)] = kept;
+  }
   r.type = table.getInt(row, "type");
   r.color = table.getInt(row, "color");
   r.boost = table.getString(row, "boost");
+  if (std::vector<std::string> parts = PickupParts(r.boost); toLong(parts[2]) > kMaxBoostPickups) {
+    warnCell(table, row, "boost",
+             parts[2] + " pickups is past " + std::to_string(kMaxBoostPickups) + "; read as " +
+                 std::to_string(kMaxBoostPickups));
+    r.boost = parts[0] + "#" + parts[1] + "#" + std::to_string(kMaxBoostPickups);
+  }
   r.flash = table.getString(row, "flash");
   r.coin = table.getString(row, "coin");
   r.diamond = table.getString(row, "diamond");
@@ -81,12 +109,16 @@ GradeCounts GradedCounts(int level, const LevelRow& row) {
 
 void EaseForFailures(GradeCounts& counts, int level, int failCount, int blessCount) {
   if (level >= 50 || failCount <= blessCount) return;
-  for (int pass = failCount - 2 * blessCount; pass > 0; --pass)
+  for (long long pass = (long long)failCount - 2LL * blessCount; pass > 0; --pass) {
+    bool moved = false;
     for (int j = 10; j >= 3; --j)
       if (counts[size_t(j)] > 0) {
         counts[size_t(j)] -= 1;
         counts[size_t(j - 1)] += 1;
+        moved = true;
       }
+    if (!moved) return;  // everything is down to grade 2: further passes change nothing
+  }
 }
 
 std::vector<std::string> PickupParts(const std::string& cell) {

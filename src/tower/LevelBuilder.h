@@ -31,6 +31,13 @@ const Grade& GradeOf(int grade);
 // The template list names, in list order.
 const std::array<const char*, kGradeLists>& ListNames();
 
+// Layers one degree cell may ask for. The shipped tables ask for at most 10 of a grade and the
+// game itself adds at most 50; a cell past this is a slip or damage, and building it runs the
+// program out of memory.
+constexpr int kMaxGradeLayers = 100;
+// Boost pickups one row may scatter; the shipped rows ask for at most 2.
+constexpr int kMaxBoostPickups = 50;
+
 // One row of a level table, as the builder needs it.
 struct LevelRow {
   std::string manual;
@@ -41,7 +48,8 @@ struct LevelRow {
   std::string name;
   int DegreeSum() const;
 };
-// The row of a level table; a missing row or cell reads as empty or 0.
+// The row of a level table; a missing row or cell reads as empty or 0. A degree cell outside
+// 0 … kMaxGradeLayers or a boost count past kMaxBoostPickups is logged and read at the limit.
 LevelRow ReadRow(const CSV& table, int row);
 
 // Layers added to grade 4, 5 and 6 for deep levels (L is the 0-based level).

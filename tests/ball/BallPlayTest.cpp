@@ -1,6 +1,7 @@
 // The ball in the real game scene: passing layers, contacts, power-ups and the end of a run.
 // Physics is not stepped here; the ball is placed by hand and contacts are handed to it.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/Options.h"
@@ -353,25 +354,60 @@ TEST(BallPlayTime, TheShownTimeSumsTheStretchesAndNeverGoesBelowZero) {
   EXPECT_EQ(mc::PlayedSeconds(WallClock::ToLocal(999'999'990'000LL)), 0);
 }
 
-TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeFallBack) {
+TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeKeepWhatTheyHold) {
+  const std::string m6 = "0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0";
   struct Case {
     std::string skin, material;
-    bool skinKept, materialKept;
-  } cases[] = {{"1000000000000000000", "1,2", false, false},
-               {"11000000000000000000", "0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0", true, true}};
+    std::string skinAfter;
+    int currentSkinAfter;  // 1 is stored; kept while that skin is owned
+    std::string materialAfter;
+  } cases[] = {
+      {"1000000000000000000", "1,2", "10000000000000000000", 0, "1,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+      {"11000000000000000000", m6, "11000000000000000000", 1, m6},
+      {"0110000000000000000001", m6 + ",9", "11100000000000000000", 1, m6},  // cut to 20; skin 0 is always owned
+      {"1x1", "0,0,0,0,0,0,3", "10100000000000000000", 0, m6},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);
-    Base::skinMaterial.fill(0);
-    Base::skinMaterial[2] = 7;  // contents kept when the stored text is unusable
+    Base::skinMaterial.fill(7);
     Prefs::SetString("strSkin", c.skin);
     Prefs::SetInt("currentSkin", 1);
     Prefs::SetString("strMaterial", c.material);
     ASSERT_NE(start(0), nullptr);
-    EXPECT_EQ(Base::strSkin, c.skinKept ? c.skin : "10000000000000000000");
-    EXPECT_EQ(Base::currentSkin, c.skinKept ? 1 : 0);
-    EXPECT_EQ(Base::strMaterial, c.materialKept ? c.material : Base::kZeroList);
-    EXPECT_EQ(Base::skinMaterial[2], c.materialKept ? 0 : 7);
+    EXPECT_EQ(Base::strSkin, c.skinAfter);
+    EXPECT_EQ(Prefs::GetString("strSkin"), c.skinAfter);
+    EXPECT_EQ(Base::currentSkin, c.currentSkinAfter);
+    EXPECT_EQ(Base::strMaterial, c.materialAfter);
+    EXPECT_EQ(Prefs::GetString("strMaterial"), c.materialAfter);
+    EXPECT_EQ(Base::JoinList(Base::skinMaterial), c.materialAfter);
   }
+}
+
+TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
+  ASSERT_NE(start(INT_MAX), nullptr);
+  ASSERT_EQ(Base::currentLevel, Base::kMaxLevel);
+  EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 1));
+  EXPECT_EQ(ball->levelTo->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 2));
+
+  mc::score = INT_MAX - 10;
+  ball->scoreInRow = INT_MAX - 10;
+  dropBelow(0);
+  EXPECT_EQ(mc::score, INT_MAX);
+  EXPECT_EQ(ball->scoreInRow, INT_MAX);
+
+  Prefs::SetInt("FailCount", INT_MAX);
+  ball->Fail();
+  EXPECT_EQ(Prefs::GetInt("FailCount"), INT_MAX);
+
+  Prefs::SetString("strSkin", "11111111111111111111");  // no skin to ask about before the panel
+  ASSERT_NE(start(INT_MAX), nullptr);
+  ball->currentPlayformId = layers() - 1;
+  ball->OnSolidContact(segment("Finish"));
+  Frames(20);
+  EXPECT_EQ(Base::currentLevel, Base::kMaxLevel);
+  EXPECT_EQ(Prefs::GetInt("currentLevel"), Base::kMaxLevel);
+  EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text,
+            "Level " + std::to_string(Base::kMaxLevel + 1) + " passed");
 }
 
 TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {

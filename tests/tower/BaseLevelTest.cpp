@@ -1,10 +1,16 @@
 // Building levels through the real game scene: the shipped tables, templates and Base.
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <tuple>
 
 #include "app/Options.h"
 #include "ball/ChangeThemes.h"
 #include "ball/mc.h"
 #include "config/Config.h"
+#include "diagnostics/Debug.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -39,6 +45,17 @@ class BaseLevelTest : public GameSceneFixture {
     return b;
   }
   static LevelRules::LevelRow row(int r) { return LevelRules::ReadRow(Config::basedata(), r); }
+  static int count(Base* b, const std::string& tag) {
+    int n = 0;
+    for (const ObjectRef& layer : b->platforms)
+      for (GameObject* ch : layer->children()) n += ch->tag == tag && !ch->pendingDestroy();
+    return n;
+  }
+  static int warnings(const std::string& needle) {
+    return int(std::count_if(Debug::_logList.begin(), Debug::_logList.end(), [&](const std::string& l) {
+      return l.rfind("[Warning] ", 0) == 0 && l.find(needle) != std::string::npos;
+    }));
+  }
   static int sum(const LevelRules::GradeCounts& c) {
     int s = 0;
     for (int i = 1; i <= 10; ++i) s += c[size_t(i)];
@@ -248,4 +265,73 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   b->Revive(0);
   EXPECT_EQ(b->currentAngle, 0.0f);
   EXPECT_EQ(Base::currentAngle2, 0.0f);
+}
+
+namespace {
+// One cell of a loaded table set for a test and put back afterwards.
+class CellEdit {
+ public:
+  CellEdit(CSV& table, int row, const std::string& column, std::string value)
+      : cell_(table.m_ArrayData.at(size_t(row)).at(size_t(table.getcol(column)))), old_(cell_) {
+    cell_ = std::move(value);
+  }
+  ~CellEdit() { cell_ = old_; }
+
+ private:
+  std::string& cell_;
+  std::string old_;
+};
+}  // namespace
+
+TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
+  const int row1 = row(1).DegreeSum();  // level 0 plays row 1
+  const int d1 = row(1).degree[1], d2 = row(1).degree[2];
+  const int box = Config::vardata().getInt(Config::PumpinBoxCount, "NULL");
+  struct Case {
+    const char* what;
+    int level;
+    std::vector<std::tuple<int, std::string, std::string>> cells;  // row of GradeSet.csv, column, text
+    std::vector<std::pair<std::string, int>> stored;
+    std::vector<std::string> warned;  // one warning each
+    std::function<void(Base*)> check;
+  } cases[] = {
+      {"a huge layer count", 0, {{1, "degree1", "50000000"}}, {}, {"GradeSet.csv row 1, column degree1"},
+       [&](Base* b) { EXPECT_EQ(b->platforms.size(), size_t(1 + row1 - d1 + LevelRules::kMaxGradeLayers + 1)); }},
+      {"two counts whose sum overflows", 0, {{1, "degree1", "2000000000"}, {1, "degree2", "2000000000"}}, {},
+       {"GradeSet.csv row 1, column degree1", "GradeSet.csv row 1, column degree2"},
+       [&](Base* b) {
+         EXPECT_EQ(b->platforms.size(), size_t(1 + row1 - d1 - d2 + 2 * LevelRules::kMaxGradeLayers + 1));
+       }},
+      {"a negative layer count", 0, {{1, "degree2", "-2000000000"}}, {}, {"GradeSet.csv row 1, column degree2"},
+       [&](Base* b) { EXPECT_EQ(b->platforms.size(), size_t(1 + row1 - d2 + 1)); }},
+      {"a huge boost count", 0, {{1, "boost", "0#0#2000000000"}}, {}, {"GradeSet.csv row 1, column boost"},
+       [&](Base* b) { EXPECT_EQ(count(b, "boost"), LevelRules::kMaxBoostPickups); }},
+      {"row 300, which counts the layers of deep levels", 400,
+       {{300, "degree3", "2000000000"}, {300, "degree4", "2000000000"}}, {},
+       {"GradeSet.csv row 300, column degree3", "GradeSet.csv row 300, column degree4"},
+       [&](Base* b) { EXPECT_EQ(b->platforms.size(), size_t(1 + sum(LevelRules::GradedCounts(400, row(101))) + 1)); }},
+      {"a huge failure count", 10, {}, {{"FailCount", 2000000000}}, {"\"FailCount\" 2000000000"},
+       [&](Base* b) {
+         LevelRules::GradeCounts eased = LevelRules::GradedCounts(10, row(11));
+         LevelRules::EaseForFailures(eased, 10, 1000, 0);  // far more passes than layers
+         EXPECT_EQ(b->GradeCount, eased);
+       }},
+      {"a negative pumpkin count", 4, {}, {{"GotPumpinCount", -2000000000}}, {"\"GotPumpinCount\" -2000000000"},
+       [&](Base* b) { EXPECT_EQ(count(b, "pumpin"), box); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<CellEdit>> edits;
+    for (const auto& [r, column, text] : c.cells)
+      edits.push_back(std::make_unique<CellEdit>(Config::basedata(), r, column, text));
+    for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
+    Base::strSkin = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
+    Debug::_logList.clear();
+    Base* b = start(c.level);
+    ASSERT_NE(b, nullptr);
+    for (const std::string& w : c.warned) EXPECT_EQ(warnings(w), 1) << w;
+    EXPECT_EQ(b->platforms.back()->tag, "Finish");
+    c.check(b);
+    for (const auto& [key, value] : c.stored) Prefs::DeleteKey(key);
+  }
 }

@@ -1,6 +1,7 @@
 // The player profile: loading it from the store, the login-day count, the setters and lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -123,26 +124,82 @@ TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
   EXPECT_EQ(Base::firstTime, "2024#3#1#0#0");
 }
 
-TEST_F(ProfileTest, StoredListsAreRepairedWhenTheyAreNotTwentyNumbers) {
+TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMended) {
   struct Case {
     const char* stored;
     int element2;
     const char* after;
   } cases[] = {
       {"", 0, kZeros.c_str()},
-      {"1,2,3", 0, kZeros.c_str()},
-      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 0, kZeros.c_str()},         // 19 parts
-      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", 0, kZeros.c_str()},      // 21 parts
+      {"1,2,3", 3, "1,2,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4,0"},   // 19 parts
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},  // 21 parts
+      {"3,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,8", 9, "3,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},  // a 21st count
       {"4,x,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},  // one bad part
+      {"4,x,9", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
       {"4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
   };
+  for (const char* key : {"strShopData", "strHellData"})
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(key) + " " + c.stored);
+      engine::World::Current().Clear();
+      Prefs::SetString(key, c.stored);
+      Load("2024-03-07T10:00:00");
+      const bool shop = std::string(key) == "strShopData";
+      EXPECT_EQ((shop ? Base::shopDatas : Base::hellDatas)[2], c.element2);
+      EXPECT_EQ(shop ? Base::strShopData : Base::strHellData, c.after);
+      EXPECT_EQ(Prefs::GetString(key), c.after);
+    }
+}
+
+TEST_F(ProfileTest, AMissingOrUnreadableStampKeepsTheLoginCountAndTheFirstDay) {
+  struct Case {
+    const char* what;
+    std::function<void()> seed;
+    int days;
+    const char* first;
+  } cases[] = {
+      {"no last stamp", [] { Prefs::DeleteKey("lastTime"); }, 6, "2024#3#1#0#0"},
+      {"a last stamp of another kind", [] { Prefs::SetInt("lastTime", 7); }, 6, "2024#3#1#0#0"},
+      {"no first stamp", [] { Prefs::DeleteKey("firstTime"); }, 7, "2024#3#9#0#0"},  // yesterday's stamp still counts
+      {"no count", [] { Prefs::DeleteKey("loginDays"); }, 1, "2024#3#1#0#0"},
+      {"a fresh profile", [] { Prefs::DeleteAll(); }, 1, "2024#3#9#0#0"},
+  };
   for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
     engine::World::Current().Clear();
-    Prefs::SetString("strShopData", c.stored);
+    Prefs::DeleteAll();
+    Prefs::SetString("firstTime", "2024#3#1#0#0");
+    Prefs::SetString("lastTime", "2024#3#8#0#0");
+    Prefs::SetInt("loginDays", 6);
+    c.seed();
+    Load("2024-03-09T10:00:00");
+    EXPECT_EQ(Base::loginDays, c.days);
+    EXPECT_EQ(Prefs::GetInt("loginDays"), c.days);
+    EXPECT_EQ(Base::firstTime, c.first);
+    EXPECT_EQ(Prefs::GetString("firstTime"), c.first);
+    EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#9#0#0");
+  }
+}
+
+TEST_F(ProfileTest, AStoredLevelPastTheLastOneIsHeldThereAndWrittenBack) {
+  struct Case {
+    int stored, level;
+    bool warned;
+  } cases[] = {{INT_MAX, Base::kMaxLevel, true}, {Base::kMaxLevel + 1, Base::kMaxLevel, true},
+               {Base::kMaxLevel, Base::kMaxLevel, false}, {1234, 1234, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine::World::Current().Clear();
+    Debug::_logList.clear();
+    Prefs::SetInt("currentLevel", c.stored);
     Load("2024-03-07T10:00:00");
-    EXPECT_EQ(Base::shopDatas[2], c.element2) << c.stored;
-    EXPECT_EQ(Base::strShopData, c.after) << c.stored;
-    EXPECT_EQ(Prefs::GetString("strShopData"), c.after) << c.stored;
+    EXPECT_EQ(Base::currentLevel, c.level);
+    EXPECT_EQ(Prefs::GetInt("currentLevel"), c.level);
+    const auto warned = std::count_if(Debug::_logList.begin(), Debug::_logList.end(), [](const std::string& l) {
+      return l.find("[Base] stored \"currentLevel\"") != std::string::npos;
+    });
+    EXPECT_EQ(warned, c.warned ? 1 : 0);
   }
 }
 
