@@ -12,7 +12,7 @@ namespace GameScene {
 namespace {
 using namespace GameScene::widgets;
 
-const Vec2 kCell{420, 150};
+const Vec2 kCell{420, 130};
 
 // One stage: its name, a line about it and the best progress. Made once a process.
 GameObject* stageCellTemplate() {
@@ -35,9 +35,9 @@ GameObject* stageCellTemplate() {
     text->alignment = align;
     return g;
   };
-  child("name", {-40, 34}, {300, 60}, 38, true, kWhite, engine::TextAnchor::MiddleLeft);
-  child("desc", {0, -30}, {380, 70}, 24, false, kSoft, engine::TextAnchor::UpperLeft);
-  child("rate", {140, 34}, {120, 60}, 34, true, kPlayAccent, engine::TextAnchor::MiddleRight);
+  child("name", {-40, 30}, {300, 56}, 36, true, kWhite, engine::TextAnchor::MiddleLeft);
+  child("desc", {0, -26}, {380, 60}, 24, false, kSoft, engine::TextAnchor::UpperLeft);
+  child("rate", {140, 30}, {120, 56}, 32, true, kPlayAccent, engine::TextAnchor::MiddleRight);
   made = cell;
   return cell;
 }
@@ -47,19 +47,19 @@ void BuildHellBox(UI& u, GameObject* canvas) {
   GameObject* hell = panel("hellModeBox", canvas, false);
   u.hellModeBox = hell;
   dim(hell);
-  GameObject* hc = card("card", hell, {960, 1640});
+  GameObject* hc = card("card", hell, {960, 1440});
   label("title", hc, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "HELL_MODE", 70, true, kHellAccent);
   closeButton(hc, "HellClose", [] { if (UI* v = UI::Instance()) v->closeHellModeBox(); });
-  icon("ticket", hc, {-90, 610}, 100, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
-  u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 610}, {200, 100}, 72);
-  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 530}, {800, 56}, "HELL_TICKETS", 36, true, kSoft);
+  icon("ticket", hc, {-90, 500}, 96, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
+  u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 500}, {200, 96}, 68);
+  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 425}, {800, 52}, "HELL_TICKETS", 34, true, kSoft);
 
-  GameObject* stages = node("HellStage", hc, {0.5f, 1}, {0, -360}, {900, 1050}, {0.5f, 1});
-  GameObject* list = node("stages", stages, {0.5f, 1}, {0, 0}, {900, 1050}, {0.5f, 1});
+  GameObject* stages = node("HellStage", hc, {0.5f, 1}, {0, -340}, {900, 900}, {0.5f, 1});
+  GameObject* list = node("stages", stages, {0.5f, 1}, {0, 0}, {900, 900}, {0.5f, 1});
   auto* grid = list->AddComponent<engine::LayoutGroup>();
   grid->columns = 2;
   grid->cellSize = kCell;
-  grid->spacing = {24, 24};
+  grid->spacing = {24, 20};
   auto* hs = stages->AddComponent<HellStage>();
   hs->itemList = list;
   hs->itemCell = stageCellTemplate();

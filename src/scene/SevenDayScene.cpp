@@ -48,7 +48,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
 
   GameObject* page = panel(M_7dayShowCheck::kPage, host, false);
   dim(page);
-  GameObject* c = card("card", page, {960, 1500});
+  GameObject* c = card("card", page, {960, 1440});
   label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "DAILY_REWARDS", 64, true, kDayAccent);
   closeButton(c, "SevenDayClose", [] { M_7dayShowCheck::ShowPage(false); });
 

@@ -49,11 +49,11 @@ void UI::applyCanvasFit() {
   auto* scaler = canvas ? canvas->GetComponent<engine::CanvasScaler>() : nullptr;
   if (!scaler || scaler->referenceResolution.x <= 0 || scaler->referenceResolution.y <= 0) return;
   // The screens are laid out for a tall phone with their bars anchored to the edges, and still
-  // fit a canvas as wide as 5:8 (the tallest box is 1640 units of 1728). Narrower windows fit
-  // the width as before; wider ones, landscape above all, scale by their height and let the bars
-  // move in, so their text is not shrunk to fit the full tall layout. The scaler judges every
-  // frame, so a resized window follows.
-  constexpr float kWidest = 5.0f / 8.0f;
+  // fit a canvas as wide as 3:4 (no box is taller than 1440 units). Narrower windows fit the
+  // width as before; wider ones, landscape above all, scale by their height and let the bars
+  // move in, so their text is as large as on a tall screen of the same height. The scaler
+  // judges every frame, so a resized window follows.
+  constexpr float kWidest = 3.0f / 4.0f;
   scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   scaler->referenceResolution.y = scaler->referenceResolution.x / kWidest;
 }
