@@ -5,12 +5,14 @@
 
 #include "common/TimeFormats.h"
 #include "diagnostics/Debug.h"
+#include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/services/AdServices.h"
 
 namespace StateDump {
 namespace {
@@ -36,6 +38,9 @@ Json Build() {
   j["time"] = engine::Time::time;
   j["clock"] = TimeFormats::StoredDate(engine::WallClock::NowLocal());
   j["clockMillis"] = engine::WallClock::NowUtcMillis();
+  const engine::services::CoveringAd ad = engine::services::AdServices::Covering();
+  j["adCover"] = {{"showing", ad.showing}, {"source", ad.source}, {"progress", ad.progress},
+                  {"gameOnHold", engine::Application::isCovered}};
   for (auto& [name, fill] : sections()) j[name] = fill();
 
   Json prefs = Json::object();

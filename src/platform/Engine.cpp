@@ -58,6 +58,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::SetCovered(bool covered) {
+  if (Application::isCovered != covered) Input::Claim();
   Application::isCovered = covered;
   notifyPause();
 }

@@ -26,7 +26,7 @@ class Input {
   // Whether a press came this frame, the pointer is held now, a release came this frame. A tap
   // that comes and goes inside one frame reads as pressed and released, and not held.
   static bool GetMouseButtonDown(int button = 0) { return button == 0 && down_; }
-  static bool GetMouseButton(int button = 0) { return button == 0 && held_; }
+  static bool GetMouseButton(int button = 0) { return button == 0 && held_ && !claimed_; }
   static bool GetMouseButtonUp(int button = 0) { return button == 0 && up_; }
   // Everything the pointer did since the last frame, in the order it came: a press, moves while
   // held, a release. Several of them, even whole taps, can come between two frames.
@@ -46,18 +46,29 @@ class Input {
   // Moves of a pointer that is not held only change its position.
   static void Move(float x, float y) {
     position_ = {x, y};
-    if (held_) push({PointerEvent::Type::Move, position_});
+    if (held_ && !claimed_) push({PointerEvent::Type::Move, position_});
   }
   static void Release(float x, float y) {
     position_ = {x, y};
     if (!held_) return;
-    up_ = true;
     held_ = false;
+    if (claimed_) {
+      claimed_ = false;  // the claimed touch ends unseen
+      return;
+    }
+    up_ = true;
     push({PointerEvent::Type::Release, position_});
+  }
+  // Something full-screen came or went over the game: this frame's events were its, and a touch
+  // held now is its too, unseen until it is lifted; the next press is the game's again.
+  static void Claim() {
+    down_ = up_ = false;
+    events_.clear();
+    claimed_ = held_;
   }
   static void Reset() {
     position_ = {};
-    down_ = held_ = up_ = false;
+    down_ = held_ = up_ = claimed_ = false;
     events_.clear();
   }
 
@@ -75,6 +86,7 @@ class Input {
 
   static inline Vec2 position_{};
   static inline bool down_ = false, held_ = false, up_ = false;
+  static inline bool claimed_ = false;  // the held touch belongs to a cover
   static inline std::vector<PointerEvent> events_;
 };
 

@@ -74,3 +74,37 @@ TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "sessionsCount"), "1");
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "29");
 }
+
+TEST(PlayRun, DragsUnderTheInterstitialAfterALevelChangeNothingTillItCloses) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  testrun::WriteFile(dir / "run.txt",
+                     "ad cap off\n"
+                     "autoplay win\n"
+                     "wait-for ContinueButton 3000\n"
+                     "autoplay off\n"
+                     "wait 5\n"
+                     "tap ContinueButton\n"
+                     "wait 3\n"
+                     "dump " + dir / "covered.json" + "\n"
+                     "press 100 600\nwait 1\nmove 200 600\nwait 1\nmove 400 600\nwait 1\nrelease 400 600\n"
+                     "wait 60\n"
+                     "dump " + dir / "still.json" + "\n"
+                     "ad close\n"
+                     "wait 90\n"
+                     "dump " + dir / "after.json" + "\n"
+                     "quit\n");
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto covered = testrun::ReadJson(dir / "covered.json"), still = testrun::ReadJson(dir / "still.json"),
+       after = testrun::ReadJson(dir / "after.json");
+  ASSERT_TRUE(covered.is_object() && still.is_object() && after.is_object());
+  EXPECT_EQ(covered["adCover"]["showing"], true);
+  EXPECT_EQ(still["tower"]["currentAngle"], covered["tower"]["currentAngle"]);
+  EXPECT_EQ(still["ball"]["position"], covered["ball"]["position"]);
+  EXPECT_EQ(still["time"], covered["time"]) << "no game time under the ad";
+  EXPECT_EQ(after["adCover"]["showing"], false);
+  EXPECT_GT(after["time"].get<double>(), still["time"].get<double>());
+  EXPECT_EQ(after["mc"]["stat"], "PLAYING") << "the next level plays once the ad is gone";
+  EXPECT_EQ(after["tower"]["currentAngle"], covered["tower"]["currentAngle"]) << "nothing of the drag is left over";
+}

@@ -110,6 +110,30 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
   }
 }
 
+TEST_F(AdHoldTest, ATouchThatOutlivesTheCoverDoesNotTurnTheTower) {
+  play();
+  MediationAds::ShowInterstitial();
+  engine::Input::Press(100, 500);  // the finger goes down on the ad
+  Frames(2);
+  ads::AdServices::Close();
+  Frames(1);
+  ASSERT_FALSE(engine::Application::isCovered);
+  const float angle = Base::Instance()->currentAngle;
+  for (int x = 140; x <= 400; x += 40) {
+    engine::Input::Move(float(x), 500);
+    Frames(1);
+  }
+  engine::Input::Release(400, 500);
+  Frames(5);
+  EXPECT_EQ(Base::Instance()->currentAngle, angle);
+  // The next touch is the game's again.
+  engine::Input::Press(100, 500);
+  Frames(1);
+  engine::Input::Move(300, 500);
+  Frames(1);
+  EXPECT_NE(Base::Instance()->currentAngle, angle);
+}
+
 TEST_F(AdHoldTest, TimeUnderAnAdIsNotPlayTime) {
   mc* ball = play();
   const engine::DateTime start = mc::startTime;
