@@ -17,9 +17,39 @@ StateDump::Json shownOf(const engine::ObjectRef& r) {
   if (!r) return nullptr;
   return UI::Shown(r);
 }
+
+
+// Idle, Waiting (for the hand-over), HandedOver (to the ad network) or Showing.
+const char* adBoxState(const UI& ui) {
+  if (ui._showAds) return "Showing";
+  if (!UI::Shown(ui.ADBox)) return "Idle";
+  return ui._loadedAds ? "HandedOver" : "Waiting";
+}
+
+void RegisterAdBoxDump() {
+  StateDump::AddSection("adBox", [] {
+    UI* ui = UI::Instance();
+    if (!ui) return StateDump::Json(nullptr);
+    StateDump::Json ad;
+    ad["state"] = adBoxState(*ui);
+    ad["ADTYPE"] = ui->ADTYPE;
+    ad["ADRESULT"] = ui->ADRESULT;
+    ad["ADREWARDED"] = ui->ADREWARDED;
+    ad["_showAds"] = ui->_showAds;
+    ad["_loadedAds"] = ui->_loadedAds;
+    ad["adRegTime"] = ui->adRegTime;
+    ad["status"] = textOf(ui->_textLoadingAds);
+    engine::GameObject* circle = ui->_imageLoadingAds.get();
+    auto* img = circle ? circle->GetComponent<engine::Image>() : nullptr;
+    ad["circleFill"] = img ? StateDump::Json(img->fillAmount) : StateDump::Json(nullptr);
+    ad["_reviveMoneyCount"] = ui->_reviveMoneyCount;
+    return ad;
+  });
+}
 }  // namespace
 
 void RegisterUIDump() {
+  RegisterAdBoxDump();
   StateDump::AddSection("ui", [] {
     UI* ui = UI::Instance();
     if (!ui) return StateDump::Json(nullptr);
@@ -52,19 +82,7 @@ void RegisterUIDump() {
     box["pendingCallback"] = bool(ui->_callback);
     j["messagebox"] = box;
 
-    StateDump::Json ad;
-    ad["ADTYPE"] = ui->ADTYPE;
-    ad["ADRESULT"] = ui->ADRESULT;
-    ad["ADREWARDED"] = ui->ADREWARDED;
-    ad["_showAds"] = ui->_showAds;
-    ad["_loadedAds"] = ui->_loadedAds;
-    ad["adRegTime"] = ui->adRegTime;
-    ad["status"] = textOf(ui->_textLoadingAds);
-    engine::GameObject* circle = ui->_imageLoadingAds.get();
-    auto* img = circle ? circle->GetComponent<engine::Image>() : nullptr;
-    ad["circleFill"] = img ? StateDump::Json(img->fillAmount) : StateDump::Json(nullptr);
-    ad["_reviveMoneyCount"] = ui->_reviveMoneyCount;
-    j["adBox"] = ad;
+    j["_reviveMoneyCount"] = ui->_reviveMoneyCount;
 
     // Read without creating a manager or asking the SDK anything.
     StateDump::Json mgr = nullptr;

@@ -41,6 +41,25 @@ std::optional<engine::DateTime> ParseStoredDate(const std::string& text) {
   return d;
 }
 
+std::string GeneralDate(const engine::DateTime& d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", d.month, d.day, d.year, d.hour, d.minute, d.second);
+  return buf;
+}
+
+std::optional<engine::DateTime> ParseGeneralDate(const std::string& text) {
+  engine::DateTime d;
+  int consumed = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%n", &d.month, &d.day, &d.year, &d.hour, &d.minute, &d.second,
+                  &consumed) != 6 ||
+      consumed != 19)
+    return std::nullopt;
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 59)
+    return std::nullopt;
+  return d;
+}
+
 int64_t UtcMillisNow() { return engine::WallClock::NowUtcMillis(); }
 int64_t UtcSecondsNow() { return engine::WallClock::NowUtcMillis() / 1000; }
 

@@ -14,6 +14,10 @@ std::string ProfileStampNow();
 std::string StoredDate(const engine::DateTime& local);
 // Reads a stored date back; empty for anything that does not match the pattern exactly.
 std::optional<engine::DateTime> ParseStoredDate(const std::string& text);
+// The general date-time text of the invariant culture, "MM/dd/yyyy HH:mm:ss", and back (empty
+// for anything else).
+std::string GeneralDate(const engine::DateTime& local);
+std::optional<engine::DateTime> ParseGeneralDate(const std::string& text);
 // UTC milliseconds (or seconds) since 1970 from the wall clock.
 int64_t UtcMillisNow();
 int64_t UtcSecondsNow();

@@ -16,6 +16,8 @@ void BuildHellBox(UI& u, engine::GameObject* canvas);
 // The login check with the seven-day page "7day" over the main screen, and the main screen's
 // control that opens the page.
 void BuildSevenDay(engine::GameObject* canvas, engine::GameObject* mainScreen);
+// The login offer "AnChanceToGetRevive" of three revive money for a video, under the login host.
+void BuildChanceOffer(engine::GameObject* loginHost);
 // The debug overlay's buttons that open the resource box.
 void BuildDeveloperTools(engine::GameObject* canvas);
 }  // namespace GameScene

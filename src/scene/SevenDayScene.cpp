@@ -9,6 +9,7 @@
 #include "ui/Acitivity7DayInit.h"
 #include "ui/Activity7dayConfig.h"
 #include "ui/M_7dayShowCheck.h"
+#include "ui/M_ChanceToGetReviveShowCheck.h"
 
 namespace GameScene {
 namespace {
@@ -45,6 +46,8 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   GameObject* host = panel("LoginRewards", canvas, true);
   host->AddComponent<Activity7dayConfig>();
   host->AddComponent<M_7dayShowCheck>();
+  // After the login check, which may open the page this offer gives way to.
+  host->AddComponent<M_ChanceToGetReviveShowCheck>();
 
   GameObject* page = panel(M_7dayShowCheck::kPage, host, false);
   dim(page);
@@ -74,6 +77,8 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   GameObject* tili = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
   value("text", tili, {0.5f, 0.5f}, {0, 0}, {400, 80}, 40, kPlayAccent);
   tili->SetActive(false);
+
+  BuildChanceOffer(host);
 
   // The main screen's way to the page, on the side opposite the video button.
   GameObject* open = node("SevenDayButton", mainScreen, {0, 0.5f}, {36, -120}, {150, 150}, {0, 0.5f});

@@ -12,6 +12,7 @@
 #include "scene/UIBuild.h"
 #include "tower/Base.h"
 #include "ui/LocalizedText.h"
+#include "ui/ReviveButtons.h"
 #include "ui/UI.h"
 
 namespace GameScene {
@@ -130,8 +131,13 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
   GameObject* reviveBtn = wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive",
                                      [] { if (UI* v = ui()) v->Revive(false); });
   u.reviveCountText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
-  GameObject* adBtn = wideButton("restartADBTN", fc, {0.5f, 0}, {0, 300}, {700, 130}, kMainAccent, "WATCH_VIDEO", "icon_ad",
-                                 [] { if (UI* v = ui()) v->OpenNOADBox(AdRequest::FreeRevive, {}); });
+  // The free revive for a video, shown only while a video is ready.
+  GameObject* adHolder = node("restartADCheck", fc, {0.5f, 0}, {0, 300}, {700, 130});
+  GameObject* adBtn = wideButton("restartADBTN", adHolder, {0.5f, 0.5f}, {0, 0}, {700, 130}, kMainAccent, "WATCH_VIDEO",
+                                 "icon_ad", {});
+  auto* freeRevive = adBtn->AddComponent<seeAdGetRevive>();
+  adBtn->GetComponent<engine::Button>()->AddListener([freeRevive] { freeRevive->onClick(false); });
+  adHolder->AddComponent<checkSeeAdShow>()->_obj = adBtn;
   GameObject* restart = wideButton("restartBTN", fc, {0.5f, 0}, {0, 120}, {520, 120}, {1, 1, 1, 0.16f}, "RESTART", nullptr,
                                    [] { if (mc* m = mc::Instance()) m->Restart(); });
   restart->SetActive(false);

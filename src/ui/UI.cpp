@@ -185,7 +185,8 @@ void UI::CloseGiftBox(int) {
 
 void UI::OpenResourceBox(int) {
   OpenSecondBox();
-  Show(_ResouceShop, true);
+  // The shop page; the resource box of free cells is a developer's tool, not a player's page.
+  Show(ShopBox, true);
   playClick();
 }
 

@@ -33,10 +33,16 @@ engine::Coroutine handOver(UI* ui, int type) {
   co_await engine::NextFrame{};
 }
 
-// A ball that was playing when the ad came up bounces on where it was.
+// A ball that was playing when the ad came up bounces on where it was. A ball that has left play
+// since (it died, or won) stays out of play: waking it would leave it frozen with a bounce.
 void restoreBall() {
-  if (mc::statbak == userstat::PLAYING)
-    if (mc* ball = mc::Instance()) ball->setUpvelocity = true;
+  mc* ball = mc::Instance();
+  if (mc::statbak == userstat::PLAYING && ball && !ball->isActive) {
+    Debug::LogWarning("[UI] an ad's end found the ball out of play; it stays out");
+    if (mc::stat == userstat::ADING) mc::stat = userstat::DEAD;
+    return;
+  }
+  if (mc::statbak == userstat::PLAYING && ball) ball->setUpvelocity = true;
   mc::stat = mc::statbak;
 }
 }  // namespace
@@ -130,16 +136,28 @@ void UI::OpenNOADBox(int type, std::any param) {
 
 void UI::CloseNOADBox() {
   const int r = ADRESULT;
+  mc* ball = mc::Instance();
+  auto flyIn = [ball](const char* what) {
+    if (ball) ball->picMove(what);
+  };
   switch (r) {
     case AdRequest::Stamina:
       Base::AddUserSprite(Config::vardata().getInt(Config::ADForSpirit, "NULL"), false);
+      flyIn("spirit");
       break;
     case AdRequest::ReviveMoney:
       Base::AddRiviveMoney(Config::vardata().getInt(Config::ADForRevive, "NULL"));
+      flyIn("revivemoney");
       engine::Prefs::SetInt("ADReviveUseCount", engine::Prefs::GetInt("ADReviveUseCount") + 1);
       break;
-    case AdRequest::ThreeReviveMoney: Base::AddRiviveMoney(3); break;
-    case AdRequest::ThreeHellTickets: Base::AddHellTicket(3); break;
+    case AdRequest::ThreeReviveMoney:
+      Base::AddRiviveMoney(3);
+      flyIn("revivemoney");
+      break;
+    case AdRequest::ThreeHellTickets:
+      Base::AddHellTicket(3);
+      flyIn("ticket");
+      break;
     default: break;
   }
   ADTYPE = 0;
@@ -173,6 +191,11 @@ void UI::ShowReviveGuild(float) { _reviveMoneyCount = engine::Prefs::GetInt("Rev
 
 void UI::Revive(bool instance) {
   playClick();
+  // Only a dead ball is revived: a second tap or a late reward must not charge or move it again.
+  if (mc::stat != userstat::DEAD) {
+    Debug::Log("[UI] revive asked for while the ball is not dead; nothing done");
+    return;
+  }
   if (!Base::isInifiteRevive && !instance) {
     if (_reviveMoneyCount > Base::currentReverseMoney) {
       OpenResourceBox(2);

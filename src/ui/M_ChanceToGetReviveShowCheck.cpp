@@ -1,0 +1,55 @@
+#include "ui/M_ChanceToGetReviveShowCheck.h"
+
+#include <string>
+
+#include "common/TimeFormats.h"
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "services/ZVXAdmobManager.h"
+
+using engine::Prefs;
+
+namespace {
+bool videoReady() {
+  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  return ads && ads->IsRewardedVideoReady();
+}
+
+// True when the stored time lies less than an hour back. A text that is not a time counts as
+// long ago (logged once), so a damaged key never stops the offer for good.
+bool withinTheHour(const char* key) {
+  const std::string t = Prefs::GetString(key);
+  if (t.empty()) return false;
+  auto when = TimeFormats::ParseGeneralDate(t);
+  if (!when) {
+    Debug::LogWarning(std::string("[M_ChanceToGetReviveShowCheck] \"") + key + "\" holds \"" + t + "\", not a time");
+    return false;
+  }
+  const int64_t since = engine::WallClock::NowUtcMillis() - engine::WallClock::FromLocal(*when);
+  return since < 3600LL * 1000;
+}
+
+bool profileWantsIt() {
+  if (Prefs::GetInt("revivemoney") > M_ChanceToGetReviveShowCheck::kMostReviveMoney) return false;
+  return Config::vardata().getInt(Config::ADForReviveLev, "NULL") < int64_t(Prefs::GetInt("currentLevel")) + 1;
+}
+}  // namespace
+
+bool M_ChanceToGetReviveShowCheck::ShouldShow() const {
+  if (!videoReady()) return false;
+  if (withinTheHour("7dayUIOpenTime")) return false;
+  if (const engine::GameObject* page = gameObject()->FindChild("7day"); page && page->activeInHierarchy()) return false;
+  if (Prefs::GetString(strLoginSeeAdGetReward).empty()) return profileWantsIt() && videoReady();
+  if (withinTheHour(strLoginSeeAdGetReward) || !videoReady()) return false;
+  return profileWantsIt();
+}
+
+void M_ChanceToGetReviveShowCheck::Start() {
+  if (!ShouldShow()) return;
+  if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
+  ZVXAdmobManager::ReportAdmobAd("GAME", ZVXAdmobManager::AdsType::RewardVideo, ZVXAdmobManager::AdsAction::SHOW_BUTTON,
+                                 true, 0, false, 0, 0);
+}
