@@ -1,0 +1,47 @@
+// Deaths and revives played through the program, with the local ad services answering.
+#include <gtest/gtest.h>
+
+#include "support/RunProgram.h"
+
+using testrun::RunRingfall;
+using testrun::StoredValue;
+using testrun::TempDir;
+
+namespace {
+bool seedLevel20(const TempDir& dir) {
+  return testrun::Seed(dir / "s.db", {{"currentLevel", "int", "19"}, {"revivemoney", "int", "10"},
+                                      {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"},
+                                      testrun::CountedToday()});
+}
+}  // namespace
+
+TEST(ReviveRun, AWatchedVideoRevivesForFree) {
+  TempDir dir;
+  ASSERT_TRUE(seedLevel20(dir));
+  testrun::WriteFile(dir / "run.txt",
+                     "ad fill\n"
+                     "wait 3\n"
+                     "tap StartButton\n"
+                     "autoplay lose\n"
+                     "wait-for restartADBTN 3000\n"
+                     "autoplay off\n"
+                     "tap restartADBTN\n"
+                     "wait 5\n"
+                     "dump " + dir / "video.json" + "\n"
+                     "wait 400\n"
+                     "dump " + dir / "after.json" + "\n"
+                     "quit\n");
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store",
+                        dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto video = testrun::ReadJson(dir / "video.json"), after = testrun::ReadJson(dir / "after.json");
+  ASSERT_TRUE(video.is_object() && after.is_object());
+  EXPECT_EQ(video["adCover"]["showing"], true);
+  EXPECT_EQ(video["adCover"]["source"], "sdk-video");
+  EXPECT_EQ(video["adBox"]["ADRESULT"], 3);
+  EXPECT_EQ(after["adCover"]["showing"], false);
+  EXPECT_EQ(after["ball"]["isActive"], true) << "the reward revived the ball";
+  EXPECT_NE(after["mc"]["stat"], "DEAD");
+  EXPECT_EQ(StoredValue(dir / "s.db", "revivemoney"), "10");
+  EXPECT_EQ(StoredValue(dir / "s.db", "ReviveCount"), "1");
+}

@@ -1,0 +1,232 @@
+// The revive offer and the rewards of videos, through the real ad services: prices that grow in
+// a game, the shop when money is short, videos that pay once, the login offer.
+#include <gtest/gtest.h>
+
+#include "ball/mc.h"
+#include "common/TimeFormats.h"
+#include "config/Config.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "platform/Widgets.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/AdSettings.h"
+#include "services/ZVXAdmobManager.h"
+#include "support/GameSceneFixture.h"
+#include "tower/Base.h"
+#include "ui/M_ChanceToGetReviveShowCheck.h"
+#include "ui/ReviveButtons.h"
+#include "ui/UI.h"
+
+using engine::Prefs;
+namespace ads = engine::services;
+
+namespace {
+class ReviveOfferTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    ads::AdServices::Shutdown();
+    ZVXAdmobManager::ForgetInstance();
+    ads::AdServiceSettings s;
+    s.loadDelaySeconds = 0;
+    s.fillRate = 1;
+    s.networkErrorRate = 0;
+    s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = 2;
+    ads::AdSettings::Set(s);
+    engine::Physics::Install();
+    Prefs::SetInt("currentSpirit", 5);
+    Prefs::SetInt("currentLevel", 19);
+    Prefs::SetInt("revivemoney", 10);
+  }
+  void TearDown() override {
+    ads::AdServices::Shutdown();
+    ZVXAdmobManager::ForgetInstance();
+    GameSceneFixture::TearDown();
+  }
+  // Frames with the SDK's worker done each time.
+  void Step(int n) {
+    for (int i = 0; i < n; ++i) {
+      Frames(1);
+      ASSERT_TRUE(ads::AdSdk::WaitIdle());
+    }
+  }
+  // A game in play, with a rewarded video loaded.
+  mc* play() {
+    EXPECT_TRUE(LoadGameScene());
+    for (int i = 0; i < 30 && !(ZVXAdmobManager::Instance() && ZVXAdmobManager::Instance()->IsRewardedVideoReady()); ++i) Step(1);
+    Base::Instance()->StartGame();
+    mc* ball = mc::Instance();
+    ball->isGameStarted = true;
+    Step(5);
+    return ball;
+  }
+  // Whatever covers the game is watched to its end.
+  void watchTheCover() {
+    for (int i = 0; i < 400 && ads::AdServices::Covering().showing; ++i) Step(1);
+    Step(5);  // the ad's events, one a frame
+  }
+  static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
+  // The ball is back in play: it falls or bounces under the physics.
+  static void expectInPlay(mc* ball, ReviveOfferTest& t) {
+    EXPECT_EQ(mc::stat, userstat::PLAYING);
+    EXPECT_TRUE(ball->isActive);
+    EXPECT_FALSE(ball->body()->isKinematic);
+    const engine::Vec3 a = ball->gameObject()->position();
+    t.Step(7);
+    EXPECT_NE(ball->gameObject()->position(), a) << "the ball moves again";
+  }
+};
+}  // namespace
+
+TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
+  mc* ball = play();
+  UI* ui = UI::Instance();
+  int money = 10;
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    ball->Fail();
+    EXPECT_EQ(text(ui->reviveCountText), "x" + std::to_string(n));
+    ui->Revive(false);
+    money -= n;
+    EXPECT_EQ(Base::currentReverseMoney, money);
+    EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), n);
+    EXPECT_TRUE(ads::AdServices::Covering().showing) << "a paid revive asks for a video";
+    watchTheCover();
+    expectInPlay(ball, *this);
+  }
+  ui->Revive(false);  // not dead: nothing is charged
+  EXPECT_EQ(Base::currentReverseMoney, money);
+  // A new game starts at 1 again.
+  Base::Instance()->StartGame();
+  Step(2);
+  ball->Fail();
+  EXPECT_EQ(text(ui->reviveCountText), "x1");
+}
+
+TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
+  Prefs::SetInt("revivemoney", 2);
+  mc* ball = play();
+  Prefs::SetInt("ReviveCount", 2);  // the third revive of the game costs 3
+  ball->Fail();
+  UI* ui = UI::Instance();
+  ui->Revive(false);
+  EXPECT_TRUE(UI::Shown(ui->ShopBox));
+  EXPECT_EQ(mc::stat, userstat::DEAD);
+  EXPECT_EQ(Base::currentReverseMoney, 2);
+  EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
+  EXPECT_FALSE(ads::AdServices::Covering().showing);
+}
+
+TEST_F(ReviveOfferTest, InfiniteRevivesCostNothingAndAskForNoVideo) {
+  mc* ball = play();
+  Base::isInifiteRevive = true;
+  ball->Fail();
+  UI::Instance()->Revive(false);
+  Base::isInifiteRevive = false;
+  EXPECT_EQ(Base::currentReverseMoney, 10);
+  EXPECT_FALSE(ads::AdServices::Covering().showing);
+  expectInPlay(ball, *this);
+}
+
+TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
+  struct Case {
+    const char* what;
+    int kind;
+    int money;       // revive money before
+    bool dead;       // the ball is dead when the video starts
+    bool closeEarly;
+    int moneyAfter;
+    bool revived;
+  } cases[] = {
+      {"revive money that buys the revive at once", AdRequest::ReviveMoney, 0, true, false, 0, true},
+      {"revive money still short of the price", AdRequest::ReviveMoney, 0, true, false, 1, false},
+      {"a free revive while dead", AdRequest::FreeRevive, 4, true, false, 4, true},
+      {"a free revive after leaving the death menu", AdRequest::FreeRevive, 4, false, false, 4, false},
+      {"three revive money", AdRequest::ThreeReviveMoney, 4, false, false, 7, false},
+      {"closed before its reward", AdRequest::ThreeReviveMoney, 4, false, true, 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::SetInt("revivemoney", c.money);
+    mc* ball = play();
+    // The second price is 2: one video's revive money covers it only from 1 up.
+    if (c.kind == AdRequest::ReviveMoney) Prefs::SetInt("ReviveCount", c.moneyAfter == 0 ? 0 : 1);
+    if (c.dead) ball->Fail();
+    UI* ui = UI::Instance();
+    ui->OpenNOADBox(c.kind, {});
+    Step(2);
+    ASSERT_TRUE(ads::AdServices::Covering().showing);
+    if (c.closeEarly) ads::AdServices::Close();
+    watchTheCover();
+    if (c.revived) {
+      EXPECT_TRUE(ball->isActive);
+      EXPECT_NE(mc::stat, userstat::DEAD);
+      watchTheCover();  // a revive bought with money asks for its own video
+      expectInPlay(ball, *this);
+    } else if (c.dead) {
+      EXPECT_EQ(mc::stat, userstat::DEAD);
+    }
+    EXPECT_EQ(Base::currentReverseMoney, c.moneyAfter);
+    EXPECT_EQ(ui->ADRESULT, 0);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ReviveOfferTest, TheFirstDeathEverIsStampedOnce) {
+  engine::WallClock::SetLocal("2026-03-07T10:00:00");
+  mc* ball = play();
+  ball->Fail();
+  const std::string first = Prefs::GetString("LastDieTime");
+  EXPECT_EQ(first.substr(0, 10), "2026-03-07");
+  UI::Instance()->Revive(false);
+  watchTheCover();
+  engine::WallClock::Advance(3600);
+  ball->Fail();
+  EXPECT_EQ(Prefs::GetString("LastDieTime"), first);
+}
+
+TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
+  const int lev = Config::vardata().getInt(Config::ADForReviveLev, "NULL");
+  struct Case {
+    const char* what;
+    int money, level;
+    bool video;
+    const char* lastShown;  // "LoginSeeAdGetReward_Time"
+    bool shows;
+  } cases[] = {
+      {"a player it suits", 5, lev + 3, true, "", true},
+      {"more than 22 revive money", 23, lev + 3, true, "", false},
+      {"a level before the offer's first", 5, lev - 1, true, "", false},
+      {"no video ready", 5, lev + 3, false, "", false},
+      {"shown 30 minutes ago", 5, lev + 3, true, "03/07/2026 09:30:00", false},
+      {"shown 61 minutes ago", 5, lev + 3, true, "03/07/2026 08:59:00", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::WallClock::SetLocal("2026-03-07T10:00:00");
+    Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
+    Prefs::SetInt("revivemoney", c.money);
+    Prefs::SetInt("currentLevel", c.level);
+    Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward, c.lastShown);
+    if (!c.video) ads::AdSettings::SetFill("nofill");
+    ASSERT_TRUE(LoadGameScene());
+    for (int i = 0; c.video && i < 30 && !ZVXAdmobManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
+    // The check runs when its object starts: reload now that a video may be ready.
+    ASSERT_TRUE(engine::SceneManager::LoadNow(0));
+    Step(1);
+    engine::GameObject* offer = engine::World::Current().Find(M_ChanceToGetReviveShowCheck::kOffer, true);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->activeInHierarchy(), c.shows);
+    if (c.shows) {
+      engine::World::Current().Find("ChanceReviveButton")->GetComponent<engine::Button>()->Click();
+      EXPECT_EQ(Prefs::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward), "03/07/2026 10:00:00");
+      watchTheCover();
+      EXPECT_EQ(Base::currentReverseMoney, c.money + 3);
+    }
+    TearDown();
+    SetUp();
+  }
+}
