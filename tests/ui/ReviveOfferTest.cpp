@@ -230,3 +230,43 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
     SetUp();
   }
 }
+
+TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
+  ads::AdSettings::SetFill("nofill");
+  mc* ball = play();
+  ball->Fail();
+  engine::GameObject* button = engine::World::Current().Find("restartADBTN", true);
+  ASSERT_NE(button, nullptr);
+  Step(70);
+  EXPECT_FALSE(button->activeSelf()) << "no video has loaded";
+  // In a hell game the button is not looked at again...
+  ads::AdSettings::SetFill("fill");
+  UI::Instance()->tryRequestRewardedVideoAd();
+  Base::GameMode = 1;
+  Step(90);
+  ASSERT_TRUE(ZVXAdmobManager::Instance()->IsRewardedVideoReady());
+  EXPECT_FALSE(button->activeSelf());
+  // ...in a normal one it shows within a second of the video being ready.
+  Base::GameMode = 0;
+  Step(70);
+  EXPECT_TRUE(button->activeSelf());
+}
+
+TEST_F(ReviveOfferTest, TheFirstReviveGuideBuysTheReviveAndIsNotShownAgain) {
+  mc* ball = play();
+  ball->Fail();
+  engine::GameObject* guide = engine::World::Current().Create("guide");
+  engine::GameObject* b = engine::World::Current().Create("guideButton", guide);
+  b->AddComponent<guidRevive>()->OnClick();
+  EXPECT_FALSE(guide->activeSelf());
+  EXPECT_EQ(Prefs::GetInt(guidRevive::kUsedKey), 1);
+  EXPECT_EQ(Base::currentReverseMoney, 9);
+  auto* texts = b->AddComponent<FirstReviveInit>();
+  texts->m_per = engine::World::Current().Create("per");
+  texts->m_pay = engine::World::Current().Create("pay");
+  texts->m_per->AddComponent<engine::Text>();
+  texts->m_pay->AddComponent<engine::Text>();
+  texts->Init(80.9f, 2);
+  EXPECT_EQ(text(texts->m_per), "80%");
+  EXPECT_EQ(text(texts->m_pay), "(-2)");
+}
