@@ -11,6 +11,7 @@
 #include "services/ZVXAdmobManager.h"
 #include "tower/Base.h"
 #include "ui/UI.h"
+#include "ui/initGiftItem1.h"
 
 namespace {
 bool videoReady() {
@@ -56,7 +57,7 @@ void checkSeeAdShow::Update() {
 // ---------------------------------------------------------------- updateSeeAdText
 
 void updateSeeAdText::Update() {
-  UI::SetText(text, std::to_string(UI::ADSLimitCount) + "/" + std::to_string(UI::ADSLimitCountMax));
+  UI::SetText(text, std::to_string(initGiftItem1::ADSLimitCount) + "/" + std::to_string(initGiftItem1::ADSLimitCountMax));
 }
 
 // ---------------------------------------------------------------- guidRevive

@@ -138,10 +138,8 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
   // "yyyy-MM-dd   HH:mm:ss"; none for text of any other shape.
   static std::optional<engine::DateTime> toDataTime(const std::string& value);
   static std::string toString(const engine::DateTime& time);
+  // Counts a video towards a pack paid with several (initGiftItem1's counter); no code calls it.
   static void ADSLimitAdd(int& reverse_point);
-  // Views of ad-limited shop items; the gift shop will own these.
-  static inline int ADSLimitCount = 0;
-  static inline int ADSLimitCountMax = 3;
 
   // ----- ad box and revive offer
   void OpenNOADBox(int type, std::any param);

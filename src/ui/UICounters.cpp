@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "tower/Base.h"
 #include "ui/UI.h"
+#include "ui/initGiftItem1.h"
 
 void UI::updateDataCurrency() {
   updateDataSpirit();
@@ -23,8 +24,8 @@ std::string UI::toString(const engine::DateTime& time) { return TimeFormats::Sto
 
 void UI::ADSLimitAdd(int& reverse_point) {
   reverse_point = 0;
-  if (++ADSLimitCount >= ADSLimitCountMax) {
-    ADSLimitCount = 0;
+  if (++initGiftItem1::ADSLimitCount >= initGiftItem1::ADSLimitCountMax) {
+    initGiftItem1::ADSLimitCount = 0;
     reverse_point = 1;
   }
 }

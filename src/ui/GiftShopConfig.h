@@ -1,0 +1,54 @@
+// The gift packs of the shop, read from the gift table: what each grants, what it costs, where
+// it is listed and which store product sells it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/Types.h"
+#include "platform/Component.h"
+
+class CSV;
+
+// What a pack costs; the first non-zero price is the one asked.
+struct GiftShopMoney {
+  float usemoney = 0;  // real money
+  int seead = 0;       // rewarded videos
+  int usecoin = 0, usecrown = 0, usespirit = 0;
+};
+
+// One pack, a row of the gift table.
+struct GiftItemConfigInstanceCSV {
+  int nID = 0;    // index into Base::shopDatas
+  int nType = 0;  // the shop type it is listed under (and a video pack's ad request kind)
+  GiftItem item;
+  int limit = 0;     // listed while bought fewer times than this; 0 or less: no limit
+  int dayLimit = 0;  // read, not used
+  GiftShopMoney money;
+  std::string strStoreType;  // the store product id of a real-money pack
+  int StoreType_subType = 0; // 0 consumable, else non-consumable
+  int img = 0;               // a background picture (index into UI::UIIMGS) from 1 up
+  int version = 0;           // packs of version 120 or less are never listed
+
+  // The store product id without surrounding blanks.
+  std::string productId() const;
+  static GiftItemConfigInstanceCSV FromRow(const CSV& table, int row);
+};
+
+class GiftShopConfig : public engine::ComponentT<GiftShopConfig> {
+ public:
+  engine::GameObject* _T1_Item = nullptr;  // template of one pack entry
+  std::vector<GiftItemConfigInstanceCSV> _Gifts;
+  std::string text = "giftshop.csv";
+
+  // Registers itself.
+  void Awake() override;
+  void OnDestroy() override;
+  // The registered instance, with the table read on first use; null outside the game scene.
+  static GiftShopConfig* instance();
+  // (Re)reads the table; an unreadable one leaves the list empty.
+  void LoadConfig();
+
+ private:
+  bool loaded_ = false;
+  static inline engine::Weak<GiftShopConfig> instance_;
+};

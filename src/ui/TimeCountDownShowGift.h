@@ -1,0 +1,27 @@
+// The time-limited offer: 15 minutes of it on screen in all, counted across launches, then it
+// ends for good (or once either of its packs has been bought).
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class TimeCountDownShowGift : public engine::ComponentT<TimeCountDownShowGift> {
+ public:
+  static constexpr const char* kTimePass = "2018.11.7GiftTimePass";
+  static constexpr int kPackA = 12, kPackB = 18;  // the offer's packs
+
+  float nTimePass = 0.0f;  // seconds on screen in all
+  float fLimit = 900.0f, fLimit1 = 300.0f, fLimit2 = 600.0f;
+  engine::ObjectRef _close;
+  engine::ObjectRef timeLeft, timeLeft2, timeLeft3;
+  engine::ObjectRef _ui, _ui2;  // not used
+
+  void Start() override;
+  void Update() override;
+  // "hh:mm:ss" of whole seconds.
+  static std::string TimeSpan(long long seconds);
+  // The offer has ended for good.
+  static bool Over();
+
+ private:
+  void showTexts(const std::string& text);
+};

@@ -1,0 +1,191 @@
+#include "ui/initGiftItem1.h"
+
+#include <climits>
+#include <cstdint>
+#include <sstream>
+
+#include "ball/mc.h"
+#include "platform/Effects.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "services/IapManger.h"
+#include "services/ZVXAdmobManager.h"
+#include "tower/Base.h"
+#include "ui/LanguageLocalizationManager.h"
+#include "ui/UI.h"
+
+namespace {
+bool videoReady() {
+  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  return ads && ads->IsRewardedVideoReady();
+}
+
+void setImage(engine::GameObject* g, const std::string& sprite) {
+  if (auto* img = g ? g->GetComponent<engine::Image>() : nullptr) img->sprite = sprite;
+}
+
+// The real-money price as the shop shows it: "$" and the default number form.
+std::string dollars(float v) {
+  std::ostringstream s;
+  s << v;
+  return "$" + s.str();
+}
+
+int held(int64_t v) { return int(std::clamp<int64_t>(v, 0, INT_MAX)); }
+
+void report(bool shown) {
+  ZVXAdmobManager::ReportAdmobAd("GAME", ZVXAdmobManager::AdsType::RewardVideo,
+                                 shown ? ZVXAdmobManager::AdsAction::SHOW_BUTTON : ZVXAdmobManager::AdsAction::HIDE_BUTTON,
+                                 true, 0, false, 0, 0);
+}
+}  // namespace
+
+void initGiftItem1::Set(const GiftItemConfigInstanceCSV& config) {
+  // A copy of the entry template points its markers at its own children.
+  engine::GameObject* self = gameObject();
+  ADICON = self->FindChild("ADICON");
+  LimitCount = self->FindChild("LimitCount");
+  IMG = self->FindChild("IMG");
+  BG = self->FindChild("IMG/BG");
+  setMoney(config);
+  setItemCount(config);
+  setIcons(config);
+  _config = config;
+  hasConfig = true;
+}
+
+void initGiftItem1::setMoney(const GiftItemConfigInstanceCSV& c) {
+  engine::GameObject* self = gameObject();
+  engine::GameObject* money = self->FindChild("money");
+  engine::GameObject* icon = self->FindChild("moneyIcon");
+  auto priced = [&](const std::string& text, const std::string& sprite) {
+    UI::SetText(money, text);
+    setImage(icon, sprite);
+    UI::Show(icon, !sprite.empty());
+  };
+  if (c.money.usemoney > 0) priced(dollars(c.money.usemoney), "");
+  else if (c.money.usespirit != 0) priced(std::to_string(c.money.usespirit), _spirit);
+  else if (c.money.usecrown != 0) priced(std::to_string(c.money.usecrown), _Crown);
+  else if (c.money.usecoin != 0) priced(std::to_string(c.money.usecoin), _Coin);
+  else if (c.money.seead != 0) {
+    priced(LanguageLocalizationManager::TextOr("FORFREE"), _AD);
+    UI::Show(self->FindChild("moneyBack"), false);
+  }
+}
+
+void initGiftItem1::setItemCount(const GiftItemConfigInstanceCSV& c) {
+  if (c.item._typecounts.size() == 1)
+    UI::SetText(gameObject()->FindChild("count"), "x" + std::to_string(c.item._typecounts.begin()->second));
+}
+
+void initGiftItem1::setIcons(const GiftItemConfigInstanceCSV& c) {
+  if (c.item._typecounts.empty()) return;
+  engine::GameObject* holder = gameObject()->FindChild("itemIcon");
+  if (!holder) return;
+  const auto [kind, amount] = *c.item._typecounts.begin();
+  engine::GameObject* tpl = nullptr;
+  switch (kind) {
+    case GiftItemType::Removead: tpl = _NoAds; break;
+    case GiftItemType::Coin: tpl = Coin; break;
+    case GiftItemType::Crown: tpl = Crown; break;
+    case GiftItemType::Spirit: tpl = Spirit; break;
+    case GiftItemType::Revive: tpl = Revive; break;
+    case GiftItemType::InfiniteSpirit: tpl = _spiritInifite; break;
+    case GiftItemType::InfiniteRevive: tpl = _reviveInifite; break;
+    case GiftItemType::Skin: {
+      const int i = amount - 2;
+      if (i < 0 || i >= int(skinSprites.size()) || !Skin) return;
+      engine::GameObject* g = engine::World::Current().Instantiate(Skin, holder);
+      g->SetActive(true);
+      setImage(g, skinSprites[size_t(i)]);
+      return;
+    }
+    default: return;
+  }
+  if (tpl) engine::World::Current().Instantiate(tpl, holder)->SetActive(true);
+}
+
+void initGiftItem1::Start() {
+  UI::Show(IMG, false);
+  if (_config.img >= 1)
+    if (UI* ui = UI::Instance(); ui && size_t(_config.img) < ui->UIIMGS.size()) {
+      setImage(BG.get(), ui->UIIMGS[size_t(_config.img)]);
+      UI::Show(IMG, true);
+    }
+  if (_config.money.seead < 1) return;
+  engine::GameObject* self = gameObject();
+  UI::Show(self->FindChild("money"), false);
+  UI::Show(self->FindChild("moneyIcon"), false);
+  if (_config.nType == 2 && ADSLimitCountMax >= 2) {
+    UI::SetText(LimitCount, std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax));
+    UI::Show(LimitCount, true);
+    adCheck();
+  } else if (_config.nType == 1 || _config.nType == 2) {
+    adCheck();
+  }
+}
+
+void initGiftItem1::adCheck() {
+  engine::GameObject* limitText = gameObject()->FindChild("limitText");
+  const bool ready = videoReady();
+  UI::Show(limitText, !ready);
+  UI::Show(ADICON, ready);
+  report(ready);
+  if (!ready)
+    if (UI* ui = UI::Instance()) ui->tryRequestRewardedVideoAd();
+}
+
+void initGiftItem1::Buy() {
+  if (!hasConfig || !pay(_config.money)) return;
+  getItems(_config.item._typecounts, false);
+}
+
+bool initGiftItem1::pay(const GiftShopMoney& money) {
+  if (money.usemoney > 0) {
+    if (!_config.productId().empty())
+      if (IapManger* iap = IapManger::instance()) iap->BuyProductID(_config.productId());
+    return false;
+  }
+  if (money.seead >= 1) {
+    if (!videoReady()) {
+      if (UI* ui = UI::Instance()) ui->MessageBox(LanguageLocalizationManager::TextOr("ADNOTREADY"), "", {});
+    } else {
+      startADS();
+    }
+    return false;
+  }
+  if (money.usecoin > Base::currentCoin || money.usecrown > Base::currentCrown || money.usespirit > Base::currentSpirit)
+    return false;
+  mc::setPrefs("coin", held(int64_t(Base::currentCoin) - money.usecoin));
+  mc::setPrefs("crown", held(int64_t(Base::currentCrown) - money.usecrown));
+  Base::AddUserSprite(-money.usespirit, false);
+  return true;
+}
+
+void initGiftItem1::startADS() {
+  if (!videoReady()) return;
+  if (UI* ui = UI::Instance()) ui->OpenNOADBox(_config.nType, _config);
+}
+
+void initGiftItem1::BuyOne(GiftItemType type, int value, bool) {
+  switch (type) {
+    case GiftItemType::Removead: mc::setPrefs("NoAds", 1); break;
+    case GiftItemType::Coin: mc::setPrefs("coin", held(int64_t(Base::currentCoin) + value)); break;
+    case GiftItemType::Crown: mc::setPrefs("crown", held(int64_t(Base::currentCrown) + value)); break;
+    case GiftItemType::Spirit: Base::AddUserSprite(value, false); break;
+    case GiftItemType::Revive: Base::AddRiviveMoney(value); break;
+    case GiftItemType::InfiniteSpirit: mc::setPrefs("inifiteSpirite", 1); break;
+    case GiftItemType::InfiniteRevive: mc::setPrefs("inifiteRevive", 1); break;
+    case GiftItemType::Skin:
+      Base::SetSkinData(value - 1, true);
+      Base::UISetSkin(value - 1);
+      break;
+    default: break;
+  }
+  if (mc* ball = mc::Instance())
+    if (engine::AudioSource* s = ball->diamond.get()) s->Play();
+}
+
+void initGiftItem1::getItems(const std::map<GiftItemType, int>& items, bool withLimit) {
+  for (const auto& [kind, amount] : items) BuyOne(kind, amount, withLimit);
+}
