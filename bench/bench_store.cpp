@@ -1,4 +1,5 @@
-// Cost of one prefs write (committed to the file) and one read. Budget: median SetInt < 50 us.
+// Cost of one prefs write (committed to the file), one read, and a batch of writes committed
+// together (a purchase's goods and its record). Budget: median SetInt < 50 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -63,6 +64,29 @@ void BM_SetInt(benchmark::State& state) {
   Prefs::Close();
 }
 BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BatchCommit(benchmark::State& state) {
+  if (!openStore(state)) return;
+  const int changes = int(state.range(0));
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  int value = 0;
+  for (auto _ : state) {
+    value ^= 1;
+    const auto start = std::chrono::steady_clock::now();
+    Prefs::Batch b;
+    for (int i = 0; i < changes; ++i) b.SetInt("bench.batch" + std::to_string(i), value);
+    b.Commit();
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!micros.empty()) {
+    auto mid = micros.begin() + micros.size() / 2;
+    std::nth_element(micros.begin(), mid, micros.end());
+    state.counters["call_median_us"] = *mid;
+  }
+  Prefs::Close();
+}
+BENCHMARK(BM_BatchCommit)->Arg(3)->Arg(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
   if (!openStore(state)) return;

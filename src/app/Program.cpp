@@ -33,6 +33,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/AdServices.h"
+#include "platform/services/SandboxStore.h"
 #include "platform/window/SdlWindow.h"
 #include "scene/GameScene.h"
 
@@ -104,6 +105,9 @@ int RunProgram(const std::vector<std::string>& args) {
   // ad fill|nofill|fail … steers the local ad services.
   ScriptRunner::Register("ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
                                 [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); }});
+  // iap approve|cancel|decline|… answers and steers the local sandbox store.
+  ScriptRunner::Register("iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
+                                 [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); }});
   Bot::RegisterBotCommands();
   if (opt.autoplay) Bot::SetMode(Bot::Mode::Win);
   ScriptRunner script;
@@ -112,6 +116,8 @@ int RunProgram(const std::vector<std::string>& args) {
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   if (!engine::Prefs::Open(store)) engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
+  // The sandbox store's own record of purchases lives beside the save file.
+  engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 
   RegisterGameDumps();
   RegisterTowerDump();
@@ -182,6 +188,7 @@ int RunProgram(const std::vector<std::string>& args) {
   engine::Engine::SetRenderHook(nullptr);
   mixer.Shutdown();
   engine::services::AdServices::Shutdown();
+  engine::services::SandboxStore::Shutdown();
   engine::World::Current().Clear();
   engine::Prefs::Close();
   renderer.Shutdown();

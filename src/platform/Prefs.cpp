@@ -443,6 +443,99 @@ void Prefs::DeleteAll() {
   noteWrite(s, rc, "delete all keys", {}, out);
 }
 
+// --- Batch
+
+void Prefs::Batch::SetInt(const std::string& key, int value) {
+  Change c;
+  c.key = key;
+  c.kind = Kind::Int;
+  c.i = value;
+  changes_.push_back(std::move(c));
+}
+
+void Prefs::Batch::SetFloat(const std::string& key, float value) {
+  Change c;
+  c.key = key;
+  c.kind = Kind::Float;
+  c.f = value;
+  changes_.push_back(std::move(c));
+}
+
+void Prefs::Batch::SetString(const std::string& key, const std::string& value) {
+  Change c;
+  c.key = key;
+  c.kind = Kind::String;
+  c.s = value;
+  changes_.push_back(std::move(c));
+}
+
+void Prefs::Batch::DeleteKey(const std::string& key) {
+  Change c;
+  c.key = key;
+  c.remove = true;
+  changes_.push_back(std::move(c));
+}
+
+bool Prefs::Batch::Commit() {
+  std::vector<Change> changes = std::move(changes_);
+  changes_.clear();
+  if (changes.empty()) return true;
+  Store& s = store();
+  Outbox out;
+  std::lock_guard lock(s.mutex);
+  bool durable = false;
+  if (s.db && s.upsert && s.remove) {
+    // IMMEDIATE takes the write lock up front, so a busy file fails here rather than half-way.
+    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const Change* failed = nullptr;
+    if (rc == SQLITE_OK) {
+      rc = SQLITE_DONE;
+      for (const Change& c : changes) {
+        sqlite3_stmt* stmt = c.remove ? s.remove : s.upsert;
+        sqlite3_bind_text(stmt, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
+        if (!c.remove) {
+          sqlite3_bind_text(stmt, 2, kindName(c.kind), -1, SQLITE_STATIC);
+          switch (c.kind) {
+            case Kind::Int: sqlite3_bind_int64(stmt, 3, c.i); break;
+            case Kind::Float: sqlite3_bind_double(stmt, 3, c.f); break;
+            case Kind::String: sqlite3_bind_text(stmt, 3, c.s.data(), int(c.s.size()), SQLITE_STATIC); break;
+          }
+        }
+        rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) {
+          failed = &c;
+          break;
+        }
+      }
+      if (rc == SQLITE_DONE) {
+        rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = SQLITE_DONE;
+      }
+    }
+    // Logged before the rollback, which would replace the error message.
+    const std::string what = "commit a batch of " + std::to_string(changes.size()) + " change(s)" +
+                             (failed ? " (at '" + failed->key + "')" : "");
+    noteWrite(s, rc, what.c_str(), {}, out);
+    durable = rc == SQLITE_DONE;
+    if (!durable && !sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  for (Change& c : changes) {
+    if (c.remove) {
+      s.values.erase(c.key);
+      continue;
+    }
+    Value v;
+    v.kind = c.kind;
+    v.i = c.i;
+    v.f = c.f;
+    v.s = std::move(c.s);
+    s.values.insert_or_assign(std::move(c.key), std::move(v));
+  }
+  return durable;
+}
+
 std::vector<Prefs::Entry> Prefs::All() {
   Store& s = store();
   std::lock_guard lock(s.mutex);

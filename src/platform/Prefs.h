@@ -1,8 +1,9 @@
 // The persistent key-value store: typed values kept in one SQLite file, read from memory.
 //
 // File layout (other tools read and seed it): prefs(key TEXT PRIMARY KEY, kind TEXT, value),
-// kind is 'int', 'float' or 'string'. Every Set/Delete is committed before it returns.
-// Meant for the main thread; one mutex makes a stray call from elsewhere safe.
+// kind is 'int', 'float' or 'string'. Every Set/Delete is committed before it returns; a Batch
+// commits several changes as one. Meant for the main thread; one mutex makes a stray call from
+// elsewhere safe.
 #pragma once
 #include <string>
 #include <vector>
@@ -43,6 +44,35 @@ class Prefs {
   static void DeleteAll();
   // Every key, sorted by key (for state dumps).
   static std::vector<Entry> All();
+
+  // Changes that reach the file together or not at all, in one SQLite transaction: goods and
+  // the record that they were granted. Nothing is applied before Commit; a batch dropped
+  // uncommitted changes nothing.
+  class Batch {
+   public:
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    // Applies the changes in the order given, to memory at once and to the file as one
+    // transaction, and empties the batch. True only when the file holds all of them; false when
+    // it holds none (no file, or the write failed and was logged). The values then still hold
+    // in memory, as a failed single write's do.
+    bool Commit();
+    bool empty() const { return changes_.empty(); }
+    size_t size() const { return changes_.size(); }
+
+   private:
+    struct Change {
+      std::string key;
+      bool remove = false;
+      Kind kind = Kind::Int;
+      long long i = 0;
+      double f = 0.0;
+      std::string s;
+    };
+    std::vector<Change> changes_;
+  };
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -351,6 +352,142 @@ TEST_F(PrefsTest, CallsFromSeveralThreadsAllLand) {
     EXPECT_EQ(Prefs::GetInt("thread" + std::to_string(t)), 100);
     EXPECT_EQ(Prefs::GetString("thread" + std::to_string(t) + "-name"), "100");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole rows of the file for the given keys, as another tool sees them.
+Rows fileRows(const std::string& path) { return Db(path).Query("SELECT key, value FROM prefs ORDER BY key"); }
+
+TEST_F(PrefsTest, BatchReachesTheFileWholeOnCommitAndNotBefore) {
+  ASSERT_TRUE(Prefs::Open(path_));
+  Prefs::SetInt("coins", 10);
+  Prefs::SetString("old", "x");
+  {
+    Prefs::Batch dropped;
+    dropped.SetInt("coins", 999);
+  }
+  Prefs::Batch b;
+  b.SetInt("coins", 110);
+  b.SetFloat("ratio", 0.5f);
+  b.SetString("granted", "t1");
+  b.DeleteKey("old");
+  b.SetInt("coins", 120);  // the later change of a key wins
+  EXPECT_EQ(Prefs::GetInt("coins"), 10) << "nothing applies before Commit";
+  EXPECT_EQ(fileRows(path_), (Rows{{"coins", "10"}, {"old", "x"}}));
+
+  EXPECT_TRUE(b.Commit());
+  EXPECT_TRUE(b.empty());
+  EXPECT_EQ(Prefs::GetInt("coins"), 120);
+  EXPECT_EQ(Prefs::GetFloat("ratio"), 0.5f);
+  EXPECT_EQ(Prefs::GetString("granted"), "t1");
+  EXPECT_FALSE(Prefs::HasKey("old"));
+  EXPECT_EQ(fileRows(path_), (Rows{{"coins", "120"}, {"granted", "t1"}, {"ratio", "0.5"}}));
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Prefs::GetInt("coins"), 120);
+  EXPECT_FALSE(Prefs::HasKey("old"));
+}
+
+// A batch the file refuses leaves none of it there, however far it got; memory keeps it.
+TEST_F(PrefsTest, BatchTheFileRefusesLeavesNoneOfItThere) {
+  struct Case {
+    const char* name;
+    std::function<void(Db&)> block, unblock;
+  } cases[] = {
+      {"another connection holds the write lock", [](Db& d) { d.Exec("BEGIN IMMEDIATE"); },
+       [](Db& d) { d.Exec("ROLLBACK"); }},
+      {"the third change is refused after two were written",
+       [](Db& d) {
+         d.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'c' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+       },
+       [](Db& d) { d.Exec("DROP TRIGGER refuse"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    path_ = (dir_ / c.name / "prefs.db").string();
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("a", 1);
+    ClearLog();
+    {
+      Db other(path_);
+      c.block(other);
+      Prefs::Batch b;
+      b.SetInt("a", 2);
+      b.SetInt("b", 2);
+      b.SetInt("c", 2);
+      EXPECT_FALSE(b.Commit());
+      EXPECT_EQ(Prefs::GetInt("c"), 2) << "held in memory, as a failed single write is";
+      EXPECT_EQ(Logged(LogLevel::Error).size(), 1u);
+      c.unblock(other);
+    }
+    EXPECT_EQ(fileRows(path_), (Rows{{"a", "1"}}));
+    Prefs::Batch again;
+    again.SetInt("d", 4);
+    EXPECT_TRUE(again.Commit()) << "the store goes on after a refused batch";
+    EXPECT_EQ(fileRows(path_), (Rows{{"a", "1"}, {"d", "4"}}));
+    Prefs::Close();
+  }
+  // With no file nothing is durable, and Commit says so.
+  Prefs::OpenInMemory();
+  Prefs::Batch b;
+  b.SetInt("a", 1);
+  EXPECT_FALSE(b.Commit());
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+// Killed at random moments while it commits batches: the file holds whole batches only.
+TEST_F(PrefsTest, BatchSurvivesAKillAsAllOrNothing) {
+  constexpr int kKeys = 300;
+  std::mt19937 rng(15);
+  int last = 0;
+  int midway = 0;  // kills that fell after the first commit
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Prefs::Close();  // the child must not inherit an open connection
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      close(ready[0]);
+      if (!Prefs::Open(path_)) _exit(1);
+      int n = Prefs::GetInt("round");
+      if (write(ready[1], "r", 1) != 1) _exit(1);
+      for (;;) {
+        ++n;
+        Prefs::Batch b;
+        for (int k = 0; k < kKeys; ++k) b.SetString("k" + std::to_string(k), std::to_string(n) + std::string(64, '.'));
+        b.SetInt("round", n);
+        b.Commit();
+      }
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    usleep(std::uniform_int_distribution<int>(0, 40000)(rng));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+
+    Rows values = Db(path_).Query("SELECT DISTINCT value FROM prefs WHERE key LIKE 'k%'");
+    Rows count = Db(path_).Query("SELECT count(*) FROM prefs WHERE key LIKE 'k%'");
+    Rows rounds = Db(path_).Query("SELECT value FROM prefs WHERE key = 'round'");
+    if (rounds.empty()) {
+      EXPECT_EQ(count, (Rows{{"0"}})) << "no batch landed, so none of one";
+      continue;
+    }
+    const int n = std::stoi(rounds[0][0]);
+    EXPECT_GE(n, last);
+    midway += n > last;
+    last = n;
+    EXPECT_EQ(count, (Rows{{std::to_string(kKeys)}}));
+    EXPECT_EQ(values, (Rows{{std::to_string(n) + std::string(64, '.')}})) << "every key from the same batch";
+  }
+  EXPECT_GT(midway, 0) << "the kills never fell while batches were being written";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/EngineVideoAds.h"
+#include "platform/services/SandboxStore.h"
 
 namespace engine::services {
 namespace {
@@ -74,7 +75,8 @@ BannerState Banner() {
 }
 
 void SyncCover() {
-  const bool covered = Covering().showing;
+  // The store's purchase sheet holds the game the same way.
+  const bool covered = Covering().showing || SandboxStore::Sheet().has_value();
   if (covered != Application::isCovered) Engine::SetCovered(covered);
 }
 

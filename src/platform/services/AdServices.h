@@ -23,8 +23,8 @@ struct BannerState {
 
 namespace AdServices {
 CoveringAd Covering();
-// Puts the app on hold while a full-screen ad covers it, and back when none does; the services
-// call it when an ad starts showing and once a frame.
+// Puts the app on hold while a full-screen ad or the store's purchase sheet covers it, and back
+// when none does; the services call it when an ad starts showing and once a frame.
 void SyncCover();
 BannerState Banner();
 // The covering ad's close control; false when nothing covers the game.

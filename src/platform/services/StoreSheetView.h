@@ -1,0 +1,31 @@
+// What a player sees while the sandbox store's purchase sheet is up: the game dimmed, and a
+// sheet from the bottom edge with the product, its price, "Buy" ("StoreBuy") and "Cancel"
+// ("StoreCancel"). The store puts it on its own canvas above every screen.
+#pragma once
+#include "platform/Component.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace engine::services {
+
+class StoreSheetView : public ComponentT<StoreSheetView> {
+ public:
+  StoreSheetView() = default;
+  StoreSheetView(const StoreSheetView& o) : ComponentT(o) {}
+  bool runsWhileCovered() const override { return true; }
+  void Awake() override;
+  void Update() override;
+
+ private:
+  GameObject* sheet_ = nullptr;
+  GameObject* buy_ = nullptr;
+  GameObject* cancel_ = nullptr;
+  GameObject* status_ = nullptr;
+  Text* title_ = nullptr;
+  Text* price_ = nullptr;
+};
+
+}  // namespace engine::services
