@@ -82,15 +82,16 @@ bool contains(const GameObject* g, Vec2 p) {
 
 // Later widgets draw over earlier ones, so the last hit wins. A picture that is not part of a
 // button blocks what lies under it, as an opaque panel would; a picture inside a button is the button.
-void hitWalk(GameObject* g, Vec2 p, Button*& best, Button* enclosing) {
+// `touched` tells whether anything of the canvas takes the point, a button or a blocking picture.
+void hitWalk(GameObject* g, Vec2 p, Button*& best, Button* enclosing, bool& touched) {
   if (!g->activeInHierarchy()) return;
   if (auto* b = g->GetComponent<Button>(); b && b->enabled()) {
     enclosing = b->interactable ? b : nullptr;
-    if (contains(g, p)) best = enclosing;
+    if (contains(g, p)) best = enclosing, touched = true;
   } else if (auto* img = g->GetComponent<Image>(); img && img->raycastTarget && img->enabled() && g->parent()) {
-    if (contains(g, p)) best = enclosing;
+    if (contains(g, p)) best = enclosing, touched = true;
   }
-  for (auto* ch : g->children()) hitWalk(ch, p, best, enclosing);
+  for (auto* ch : g->children()) hitWalk(ch, p, best, enclosing, touched);
 }
 }  // namespace
 
@@ -118,8 +119,10 @@ Button* ButtonAt(Vec2 p) {
     GameObject* root = c->gameObject();
     if (root->parent() && root->parent()->GetComponent<RectTransform>()) continue;  // nested canvas
     Button* hit = nullptr;
-    hitWalk(root, p, hit, nullptr);
-    if (hit) best = hit;
+    bool touched = false;
+    hitWalk(root, p, hit, nullptr, touched);
+    // A canvas above takes the point from the ones below, also where it only blocks (an ad's cover).
+    if (touched) best = hit;
   }
   return best;
 }

@@ -70,3 +70,21 @@ TEST_F(PointerTest, ButtonsClickByWhereThePressAndTheReleaseLandedInOneFrame) {
     EXPECT_EQ(clicks, c.clicks);
   }
 }
+
+TEST_F(PointerTest, ACanvasAboveTakesThePointWhereItOnlyBlocks) {
+  GameObject* game = World::Current().Create("game");
+  game->AddComponent<Canvas>();
+  GameObject* b = World::Current().Create("button", game);
+  b->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  Button* button = b->AddComponent<Button>();
+  GameObject* over = World::Current().Create("cover");
+  over->AddComponent<Canvas>()->sortingOrder = 500;
+  GameObject* panel = World::Current().Create("panel", over);
+  panel->AddComponent<RectTransform>()->Fill();
+  panel->AddComponent<Image>();
+  const Rect r = ScreenRectOf(b);
+  const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  EXPECT_EQ(ButtonAt(at), nullptr) << "the cover's panel blocks the game's button";
+  panel->SetActive(false);
+  EXPECT_EQ(ButtonAt(at), button);
+}
