@@ -53,6 +53,8 @@ struct Store {
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* clear = nullptr;
   bool writeFailing = false;  // only the first failure of a run is logged
+  int grouping = 0;           // open groups: file writes wait in `grouped`
+  Prefs::Batch grouped;
 
   void Detach() {
     for (sqlite3_stmt** stmt : {&upsert, &remove, &clear}) {
@@ -302,13 +304,23 @@ void writeValue(Store& s, const std::string& key, const Value& v, Outbox& out) {
   noteWrite(s, rc, "write", key, out);
 }
 
+// A change inside an open group waits for the group's commit.
+void deferToGroup(Store& s, const std::string& key, const Value& v) {
+  switch (v.kind) {
+    case Prefs::Kind::Int: s.grouped.SetInt(key, int(v.i)); break;
+    case Prefs::Kind::Float: s.grouped.SetFloat(key, float(v.f)); break;
+    case Prefs::Kind::String: s.grouped.SetString(key, v.s); break;
+  }
+}
+
 void set(const std::string& key, Value v) {
   Store& s = store();
   Outbox out;
   std::lock_guard lock(s.mutex);
   auto it = s.values.find(key);
   if (it != s.values.end() && sameValue(it->second, v)) return;
-  writeValue(s, key, v, out);
+  if (s.grouping > 0) deferToGroup(s, key, v);
+  else writeValue(s, key, v, out);
   if (it != s.values.end()) {
     it->second = std::move(v);
   } else {
@@ -424,6 +436,10 @@ void Prefs::DeleteKey(const std::string& key) {
   std::lock_guard lock(s.mutex);
   // Deleted from the file even when not loaded, so a row of unknown kind can be cleared too.
   s.values.erase(key);
+  if (s.grouping > 0) {
+    s.grouped.DeleteKey(key);
+    return;
+  }
   if (!s.remove) return;
   sqlite3_bind_text(s.remove, 1, key.data(), int(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(s.remove);
@@ -441,6 +457,29 @@ void Prefs::DeleteAll() {
   int rc = sqlite3_step(s.clear);
   sqlite3_reset(s.clear);
   noteWrite(s, rc, "delete all keys", {}, out);
+}
+
+// --- Group
+
+Prefs::Group::Group() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  ++s.grouping;
+}
+
+Prefs::Group::~Group() { Commit(); }
+
+bool Prefs::Group::Commit() {
+  if (!open_) return true;
+  open_ = false;
+  Batch pending;
+  {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (--s.grouping > 0) return true;  // the outermost group writes
+    std::swap(pending, s.grouped);
+  }
+  return pending.Commit();
 }
 
 // --- Batch

@@ -48,6 +48,23 @@ class Prefs {
   // Changes that reach the file together or not at all, in one SQLite transaction: goods and
   // the record that they were granted. Nothing is applied before Commit; a batch dropped
   // uncommitted changes nothing.
+  // While a group is open, every Set and Delete applies to memory at once but reaches the file
+  // only when the outermost group commits, all in one transaction: a grant made of many
+  // changes (goods, counts, the record of a purchase) is in the file whole or not at all.
+  // An uncommitted group commits when it ends. Main thread only.
+  class Group {
+   public:
+    Group();
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+    // Ends the group; the outermost one writes the file and says whether it holds everything.
+    bool Commit();
+
+   private:
+    bool open_ = true;
+  };
+
   class Batch {
    public:
     void SetInt(const std::string& key, int value);

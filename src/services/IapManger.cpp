@@ -1,10 +1,45 @@
 #include "services/IapManger.h"
 
+#include <memory>
+#include <vector>
+
 #include "ball/mc.h"
 #include "diagnostics/Debug.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "tower/Base.h"
+#include "ui/GiftShopConfig.h"
 #include "ui/UI.h"
+#include "ui/initGiftItem1.h"
+
+namespace store = engine::services;
+
+namespace {
+// The store outlives every scene; it talks to whichever manager the scene has, through this.
+class Listener : public store::StoreListener {
+ public:
+  void OnInitialized(store::StoreController& c, store::StoreExtensions& e) override { IapManger::OnInitialized(c, e); }
+  void OnInitializeFailed(store::InitializationFailureReason r) override { IapManger::OnInitializeFailed(r); }
+  store::PurchaseProcessingResult ProcessPurchase(const store::PurchaseEventArgs& a) override {
+    return IapManger::ProcessPurchase(a);
+  }
+  void OnPurchaseFailed(const store::Product& p, store::PurchaseFailureReason r) override {
+    IapManger::OnPurchaseFailed(p, r);
+  }
+};
+
+// The gift table: the scene's, or read here when the scene has no shop.
+const std::vector<GiftItemConfigInstanceCSV>& gifts() {
+  if (GiftShopConfig* c = GiftShopConfig::instance()) return c->_Gifts;
+  static GiftShopConfig* own = [] {
+    auto* c = new GiftShopConfig;  // never destroyed: the table lives for the process
+    c->LoadConfig();
+    return c;
+  }();
+  return own->_Gifts;
+}
+}  // namespace
 
 IapManger* IapManger::instance() { return _instance.get(); }
 
@@ -15,15 +50,73 @@ void IapManger::OnDestroy() {
 }
 
 void IapManger::Start() {
-  if (!IsInitialized()) InitializePurchasing();
+  if (!m_StoreController) InitializePurchasing();
 }
 
-void IapManger::InitializePurchasing() {}
+bool IapManger::IsInitialized() { return m_StoreController && m_StoreExtensionProvider; }
 
-bool IapManger::IsInitialized() { return false; }
+void IapManger::InitializePurchasing() {
+  if (IsInitialized()) return;
+  store::ConfigurationBuilder builder;
+  for (const GiftItemConfigInstanceCSV& g : gifts()) {
+    const std::string id = g.productId();
+    if (!id.empty())
+      builder.AddProduct(id, g.StoreType_subType == 0 ? store::ProductType::Consumable : store::ProductType::NonConsumable);
+  }
+  static std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  store::SandboxStore::Initialize(listener, builder);
+}
 
-void IapManger::BuyProductID(const std::string&) {
-  if (!IsInitialized()) Debug::Log("BuyProductID FAIL. Not initialized.");
+void IapManger::BuyProductID(const std::string& productId) {
+  if (!IsInitialized()) {
+    Debug::Log("BuyProductID FAIL. Not initialized.");
+    return;
+  }
+  std::optional<store::Product> product = m_StoreController->WithID(productId);
+  if (!product || !product->availableToPurchase) {
+    Debug::Log("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+    return;
+  }
+  Debug::Log("Purchasing product asychronously: '" + product->id + "'");
+  m_StoreController->InitiatePurchase(product->id);
+}
+
+void IapManger::OnInitialized(store::StoreController& controller, store::StoreExtensions& extensions) {
+  Debug::Log("OnInitialized: PASS");
+  m_StoreController = &controller;
+  m_StoreExtensionProvider = &extensions;
+}
+
+void IapManger::OnInitializeFailed(store::InitializationFailureReason error) {
+  Debug::Log(std::string("OnInitializeFailed InitializationFailureReason:") + store::ReasonName(error));
+}
+
+store::PurchaseProcessingResult IapManger::ProcessPurchase(const store::PurchaseEventArgs& args) {
+  const store::Product& p = args.purchasedProduct;
+  const std::string granted = kGrantedKey + p.transactionId;
+  // A purchase the save file already holds came again before its acknowledgement: not twice.
+  if (!p.transactionId.empty() && engine::Prefs::HasKey(granted)) return store::PurchaseProcessingResult::Complete;
+  bool durable = true;
+  {
+    engine::Prefs::Group grant;
+    for (const GiftItemConfigInstanceCSV& g : gifts()) {
+      if (g.productId() != p.id) continue;
+      initGiftItem1::getItems(g.item._typecounts, false);
+      Base::setShopData(g.nID, 1);
+      break;
+    }
+    if (!p.transactionId.empty()) engine::Prefs::SetInt(granted, 1);
+    durable = grant.Commit();
+  }
+  // Acknowledged only once the save file holds the goods; otherwise it comes again.
+  if (durable) return store::PurchaseProcessingResult::Complete;
+  Debug::LogWarning("[IapManger] the purchase " + p.transactionId + " could not be saved; the store will deliver it again");
+  return store::PurchaseProcessingResult::Pending;
+}
+
+void IapManger::OnPurchaseFailed(const store::Product& product, store::PurchaseFailureReason reason) {
+  Debug::Log("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId + "', PurchaseFailureReason: " +
+             store::ReasonName(reason));
 }
 
 void BuyVip::Buy() {

@@ -1,16 +1,25 @@
 // In-app purchases: the gift packs sold for money become store products; a completed purchase
-// grants its pack and counts it.
+// grants its pack and counts it, together with the record of its transaction, in one commit to
+// the save file, and only then is acknowledged, so a purchase is never lost or granted twice.
 #pragma once
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/services/SandboxStore.h"
 
 class IapManger : public engine::ComponentT<IapManger> {
  public:
+  static constexpr const char* kGrantedKey = "IapGranted:";  // + a transaction id: it was granted
+
+  // The service's controller and extensions, once initialised (for the whole process).
+  static inline engine::services::StoreController* m_StoreController = nullptr;
+  static inline engine::services::StoreExtensions* m_StoreExtensionProvider = nullptr;
+
   // The last one created.
   static IapManger* instance();
 
   void Awake() override;
+  // Starts the service when it is not yet.
   void Start() override;
   void OnDestroy() override;
 
@@ -19,6 +28,12 @@ class IapManger : public engine::ComponentT<IapManger> {
   static bool IsInitialized();
   // Starts buying one product; the outcome comes later.
   void BuyProductID(const std::string& productId);
+
+  // The service's callbacks, on the main thread.
+  static void OnInitialized(engine::services::StoreController& controller, engine::services::StoreExtensions& extensions);
+  static void OnInitializeFailed(engine::services::InitializationFailureReason error);
+  static engine::services::PurchaseProcessingResult ProcessPurchase(const engine::services::PurchaseEventArgs& args);
+  static void OnPurchaseFailed(const engine::services::Product& product, engine::services::PurchaseFailureReason reason);
 
  private:
   static inline engine::Weak<IapManger> _instance;

@@ -390,6 +390,27 @@ TEST_F(PrefsTest, BatchReachesTheFileWholeOnCommitAndNotBefore) {
   EXPECT_FALSE(Prefs::HasKey("old"));
 }
 
+TEST_F(PrefsTest, AGroupAppliesAtOnceButReachesTheFileOnlyWhenTheOutermostCommits) {
+  ASSERT_TRUE(Prefs::Open(path_));
+  Prefs::SetInt("coins", 10);
+  {
+    Prefs::Group grant;
+    Prefs::SetInt("coins", 110);
+    {
+      Prefs::Group inner;
+      Prefs::SetString("granted", "t1");
+      EXPECT_TRUE(inner.Commit());
+    }
+    Prefs::DeleteKey("old");
+    EXPECT_EQ(Prefs::GetInt("coins"), 110) << "reads see the group's changes at once";
+    EXPECT_EQ(fileRows(path_), (Rows{{"coins", "10"}})) << "the file sees none of them yet";
+    EXPECT_TRUE(grant.Commit());
+  }
+  EXPECT_EQ(fileRows(path_), (Rows{{"coins", "110"}, {"granted", "t1"}}));
+  Prefs::SetInt("after", 1);  // single writes go straight to the file again
+  EXPECT_EQ(fileRows(path_).size(), 3u);
+}
+
 // A batch the file refuses leaves none of it there, however far it got; memory keeps it.
 TEST_F(PrefsTest, BatchTheFileRefusesLeavesNoneOfItThere) {
   struct Case {
