@@ -17,6 +17,7 @@
 #include "app/UIDump.h"
 #include "app/CameraDump.h"
 #include "app/ScriptRunner.h"
+#include "app/SkinsDump.h"
 #include "app/StateDump.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -125,6 +126,7 @@ int RunProgram(const std::vector<std::string>& args) {
   RegisterBallDump();
   RegisterCameraDump();
   RegisterMetaDump();
+  RegisterSkinsDump();
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;

@@ -120,7 +120,8 @@ void mc::splashMark() {
   engine::GameObject* mark = engine::World::Current().Instantiate(
       skinEffectList[4].get(), {ball.x, seg->position().y + 1.5f, ball.z}, engine::Quat::identity(), seg);
   mark->SetLocalScale({1.001f, 1.001f, 1.001f});
-  mark->SetLocalEulerAngles({0, 0, float(engine::Random::Range(-180, 180))});
+  // Turned at random about the segment's up axis, so the mark lies flat on the ring.
+  mark->SetLocalEulerAngles({0, float(engine::Random::Range(-180, 180)), 0});
   mark->SetActive(true);
   // The first layer is bounced on for as long as the menu shows; its marks must not pile up.
   engine::World::Current().Destroy(mark, 3.0f);

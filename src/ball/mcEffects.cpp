@@ -1,9 +1,10 @@
 // The effects the ball spawns around itself, and the bat form of the vampire skin.
 #include "ball/mc.h"
 #include "ball/mcHelpers.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "tower/Base.h"
+#include "ui/NowSkinIndex.h"
+#include "ui/SkinsListInfo.h"
 #include "ui/UI.h"
 
 using namespace mcHelpers;
@@ -20,11 +21,26 @@ engine::GameObject* spawn(engine::GameObject* original, engine::Vec3 at, engine:
   return g;
 }
 
-// The skins page's model list ("SkinsList": the skin models and the bat); not built yet, so
-// the bat form only keeps its flag.
-void showBatModel(bool bat) {}
+// A turn in [0, 360) that looks random but draws nothing from the game's random numbers: how
+// an effect is turned must not change how a seeded run plays on.
+float lookTurn() {
+  static uint32_t x = 0x9E3779B9u;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return float(x % 36000u) / 100.0f;
+}
 
 bool batSkin() { return Base::currentSkin == 7 || Base::testedSkinStat == 1; }
+
+// The bat takes the place of the model worn (the vampire's, unless a trial lends its bat to
+// another skin), so the ball never shows two bodies.
+void showBatModel(SkinsListInfo& list, bool bat) {
+  if (engine::GameObject* g = list.Batman.get()) g->SetActive(bat);
+  const NowSkinIndex* now = NowSkinIndex::Find();
+  const size_t worn = now && now->NowIndex >= 0 && size_t(now->NowIndex) < list.Skins.size() ? size_t(now->NowIndex) : 7;
+  if (engine::GameObject* g = list.Skins[worn].get()) g->SetActive(!bat);
+}
 }  // namespace
 
 void mc::OnPlaySkinEffect(int id, bool followBall) {
@@ -72,21 +88,25 @@ void mc::playBackScenceEffect() { showOnly(backScenceEffect, Base::gametype); }
 void mc::playRandomScenceEffect() {
   const size_t k = size_t(std::max(0, Base::gametype));
   if (randomScenceEffect.size() >= k + 1)
-    spawn(randomScenceEffect[k], gameObject()->position(),
-          engine::Quat::AngleAxis(engine::Random::Range(0.0f, 360.0f), engine::Vec3::up()), wEffM.get());
+    spawn(randomScenceEffect[k], gameObject()->position(), engine::Quat::AngleAxis(lookTurn(), engine::Vec3::up()),
+          wEffM.get());
 }
 
 void mc::ToBatMan() {
-  if (!batSkin() || isBat) return;
+  if (!batSkin()) return;
+  SkinsListInfo* list = SkinsListInfo::Find();
+  if (!list || list->Skins.size() <= 7 || isBat) return;
   if (auto* p = wBatEffect.get()) p->Play();
   isBat = true;
-  showBatModel(true);
+  showBatModel(*list, true);
 }
 
 void mc::ToDracula() {
-  if (!batSkin() || !isBat) return;
+  if (!batSkin()) return;
+  SkinsListInfo* list = SkinsListInfo::Find();
+  if (!list || list->Skins.size() <= 7 || !isBat) return;
   isBat = false;
-  showBatModel(false);
+  showBatModel(*list, false);
 }
 
 void mc::getSkinMarerial(int id) {

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -80,6 +81,25 @@ bool contains(const GameObject* g, Vec2 p) {
   return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
+// Canvas units per screen pixel where a widget lies.
+float unitsPerPixel(const GameObject* g) {
+  Rect r;
+  float scale = 1.0f;
+  if (!canvasRect(g, r, scale) || scale <= 0) return 1.0f;
+  return 1.0f / scale;
+}
+
+// The scroll view a touch at this point would drag: the last shown one under it.
+ScrollRect* scrollAt(Vec2 p) {
+  ScrollRect* best = nullptr;
+  for (ScrollRect* s : World::Current().FindObjectsOfType<ScrollRect>())
+    if (s->enabled() && s->vertical && s->content && contains(s->gameObject(), p)) best = s;
+  return best;
+}
+
+// A touch that moves further than this (canvas units) is a drag, not a tap.
+constexpr float kDragStart = 24.0f;
+
 // Later widgets draw over earlier ones, so the last hit wins. A picture that is not part of a
 // button blocks what lies under it, as an opaque panel would; a picture inside a button is the button.
 // `touched` tells whether anything of the canvas takes the point, a button or a blocking picture.
@@ -135,14 +155,83 @@ void EventSystem::Update() {
     if (e.type == PointerEvent::Type::Press) {
       Button* b = ButtonAt(e.position);
       pressed_.reset(b);
-      overUI_ = b != nullptr;
+      ScrollRect* s = scrollAt(e.position);
+      scroll_.reset(s);
+      if (s) s->StopMovement();
+      pressAt_ = lastAt_ = e.position;
+      overUI_ = b != nullptr || s != nullptr;
+    } else if (e.type == PointerEvent::Type::Move) {
+      drag(e.position);
     } else if (e.type == PointerEvent::Type::Release) {
+      drag(e.position);
+      if (ScrollRect* s = scroll_.get(); s && s->dragging_) {
+        s->dragging_ = false;
+        const float dt = Time::unscaledDeltaTime;
+        if (s->dragMoved_ != 0 && dt > 0) s->velocity.y = s->dragMoved_ / dt;
+        s->dragMoved_ = 0;
+      }
+      scroll_.reset(nullptr);
       Button* b = ButtonAt(e.position);
       Button* p = pressed_.get();
       pressed_.reset(nullptr);
       overUI_ = false;
       if (p && b == p) p->Click();
     }
+  }
+}
+
+void EventSystem::drag(Vec2 at) {
+  ScrollRect* s = scroll_.get();
+  if (!s) return;
+  const float k = unitsPerPixel(s->gameObject());
+  if (!s->dragging_ && std::fabs(at.y - pressAt_.y) * k > kDragStart) {
+    s->dragging_ = true;
+    pressed_.reset(nullptr);  // the touch scrolls: no click at its end
+    lastAt_ = pressAt_;       // and the list follows the finger from where it went down
+  }
+  if (s->dragging_) {
+    // Screen y grows downwards: a finger going up shows what lies further down.
+    const float d = (lastAt_.y - at.y) * k;
+    s->ScrollBy(d);
+    s->dragMoved_ += d;
+  }
+  lastAt_ = at;
+}
+
+float ScrollRect::Offset() const {
+  auto* r = content ? content->GetComponent<RectTransform>() : nullptr;
+  return r ? r->anchoredPosition.y : 0.0f;
+}
+
+float ScrollRect::MaxOffset() const {
+  Rect view, list;
+  float scale = 1.0f;
+  if (!content || !canvasRect(gameObject(), view, scale) || !canvasRect(content, list, scale)) return 0.0f;
+  return std::max(0.0f, list.height - view.height);
+}
+
+void ScrollRect::ScrollBy(float delta) {
+  auto* r = content ? content->GetComponent<RectTransform>() : nullptr;
+  if (!r) return;
+  r->anchoredPosition.y = std::clamp(r->anchoredPosition.y + delta, 0.0f, MaxOffset());
+}
+
+void ScrollRect::LateUpdate() {
+  auto* r = content ? content->GetComponent<RectTransform>() : nullptr;
+  if (!r) return;
+  const float dt = Time::unscaledDeltaTime;
+  if (dragging_) {
+    if (dt > 0) velocity.y = dragMoved_ / dt;
+    dragMoved_ = 0;
+  } else if (velocity.y != 0 && dt > 0) {
+    ScrollBy(velocity.y * dt);
+    velocity.y *= std::pow(decelerationRate, dt);
+    if (std::fabs(velocity.y) < 1.0f) velocity.y = 0;
+  }
+  const float held = std::clamp(r->anchoredPosition.y, 0.0f, MaxOffset());
+  if (held != r->anchoredPosition.y) {
+    r->anchoredPosition.y = held;
+    velocity.y = 0;
   }
 }
 

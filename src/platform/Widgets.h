@@ -93,12 +93,32 @@ class Button : public DataComponentT<Button> {
   std::vector<std::function<void()>> listeners_;
 };
 
-class ScrollRect : public DataComponentT<ScrollRect> {
+// A scroll view: its content is a child hanging from the view's top edge (pivot at its top),
+// drawn only inside the view. A drag that starts over the view moves the content and, once it
+// has gone further than a tap would, takes the touch from the button under it; let go, the
+// content coasts to a stop. The content never leaves its bounds for longer than a frame.
+class ScrollRect : public ComponentT<ScrollRect> {
  public:
   GameObject* content = nullptr;
   bool vertical = true;
   bool horizontal = false;
   Vec2 normalizedPosition{0, 1};
+  Vec2 velocity{};                  // canvas units per second while coasting
+  float decelerationRate = 0.135f;  // share of the speed left after a second of coasting
+  bool dragging() const { return dragging_; }
+
+  // How far the content lies scrolled down from its top position, and how far it can go.
+  float Offset() const;
+  float MaxOffset() const;
+  // Moves the content by canvas units (positive shows what lies further down), within its bounds.
+  void ScrollBy(float delta);
+  void StopMovement() { velocity = {}; }
+  void LateUpdate() override;
+
+ private:
+  friend class EventSystem;
+  bool dragging_ = false;
+  float dragMoved_ = 0;  // canvas units moved in this frame's drag
 };
 
 // Places its shown children in a grid from its top edge, row by row, as cells of one size:
@@ -133,7 +153,10 @@ class EventSystem : public ComponentT<EventSystem> {
   static bool pointerOverUI() { return overUI_; }
 
  private:
+  void drag(Vec2 at);
   Weak<Button> pressed_;
+  Weak<ScrollRect> scroll_;  // the scroll view the held touch began over
+  Vec2 pressAt_{}, lastAt_{};
   static inline bool overUI_ = false;
 };
 

@@ -14,7 +14,8 @@
 #include "platform/Physics.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "scene/SkinLooks.h"
+#include "scene/SkinPictures.h"
+#include "scene/SkinsScene.h"
 #include "tower/Base.h"
 
 namespace GameScene {
@@ -25,27 +26,6 @@ constexpr float kBallZ = -4.9f;
 constexpr float kBallStartY = 3.0f;
 // A 60 units/s bounce then peaks about 8 units up, well under the layer above (15 up).
 constexpr float kGravity = -220.0f;
-
-engine::MeshPtr sphereMesh(float r, int rings = 12, int sectors = 18) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "ball";
-  for (int i = 0; i <= rings; ++i) {
-    float v = float(i) / float(rings), phi = v * 3.14159265f;
-    for (int j = 0; j <= sectors; ++j) {
-      float u = float(j) / float(sectors), th = u * 6.2831853f;
-      engine::Vec3 n{std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)};
-      m->vertices.push_back(n * r);
-      m->normals.push_back(n);
-      m->uv.push_back({u, v});
-    }
-  }
-  for (int i = 0; i < rings; ++i)
-    for (int j = 0; j < sectors; ++j) {
-      int a = i * (sectors + 1) + j, b = a + sectors + 1;
-      m->triangles.insert(m->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-  return m;
-}
 
 engine::ParticleSystem* particles(engine::GameObject* parent, const char* name, int burst, bool loop = false) {
   engine::GameObject* g = engine::World::Current().Create(name, parent);
@@ -127,7 +107,8 @@ void buildPopups(mc& m) {
   m.m_newAddCoreText = popText;
   engine::GameObject* rewards = rect("m_newAddNanGuaReward", canvas, {300, 300}, {0, 300});
   auto* nangua = rewards->AddComponent<NewAddNanGuaReward>();
-  nangua->m_SpriteList = {"boost", "flash", "spirit", "revivemoney", "frank", "lihua", "vampire"};
+  nangua->m_SpriteList = {"reward_boost",       "reward_flash",     "reward_spirit",       "reward_revive",
+                          SkinPictures::Icon(6), "reward_fireworks", SkinPictures::Icon(7)};
   engine::GameObject* rewardTpl = templateObject("rewardPopup");
   if (!rewardTpl->GetComponent<engine::Image>()) {
     rewardTpl->AddComponent<engine::RectTransform>()->sizeDelta = {200, 200};
@@ -154,8 +135,6 @@ void BuildBall(Base* base) {
   engine::GameObject* ball = w.Create("ball");
   ball->tag = "mc";
   ball->SetLocalPosition({0, kBallStartY, kBallZ});
-  ball->AddComponent<engine::MeshFilter>()->sharedMesh = sphereMesh(kBallRadius);
-  ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(SkinLooks::Material(Base::currentSkin));
   auto* rb = ball->AddComponent<engine::Rigidbody>();
   rb->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
   auto* col = ball->AddComponent<engine::SphereCollider>();
@@ -176,6 +155,8 @@ void BuildBall(Base* base) {
   m->psGlow = particles(ball, "psGlow", 8, true);
   m->extraSplash = particles(ball, "extraSplash", 32);
   m->wBatEffect = particles(ball, "wBatEffect", 20);
+  m->wBatEffect->startColor = {0.5f, 0.25f, 0.65f, 1};  // a puff of night as the bat appears
+  m->wBatEffect->startSize = 0.6f;
   m->wFireworks = particles(ball, "wFireworks", 48);
   m->psGlow->gameObject()->SetActive(false);
   engine::GameObject* flash = w.Create("psFlash", ball);
@@ -205,22 +186,9 @@ void BuildBall(Base* base) {
   m->wPlatforms = w.Create("wPlatforms");
   m->psPickup = effectTemplate("psPickup", 24);
 
-  // The skin's effect slots: spawned copies for bursts and marks, the trails and the shield on the ball.
-  auto live = [&](const char* name) {
-    engine::GameObject* g = w.Create(name, ball);
-    g->AddComponent<engine::ParticleSystem>()->loop = true;
-    g->SetActive(false);
-    return engine::ObjectRef(g);
-  };
-  m->skinEffectList = {effectTemplate("littlePot", 10), effectTemplate("largePot", 24), live("littleChongCi"),
-                       live("bigChongCi"),             effectTemplate("GloalColor", 1), effectTemplate("EndEffect", 16),
-                       live("ReviveEffect"),           effectTemplate("FinishEffect", 48),
-                       effectTemplate("BoomEffect", 40)};
-  m->wScenceEffect = {nullptr, effectTemplate("boostEffect", 30), effectTemplate("flashEffect", 30),
-                      effectTemplate("coinEffect", 12), effectTemplate("diamondEffect", 12),
-                      effectTemplate("crownEffect", 12)};
-  m->endScenceEffect = {effectTemplate("endEffect", 40)};
-  m->randomScenceEffect = {effectTemplate("randomEffect", 6)};
+  // The worn skin's model and effects, and what the scene throws at the ball.
+  BuildSkinModels(ball, *m);
+  BuildBallEffects(*m);
   buildPopups(*m);
 }
 

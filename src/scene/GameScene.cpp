@@ -10,6 +10,9 @@
 #include "scene/DebugCanvas.h"
 #include "scene/MetaScreens.h"
 #include "scene/SkinLooks.h"
+#include "scene/SkinPictures.h"
+#include "scene/SkinsScene.h"
+#include "ball/mc.h"
 #include "platform/services/AdCover.h"
 #include "services/AdTemplates.h"
 #include "services/AnalyticsSessionManager.h"
@@ -33,6 +36,7 @@ void Register(const Options& options) {
   LanguageLocalizationManager::RegisterTemplate();
   RegisterIcons();  // the UI's named icons
   SkinLooks::Register();  // the ball skins
+  SkinPictures::Register();
 }
 
 void Build() {
@@ -50,6 +54,8 @@ void Build() {
 
   BuildBall(base);
   BuildCamera();
+  if (mc* ball = mc::Instance())
+    if (engine::GameObject* cam = w.Find("Main Camera")) BuildLevelScenery(*ball, cam);
 
   w.Create("EventSystem")->AddComponent<engine::EventSystem>();
   w.Create("AnalyticsSessionManager")->AddComponent<AnalyticsSessionManager>();

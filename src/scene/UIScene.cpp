@@ -9,6 +9,8 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
+#include "scene/SkinPictures.h"
+#include "scene/SkinsScene.h"
 #include "scene/UIBuild.h"
 #include "tower/Base.h"
 #include "ui/LocalizedText.h"
@@ -199,22 +201,7 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
   GameObject* second = panel("secondFuncBox", canvas, true);
   u.secondFuncBox = second;
 
-  GameObject* title = nullptr;
-  GameObject* shop = page("ShopBox", second, "SHOP", kMainAccent, [] { if (UI* v = ui()) v->CloseGiftBox(0); }, &title);
-  u.ShopBox = shop;
-  u.shopTitle = title;
-  u.shopShowControll = shop;
-  // Where the gift items go, and where the video-loaded step looks for them.
-  GameObject* gift = panel("giftShop", shop->FindChild("body"), true);
-  panel("layout", panel("background", gift, true), true);
-  u._giftShop = gift;
-
-  GameObject* skins = page("skinBox", second, "SKINS", kBoxAccent, [] { if (UI* v = ui()) v->CloseSkinBox(); });
-  u.skinBox = skins;
-  GameObject* soon = label("skinsComingSoon", skins, {0.5f, 0}, {0, 160}, {800, 80}, "NOTOPEN", 44, true, kSoft);
-  soon->AddComponent<engine::Animator>()->stateLengths["Base Layer.comingSoon"] = 1.0f;
-  u.skinsComingSoon = soon;
-
+  BuildShopAndSkins(u, second);
   BuildResourceBox(u, second);
   u.skillInfoBox = page("skillInfoBox", second, "POWER_UPS", kPlayAccent, [] { if (UI* v = ui()) v->closeSkillInfoBox(); });
 
@@ -242,33 +229,12 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
 }
 
 void buildPopups(UI& u, GameObject* canvas) {
-  GameObject* chance = panel("skinChanceBox", canvas, false);
-  u.skinChanceBox = chance;
-  dim(chance);
-  GameObject* cc = card("card", chance, {860, 900});
-  label("title", cc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SKIN_TRIAL", 56, true, kBoxAccent);
-  icon("skin", cc, {0, 40}, 260, "skin_1");
-  closeButton(cc, "close", [] { if (UI* v = ui()) v->closeSkinChance(); });
-
-  GameObject* show = panel("skinShowBox", canvas, false);
-  u.skinShowBox = show;
-  dim(show);
-  GameObject* ssc = card("card", show, {900, 1300});
-  u.SKINSSHOWTEXT = value("SKINSSHOWTEXT", ssc, {0.5f, 1}, {0, -110}, {titleWidth(900), 100}, 60, kBoxAccent);
-  u.SKINSSHOWTRATEEXT = value("SKINSSHOWTRATEEXT", ssc, {0.5f, 0}, {0, 300}, {800, 70}, 44, kSoft);
-  GameObject* sbFill = nullptr;
-  u.SKINSSHOWTBAR = bar("SKINSSHOWTBAR", ssc, {0.5f, 0}, {0, 220}, {640, 36}, kBoxAccent, &sbFill);
-  sbFill->name = "SKINSSHOWTBARIMG";
-  u.SKINSSHOWTBARIMG = sbFill;
-  u.SKINSLIST = panel("SKINSLIST", ssc, true);
-  u.SKINSHOWLIST = panel("SKINSHOWLIST", u.SKINSLIST.get(), true);
-  u.SKINHIDELIST = panel("SKINHIDELIST", u.SKINSLIST.get(), false);
-  closeButton(ssc, "close", [] { if (UI* v = ui()) v->closeSkinShow(); });
+  BuildSkinBoxes(u, canvas);
 
   // The tip of a gained item, at the top.
   GameObject* tip = node("skinTip", canvas, {0.5f, 1}, {0, -620}, {700, 150});
   paint(tip, "rounded", kGlass, 60, false);
-  u.skinIcon = icon("skinIcon", tip, {-260, 0}, 110, "skin_6");
+  u.skinIcon = icon("skinIcon", tip, {-260, 0}, 110, SkinPictures::Icon(6).c_str());
   u.skinText = value("skinText", tip, {0.5f, 0.5f}, {60, 0}, {520, 120}, 42);
   tip->SetActive(false);
   u.skinTip = tip;
@@ -312,7 +278,7 @@ void buildMessageBox(UI& u, GameObject* canvas) {
   u.messageClose = closeButton(c, "messageClose", [] { if (UI* v = ui()) v->CloseMessageBox(1); });
 
   u.icons.push_back("star");
-  for (int i = 0; i < 20; ++i) u.icons.push_back("skin_" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) u.icons.push_back(SkinPictures::Icon(i));
 }
 }  // namespace
 

@@ -16,6 +16,8 @@
 #include "services/MediationAds.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
+#include "ui/SkinSetting.h"
+#include "ui/SkinsListInfo.h"
 #include "ui/UI.h"
 
 using engine::Prefs;
@@ -49,11 +51,10 @@ void showLevelKind(bool whiteLabels, const char* stageKey) {
   if (UI* ui = UI::Instance()) ui->ShowStageText(localized(stageKey));
 }
 
-// The skins screen ("SkinSetting") and the ball's skin models ("SkinsList", "NowSkinIndex") are
-// not built yet: owning a skin only changes the profile, and no skin model can be worn.
-void refreshSkinsScreen() {}
-int skinModelCount() { return 0; }
-void showSkinModel(int) {}
+// The skins page shows what is owned, also while it is hidden.
+void refreshSkinsScreen() {
+  if (SkinSetting* page = SkinSetting::Find()) page->UpdateCells(false);
+}
 
 
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
@@ -298,10 +299,4 @@ void Base::setMaterialData(int skinid, int count) {
 void Base::UISetSkin(int id) { wearSkin(id, true); }
 void Base::UITestSkin(int id) { wearSkin(id, false); }
 
-void Base::wearSkin(int id, bool keep) {
-  if (id < 0 || id >= skinModelCount()) return;
-  showSkinModel(id);
-  if (!keep) return;
-  currentSkin = id;
-  Prefs::SetInt("currentSkin", id);
-}
+void Base::wearSkin(int id, bool keep) { SkinsListInfo::Wear(id, keep); }

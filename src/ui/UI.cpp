@@ -166,11 +166,11 @@ void UI::CloseSecondBoxChild() {
     for (engine::GameObject* child : box->children()) child->SetActive(false);
 }
 
-void UI::OpenGiftBox(int) {
+void UI::OpenGiftBox(int type) {
   if (auto* loc = LanguageLocalizationManager::GetInstance()) SetText(shopTitle, loc->GetString("SHOP"));
-  OpenSecondBox();
-  // The page itself until the shop's page switcher takes over.
-  Show(ShopBox, true);
+  // The shop page opens through the switcher it shares with the skins page.
+  if (ShopShowControll* pages = shopShowControll.get()) pages->ShowShop(type);
+  else OpenSecondBox();
   playClick();
 }
 
@@ -180,6 +180,8 @@ void UI::CloseGiftBox(int) {
     hideBanner();
   }
   CloseSecondBox();
+  // Back to the death menu or the game the shop was opened from.
+  if (mc::stat == userstat::DEAD || mc::stat == userstat::PLAYING) Show(gameScence, true);
   playClick();
 }
 
@@ -196,12 +198,6 @@ void UI::CloseRsourceBox() {
     hideBanner();
   }
   CloseSecondBox();
-}
-
-void UI::OpenSkinBox() {
-  OpenSecondBox();
-  Show(skinBox, true);
-  playClick();
 }
 
 void UI::CloseSkinBox() {
@@ -257,13 +253,6 @@ void UI::closeHellModeBox() {
   Show(hellModeBox, false);
   playClick();
 }
-
-void UI::showSkinChance() { Show(skinChanceBox, true); }
-void UI::closeSkinChance() { Show(skinChanceBox, false); }
-void UI::showSkin(int) {
-  Show(skinShowBox, true);
-}
-void UI::closeSkinShow() { Show(skinShowBox, false); }
 
 void UI::buy2018_11_8_gift_boundle() {
   (void)Base::shopDatas[12];

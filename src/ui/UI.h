@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/WallClock.h"
+#include "ui/ShopShowControll.h"
 
 class SyncEventArgs;
 
@@ -30,7 +31,8 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
 
   // ===== Second-level boxes
   engine::ObjectRef skinBox, settingBox, skillInfoBox, skinChanceBox, hellModeBox, hellTickets, shopTitle;
-  engine::ObjectRef shopShowControll, _giftShop, _ResouceShop;
+  engine::Weak<ShopShowControll> shopShowControll;
+  engine::ObjectRef _giftShop, _ResouceShop;
 
   // ===== Message box
   engine::ObjectRef messagebox, messageText, messageTitle, messageYes, messageNo, messageClose, messageBG, messageICON;
@@ -59,8 +61,10 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
   // ===== Skin display
   engine::ObjectRef skinTip, skinIcon, skinText;
   float skinTipTime = 0.0f;
-  engine::ObjectRef SKINSSHOWTEXT, SKINSSHOWTRATEEXT, SKINSSHOWTBAR, SKINSSHOWTBARIMG, SKINSLIST, SKINSHOWLIST,
-      SKINHIDELIST, skinsComingSoon, skinShowBox;
+  engine::ObjectRef SKINSSHOWTEXT, SKINSSHOWTRATEEXT, SKINSSHOWTBAR, SKINSSHOWTBARIMG, skinsComingSoon, skinShowBox;
+  std::vector<engine::ObjectRef> SKINSLIST;     // the large picture of each skin, by id
+  std::vector<engine::ObjectRef> SKINSHOWLIST;  // shown while a skin is presented
+  std::vector<engine::ObjectRef> SKINHIDELIST;  // hidden meanwhile
 
   // ===== Progress bar
   engine::Color colorStart{1.0f, 0.75f, 0.2f, 1.0f};
@@ -114,9 +118,12 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
   void closeSkillInfoBox();
   void showHellModeBox();
   void closeHellModeBox();
+  // The skin trial offer; while it stands the ball turns into the bat whatever it wears.
   void showSkinChance();
   void closeSkinChance();
-  void showSkin(int id);
+  // Presents a locked skin: its picture, how it is unlocked and how far the player is (no bar
+  // when both are 0, as for a skin sold for money). The ball waits meanwhile.
+  void showSkin(int skinid, int now, int need, const std::string& text);
   void closeSkinShow();
   void OpenADBox();
   void CloseADBox();

@@ -18,6 +18,7 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
+#include "ui/SkinsListInfo.h"
 #include "ui/UI.h"
 
 using namespace engine;
@@ -202,6 +203,10 @@ TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
       EXPECT_EQ(Prefs::GetInt("currentLevel"), 4) << "waits for the answer";
       ui->messageYes->GetComponent<Button>()->Click();
       Frames(20);
+      EXPECT_EQ(Base::currentSkin, 1) << "\"Yes\" wears the new skin";
+      EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
+      ASSERT_NE(SkinsListInfo::Find(), nullptr);
+      EXPECT_EQ(SkinsListInfo::Find()->Shown(), 1);
     }
     EXPECT_EQ(Prefs::GetInt("currentLevel"), 5);
     EXPECT_TRUE(ball->finishMenu->activeInHierarchy());

@@ -87,4 +87,70 @@ TEST_F(PointerTest, ACanvasAboveTakesThePointWhereItOnlyBlocks) {
   EXPECT_EQ(ButtonAt(at), nullptr) << "the cover's panel blocks the game's button";
   panel->SetActive(false);
   EXPECT_EQ(ButtonAt(at), button);
+
+// A list taller than its view: a drag moves it inside its bounds and is no tap; a short wobble is.
+TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {
+  Screen::width = 540;
+  Screen::height = 960;
+  GameObject* canvas = World::Current().Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};  // two canvas units a pixel
+  World::Current().Create("EventSystem")->AddComponent<EventSystem>();
+  GameObject* view = World::Current().Create("view", canvas);
+  view->AddComponent<RectTransform>()->sizeDelta = {1000, 1000};
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* list = World::Current().Create("list", view);
+  auto* lr = list->AddComponent<RectTransform>();
+  lr->anchorMin = lr->anchorMax = lr->pivot = {0.5f, 1};
+  lr->sizeDelta = {1000, 3000};
+  scroll->content = list;
+  int clicks = 0;
+  GameObject* row = World::Current().Create("row", list);
+  row->AddComponent<RectTransform>()->sizeDelta = {1000, 3000};
+  row->AddComponent<Button>()->AddListener([&] { ++clicks; });
+  Frames(1);
+  ASSERT_FLOAT_EQ(scroll->MaxOffset(), 2000.0f);
+  const Rect r = ScreenRectOf(view);
+  const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+
+  Input::Press(x, y);
+  Input::Move(x, y - 8);  // 16 units: still a tap
+  Input::Release(x, y - 8);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 0.0f);
+
+  // Up by 100 pixels: the list follows by 200 units, and the lift is no tap.
+  Input::Press(x, y);
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    Input::Move(x, y - 10.0f * float(i));
+    Frames(1);
+  }
+  EXPECT_TRUE(scroll->dragging());
+  EXPECT_FLOAT_EQ(scroll->Offset(), 200.0f);
+  Input::Release(x, y - 100);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  const float let = scroll->Offset();
+  Frames(10);
+  EXPECT_GT(scroll->Offset(), let) << "it coasts on";
+  Frames(300);
+  const float stopped = scroll->Offset();
+  Frames(5);
+  EXPECT_FLOAT_EQ(scroll->Offset(), stopped) << "and comes to rest";
+
+  // Far past either end, it stops at the end.
+  for (float far : {-5000.0f, 5000.0f}) {
+    Input::Press(x, y);
+    Input::Move(x, y + far * 0.5f);
+    Frames(1);
+    Input::Release(x, y + far * 0.5f);
+    Frames(60);
+    EXPECT_FLOAT_EQ(scroll->Offset(), far < 0 ? 2000.0f : 0.0f);
+  }
+  // Content moved out of bounds by code comes back within a frame.
+  lr->anchoredPosition.y = 9000;
+  Frames(1);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 2000.0f);
 }

@@ -12,6 +12,8 @@
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "tower/Base.h"
+#include "ui/NowSkinIndex.h"
+#include "ui/SkinsListInfo.h"
 
 using engine::Prefs;
 
@@ -312,14 +314,41 @@ TEST_F(ProfileTest, OwnedSkins) {
   EXPECT_FALSE(Base::hasGotSkin(-1));
   EXPECT_FALSE(Base::hasGotSkin(20));
 
-  // No skin models in this scene: nothing can be worn.
-  Base::currentSkin = 2;
-  for (int id : {-1, 0, 5, 99}) {
+}
+
+// Wearing shows the skin's model in place of the one shown; only UISetSkin makes it the
+// player's skin and stores it; an id without a model changes nothing.
+TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
+  engine::World& w = engine::World::Current();
+  auto* list = w.Create("SkinsList")->AddComponent<SkinsListInfo>();
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* m = w.Create("skin" + std::to_string(i), list->gameObject());
+    m->SetActive(i == 0);
+    list->Skins.push_back(m);
+  }
+  auto shown = [&] {
+    std::string s;
+    for (auto& m : list->Skins) s += m->activeSelf() ? '1' : '0';
+    return s;
+  };
+  Base::currentSkin = 0;
+  for (int id : {-1, 3, 99}) {
     Base::UISetSkin(id);
     Base::UITestSkin(id);
   }
-  EXPECT_EQ(Base::currentSkin, 2);
+  EXPECT_EQ(shown(), "100");
   EXPECT_FALSE(Prefs::HasKey("currentSkin"));
+
+  Base::UISetSkin(2);
+  EXPECT_EQ(shown(), "001");
+  EXPECT_EQ(Base::currentSkin, 2);
+  EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
+  Base::UITestSkin(1);
+  EXPECT_EQ(shown(), "010");
+  EXPECT_EQ(Base::currentSkin, 2) << "a trial leaves the player's skin";
+  EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
+  ASSERT_NE(NowSkinIndex::Find(), nullptr);
+  EXPECT_EQ(NowSkinIndex::Find()->NowIndex, 1) << "the model shown is remembered for the next scene";
 }
 
 TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {

@@ -193,7 +193,7 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
       "GETBYLEVEL", "GETBYLEVELS", "GETBYDEEPTH", "GETBYDEEPTHS", "GETBYDAYS", "GETBYDAYSS", "GETBYCASH",
       "GETBYCASHS", "GETBYMATERIAL", "GETBYMATERIALS", "7_DAY", "X_DAY", "NEW_RECORD", "BEST_SCORE", "USETIME",
       "GETMETIP", "LEFTBYCASH", "LEFTBYLEVEL", "LEFTBYMATERIAL", "CHALLENGE", "REWARDS", "TAP_TO_START", "SETTINGS",
-      "SKINS", "HELL_MODE", "LEVEL", "SCORE", "CONTINUE", "REVIVE", "RESTART"};
+      "SKINS", "HELL_MODE", "LEVEL", "SCORE", "CONTINUE", "REVIVE", "RESTART", "SKIN_TRIAL", "SKIN_TRY"};
   CSV skins;
   std::ifstream in(std::string(RINGFALL_DATA) + "/skin.csv");
   ASSERT_TRUE(skins.loadData(std::string(std::istreambuf_iterator<char>(in), {})));

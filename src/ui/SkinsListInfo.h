@@ -1,0 +1,30 @@
+// The ball's skin models (index = skin id) and the bat of the vampire skin, on the object
+// "SkinsList"; and the one way a model is put on: the skins page, the profile and the trial
+// all wear skins through Wear.
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class SkinsListInfo : public engine::ComponentT<SkinsListInfo> {
+ public:
+  std::vector<engine::ObjectRef> Skins;
+  engine::ObjectRef Batman;
+
+  // The first frame puts the worn model on: the one the last scene showed, else the stored
+  // "currentSkin". A skin trial left behind on an earlier level ends here.
+  void Start() override;
+
+  // The one on "SkinsList", shown or not; null outside the game scene.
+  static SkinsListInfo* Find();
+  // Shows model id in place of the one shown and makes its effects the ball's; with `keep`,
+  // it becomes the profile's "currentSkin" and is stored. An id without a model changes
+  // nothing; returns whether the model was put on.
+  static bool Wear(int id, bool keep);
+  // The model that is shown now, or -1.
+  int Shown() const;
+
+ private:
+  void putOn(int id);
+};
