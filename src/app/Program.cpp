@@ -17,6 +17,7 @@
 #include "app/UIDump.h"
 #include "app/CameraDump.h"
 #include "app/ScriptRunner.h"
+#include "app/ShopDump.h"
 #include "app/SkinsDump.h"
 #include "app/StateDump.h"
 #include "platform/Application.h"
@@ -126,6 +127,7 @@ int RunProgram(const std::vector<std::string>& args) {
   RegisterBallDump();
   RegisterCameraDump();
   RegisterMetaDump();
+  RegisterShopDump();
   RegisterSkinsDump();
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;

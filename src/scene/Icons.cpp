@@ -130,6 +130,23 @@ void RegisterIcons() {
   shape("icon_check", [](float x, float y) {
     return unite(segment(x, y, -0.7f, 0.0f, -0.2f, -0.5f, 0.16f), segment(x, y, -0.2f, -0.5f, 0.75f, 0.55f, 0.16f));
   });
+  shape("icon_crown", [](float x, float y) {
+    return polygon(x, y, {{-0.85f, -0.55f}, {-0.85f, 0.45f}, {-0.45f, 0.0f}, {0.0f, 0.7f}, {0.45f, 0.0f},
+                          {0.85f, 0.45f}, {0.85f, -0.55f}});
+  });
+  shape("icon_noads", [](float x, float y) {
+    float tv = cut(box(x, y, 0, 0, 0.8f, 0.55f) - 0.12f, box(x, y, 0, 0, 0.62f, 0.38f));
+    return unite(tv, segment(x, y, -0.85f, -0.75f, 0.85f, 0.75f, 0.1f));
+  });
+  shape("icon_infinite", [](float x, float y) {
+    return unite(std::fabs(circle(x, y, -0.42f, 0, 0.36f)) - 0.1f, std::fabs(circle(x, y, 0.42f, 0, 0.36f)) - 0.1f);
+  });
+  shape("icon_gift", [](float x, float y) {
+    float boxes = unite(box(x, y, 0, -0.3f, 0.72f, 0.5f) - 0.06f, box(x, y, 0, 0.32f, 0.82f, 0.14f) - 0.04f);
+    boxes = cut(boxes, box(x, y, 0, -0.05f, 0.1f, 0.9f));
+    float bow = unite(circle(x, y, -0.28f, 0.62f, 0.2f), circle(x, y, 0.28f, 0.62f, 0.2f));
+    return unite(boxes, bow);
+  });
   // A rounded frame for a highlighted cell.
   shape("frame", [](float x, float y) { return std::fabs(box(x, y, 0, 0, 0.84f, 0.84f) - 0.1f) - 0.045f; });
 }

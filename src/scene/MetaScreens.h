@@ -18,6 +18,10 @@ void BuildHellBox(UI& u, engine::GameObject* canvas);
 void BuildSevenDay(engine::GameObject* canvas, engine::GameObject* mainScreen);
 // The login offer "AnChanceToGetRevive" of three revive money for a video, under the login host.
 void BuildChanceOffer(engine::GameObject* loginHost);
+// The shop page "bg-2" of the shop-and-skins box (the switcher), its entries, the purchase manager.
+void BuildShopPage(UI& u, engine::GameObject* switcher);
+// The time-limited offer's box and the main screen's button that opens it.
+void BuildGiftOffer(UI& u, engine::GameObject* canvas, engine::GameObject* mainScreen);
 // The debug overlay's buttons that open the resource box.
 void BuildDeveloperTools(engine::GameObject* canvas);
 }  // namespace GameScene

@@ -9,6 +9,7 @@
 #include "scene/SkinLooks.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
+#include "scene/MetaScreens.h"
 #include "scene/UIBuild.h"
 #include "tower/Base.h"
 #include "ui/CSCell.h"
@@ -30,28 +31,6 @@ UI* ui() { return UI::Instance(); }
 
 // ---------------------------------------------------------------- the cell template
 
-// A widget of the template world (the builders of UIBuild make live ones).
-GameObject* tnode(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* g = engine::World::Templates().Create(name, parent);
-  auto* r = g->AddComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = pivot;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return g;
-}
-
-GameObject* tfill(const char* name, GameObject* parent, float inset) {
-  GameObject* g = engine::World::Templates().Create(name, parent);
-  g->AddComponent<engine::RectTransform>()->Fill(inset, inset * 0.6f, inset, inset * 0.6f);
-  return g;
-}
-
-engine::Text* ttext(GameObject* g, int size, bool bold, Color color, TextAnchor align) {
-  engine::Text* t = write(g, "", size, bold, color);
-  t->alignment = align;
-  return t;
-}
 
 // The icon template of a skin, made once a process.
 GameObject* iconTemplate(int id) {
@@ -161,19 +140,7 @@ void BuildShopAndSkins(UI& u, GameObject* second) {
       pages->giftBt, pages->giftBack);
   u.shopTitle = shopTitle;
 
-  // The shop: the gift packs go into giftShop/background/layout.
-  GameObject* shop = panel("ShopBox", box, false);
-  closeButton(shop, "close", [] { if (UI* v = ui()) v->CloseGiftBox(0); });
-  GameObject* body = panel("body", shop, true);
-  body->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 220);
-  GameObject* gift = panel("giftShop", body, true);
-  panel("layout", panel("background", gift, true), true);
-  GameObject* soon = label("skinsComingSoon", body, {0.5f, 0.5f}, {0, 0}, {800, 80}, "NOTOPEN", 44, true, kSoft);
-  soon->AddComponent<engine::Animator>()->stateLengths["Base Layer.comingSoon"] = 1.0f;
-  u.skinsComingSoon = soon;
-  u._giftShop = gift;
-  u.ShopBox = shop;
-  pages->shopObj = shop;
+  BuildShopPage(u, box);
 
   // The skins page: a scrolling list inside a rounded panel, as wide as a phone.
   GameObject* skins = panel("skinBox", box, false);

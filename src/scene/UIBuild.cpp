@@ -113,6 +113,28 @@ GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos) {
   return g;
 }
 
+GameObject* tnode(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+  GameObject* g = engine::World::Templates().Create(name, parent);
+  auto* r = g->AddComponent<engine::RectTransform>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->pivot = pivot;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return g;
+}
+
+GameObject* tfill(const char* name, GameObject* parent, float inset) {
+  GameObject* g = engine::World::Templates().Create(name, parent);
+  g->AddComponent<engine::RectTransform>()->Fill(inset, inset * 0.6f, inset, inset * 0.6f);
+  return g;
+}
+
+engine::Text* ttext(GameObject* g, int size, bool bold, Color color, engine::TextAnchor align) {
+  engine::Text* t = write(g, "", size, bold, color);
+  t->alignment = align;
+  return t;
+}
+
 GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, GameObject** filled) {
   GameObject* track = node(name, parent, anchor, pos, size);
   paint(track, "rounded", {0, 0, 0, 0.22f}, size.y * 0.5f, false);

@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Text;
+enum class TextAnchor;
 }  // namespace engine
 
 namespace GameScene::widgets {
@@ -58,6 +59,11 @@ inline float titleWidth(float cardWidth) { return cardWidth - 2 * (110 + 40); }
 // The round close control in a box's top-right corner.
 GameObject* closeButton(GameObject* parent, const char* name, std::function<void()> onClick);
 GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos = {0, 0});
+// Widgets of templates (spawned by the game later): an anchored node, one that fills its parent
+// with insets, and a text with its alignment.
+GameObject* tnode(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+GameObject* tfill(const char* name, GameObject* parent, float inset);
+engine::Text* ttext(GameObject* g, int size, bool bold, Color color, engine::TextAnchor align);
 // A horizontal bar: a dark track and a filled image on top (returned through `filled`).
 GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, GameObject** filled);
 }  // namespace GameScene::widgets

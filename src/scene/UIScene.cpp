@@ -15,6 +15,7 @@
 #include "tower/Base.h"
 #include "ui/LocalizedText.h"
 #include "ui/ReviveButtons.h"
+#include "ui/addGiftItem.h"
 #include "ui/UI.h"
 
 namespace GameScene {
@@ -62,7 +63,7 @@ void buildMain(UI& u, GameObject* canvas) {
 
   const float y = 150, step = 195;
   roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] { if (UI* v = ui()) v->OpenNewSettingBox(); });
-  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] { if (UI* v = ui()) v->OpenGiftBox(0); });
+  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] { if (UI* v = ui()) v->OpenGiftBox(addGiftItem::kEveryPack); });
   u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] { if (UI* v = ui()) v->OpenSkinBox(); });
   roundButton("HellButton", main, {step, y}, "icon_hell", "HELL_MODE", [] { if (UI* v = ui()) v->showHellModeBox(); }, kHellAccent);
   roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] { if (UI* v = ui()) v->ShowGC(); });
@@ -299,6 +300,7 @@ void BuildScreens(engine::GameObject* canvas, Base* base) {
   buildSecondBoxes(*u, canvas);
   buildPopups(*u, canvas);
   BuildHellBox(*u, canvas);
+  BuildGiftOffer(*u, canvas, u->mainScence.get());
   BuildSevenDay(canvas, u->mainScence.get());
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);

@@ -21,6 +21,7 @@
 #include "tower/LevelBuilder.h"
 #include "tower/TowerRotation.h"
 #include "ui/LanguageLocalizationManager.h"
+#include "ui/ShopShowControll.h"
 #include "ui/UI.h"
 
 using engine::Prefs;
@@ -34,8 +35,11 @@ void requestRewardedVideoIfNone() {
   if (!ads || !ads->IsRewardedVideoReady()) ui->tryRequestRewardedVideoAd();
 }
 
-// The shop's page switcher is not built yet; until it is, a start without stamina only says so.
-void showStaminaShop() { Debug::Log("[Base] no stamina left; the level is not built"); }
+// A start without stamina opens the shop on its stamina packs instead of building the level.
+void showStaminaShop() {
+  if (UI* ui = UI::Instance())
+    if (ShopShowControll* pages = ui->shopShowControll.get()) pages->ShowShop(1);
+}
 
 void playFrontScenceEffect() {
   if (mc* ball = mc::Instance()) ball->playFrontScenceEffect();

@@ -1,12 +1,14 @@
 #include "ui/ShopShowControll.h"
 
 #include "ui/SkinSetting.h"
+#include "ui/addGiftItem.h"
 #include "ui/UI.h"
 
 void ShopShowControll::ShowShop(int value) {
   UI* ui = UI::Instance();
   if (ui) ui->OpenSecondBox();
   shopType = value;
+  if (auto* list = gameObject()->GetComponent<addGiftItem>()) list->Add(value);
   if (ui) UI::Show(ui->gameScence, false);
   UI::Show(skin_setting, false);
   UI::Show(shopObj, true);

@@ -185,10 +185,9 @@ void UI::CloseGiftBox(int) {
   playClick();
 }
 
-void UI::OpenResourceBox(int) {
+void UI::OpenResourceBox(int type) {
   OpenSecondBox();
-  // The shop page; the resource box of free cells is a developer's tool, not a player's page.
-  Show(ShopBox, true);
+  if (ShopShowControll* pages = shopShowControll.get()) pages->ShowShop(type);
   playClick();
 }
 

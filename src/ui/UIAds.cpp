@@ -12,7 +12,10 @@
 #include "services/ZVXAdmobManager.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
+#include "ui/ShopShowControll.h"
 #include "ui/UI.h"
+#include "ui/addGiftItem.h"
+#include "ui/initGiftItem1.h"
 #include "ball/mc.h"
 
 namespace {
@@ -198,7 +201,7 @@ void UI::Revive(bool instance) {
   }
   if (!Base::isInifiteRevive && !instance) {
     if (_reviveMoneyCount > Base::currentReverseMoney) {
-      OpenResourceBox(2);
+      if (ShopShowControll* pages = shopShowControll.get()) pages->ShowShop(2);
       return;
     }
     engine::Prefs::SetInt("ReviveUseCount", engine::Prefs::GetInt("ReviveUseCount") + 1);
@@ -253,7 +256,22 @@ void UI::onHandleInterstitialAdClosed(void*, const SyncEventArgs&) {
   tryRequestInterstitialAd();
 }
 
-void UI::onHandleRewardBasedVideoAdLoaded(void*, const SyncEventArgs&) {}
+void UI::onHandleRewardBasedVideoAdLoaded(void*, const SyncEventArgs&) {
+  engine::GameObject* shop = _giftShop.get();
+  if (!shop || !shop->activeInHierarchy()) return;
+  // The page's shop type is its listing's, on the page switcher that holds it.
+  const addGiftItem* listing = shop->parent() ? shop->parent()->GetComponent<addGiftItem>() : nullptr;
+  if (!listing || (listing->shopType != 1 && listing->shopType != 2)) return;
+  engine::GameObject* layout = shop->FindChild("background/layout");
+  if (!layout) return;
+  for (engine::GameObject* entry : layout->children()) {
+    auto* item = entry->GetComponent<initGiftItem1>();
+    if (!item || item->itemConfig().money.seead < 1) continue;
+    Show(entry->FindChild("limitText"), false);
+    Show(item->ADICON, true);
+    break;
+  }
+}
 
 void UI::onHandleRewardBasedVideoAdFailed(void*, const SyncEventArgs&) {
   SetText(_textLoadingAds, kFailed);

@@ -47,9 +47,17 @@ void initGiftItem1::Set(const GiftItemConfigInstanceCSV& config) {
   LimitCount = self->FindChild("LimitCount");
   IMG = self->FindChild("IMG");
   BG = self->FindChild("IMG/BG");
+  if (auto* b = self->GetComponent<engine::Button>()) {
+    b->RemoveAllListeners();
+    engine::Weak<initGiftItem1> me(this);
+    b->AddListener([me] {
+      if (initGiftItem1* item = me.get()) item->Buy();
+    });
+  }
   setMoney(config);
   setItemCount(config);
   setIcons(config);
+  setContents(config);
   _config = config;
   hasConfig = true;
 }
@@ -103,6 +111,30 @@ void initGiftItem1::setIcons(const GiftItemConfigInstanceCSV& c) {
     default: return;
   }
   if (tpl) engine::World::Current().Instantiate(tpl, holder)->SetActive(true);
+}
+
+void initGiftItem1::setContents(const GiftItemConfigInstanceCSV& c) {
+  std::string line;
+  for (const auto& [kind, amount] : c.item._typecounts) {
+    const char* key = nullptr;
+    bool counted = true;
+    switch (kind) {
+      case GiftItemType::Removead: key = "GOODS_NOADS", counted = false; break;
+      case GiftItemType::Coin: key = "金币"; break;
+      case GiftItemType::Crown: key = "GOODS_CROWNS"; break;
+      case GiftItemType::Spirit: key = "体力"; break;
+      case GiftItemType::Revive: key = "复活币"; break;
+      case GiftItemType::InfiniteSpirit: key = "GOODS_INF_STAMINA", counted = false; break;
+      case GiftItemType::InfiniteRevive: key = "GOODS_INF_REVIVES", counted = false; break;
+      case GiftItemType::Skin: key = "GOODS_SKIN", counted = false; break;
+      default: continue;
+    }
+    if (!line.empty()) line += "  \u00B7  ";
+    line += LanguageLocalizationManager::TextOr(key);
+    // A lone kind's amount is the count beside its icon already.
+    if (counted && c.item._typecounts.size() > 1) line += " " + std::to_string(amount);
+  }
+  UI::SetText(gameObject()->FindChild("contents"), line);
 }
 
 void initGiftItem1::Start() {

@@ -30,6 +30,8 @@ class initGiftItem1 : public engine::ComponentT<initGiftItem1> {
   void setMoney(const GiftItemConfigInstanceCSV& config);
   void setItemCount(const GiftItemConfigInstanceCSV& config);
   void setIcons(const GiftItemConfigInstanceCSV& config);
+  // The "contents" line: every goods kind of the pack by name, with the amounts of a mixed pack.
+  void setContents(const GiftItemConfigInstanceCSV& config);
   // The entry's first frame: its background and, for a video pack, the ad marker.
   void Start() override;
   // The entry's tap.

@@ -87,6 +87,7 @@ TEST_F(PointerTest, ACanvasAboveTakesThePointWhereItOnlyBlocks) {
   EXPECT_EQ(ButtonAt(at), nullptr) << "the cover's panel blocks the game's button";
   panel->SetActive(false);
   EXPECT_EQ(ButtonAt(at), button);
+}
 
 // A list taller than its view: a drag moves it inside its bounds and is no tap; a short wobble is.
 TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {

@@ -1,0 +1,5 @@
+// The dump's "shop" section (the shop type listed and its entries) and "store" section (the
+// sandbox store: initialised, products, the open sheet, its transactions).
+#pragma once
+
+void RegisterShopDump();

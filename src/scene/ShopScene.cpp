@@ -1,0 +1,161 @@
+// The shop page of the box it shares with the skins page: a scrolling list of gift-pack entries,
+// the entry template with its price and goods, the purchase manager and the time-limited offer.
+#include <string>
+
+#include "platform/Effects.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "scene/MetaScreens.h"
+#include "scene/SkinPictures.h"
+#include "scene/UIBuild.h"
+#include "services/IapManger.h"
+#include "ui/GiftOfferShowCheck.h"
+#include "ui/GiftShopConfig.h"
+#include "ui/LocalizedText.h"
+#include "ui/ShopShowControll.h"
+#include "ui/TimeCountDownShowGift.h"
+#include "ui/UI.h"
+#include "ui/addGiftItem.h"
+#include "ui/initGiftItem1.h"
+
+namespace GameScene {
+namespace {
+using namespace GameScene::widgets;
+using engine::TextAnchor;
+
+}  // namespace
+
+const Vec2 kEntry{960, 210};
+
+namespace {
+
+// A goods icon: a picture with an optional mark on it (the infinity of a lasting pack).
+GameObject* goodsIcon(const char* name, const char* sprite, Color tint, bool infinite = false) {
+  GameObject* g = tnode(name, nullptr, {0.5f, 0.5f}, {0, 0}, {130, 130});
+  paint(g, sprite, tint, 0, false);
+  if (infinite) paint(tnode("infinite", g, {1, 0}, {-10, 18}, {70, 70}), "icon_infinite", kWhite, 0, false);
+  return g;
+}
+
+GameObject* entryTemplate() {
+  static engine::ObjectRef made;
+  if (GameObject* g = made.get()) return g;
+  GameObject* e = tnode("GiftItem", nullptr, {0.5f, 1}, {0, 0}, kEntry, {0.5f, 1});
+  paint(e, "rounded", {0.2f, 0.2f, 0.28f, 0.92f}, 54);
+  e->AddComponent<engine::Button>();
+  auto* item = e->AddComponent<initGiftItem1>();
+  GameObject* img = tfill("IMG", e, 0);
+  paint(tfill("BG", img, 0), "", {1, 1, 1, 0.12f}, 54, false);
+  img->SetActive(false);
+  tnode("itemIcon", e, {0, 0.5f}, {110, 0}, {150, 150});
+  ttext(tnode("count", e, {0, 0.5f}, {300, 30}, {220, 80}), 56, true, kWhite, TextAnchor::MiddleLeft);
+  ttext(tnode("contents", e, {0, 0.5f}, {420, -38}, {480, 80}), 30, false, kSoft, TextAnchor::MiddleLeft);
+  GameObject* back = tnode("moneyBack", e, {1, 0.5f}, {-150, 0}, {250, 110});
+  paint(back, "rounded", kWinAccent, 44, false);
+  GameObject* money = tnode("money", e, {1, 0.5f}, {-130, 0}, {190, 90});
+  ttext(money, 46, true, kWhite, TextAnchor::MiddleCenter);
+  GameObject* moneyIcon = tnode("moneyIcon", e, {1, 0.5f}, {-240, 0}, {64, 64});
+  paint(moneyIcon, "", kWhite, 0, false);
+  GameObject* limit = tnode("limitText", e, {1, 0.5f}, {-150, -80}, {300, 44});
+  ttext(limit, 26, false, kSoft, TextAnchor::MiddleCenter)->text = "";
+  limit->AddComponent<LocalizedText>()->textID = "ADNOTREADY_SHORT";
+  limit->SetActive(false);
+  GameObject* ad = tnode("ADICON", e, {1, 1}, {-40, -36}, {64, 64});
+  paint(ad, "icon_ad", kPlayAccent, 0, false);
+  ad->SetActive(false);
+  GameObject* count = tnode("LimitCount", e, {1, 0}, {-150, 30}, {200, 40});
+  ttext(count, 26, true, kSoft, TextAnchor::MiddleCenter);
+  count->SetActive(false);
+
+  item->_NoAds = goodsIcon("noads", "icon_noads", kFailAccent);
+  item->Coin = goodsIcon("coin", "icon_coin", kPlayAccent);
+  item->Crown = goodsIcon("crown", "icon_crown", kPlayAccent);
+  item->Spirit = goodsIcon("spirit", "icon_stamina", kPlayAccent);
+  item->Revive = goodsIcon("revive", "icon_revive", kFailAccent);
+  item->_spiritInifite = goodsIcon("spiritInfinite", "icon_stamina", kPlayAccent, true);
+  item->_reviveInifite = goodsIcon("reviveInfinite", "icon_revive", kFailAccent, true);
+  item->Skin = goodsIcon("skin", "", kWhite);
+  for (int id = 1; id < 20; ++id) item->skinSprites.push_back(SkinPictures::Icon(id));
+  made = e;
+  return e;
+}
+}  // namespace
+
+void BuildShopPage(UI& u, GameObject* switcher) {
+  auto* pages = switcher->GetComponent<ShopShowControll>();
+  switcher->AddComponent<addGiftItem>();
+  // Awake from the scene's load on, as the purchase manager needs the table before any page opens.
+  auto* config = engine::World::Current().Create("GiftShopConfig")->AddComponent<GiftShopConfig>();
+  config->_T1_Item = entryTemplate();
+
+  // "bg-2" is the page: its list, under "background" / "layout", is where both the listing and
+  // the video-ready marker look, so the gift shop is the page itself.
+  GameObject* page = panel("bg-2", switcher, false);
+  closeButton(page, "ShopClose", [] { if (UI* v = UI::Instance()) v->CloseGiftBox(0); });
+  GameObject* view = panel("background", page, true);
+  view->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 250);
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  GameObject* layout = node("layout", view, {0.5f, 1}, {0, 0}, {kEntry.x, 800}, {0.5f, 1});
+  auto* list = layout->AddComponent<engine::LayoutGroup>();
+  list->cellSize = kEntry;
+  list->spacing = {0, 24};
+  list->paddingTop = 10;
+  list->fitHeight = true;
+  scroll->content = layout;
+  GameObject* soon = label("skinsComingSoon", page, {0.5f, 0.5f}, {0, 0}, {800, 80}, "NOTOPEN", 44, true, kSoft);
+  soon->AddComponent<engine::Animator>()->stateLengths["Base Layer.comingSoon"] = 1.0f;
+  soon->SetActive(false);
+  u.skinsComingSoon = soon;
+  u._giftShop = page;
+  u.ShopBox = page;
+  if (pages) pages->shopObj = page;
+  u.UIIMGS = {"", "rounded", "rounded"};
+
+  engine::World::Current().Create("IapManger")->AddComponent<IapManger>();
+}
+
+}  // namespace GameScene
+
+namespace GameScene {
+
+void BuildGiftOffer(UI& u, GameObject* canvas, GameObject* mainScreen) {
+  using namespace GameScene::widgets;
+  GameObject* host = panel("GiftOfferHost", canvas, true);
+  GameObject* box = panel("GiftOffer", host, false);
+  dim(box);
+  GameObject* c = card("card", box, {960, 860});
+  label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LIMITED_OFFER", 64, true, kPlayAccent);
+  auto* countdown = box->AddComponent<TimeCountDownShowGift>();
+  countdown->_close = closeButton(c, "GiftOfferClose", [b = engine::ObjectRef(box)] {
+    if (GameObject* g = b.get()) g->SetActive(false);
+  });
+  countdown->timeLeft = value("timeLeft", c, {0.5f, 1}, {0, -200}, {600, 80}, 56, kWhite);
+  // Its two packs, as the shop shows them.
+  GameObject* list = node("packs", c, {0.5f, 1}, {0, -290}, {kEntry.x - 40, 500}, {0.5f, 1});
+  auto* grid = list->AddComponent<engine::LayoutGroup>();
+  grid->cellSize = {kEntry.x - 40, kEntry.y};
+  grid->spacing = {0, 30};
+  // The scene is still being built: the table is read here rather than through the registry.
+  GiftShopConfig* config = engine::World::Current().FindObjectOfType<GiftShopConfig>(true);
+  if (config && config->_Gifts.empty()) config->LoadConfig();
+  if (config)
+    for (const GiftItemConfigInstanceCSV& pack : config->_Gifts) {
+      if (pack.nID != TimeCountDownShowGift::kPackA && pack.nID != TimeCountDownShowGift::kPackB) continue;
+      GameObject* e = engine::World::Current().Instantiate(entryTemplate(), list);
+      e->name = "GiftOffer" + std::to_string(pack.nID);
+      e->SetActive(true);
+      e->GetComponent<initGiftItem1>()->Set(pack);
+    }
+
+  GameObject* open = node("GiftOfferButton", mainScreen, {1, 0.5f}, {-36, 80}, {150, 150}, {1, 0.5f});
+  paint(open, "circle", kPlayAccent);
+  icon("icon", open, {0, 8}, 84, "icon_gift");
+  label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "OFFER", 30, true, kSoft);
+  auto* check = host->AddComponent<GiftOfferShowCheck>();
+  check->offer = box;
+  check->button = open;
+  open->AddComponent<engine::Button>()->AddListener([check] { check->Open(); });
+  (void)u;
+}
+
+}  // namespace GameScene

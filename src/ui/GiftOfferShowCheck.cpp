@@ -1,0 +1,25 @@
+#include "ui/GiftOfferShowCheck.h"
+
+#include "ball/mc.h"
+#include "platform/Prefs.h"
+#include "ui/TimeCountDownShowGift.h"
+#include "ui/UI.h"
+
+using engine::Prefs;
+
+bool GiftOfferShowCheck::Available() {
+  return Prefs::GetInt("2018.11.8GiftUIHasShow") == 1 && !TimeCountDownShowGift::Over();
+}
+
+void GiftOfferShowCheck::Start() {
+  UI::Show(button, Available());
+  if (!Available() || mc::go2Next || mc::stat != userstat::WAITTING) return;
+  if (Prefs::GetInt("2018.11.7GiftShowFlag") != 0) return;
+  Open();
+}
+
+void GiftOfferShowCheck::Open() {
+  if (!Available()) return;
+  Prefs::SetInt("2018.11.7GiftShowFlag", 1);
+  UI::Show(offer, true);
+}

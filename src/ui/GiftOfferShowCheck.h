@@ -1,0 +1,17 @@
+// When the time-limited offer comes up by itself: on the main screen, once the offer is unlocked,
+// at most once between two wins, until its time on screen is used up.
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class GiftOfferShowCheck : public engine::ComponentT<GiftOfferShowCheck> {
+ public:
+  engine::ObjectRef offer;   // the offer's box
+  engine::ObjectRef button;  // the main screen's way to it
+
+  void Start() override;
+  // Unlocked and not over.
+  static bool Available();
+  // Shows the box with its two packs.
+  void Open();
+};

@@ -1,0 +1,123 @@
+// Buying from the shop as a player would, through the program and its sandbox store; and a
+// purchase killed at any moment is never lost nor granted twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "support/RunProgram.h"
+
+using testrun::RunRingfall;
+using testrun::StoredValue;
+using testrun::TempDir;
+
+namespace {
+std::vector<std::string> args(const TempDir& dir, const std::string& script) {
+  return {"--headless", "--clock", testrun::kClock, "--store", dir / "s.db", "--script", script};
+}
+
+int stored(const TempDir& dir, const std::string& key) {
+  auto v = StoredValue(dir / "s.db", key);
+  return v ? std::stoi(*v) : 0;
+}
+
+// The purchase count of pack `nid` in the stored list.
+int bought(const TempDir& dir, int nid) {
+  auto list = StoredValue(dir / "s.db", "strShopData");
+  if (!list) return 0;
+  std::stringstream in(*list);
+  std::string part;
+  for (int i = 0; std::getline(in, part, ','); ++i)
+    if (i == nid) return std::stoi(part);
+  return 0;
+}
+
+// Transactions of the sandbox store that were paid for.
+int paid(const TempDir& dir) {
+  sqlite3* h = nullptr;
+  int n = 0;
+  if (sqlite3_open_v2((dir / "s.db.store.db").c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT count(*) FROM transactions WHERE state IN ('completed','acknowledged')", -1, &st,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return n;
+}
+
+const char* kBuyCoins =
+    "wait 60\n"
+    "tap ShopButton\n"
+    "wait 2\n"
+    "tap GiftItem11\n"  // 500 coins for real money
+    "wait-for StoreBuy 600\n"
+    "iap approve\n"
+    "wait 180\n"
+    "quit\n";
+}  // namespace
+
+TEST(PurchaseRun, CrownsBuyAPackOnlyWhenThereAreEnough) {
+  for (int crowns : {3, 5}) {
+    SCOPED_TRACE(crowns);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCrown", "int", std::to_string(crowns)}, {"currentCoin", "int", "0"},
+                                             testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt", "wait 3\ntap ShopButton\nwait 2\ntap GiftItem15\nwait 5\ntap GiftItem15\nwait 5\nquit\n");
+    auto r = RunRingfall(args(dir, dir / "run.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // 500 coins for 5 crowns: a second tap finds too few left.
+    EXPECT_EQ(stored(dir, "currentCrown"), crowns == 5 ? 0 : 3);
+    EXPECT_EQ(stored(dir, "currentCoin"), crowns == 5 ? 500 : 0);
+  }
+}
+
+TEST(PurchaseRun, ARealMoneyPackIsGrantedOnceAndNotAgainAtTheNextStart) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCoin", "int", "100"}, testrun::CountedToday()}));
+  testrun::WriteFile(dir / "buy.txt", kBuyCoins);
+  auto r = RunRingfall(args(dir, dir / "buy.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(stored(dir, "currentCoin"), 600);
+  EXPECT_EQ(bought(dir, 11), 1);
+  testrun::WriteFile(dir / "idle.txt", "wait 180\nquit\n");
+  ASSERT_EQ(RunRingfall(args(dir, dir / "idle.txt")).exitCode, 0);
+  EXPECT_EQ(stored(dir, "currentCoin"), 600);
+  EXPECT_EQ(bought(dir, 11), 1);
+}
+
+TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
+  // Kills are spread over the length of a whole run on this machine (sanitizer builds are slower).
+  int runMs = 0;
+  {
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCoin", "int", "100"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "buy.txt", kBuyCoins);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunRingfall(args(dir, dir / "buy.txt")).exitCode, 0);
+    runMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> whenMs(1, std::max(10, runMs));
+  int settled[2] = {0, 0};  // rounds that ended with the purchase unpaid or paid
+  for (int round = 0; round < 24; ++round) {
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCoin", "int", "100"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "buy.txt", kBuyCoins);
+    const int ms = whenMs(rng);
+    RunRingfall(args(dir, dir / "buy.txt"), "timeout -s KILL " + std::to_string(ms / 1000.0));
+    // The next start settles whatever the store had finished.
+    testrun::WriteFile(dir / "idle.txt", "wait 180\nquit\n");
+    ASSERT_EQ(RunRingfall(args(dir, dir / "idle.txt")).exitCode, 0);
+    const int n = paid(dir);
+    SCOPED_TRACE("killed after " + std::to_string(ms) + " ms; paid " + std::to_string(n));
+    EXPECT_EQ(stored(dir, "currentCoin"), 100 + 500 * n);
+    EXPECT_EQ(bought(dir, 11), n);
+    ++settled[n > 0 ? 1 : 0];
+  }
+  EXPECT_GT(settled[0], 0) << "some kills came before the payment";
+  EXPECT_GT(settled[1], 0) << "and some after it";
+}

@@ -1,0 +1,243 @@
+// The shop: which packs a page lists, what a pack entry shows and what a purchase takes and
+// gives, the time-limited offer, and in-app purchases through the sandbox store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ball/mc.h"
+#include "platform/Prefs.h"
+#include "platform/Widgets.h"
+#include "platform/services/SandboxStore.h"
+#include "platform/services/StoreSettings.h"
+#include "services/IapManger.h"
+#include "support/GameSceneFixture.h"
+#include "support/RunProgram.h"
+#include "tower/Base.h"
+#include "ui/GiftShopConfig.h"
+#include "ui/ShopShowControll.h"
+#include "ui/TimeCountDownShowGift.h"
+#include "ui/UI.h"
+#include "ui/addGiftItem.h"
+#include "ui/initGiftItem1.h"
+
+using engine::Prefs;
+namespace store = engine::services;
+
+namespace {
+GiftItemConfigInstanceCSV pack(int nid, int type, std::map<GiftItemType, int> goods, GiftShopMoney money = {}) {
+  GiftItemConfigInstanceCSV c;
+  c.nID = nid;
+  c.nType = type;
+  c.item._typecounts = std::move(goods);
+  c.money = money;
+  c.version = 130;
+  return c;
+}
+
+class ShopTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    store::SandboxStore::Shutdown();
+    IapManger::m_StoreController = nullptr;
+    IapManger::m_StoreExtensionProvider = nullptr;
+  }
+  void TearDown() override {
+    store::SandboxStore::Shutdown();
+    IapManger::m_StoreController = nullptr;
+    IapManger::m_StoreExtensionProvider = nullptr;
+    GameSceneFixture::TearDown();
+  }
+  // An entry on the shop page filled with a pack.
+  initGiftItem1* entry(const GiftItemConfigInstanceCSV& c) {
+    engine::GameObject* e = engine::World::Current().Instantiate(GiftShopConfig::instance()->_T1_Item,
+                                                                 UI::Instance()->_giftShop->FindChild("background/layout"));
+    e->SetActive(true);
+    auto* item = e->GetComponent<initGiftItem1>();
+    item->Set(c);
+    return item;
+  }
+  static std::string text(engine::GameObject* g) { return g->GetComponent<engine::Text>()->text; }
+  static std::vector<int> listed() {
+    std::vector<int> ids;
+    for (engine::GameObject* e : UI::Instance()->_giftShop->FindChild("background/layout")->children())
+      if (!e->pendingDestroy()) ids.push_back(e->GetComponent<initGiftItem1>()->itemConfig().nID);
+    return ids;
+  }
+};
+}  // namespace
+
+TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
+  ASSERT_TRUE(LoadGameScene());
+  ShopShowControll* pages = UI::Instance()->shopShowControll.get();
+  ASSERT_NE(pages, nullptr);
+  // The shipped table: type 1 has a video pack (0), three coin packs and endless stamina (4).
+  pages->ShowShop(1);
+  Frames(1);
+  EXPECT_EQ(listed(), (std::vector<int>{0, 1, 2, 3, 4}));
+  pages->ShowShop(addGiftItem::kEveryPack);
+  Frames(1);
+  const std::vector<int> every = listed();
+  EXPECT_EQ(std::count(every.begin(), every.end(), 0), 0) << "no video packs on the whole list";
+  EXPECT_EQ(std::count(every.begin(), every.end(), 17), 0) << "version 120 is never listed";
+  EXPECT_EQ(std::count(every.begin(), every.end(), 19), 1) << "no ads is for sale";
+  // Bought out or owned: gone the next time the page is built.
+  Base::setShopData(12, 1);
+  mc::setPrefs("NoAds", 1);
+  pages->ShowShop(addGiftItem::kEveryPack);
+  Frames(1);
+  const std::vector<int> later = listed();
+  EXPECT_EQ(std::count(later.begin(), later.end(), 12), 0);
+  EXPECT_EQ(std::count(later.begin(), later.end(), 19), 0);
+  mc::setPrefs("NoAds", 0);
+
+  struct Case {
+    int type, packType, version, limit, bought, seead;
+    bool listed;
+  } cases[] = {{2, 2, 121, 0, 0, 1, true},  {2, 2, 120, 0, 0, 0, false}, {-1, 2, 121, 0, 0, 1, false},
+               {-1, 4, 121, 0, 0, 0, false}, {3, 3, 121, 2, 1, 0, true}, {3, 3, 121, 2, 2, 0, false}};
+  for (const Case& c : cases) {
+    Base::shopDatas[5] = c.bought;
+    EXPECT_EQ(addGiftItem::Listed(c.type, c.packType, c.version, c.limit, 5, c.seead), c.listed)
+        << c.type << " " << c.packType << " " << c.version << " " << c.limit << " " << c.bought;
+  }
+  Base::shopDatas[5] = 0;
+}
+
+TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
+  ASSERT_TRUE(LoadGameScene());
+  // 100 coins for 5 crowns, with 3 crowns and then with 5.
+  initGiftItem1* crowns = entry(pack(15, 3, {{GiftItemType::Coin, 100}}, {0, 0, 0, 5, 0}));
+  EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
+  EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
+  mc::setPrefs("crown", 3);
+  mc::setPrefs("coin", 0);
+  crowns->Buy();
+  EXPECT_EQ(Base::currentCrown, 3);
+  EXPECT_EQ(Base::currentCoin, 0);
+  EXPECT_FALSE(UI::Shown(UI::Instance()->messagebox)) << "nothing is shown";
+  mc::setPrefs("crown", 5);
+  crowns->Buy();
+  EXPECT_EQ(Base::currentCrown, 0);
+  EXPECT_EQ(Base::currentCoin, 100);
+
+  // Two kinds: no count, the icon of the first in column order.
+  initGiftItem1* mixed = entry(pack(12, 3, {{GiftItemType::Revive, 10}, {GiftItemType::Coin, 2000}}, {1.99f}));
+  EXPECT_EQ(text(mixed->gameObject()->FindChild("count")), "");
+  EXPECT_EQ(text(mixed->gameObject()->FindChild("money")), "$1.99");
+  engine::GameObject* icons = mixed->gameObject()->FindChild("itemIcon");
+  ASSERT_EQ(icons->childCount(), 1);
+  EXPECT_EQ(icons->GetChild(0)->GetComponent<engine::Image>()->sprite, "icon_coin");
+
+  // "skin" 1 is skin id 0: no icon (index -1), but it is granted and worn.
+  Base::SetSkinData(0, false);
+  initGiftItem1* skin = entry(pack(16, 3, {{GiftItemType::Skin, 1}}));
+  EXPECT_EQ(skin->gameObject()->FindChild("itemIcon")->childCount(), 0);
+  skin->Buy();  // no price at all: free
+  EXPECT_TRUE(Base::hasGotSkin(0));
+  EXPECT_EQ(Base::currentSkin, 0);
+
+  // Paid in stamina.
+  mc::setPrefs("spirit", 6);
+  entry(pack(9, 2, {{GiftItemType::Revive, 3}}, {0, 0, 0, 0, 5}))->Buy();
+  EXPECT_EQ(Base::currentSpirit, 1);
+}
+
+TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
+  Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
+  Prefs::SetFloat(TimeCountDownShowGift::kTimePass, 880.0f);
+  ASSERT_TRUE(LoadGameScene());
+  engine::GameObject* offer = engine::World::Current().Find("GiftOffer", true);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(offer->activeSelf()) << "it comes up by itself on the main screen";
+  auto* countdown = offer->GetComponent<TimeCountDownShowGift>();
+  Frames(60);
+  EXPECT_NEAR(Prefs::GetFloat(TimeCountDownShowGift::kTimePass), 881.0f, 0.1f) << "stored as it runs";
+  EXPECT_EQ(text(countdown->timeLeft.get()),
+            TimeCountDownShowGift::TimeSpan((long long)(900.0f - Prefs::GetFloat(TimeCountDownShowGift::kTimePass))));
+  EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut_600"), 1);
+  Frames(20 * 60);
+  EXPECT_FALSE(offer->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut"), 1);
+  // The next launch offers it no more.
+  ASSERT_TRUE(LoadGameScene());
+  EXPECT_FALSE(engine::World::Current().Find("GiftOffer", true)->activeSelf());
+  EXPECT_FALSE(engine::World::Current().Find("GiftOfferButton", true)->activeSelf());
+
+  // A launch after one of its packs was bought: over too.
+  Prefs::SetFloat(TimeCountDownShowGift::kTimePass, 10.0f);
+  Prefs::SetInt("2018.11.7GiftTimeOut", 0);
+  Prefs::SetInt("2018.11.7GiftShowFlag", 0);
+  Base::setShopData(18, 1);
+  ASSERT_TRUE(LoadGameScene());
+  Frames(2);
+  EXPECT_FALSE(engine::World::Current().Find("GiftOffer", true)->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut"), 1);
+}
+
+TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
+  testrun::TempDir dir;
+  ASSERT_TRUE(Prefs::Open(dir / "save.db"));
+  ASSERT_TRUE(store::SandboxStore::Open(dir / "save.db.store.db"));
+  Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
+  Prefs::SetInt("isFirstPlay", 0);
+  ASSERT_TRUE(LoadGameScene());
+  IapManger* iap = IapManger::instance();
+  ASSERT_NE(iap, nullptr);
+  // Before the store answered.
+  Debug::_logList.clear();
+  iap->BuyProductID("com.ringfall.coins_500");
+  EXPECT_EQ(Debug::_logList.back(), "BuyProductID FAIL. Not initialized.");
+  for (int i = 0; i < 120 && !IapManger::IsInitialized(); ++i) {
+    Frames(1);
+    store::SandboxStore::WaitIdle();
+  }
+  ASSERT_TRUE(IapManger::IsInitialized());
+  // Every pack with a product id is registered, trimmed; the rest are not.
+  std::vector<std::string> ids;
+  for (const store::Product& p : store::SandboxStore::Products()) ids.push_back(p.id);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "com.ringfall.infinite_stamina"), 1) << "blanks around it are trimmed";
+  EXPECT_EQ(ids.size(), 9u);
+
+  // A consumable bought twice in a row: two purchases, each granted once.
+  mc::setPrefs("coin", 0);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    iap->BuyProductID("com.ringfall.coins_500");
+    Frames(1);
+    ASSERT_TRUE(store::SandboxStore::Buy());
+    for (int i = 0; i < 120 && store::SandboxStore::Sheet(); ++i) {
+      Frames(1);
+      store::SandboxStore::WaitIdle();
+    }
+    Frames(2);
+    EXPECT_EQ(Base::currentCoin, 500 * round);
+    EXPECT_EQ(Base::shopDatas[11], round);
+  }
+  std::vector<store::StoreTransaction> done = store::SandboxStore::Transactions();
+  ASSERT_EQ(done.size(), 2u);
+  for (const auto& t : done) {
+    EXPECT_EQ(t.state, store::TransactionState::Acknowledged);
+    EXPECT_EQ(Prefs::GetInt(IapManger::kGrantedKey + t.id), 1) << "the record goes with the goods";
+  }
+  // Delivered again (as after a kill before the acknowledgement): not granted twice.
+  store::PurchaseEventArgs again;
+  again.purchasedProduct.id = "com.ringfall.coins_500";
+  again.purchasedProduct.transactionId = done[0].id;
+  EXPECT_EQ(IapManger::ProcessPurchase(again), store::PurchaseProcessingResult::Complete);
+  EXPECT_EQ(Base::currentCoin, 1000);
+  // Two packs on one product: the first in table order is granted.
+  GiftItemConfigInstanceCSV twin = pack(5, 3, {{GiftItemType::Crown, 50}}, {0.99f});
+  twin.strStoreType = "com.ringfall.coins_500";
+  GiftShopConfig::instance()->_Gifts.push_back(twin);
+  again.purchasedProduct.transactionId = "t-twin";
+  IapManger::ProcessPurchase(again);
+  EXPECT_EQ(Base::currentCoin, 1500);
+  EXPECT_EQ(Base::shopDatas[5], 0);
+  // A product no pack names: acknowledged, nothing granted.
+  store::PurchaseEventArgs stray;
+  stray.purchasedProduct.id = "com.ringfall.unknown";
+  stray.purchasedProduct.transactionId = "t-stray";
+  EXPECT_EQ(IapManger::ProcessPurchase(stray), store::PurchaseProcessingResult::Complete);
+  EXPECT_EQ(Base::currentCoin, 1500);
+}
