@@ -172,7 +172,7 @@ void Step() {
     return;
   }
   // Boxes that open by themselves over the main screen are closed first, as a player would.
-  for (const char* name : {"messageYes", "messageClose", "SevenDayClose", "HellClose", "ContinueButton", "StartButton"})
+  for (const char* name : {"messageYes", "messageClose", "SevenDayClose", "HellClose", "GiftOfferClose", "ContinueButton", "StartButton"})
     if (engine::GameObject* g = shownNamed(name)) {
       tap(g);
       return;

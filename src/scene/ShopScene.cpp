@@ -118,9 +118,10 @@ void BuildShopPage(UI& u, GameObject* switcher) {
 
 namespace GameScene {
 
-void BuildGiftOffer(UI& u, GameObject* canvas, GameObject* mainScreen) {
+void BuildGiftOffer(UI& u, GameObject* mainScreen) {
   using namespace GameScene::widgets;
-  GameObject* host = panel("GiftOfferHost", canvas, true);
+  // Part of the main screen: it goes when play begins, and its time on screen stops with it.
+  GameObject* host = panel("GiftOfferHost", mainScreen, true);
   GameObject* box = panel("GiftOffer", host, false);
   dim(box);
   GameObject* c = card("card", box, {960, 860});

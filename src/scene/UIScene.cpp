@@ -300,7 +300,7 @@ void BuildScreens(engine::GameObject* canvas, Base* base) {
   buildSecondBoxes(*u, canvas);
   buildPopups(*u, canvas);
   BuildHellBox(*u, canvas);
-  BuildGiftOffer(*u, canvas, u->mainScence.get());
+  BuildGiftOffer(*u, u->mainScence.get());
   BuildSevenDay(canvas, u->mainScence.get());
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);

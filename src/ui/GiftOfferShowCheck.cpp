@@ -13,7 +13,10 @@ bool GiftOfferShowCheck::Available() {
 
 void GiftOfferShowCheck::Start() {
   UI::Show(button, Available());
-  if (!Available() || mc::go2Next || mc::stat != userstat::WAITTING) return;
+  // Between games only: the first screen of a launch belongs to the player (and the daily page).
+  const bool firstScreen = !sawAScene_;
+  sawAScene_ = true;
+  if (firstScreen || !Available() || mc::go2Next || mc::stat != userstat::WAITTING) return;
   if (Prefs::GetInt("2018.11.7GiftShowFlag") != 0) return;
   Open();
 }

@@ -1,5 +1,6 @@
-// When the time-limited offer comes up by itself: on the main screen, once the offer is unlocked,
-// at most once between two wins, until its time on screen is used up.
+// When the time-limited offer comes up by itself: on the main screen between games (not the first
+// of a launch), once the offer is unlocked, at most once between two wins, until its time on
+// screen is used up.
 #pragma once
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -14,4 +15,7 @@ class GiftOfferShowCheck : public engine::ComponentT<GiftOfferShowCheck> {
   static bool Available();
   // Shows the box with its two packs.
   void Open();
+
+ private:
+  static inline bool sawAScene_ = false;  // a main screen was shown in this process
 };

@@ -149,7 +149,9 @@ TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
   ASSERT_TRUE(LoadGameScene());
   engine::GameObject* offer = engine::World::Current().Find("GiftOffer", true);
   ASSERT_NE(offer, nullptr);
-  EXPECT_TRUE(offer->activeSelf()) << "it comes up by itself on the main screen";
+  ASSERT_TRUE(LoadGameScene());  // back on the main screen after a game
+  offer = engine::World::Current().Find("GiftOffer", true);
+  EXPECT_TRUE(offer->activeSelf()) << "it comes up by itself on the main screen between games";
   auto* countdown = offer->GetComponent<TimeCountDownShowGift>();
   Frames(60);
   EXPECT_NEAR(Prefs::GetFloat(TimeCountDownShowGift::kTimePass), 881.0f, 0.1f) << "stored as it runs";
