@@ -37,15 +37,18 @@ const std::string& storePath() {
   return store.path;
 }
 
-bool openStore(benchmark::State& state) {
+// As the game opens its save (held for the session) unless told otherwise.
+bool openStore(benchmark::State& state, bool exclusive = true) {
   engine::Log::SetEcho(false);
-  if (Prefs::Open(storePath())) return true;
+  if (Prefs::Open(storePath(), exclusive)) return true;
   state.SkipWithError("cannot open a store file");
   return false;
 }
 
+// Budget: median ≤ 15 us (the game's exclusive session); range 0 measures a file shared with
+// other processes, as the tests open it.
 void BM_SetInt(benchmark::State& state) {
-  if (!openStore(state)) return;
+  if (!openStore(state, state.range(0) != 0)) return;
   std::vector<double> micros;
   micros.reserve(1 << 20);
   int value = 0;
@@ -63,7 +66,7 @@ void BM_SetInt(benchmark::State& state) {
   }
   Prefs::Close();
 }
-BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetInt)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BatchCommit(benchmark::State& state) {
   if (!openStore(state)) return;

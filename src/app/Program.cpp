@@ -117,7 +117,8 @@ int RunProgram(const std::vector<std::string>& args) {
   ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
-  if (!engine::Prefs::Open(store)) engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
+  // The save file is this game's own while it runs.
+  if (!engine::Prefs::Open(store, true)) engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 

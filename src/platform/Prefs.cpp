@@ -120,7 +120,7 @@ Attach classify(int rc) {
 
 // Opens the file into s.db with its statements prepared and its rows loaded into s.values.
 // On failure s is left detached and `why` says what went wrong.
-Attach attach(Store& s, const std::string& path, std::string& why, Outbox& out) {
+Attach attach(Store& s, const std::string& path, bool exclusive, std::string& why, Outbox& out) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -135,6 +135,9 @@ Attach attach(Store& s, const std::string& path, std::string& why, Outbox& out) 
   if (rc != SQLITE_OK) return fail(rc, "cannot open");
   // Long enough to ride out another tool's short write, short enough not to stall a frame for long.
   sqlite3_busy_timeout(db, 250);
+  // Held for the whole session: no lock calls on each write, and the wal-index lives in memory.
+  // Set before the first read, which is when a WAL file is first opened.
+  if (exclusive) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
   // Closing must not fold a bad file's log into it before we move both aside.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -330,7 +333,7 @@ void set(const std::string& key, Value v) {
 
 }  // namespace
 
-bool Prefs::Open(const std::string& path) {
+bool Prefs::Open(const std::string& path, bool exclusive) {
   Store& s = store();
   Outbox out;
   std::lock_guard lock(s.mutex);
@@ -347,12 +350,12 @@ bool Prefs::Open(const std::string& path) {
   const bool existed = fs::exists(file, ec);
 
   std::string why;
-  Attach result = attach(s, path, why, out);
+  Attach result = attach(s, path, exclusive, why, out);
   if (result == Attach::Unusable && existed && fs::is_regular_file(file, ec)) {
     const std::string aside = setAside(path, out);
     if (!aside.empty()) {
       out.Error(path + " is unusable (" + why + "); moved it to " + aside + " and started an empty store");
-      result = attach(s, path, why, out);
+      result = attach(s, path, exclusive, why, out);
     }
   }
   if (result != Attach::Ok) {

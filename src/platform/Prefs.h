@@ -23,7 +23,9 @@ class Prefs {
 
   // Opens or creates the file. A corrupt or unusable file is moved aside and replaced by an
   // empty store. Returns false only if no file could be used; the store then lives in memory.
-  static bool Open(const std::string& path);
+  // Exclusive keeps the file to this process until Close: half the cost of a write, and a
+  // second process that tries the file gets none (it falls back to memory, as above).
+  static bool Open(const std::string& path, bool exclusive = false);
   // Closes the file; the in-memory values are dropped.
   static void Close();
   // A fresh empty store with no file.

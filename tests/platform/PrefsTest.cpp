@@ -293,24 +293,45 @@ TEST_F(PrefsTest, UnusableFileIsMovedAsideAndReplaced) {
 }
 
 TEST_F(PrefsTest, WriteSurvivesAProcessKilledRightAfterIt) {
-  Prefs::Close();  // the child must not inherit an open connection
+  for (bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive ? "held for the session" : "shared");
+    Prefs::Close();  // the child must not inherit an open connection
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      if (!Prefs::Open(path_, exclusive)) _exit(1);
+      Prefs::SetInt("score", 41);
+      Prefs::SetInt("score", exclusive ? 43 : 42);
+      Prefs::SetString("name", "kept");
+      kill(getpid(), SIGKILL);
+      _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("score"), exclusive ? 43 : 42);
+    EXPECT_EQ(Prefs::GetString("name"), "kept");
+  }
+}
+
+TEST_F(PrefsTest, AFileHeldForASessionRefusesASecondProcess) {
+  ASSERT_TRUE(Prefs::Open(path_, true));
+  Prefs::SetInt("score", 7);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    if (!Prefs::Open(path_)) _exit(1);
-    Prefs::SetInt("score", 41);
-    Prefs::SetInt("score", 42);
-    Prefs::SetString("name", "kept");
-    kill(getpid(), SIGKILL);
-    _exit(2);
+    // A second game on the same save keeps its progress in memory rather than share the file.
+    Prefs::OpenInMemory();
+    _exit(Prefs::Open(path_, true) ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-
-  ASSERT_TRUE(Prefs::Open(path_));
-  EXPECT_EQ(Prefs::GetInt("score"), 42);
-  EXPECT_EQ(Prefs::GetString("name"), "kept");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second opener was refused";
+  Prefs::SetInt("score", 8);
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Prefs::GetInt("score"), 8);
 }
 
 TEST_F(PrefsTest, FailedWriteIsLoggedAndStillHeldInMemory) {
