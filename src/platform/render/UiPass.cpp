@@ -109,7 +109,7 @@ void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
 }
 
 void Renderer::Impl::drawCanvases() {
-  std::vector<Canvas*> canvases = World::Current().FindObjectsOfType<Canvas>();
+  std::vector<Canvas*> canvases = Canvas::Shown();
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                 [](Canvas* c) { return !c->enabled() || !isRootCanvas(c->gameObject()); }),
                  canvases.end());
