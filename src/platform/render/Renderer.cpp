@@ -12,7 +12,8 @@
 
 namespace engine::render {
 namespace {
-constexpr int kAtlasSize = 2048;
+// The widget atlas: a screen's labels and icons usually fit the first size.
+constexpr int kAtlasFirstSize = 512, kAtlasMaxSize = 2048;
 
 void setupUiVao(GLuint vao, GLuint vbo) {
   gl::BindVertexArray(vao);
@@ -167,7 +168,7 @@ bool Renderer::Init(int width, int height) {
   }
   gl::BindVertexArray(0);
 
-  if (!d.atlas.Create(kAtlasSize)) {
+  if (!d.atlas.Create(kAtlasFirstSize, kAtlasMaxSize)) {
     d.error = "cannot create the widget atlas";
     Shutdown();
     return false;
@@ -196,6 +197,7 @@ void Renderer::Shutdown() {
     if (*v) gl::DeleteVertexArrays(1, v), *v = 0;
   d.atlas.Destroy();
   d.destroyTarget();
+  if (d.inFlight) gl::DeleteSync(d.inFlight), d.inFlight = nullptr;
   d.ready = false;
 }
 
@@ -277,6 +279,16 @@ void Renderer::DrawFrame() {
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    // Nothing swaps an offscreen target, so nothing holds the loop back as a window's swap does:
+    // a software driver would queue frame upon frame (and the buffers each one uses). One frame
+    // is let run while the next is prepared, no more.
+    if (d.inFlight) {
+      gl::ClientWaitSync(d.inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5) * 1000 * 1000 * 1000);
+      gl::DeleteSync(d.inFlight);
+    }
+    d.inFlight = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl::Flush();
   }
   if (d.frame % 120 == 0) d.collectGarbage();
 }

@@ -17,8 +17,9 @@
 namespace engine::render {
 namespace {
 
-constexpr int kEvictAfterFrames = 600;
-constexpr size_t kCacheBytes = size_t(48) << 20;
+// Labels on screen are used every frame; ones that changed (a score) go a few seconds later.
+constexpr int kEvictAfterFrames = 180;
+constexpr size_t kCacheBytes = size_t(8) << 20;
 
 const char* kDejaVuDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
 // Faces tried in turn for what the family lacks: the CJK face first, then one with Hangul
@@ -170,7 +171,13 @@ struct TextRenderer::Impl {
   std::string defaultFamily = "DejaVuSans";
   bool ttfOpen = false;
   bool warnedNoFont = false;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // (path + style, size)
+  // Open faces by (path + style, size), with the frame each was last used in: fitting a label
+  // tries many sizes, and every face open holds memory, so unused sizes are closed again.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<std::string, int>, OpenFont> fonts;
 
   struct CacheEntry {
     TextBitmap bitmap;
@@ -194,11 +201,14 @@ struct TextRenderer::Impl {
     if (path.empty()) return nullptr;
     auto key = std::make_pair(path + (synthBold ? "#b" : ""), size);
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) {
+      it->second.lastUsed = frame;
+      return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (f && synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     if (!f) Log::Warning(std::string("text: cannot open font ") + path + ": " + TTF_GetError());
-    fonts[key] = f;
+    fonts[key] = {f, frame};
     return f;
   }
 
@@ -434,9 +444,22 @@ struct TextRenderer::Impl {
     }
   }
 
+  // Between frames only: a layout holds its faces while it runs. A face that failed to open
+  // stays listed, so it is not tried (and warned about) again.
+  void closeUnusedFonts() {
+    for (auto it = fonts.begin(); it != fonts.end();) {
+      if (it->second.font && frame - it->second.lastUsed > kEvictAfterFrames) {
+        TTF_CloseFont(it->second.font);
+        it = fonts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
   void closeFonts() {
     for (auto& [k, f] : fonts)
-      if (f) TTF_CloseFont(f);
+      if (f.font) TTF_CloseFont(f.font);
     fonts.clear();
   }
 };
@@ -575,6 +598,7 @@ std::string TextRenderer::VisibleText(const std::string& text) {
 void TextRenderer::BeginFrame() {
   ++impl_->frame;
   if (impl_->frame % 60 == 0 || impl_->cacheBytes > kCacheBytes) impl_->evict(false);
+  if (impl_->frame % 60 == 0) impl_->closeUnusedFonts();
 }
 
 int TextRenderer::rasterizations() const { return impl_->rasterized; }
