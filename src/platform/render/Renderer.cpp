@@ -30,6 +30,29 @@ void setupUiVao(GLuint vao, GLuint vbo) {
 }
 }  // namespace
 
+bool Renderer::Impl::buildMeshProgram(bool pixel) {
+  MeshProgram& m = pixel ? pixelLit : vertexLit;
+  if (m.prog) return true;
+  std::string err;
+  GLuint p = BuildProgram(ShaderKind::Mesh, es, &err, pixel ? "" : "#define RF_VERTEX_LIGHTING\n");
+  if (!p) {
+    error = std::string(pixel ? "mesh" : "vertex-lit mesh") + " shader: " + err;
+    return false;
+  }
+  auto loc = [p](const char* n) { return gl::GetUniformLocation(p, n); };
+  m = {p, loc("uViewProj"), loc("uAmbient"), loc("uToLight"), loc("uLightColor"), loc("uEye"), loc("uTex"), loc("uTexRect"),
+       loc("uTextured")};
+  return true;
+}
+
+const Renderer::Impl::MeshProgram& Renderer::Impl::meshProgram() {
+  if (!buildMeshProgram(perPixel != 0)) {
+    Log::Error("render: " + error);
+    perPixel = perPixel ? 0 : 1;  // the other one was built at Init
+  }
+  return perPixel ? pixelLit : vertexLit;
+}
+
 bool Renderer::Impl::createTarget() {
   GLint maxSamples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -108,9 +131,7 @@ bool Renderer::Init(int width, int height) {
     GLuint* prog;
     const char* name;
     const char* defines;
-  } wants[] = {{ShaderKind::Mesh, &d.pixelLit.prog, "mesh", ""},
-               {ShaderKind::Mesh, &d.vertexLit.prog, "vertex-lit mesh", "#define RF_VERTEX_LIGHTING\n"},
-               {ShaderKind::Particle, &d.particleProg, "particle", ""},
+  } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
                {ShaderKind::Ui, &d.uiProg, "ui", ""},
                {ShaderKind::Background, &d.backgroundProg, "background", ""}};
   for (auto& w : wants) {
@@ -122,12 +143,12 @@ bool Renderer::Init(int width, int height) {
       return false;
     }
   }
-  auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-  for (Impl::MeshProgram* m : {&d.pixelLit, &d.vertexLit}) {
-    GLuint p = m->prog;
-    *m = {p, loc(p, "uViewProj"), loc(p, "uAmbient"), loc(p, "uToLight"), loc(p, "uLightColor"), loc(p, "uEye"),
-          loc(p, "uTex"), loc(p, "uTexRect"), loc(p, "uTextured")};
+  // Only the lighting in use is compiled; each program a software driver builds costs memory.
+  if (!d.buildMeshProgram(d.perPixel != 0)) {
+    Shutdown();
+    return false;
   }
+  auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   d.particleU = {loc(d.particleProg, "uViewProj")};
   d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
@@ -187,7 +208,7 @@ bool Renderer::Init(int width, int height) {
 void Renderer::Shutdown() {
   Impl& d = *impl_;
   if (!gl::DeleteProgram) return;  // never initialised
-  if (!d.pixelLit.prog && !d.ready && !d.drawFbo && !d.instanceVbo) return;
+  if (!d.pixelLit.prog && !d.vertexLit.prog && !d.ready && !d.drawFbo && !d.instanceVbo) return;
   d.releaseMeshes();
   for (GLuint* p : {&d.pixelLit.prog, &d.vertexLit.prog, &d.particleProg, &d.uiProg, &d.backgroundProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;

@@ -64,7 +64,9 @@ struct Renderer::Impl {
   };
   MeshProgram pixelLit, vertexLit;
   int perPixel = -1;  // -1: decide from the GPU
-  const MeshProgram& meshProgram() const { return perPixel ? pixelLit : vertexLit; }
+  // The lighting in use, built on first use; false (with the error) when it won't compile.
+  bool buildMeshProgram(bool pixel);
+  const MeshProgram& meshProgram();
   struct {
     GLint viewProj;
   } particleU{};

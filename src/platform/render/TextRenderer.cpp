@@ -190,10 +190,13 @@ struct TextRenderer::Impl {
   uint64_t nextId = 1;
   int rasterized = 0;
 
-  // The faces for one layout: the family's regular and bold, then the fallbacks'.
+  // The faces for one layout: the family's regular and bold, then the fallbacks', which are
+  // opened only when a glyph needs them (most text never does, and the CJK face is large).
   struct Faces {
     TTF_Font* regular = nullptr;
     TTF_Font* bold = nullptr;
+    int size = 0;
+    bool fallbacksOpen = false;
     std::vector<std::pair<TTF_Font*, TTF_Font*>> fallbacks;  // regular, bold
   };
 
@@ -212,32 +215,41 @@ struct TextRenderer::Impl {
     return f;
   }
 
+  void openFallbacks(Faces& f) {
+    if (f.fallbacksOpen) return;
+    f.fallbacksOpen = true;
+    for (const Family& fb : fallbacks) {
+      TTF_Font* r = open(fb.regular, f.size, false);
+      if (!r) continue;
+      TTF_Font* b = fb.bold.empty() ? open(fb.regular, f.size, true) : open(fb.bold, f.size, false);
+      f.fallbacks.push_back({r, b ? b : r});
+    }
+  }
+
   Faces faces(const TextStyle& s) {
     Faces f;
-    int size = std::clamp(s.size, 1, 512);
+    f.size = std::clamp(s.size, 1, 512);
     auto it = families.find(s.font);
     if (it == families.end()) it = families.find(defaultFamily);
     if (it != families.end()) {
-      f.regular = open(it->second.regular, size, false);
-      f.bold = it->second.bold.empty() ? open(it->second.regular, size, true) : open(it->second.bold, size, false);
+      f.regular = open(it->second.regular, f.size, false);
+      f.bold = it->second.bold.empty() ? open(it->second.regular, f.size, true) : open(it->second.bold, f.size, false);
       if (!f.bold) f.bold = f.regular;
     }
-    for (const Family& fb : fallbacks) {
-      TTF_Font* r = open(fb.regular, size, false);
-      if (!r) continue;
-      TTF_Font* b = fb.bold.empty() ? open(fb.regular, size, true) : open(fb.bold, size, false);
-      f.fallbacks.push_back({r, b ? b : r});
-    }
-    if (!f.regular && !f.fallbacks.empty()) {
-      f.regular = f.fallbacks[0].first;
-      f.bold = f.fallbacks[0].second;
+    if (!f.regular) {
+      openFallbacks(f);
+      if (!f.fallbacks.empty()) {
+        f.regular = f.fallbacks[0].first;
+        f.bold = f.fallbacks[0].second;
+      }
     }
     return f;
   }
 
-  static TTF_Font* pick(const Faces& f, char32_t cp, bool bold) {
+  TTF_Font* pick(Faces& f, char32_t cp, bool bold) {
     TTF_Font* primary = bold ? f.bold : f.regular;
     if (!primary || cp == '\n' || TTF_GlyphIsProvided32(primary, Uint32(cp))) return primary;
+    openFallbacks(f);
     for (auto& [r, b] : f.fallbacks)
       if (TTF_GlyphIsProvided32(bold ? b : r, Uint32(cp))) return bold ? b : r;
     return primary;  // drawn as the family's missing-glyph box
@@ -583,7 +595,7 @@ int TextRenderer::MissingGlyphs(const std::string& text, const TextStyle& style)
   int missing = 0;
   for (const Glyph& g : parse(text, style.color, style.bold, style.richText)) {
     if (g.cp == ' ' || g.cp == '\n' || g.cp == '\t') continue;
-    TTF_Font* font = Impl::pick(f, g.cp, g.bold);
+    TTF_Font* font = impl_->pick(f, g.cp, g.bold);
     if (!font || !TTF_GlyphIsProvided32(font, Uint32(g.cp))) ++missing;
   }
   return missing;
