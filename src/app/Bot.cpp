@@ -69,7 +69,16 @@ void tap(engine::GameObject* widget) {
 constexpr std::array<const char*, 6> kClosers = {"messageYes", "messageClose", "SevenDayClose", "HellClose",
                                                  "ContinueButton", "StartButton"};
 constexpr size_t kRestartMenu = kClosers.size(), kRestartButton = kClosers.size() + 1, kNamed = kClosers.size() + 2;
-const char* nameOf(size_t i) { return i < kClosers.size() ? kClosers[i] : i == kRestartMenu ? "restartMenu" : "restartBTN"; }
+const std::string& nameOf(size_t i) {
+  static const std::array<std::string, kNamed> names = [] {
+    std::array<std::string, kNamed> n;
+    for (size_t k = 0; k < kClosers.size(); ++k) n[k] = kClosers[k];
+    n[kRestartMenu] = "restartMenu";
+    n[kRestartButton] = "restartBTN";
+    return n;
+  }();
+  return names[i];
+}
 
 // The objects of those names, looked up again on each scene load and every half second (a box
 // made later is found then), so a frame only checks whether one of them is shown.
