@@ -1,12 +1,19 @@
-// One frame of play: the physics steps, every per-frame update and the after-all-updates step,
-// with the ball bouncing on the tower of level 1 and of level 1,000.
-// Budget: median below 50 µs, and level 1,000 within 1.2 × level 1.
+// Real frames of play at level 1 and level 1,000, driven by the bot through the pointer as a
+// player would: the start tap, turning, passing and smashing layers, winning, and, every other
+// round, dying and the restart with its reload. Each timed frame is the bot's step plus one frame
+// of the loop (physics, every update, the reload when one is due), without drawing.
+//
+// Goals (this machine's class, 15 cores or pinned to 2):
+//   frame_p99_us   ≤ 300 at level 1,000, and no frame (frame_max_us) over 1,000;
+//   restart_ms     ≤ 2: the reload frame and the two level-start frames after it, median;
+//   level 1,000 frames within 1.2 × level 1's (median).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Options.h"
 #include "ball/mc.h"
 #include "platform/Engine.h"
@@ -17,52 +24,95 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/WallClock.h"
 #include "platform/World.h"
+#include "platform/services/AdServices.h"
 #include "scene/GameScene.h"
 #include "tower/Base.h"
 
 namespace {
-void frame(benchmark::State& state) {
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  auto at = v.begin() + std::ptrdiff_t(std::min(v.size() - 1, size_t(p * double(v.size()))));
+  std::nth_element(v.begin(), at, v.end());
+  return *at;
+}
+
+void play(benchmark::State& state) {
+  const int level = int(state.range(0));
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   engine::Prefs::OpenInMemory();
   engine::Prefs::SetInt("currentSpirit", 5);
   engine::Prefs::SetInt("isFirstPlay", 0);
-  engine::Prefs::SetInt("currentLevel", int(state.range(0)));
+  engine::Prefs::SetInt("currentLevel", level);
+  engine::Prefs::SetString("lastrewards", "2026#3#7#0#0");  // today's login is counted: no box
   engine::Time::SetFixedFrameTime(1.0f / 60.0f);
+  engine::WallClock::SetLocal("2026-03-07T10:00:00");
+  engine::Random::InitState(42);
+  // The play state that outlives scenes starts afresh for each level.
+  mc::go2Next = mc::NextProcess = false;
+  mc::nextRewards = -1;
+  mc::stat = mc::statbak = userstat::WAITTING;
+  mc::score = 0;
+  Base::GameMode = 0;
   engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   engine::Physics::Install();
   engine::SceneManager::LoadNow(0);
-  engine::Engine::Frame();
-  engine::Random::InitState(42);
-  Base* base = Base::Instance();
-  mc* ball = mc::Instance();
-  if (!base || !ball) {
-    state.SkipWithError("no game scene");
-    return;
-  }
-  base->StartGame();
-  ball->isGameStarted = true;
-  // Untouched, the ball keeps bouncing on the first layer: a steady frame of play.
-  for (int i = 0; i < 120; ++i) engine::Engine::Frame();
-  std::vector<double> us;
+
+  std::vector<double> us, restarts;
+  int wins = 0, deaths = 0;
+  Bot::SetMode(Bot::Mode::Lose);  // the first round ends in a death, the next in a win, and so on
+  int loads = engine::SceneManager::loadCount(), sinceLoad = -1;
+  double restart = 0.0;
   for (auto _ : state) {
+    const userstat before = mc::stat;
     auto t0 = std::chrono::steady_clock::now();
+    Bot::Step();
     engine::Engine::Frame();
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    const double t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    us.push_back(t);
+    // The reload frame and the two after it make a restart.
+    if (engine::SceneManager::loadCount() != loads) {
+      loads = engine::SceneManager::loadCount();
+      sinceLoad = 0;
+      restart = t;
+    } else if (sinceLoad >= 0 && ++sinceLoad <= 2) {
+      restart += t;
+      if (sinceLoad == 2) restarts.push_back(restart / 1000.0);
+    }
+    // Turns: lose a round, then win one; a win puts the level back so it is played again.
+    state.PauseTiming();
+    if (mc::stat == userstat::DEAD && before != userstat::DEAD) {
+      ++deaths;
+      Bot::SetMode(Bot::Mode::Win);  // which taps the restart
+    }
+    if (Base::currentLevel != level) {
+      ++wins;
+      Base::currentLevel = level;
+      engine::Prefs::SetInt("currentLevel", level);
+      Bot::SetMode(Bot::Mode::Lose);
+    }
+    state.ResumeTiming();
   }
-  if (!us.empty()) {
-    auto mid = us.begin() + std::ptrdiff_t(us.size() / 2);
-    std::nth_element(us.begin(), mid, us.end());
-    state.counters["median_us"] = *mid;
-  }
-  state.counters["layers"] = double(base->platforms.size());
-  state.counters["stat"] = double(int(mc::stat));
+  Bot::SetMode(Bot::Mode::Off);
+  state.counters["frame_median_us"] = percentile(us, 0.5);
+  state.counters["frame_p99_us"] = percentile(us, 0.99);
+  state.counters["frame_max_us"] = percentile(us, 1.0);
+  state.counters["restart_ms"] = percentile(restarts, 0.5);
+  state.counters["restart_max_ms"] = percentile(restarts, 1.0);
+  state.counters["restarts"] = double(restarts.size());
+  state.counters["wins"] = wins;
+  state.counters["deaths"] = deaths;
+  Base* base = Base::Instance();
+  state.counters["layers"] = base ? double(base->platforms.size()) : 0.0;
+  engine::services::AdServices::Shutdown();
   engine::World::Current().Clear();
 }
 }  // namespace
 
-// Five rounds each, with their median: one round can land on a busy moment.
-BENCHMARK(frame)->Arg(0)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5);
+// Arguments are the 0-based level: 0 is level 1, 999 is level 1,000. 20,000 frames is about
+// five and a half minutes of play.
+BENCHMARK(play)->Arg(0)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
-// One frame of a synthetic tower (layers x 12 ring segments, a ball, a few widgets) drawn at
-// 540x960 through the offscreen driver. Budget: fewer than 100 draw calls, median frame < 8 ms
-// on the software rasteriser.
+// Frames drawn at 540x960 through the offscreen driver (the software rasteriser here).
+//  - BM_GameFrame: the real game scene at level 1 and level 1,000, while the ball plays (the bot
+//    steers between frames, untimed). Goal: median frame ≤ 8 ms on 2 cores (taskset -c 0,1).
+//  - BM_TowerFrame: a synthetic tower (layers x 12 ring segments, a ball, a few widgets).
+//    Goal: fewer than 100 draw calls, median frame < 8 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,7 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
+#include "app/Options.h"
+#include "ball/mc.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/WallClock.h"
+#include "platform/services/AdServices.h"
+#include "scene/GameScene.h"
+#include "tower/Base.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -217,6 +233,67 @@ BENCHMARK(BM_TowerFrame)
     ->Args({110, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+void BM_GameFrame(benchmark::State& state) {
+  Target& t = target();
+  if (!t.ok) {
+    state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
+    return;
+  }
+  Screen::width = kWidth;
+  Screen::height = kHeight;
+  const int level = int(state.range(0));
+  Resources::SetDataFolder(RINGFALL_DATA);
+  Prefs::OpenInMemory();
+  Prefs::SetInt("currentSpirit", 5);
+  Prefs::SetInt("isFirstPlay", 0);
+  Prefs::SetInt("currentLevel", level);
+  Prefs::SetString("lastrewards", "2026#3#7#0#0");
+  Time::SetFixedFrameTime(1.0f / 60.0f);
+  WallClock::SetLocal("2026-03-07T10:00:00");
+  Random::InitState(42);
+  mc::go2Next = mc::NextProcess = false;
+  mc::nextRewards = -1;
+  mc::stat = mc::statbak = userstat::WAITTING;
+  World::Current().Clear();
+  SceneManager::ClearRegistry();
+  GameScene::Register(Options{});
+  Physics::Install();
+  SceneManager::LoadNow(0);
+  Bot::SetMode(Bot::Mode::Win);
+  // Into play: the start tap, the start animation, the first bounces.
+  for (int i = 0; i < 240; ++i) {
+    Bot::Step();
+    Engine::Frame();
+  }
+  for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
+  t.renderer.Finish();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Bot::Step();
+    Engine::Frame();
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    t.renderer.DrawFrame();
+    t.renderer.Finish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  Bot::SetMode(Bot::Mode::Off);
+  if (!ms.empty()) {
+    auto mid = ms.begin() + long(ms.size() / 2);
+    std::nth_element(ms.begin(), mid, ms.end());
+    state.counters["frame_median_ms"] = *mid;
+  }
+  state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
+  state.counters["objects_drawn"] = t.renderer.lastFrameStats().objectsDrawn;
+  state.counters["widgets"] = t.renderer.lastFrameStats().widgets;
+  if (const char* png = std::getenv("RINGFALL_BENCH_PNG")) t.renderer.SavePng(png);
+  services::AdServices::Shutdown();
+  World::Current().Clear();
+}
+// Arguments are the 0-based level: 0 is level 1, 999 is level 1,000.
+BENCHMARK(BM_GameFrame)->ArgName("level")->Arg(0)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // Building a level's tower, from StartGame to the built layer list: level 1 and level 1,000.
-// Budget: median below 2 ms for level 1,000. The store is in memory; the file-store variant adds
-// the cost of the game start's nine committed writes.
+// Goal: median below 2 ms for level 1,000 with the store in memory (the build alone). The
+// file-store variant measures the same build with a store on disk, where the game start really
+// commits six writes: its six counters ("FailCount" … "ADReviveUseCount") are set to 1 before
+// each round (untimed), so each round writes them back to 0 (a write of an unchanged value is
+// skipped, so without this the variant would time the build alone).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -46,6 +49,9 @@ void build(benchmark::State& state, bool fileStore) {
     engine::SceneManager::LoadNow(0);
     Base* base = Base::Instance();
     engine::Random::InitState(42);
+    if (fileStore)
+      for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+        engine::Prefs::SetInt(key, 1);
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     base->StartGame();

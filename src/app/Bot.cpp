@@ -1,155 +1,332 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
 #include "ball/mc.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/services/AdServices.h"
 #include "tower/Base.h"
+#include "tower/LayerPassage.h"
 
 namespace Bot {
 namespace {
+using LayerPassage::Ring;
+
 Mode g_mode = Mode::Off;
 
-enum class Under { Gap, Safe, Deadly };
+// ---------------------------------------------------------------- the finger
 
 struct Finger {
-  bool down = false;      // the pointer is held
+  bool down = false;
   float x = 0, y = 0;
-  int pendingTap = 0;     // frames until the tap's release
-  int stillFrames = 0;    // frames held without moving (a release then leaves no coast)
+  int releaseIn = 0;  // a tap's release, frames from now
 };
 Finger g_finger;
 int g_cooldown = 0;  // frames to let a tapped control do its work (a start animation, a reload)
 
-engine::GameObject* shownNamed(const char* name) {
-  engine::GameObject* g = engine::World::Current().Find(name);
-  return g && g->activeInHierarchy() ? g : nullptr;
+float homeX() { return float(engine::Screen::width) * 0.5f; }
+float homeY() { return float(engine::Screen::height) * 0.7f; }
+
+void press(float x, float y) {
+  engine::Input::Press(x, y);
+  g_finger = {true, x, y, 0};
 }
 
-// Releases a held pointer without a swipe; true when the finger is free.
-bool lift() {
-  if (!g_finger.down) return true;
-  if (g_finger.stillFrames < 5) {
-    ++g_finger.stillFrames;
-    engine::Input::Move(g_finger.x, g_finger.y);
-    return false;
-  }
+// Lifts where it last dragged to: the tower sees no swipe, so nothing coasts.
+void release() {
+  if (!g_finger.down) return;
   engine::Input::Release(g_finger.x, g_finger.y);
   g_finger.down = false;
-  return false;
 }
 
-bool tap(engine::GameObject* widget) {
-  if (!lift()) return true;
-  engine::Rect r = engine::ScreenRectOf(widget);
-  const float x = r.x + r.width * 0.5f, y = r.y + r.height * 0.5f;
-  engine::Input::Press(x, y);
-  g_finger = {true, x, y, 1, 0};
+// A press now and its release on the next step.
+void tap(engine::GameObject* widget) {
+  if (g_finger.down) {
+    release();
+    return;
+  }
+  const engine::Rect r = engine::ScreenRectOf(widget);
+  press(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  g_finger.releaseIn = 1;
   g_cooldown = 45;
-  return true;
 }
 
-// What the ball would meet on a layer if the tower turned by delta degrees more.
-// With a margin, the worst of the ball's width; without, what lies under its middle.
-Under underBall(engine::GameObject* layer, engine::Vec3 ball, float delta, float margin = 13.0f) {
-  Under worst = Under::Gap;
-  for (float off : {-margin, 0.0f, margin}) {
-    // The tower turning by +d moves the ball, seen from the tower, by −d.
-    engine::Vec3 p = engine::Quat::AngleAxis(-(delta + off), engine::Vec3::up()) * engine::Vec3{ball.x, 0, ball.z};
-    p.y = layer->position().y;
-    for (engine::GameObject* seg : layer->children()) {
-      if (!seg->activeInHierarchy()) continue;
-      auto* c = seg->GetComponent<engine::SectorCollider>();
-      if (!c || !c->enabled()) continue;
-      engine::Vec3 local = seg->InverseTransformPoint(p);
-      const float rr = std::sqrt(local.x * local.x + local.z * local.z);
-      if (rr < c->innerRadius || rr > c->outerRadius) continue;
-      if (!c->CoversAngle(engine::SectorCollider::AngleOf(local))) continue;
-      if (seg->tag == "Fail") return Under::Deadly;
-      worst = Under::Safe;
-    }
+// ---------------------------------------------------------------- the controls it closes
+
+// Boxes that open by themselves over the main screen, closed first as a player would, in this order.
+constexpr std::array<const char*, 8> kClosers = {"messageYes",     "messageClose",      "SevenDayClose",
+                                                 "HellClose",      "GiftOfferClose",    "ChanceReviveClose",
+                                                 "ContinueButton", "StartButton"};
+constexpr size_t kRestartMenu = kClosers.size(), kRestartButton = kClosers.size() + 1, kNamed = kClosers.size() + 2;
+const std::string& nameOf(size_t i) {
+  static const std::array<std::string, kNamed> names = [] {
+    std::array<std::string, kNamed> n;
+    for (size_t k = 0; k < kClosers.size(); ++k) n[k] = kClosers[k];
+    n[kRestartMenu] = "restartMenu";
+    n[kRestartButton] = "restartBTN";
+    return n;
+  }();
+  return names[i];
+}
+
+// The objects of those names, looked up again on each scene load and every half second (a box
+// made later is found then), so a frame only checks whether one of them is shown.
+struct Controls {
+  int load = -1;
+  long long foundAt = -1;
+  std::array<std::vector<engine::ObjectRef>, kNamed> byName;
+
+  void refresh() {
+    const int loads = engine::SceneManager::loadCount();
+    if (loads == load && engine::Time::frameCount - foundAt < 30) return;
+    load = loads;
+    foundAt = engine::Time::frameCount;
+    for (auto& list : byName) list.clear();
+    for (engine::GameObject* o : engine::World::Current().Objects())
+      for (size_t i = 0; i < kNamed; ++i)
+        if (o->name == nameOf(i)) byName[i].emplace_back(o);
   }
-  return worst;
+  // The first shown object of that name, in creation order.
+  engine::GameObject* shown(size_t i) const {
+    for (const engine::ObjectRef& ref : byName[i])
+      if (engine::GameObject* g = ref.get(); g && g->activeInHierarchy()) return g;
+    return nullptr;
+  }
+};
+Controls g_controls;
+
+// ---------------------------------------------------------------- what it sees
+
+// One layer as the ball meets it.
+struct Approach {
+  const Ring* ring = nullptr;
+  float angle = 0.0f;         // of the ball's middle, seen from the layer
+  float reach = 0.0f;         // degrees the tower can still turn before the ball is upon it
+  bool harmless = false;      // a deadly spot there doesn't kill (smash, shield, boost)
+};
+
+// The ball over the layer it falls towards, and the layer after that.
+struct Sight {
+  Approach here, below;
+  bool hasBelow = false;
+  bool mayTurn = false;       // far enough above `here` that a turn can't sweep a segment into it
+};
+
+// The two layers looked at last, each read once while it stays the same.
+std::array<Ring, 2> g_rings;
+size_t g_lastRing = 0;
+
+const Ring& ringOf(const engine::GameObject* layer, float pathRadius, float ballRadius) {
+  for (size_t i = 0; i < g_rings.size(); ++i)
+    if (g_rings[i].Current(layer, pathRadius, ballRadius)) return g_rings[g_lastRing = i];
+  g_lastRing = (g_lastRing + 1) % g_rings.size();
+  g_rings[g_lastRing].Read(layer, pathRadius, ballRadius);
+  return g_rings[g_lastRing];
 }
 
-// The turn (degrees) that best suits the mode, preferring small turns.
-float chooseTurn(Base& base, mc& ball, engine::Vec3 pos) {
-  engine::GameObject* next = ball.nextLayer();
-  if (!next) return 0.0f;
-  const size_t after = size_t(ball.currentPlayformId + 1);
-  engine::GameObject* below = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
-  float bestTurn = 0.0f;
-  int bestCost = 1 << 30;
-  for (int step = 0; step <= 120; ++step) {
-    const float d = float((step + 1) / 2) * 3.0f * (step % 2 ? 1.0f : -1.0f);
-    const Under u = underBall(next, pos, d);
-    int cost = 0;
-    if (g_mode == Mode::Win) {
-      cost = u == Under::Gap ? 0 : u == Under::Safe ? 200 : 100000;
-      // A gap over a deadly spot only delays the problem by one layer.
-      if (u == Under::Gap && below && underBall(below, pos, d) == Under::Deadly) cost += 120;
+float ballRadius(const mc& ball) {
+  const engine::GameObject* g = ball.gameObject();
+  const auto* c = g->GetComponent<engine::SphereCollider>();
+  if (!c) return 0.0f;
+  const engine::Vec3 s = g->lossyScale();
+  return c->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+float frameTime() { return engine::Time::deltaTime > 0.0f ? engine::Time::deltaTime : 1.0f / 60.0f; }
+
+// The most the tower turns in a frame, degrees.
+float turnPerFrame(const Base& base) { return base.maxRotSpeed * base.rotateSpeed; }
+
+// Whether a ball `clearance` above a layer's top, moving up at `vy`, is far enough away that a
+// turn now lands before the ball does: the tower turns in this frame, the ball meets it in the
+// next frame's physics.
+bool clearOf(float clearance, float vy) { return clearance > 0.3f + std::max(0.0f, -vy) * frameTime(); }
+
+// Frames of turning left before a ball at that height and speed is too close (drag left out,
+// so it errs on the short side).
+int framesLeft(float clearance, float vy) {
+  const float dt = frameTime(), g = engine::Physics::gravity.y;
+  int n = 0;
+  for (; n < 120 && clearOf(clearance, vy); ++n) {
+    clearance += vy * dt;
+    vy = std::max(vy + g * dt, -engine::Physics::kMaxSpeed);
+  }
+  return n;
+}
+
+// A contact that smashes rather than kills: the combo at the threshold, the shield or a boost.
+bool smashes(const mc& ball, int64_t combo) {
+  return ball.isInBoost || ball.shieldShown() || combo > int64_t(Base::currentLevel) * 3 + 3;
+}
+
+std::optional<Sight> look(mc& ball, const Base& base) {
+  engine::GameObject* layer = ball.nextLayer();
+  if (!layer) return std::nullopt;
+  const engine::Vec3 pos = ball.gameObject()->position();
+  const float radius = ballRadius(ball);
+  const float vy = ball.body() ? ball.body()->velocity.y : 0.0f;
+  const float g = std::fabs(engine::Physics::gravity.y);
+
+  Sight s;
+  const LayerPassage::Polar p = LayerPassage::OnLayer(layer, pos);
+  s.here.ring = &ringOf(layer, p.radius, radius);
+  s.here.angle = p.angle;
+  const float clearance = pos.y - radius - (layer->position().y + s.here.ring->top());
+  s.mayTurn = clearOf(clearance, vy);
+  s.here.reach = float(framesLeft(clearance, vy)) * turnPerFrame(base);
+  s.here.harmless = smashes(ball, ball.scoreInRow);
+
+  const size_t after = size_t(ball.currentPlayformId) + 1;
+  engine::GameObject* next = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
+  if (next) {
+    const LayerPassage::Polar q = LayerPassage::OnLayer(next, pos);
+    s.below.ring = &ringOf(next, q.radius, radius);
+    s.below.angle = q.angle;
+    // Falling through `here` from the top of this bounce: the speed as it passes, then the drop
+    // to the next top.
+    const float apex = vy > 0.0f ? pos.y + vy * vy / (2.0f * g) : pos.y;
+    const float drop = std::max(0.0f, apex - layer->position().y);
+    const float vPass = -std::min(std::sqrt(vy < 0.0f ? vy * vy + 2.0f * g * drop : 2.0f * g * drop), engine::Physics::kMaxSpeed);
+    const float gap = layer->position().y - radius - (next->position().y + s.below.ring->top());
+    s.below.reach = float(framesLeft(gap, vPass)) * turnPerFrame(base);
+    // Passing without a contact on `here` adds a level's worth to the combo; a contact resets it.
+    const engine::GameObject* landed = ball.currentPlatform.get();
+    const int64_t combo = (landed && landed->parent() == layer ? int64_t(Base::currentLevel) + 1 : ball.scoreInRow) +
+                          int64_t(Base::currentLevel) + 1;
+    s.below.harmless = smashes(ball, combo);
+    s.hasBelow = true;
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------- what it decides
+
+float wrap180(float d) { return engine::Repeat(d + 180.0f, 360.0f) - 180.0f; }
+
+bool deadlyAt(const Approach& a, float angle) { return !a.harmless && a.ring->touchesDeadly(angle); }
+
+// What falling onto the next layer at `angle` costs: nothing over a way through, a little over a
+// safe spot, more where it must turn on the way down, and a lot where it can't get clear.
+float landingCost(const Approach& below, int angle) {
+  if (below.harmless || below.ring->passes(angle)) return 0.0f;
+  if (!below.ring->touchesDeadly(angle)) return 15.0f;
+  const int away = below.ring->safeDistance(angle);
+  return float(away) <= below.reach - 10.0f ? 30.0f + float(away) : 1000.0f;
+}
+
+// To win: through a gap the next layer's way lines up with, else onto a safe spot; only turns it
+// can finish before the ball arrives. Close above the layer, only a deadly spot is worth a sweep.
+float winTurn(const Sight& s) {
+  const Approach& h = s.here;
+  if (!s.mayTurn) {
+    if (!deadlyAt(h, h.angle)) return 0.0f;
+    return h.ring->TurnTo(Ring::kLandSafely, h.angle).value_or(0.0f);
+  }
+  float best = 0.0f, bestCost = 1e9f;
+  for (int a = 0; a < Ring::kDegrees; ++a) {
+    const float d = wrap180(float(a) - h.angle);
+    if (std::fabs(d) > h.reach) continue;
+    float cost;
+    if (h.ring->passes(a)) {
+      const int below = int(std::lround(float(a) + (s.hasBelow ? s.below.angle - h.angle : 0.0f)));
+      cost = (s.hasBelow ? landingCost(s.below, below) : 0.0f) + float(std::max(0, 6 - h.ring->passDepth(a))) * 4.0f;
+    } else if (!deadlyAt(h, float(a))) {
+      cost = 200.0f;  // a bounce costs time, nothing more
     } else {
-      cost = underBall(next, pos, d, 0.0f) == Under::Deadly ? 0 : u == Under::Gap ? 200 : 100000;
+      continue;
     }
-    cost += int(std::fabs(d));
-    if (cost < bestCost) bestCost = cost, bestTurn = d;
+    cost += std::fabs(d) * 0.25f;
+    if (cost < bestCost) bestCost = cost, best = d;
   }
-  return bestTurn;
+  if (bestCost < 1e9f) return std::fabs(best) < 0.5f ? 0.0f : best;
+  // Nothing good within reach: at least away from a deadly spot.
+  return deadlyAt(h, h.angle) ? h.ring->TurnTo(Ring::kLandSafely, h.angle).value_or(0.0f) : 0.0f;
+}
+
+// To lose: onto a deadly spot, sweeping one in if need be; a layer without one is fallen through.
+float loseTurn(const Sight& s) {
+  const Approach& h = s.here;
+  if (auto t = h.ring->TurnTo(Ring::kHitDeadly, h.angle)) return *t;
+  if (!s.mayTurn) return 0.0f;
+  return h.ring->TurnTo(Ring::kPassThrough, h.angle).value_or(0.0f);
+}
+
+// ---------------------------------------------------------------- how it drags
+
+// Lifts and takes hold again in the middle, in one step: the release is where the last drag
+// ended (so nothing coasts) and a fresh press turns nothing.
+void regrip() {
+  release();
+  press(homeX(), homeY());
+}
+
+// Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed, and no
+// more than maxRotSpeed of the width counts in a frame.
+void drag(const Base& base, float turn) {
+  const float w = float(engine::Screen::width);
+  const float most = base.maxRotSpeed * w;
+  const float dx = std::clamp(-turn / base.rotateSpeed * w, -most, most);
+  const bool idle = std::fabs(dx) < 0.05f;
+  if (!g_finger.down) press(homeX(), homeY());
+  else if (idle && std::fabs(g_finger.x - homeX()) > w * 0.15f) regrip();  // room for the next turn
+  else if (!idle && (g_finger.x + dx < 10.0f || g_finger.x + dx > w - 10.0f)) regrip();
+  if (idle) return;
+  g_finger.x += dx;
+  engine::Input::Move(g_finger.x, g_finger.y);
 }
 
 void steer() {
   mc* ball = mc::Instance();
   Base* base = Base::Instance();
   if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != userstat::PLAYING) {
-    lift();
+    release();
     return;
   }
-  engine::GameObject* next = ball->nextLayer();
-  if (!next) return;
-  const engine::Vec3 pos = ball->gameObject()->position();
-  const int w = engine::Screen::width;
-  if (!g_finger.down) {
-    g_finger = {true, w * 0.5f, engine::Screen::height * 0.7f, 0, 0};
-    engine::Input::Press(g_finger.x, g_finger.y);
-    return;
+  const std::optional<Sight> s = look(*ball, *base);
+  if (!s) return;
+  drag(*base, g_mode == Mode::Win ? winTurn(*s) : loseTurn(*s));
+}
+
+// Whether something had to be closed or tapped first.
+bool closeWhatCovers() {
+  if (engine::services::AdServices::Covering().showing) {
+    if (g_finger.down) release();
+    else engine::services::AdServices::Close();
+    return true;
   }
-  float turn = chooseTurn(*base, *ball, pos);
-  // Close above a layer a turn would sweep segments into the ball; only a deadly spot is worth it.
-  const bool close = pos.y - next->position().y < 2.2f;
-  const Under here = underBall(next, pos, 0.0f, g_mode == Mode::Win ? 13.0f : 0.0f);
-  const bool bad = g_mode == Mode::Win ? here == Under::Deadly : here != Under::Deadly;
-  if (close && !bad) turn = 0.0f;
-  // Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed, and no
-  // more than maxRotSpeed of the width counts in a frame.
-  float dx = -turn / base->rotateSpeed * float(w);
-  const float most = base->maxRotSpeed * float(w);
-  dx = std::clamp(dx, -most, most);
-  if (std::fabs(dx) < 0.05f) {
-    ++g_finger.stillFrames;
-    engine::Input::Move(g_finger.x, g_finger.y);
-    return;
-  }
-  const float nx = g_finger.x + dx;
-  if (nx < 10.0f || nx > float(w) - 10.0f) {
-    // Out of room: lift without a swipe and take hold again in the middle.
-    if (lift()) g_finger = {false, w * 0.5f, engine::Screen::height * 0.7f, 0, 0};
-    return;
-  }
-  g_finger.x = nx;
-  g_finger.stillFrames = 0;
-  engine::Input::Move(g_finger.x, g_finger.y);
+  g_controls.refresh();
+  for (size_t i = 0; i < kClosers.size(); ++i)
+    if (engine::GameObject* g = g_controls.shown(i)) {
+      tap(g);
+      return true;
+    }
+  if (g_mode == Mode::Win && g_controls.shown(kRestartMenu))
+    if (engine::GameObject* g = g_controls.shown(kRestartButton)) {
+      if (!g_finger.down) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel + 1) + " lost");
+      tap(g);
+      return true;
+    }
+  return false;
 }
 }  // namespace
 
-void SetMode(Mode mode) { g_mode = mode; }
+void SetMode(Mode mode) {
+  // Switched off, it lets go: what comes next (a script's taps) starts from a free pointer.
+  if (mode == Mode::Off) release();
+  g_mode = mode;
+}
 Mode GetMode() { return g_mode; }
 
 void Step() {
@@ -158,31 +335,15 @@ void Step() {
   static int lastLevel = Base::currentLevel;
   if (Base::currentLevel > lastLevel) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel) + " won");
   lastLevel = Base::currentLevel;
-  if (g_finger.pendingTap > 0 && --g_finger.pendingTap == 0) {
-    engine::Input::Release(g_finger.x, g_finger.y);
-    g_finger.down = false;
+  if (g_finger.releaseIn > 0 && --g_finger.releaseIn == 0) {
+    release();
     return;
   }
   if (g_cooldown > 0) {
     --g_cooldown;
     return;
   }
-  if (engine::services::AdServices::Covering().showing) {
-    if (lift()) engine::services::AdServices::Close();
-    return;
-  }
-  // Boxes that open by themselves over the main screen are closed first, as a player would.
-  for (const char* name : {"messageYes", "messageClose", "SevenDayClose", "HellClose", "GiftOfferClose", "ContinueButton", "StartButton"})
-    if (engine::GameObject* g = shownNamed(name)) {
-      tap(g);
-      return;
-    }
-  if (g_mode == Mode::Win && shownNamed("restartMenu"))
-    if (engine::GameObject* g = shownNamed("restartBTN")) {
-      engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel + 1) + " lost");
-      tap(g);
-      return;
-    }
+  if (closeWhatCovers()) return;
   steer();
 }
 

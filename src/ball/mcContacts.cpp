@@ -1,6 +1,7 @@
 // What the ball does on touching things: bounce, death, smash, win, pickups and the two
 // power-ups; and how a broken layer flies apart.
 #include <algorithm>
+#include <optional>
 
 #include "ball/ChangeThemes.h"
 #include "ball/MainCamera.h"
@@ -25,17 +26,22 @@ bool isPickupPiece(const std::string& tag) {
   return tag == "coin" || tag == "crown" || tag == "diamond" || tag == "boost" || tag == "flash";
 }
 
-// Where the middle of a piece's mesh lies in the world.
-engine::Vec3 meshCentre(engine::GameObject* g) {
+// The middle of a piece's mesh in its own space (its origin when the filter has no mesh); none
+// without a mesh filter.
+std::optional<engine::Vec3> meshCentre(engine::GameObject* g) {
   auto* f = g->GetComponent<engine::MeshFilter>();
-  if (!f || !f->sharedMesh) return g->position();
+  if (!f) return std::nullopt;
+  if (!f->sharedMesh) return engine::Vec3{};
   engine::Vec3 lo, hi;
   f->sharedMesh->Bounds(lo, hi);
-  return g->TransformPoint((lo + hi) * 0.5f);
+  return (lo + hi) * 0.5f;
 }
 }  // namespace
 
 void mc::OnCollisionEnter(const engine::Collision& c) {
+  // Contacts of one step are told together: a segment of a layer that an earlier one smashed or
+  // the shield broke has its collider off by now and is a falling piece, not a floor.
+  if (c.collider && !c.collider->enabled()) return;
   if (c.gameObject) OnSolidContact(c.gameObject);
 }
 
@@ -194,16 +200,20 @@ void mc::BreakLayer(engine::GameObject* layer, bool force) {
 
 engine::Coroutine mc::breakRoutine(engine::ObjectRef layer, std::vector<engine::ObjectRef> pieces, float ballX) {
   float elapsed = 0.0f, vspeed = 0.0f;
+  // Meshes don't change while the pieces fly: their middles are read once.
+  std::vector<std::optional<engine::Vec3>> centres;
+  centres.reserve(pieces.size());
+  for (engine::ObjectRef& ref : pieces) centres.push_back(ref ? meshCentre(ref.get()) : std::nullopt);
   while (elapsed < 1.0f) {
     const float dt = engine::Time::deltaTime;
     elapsed += dt;
     vspeed += dt * engine::Physics::gravity.y;
-    for (engine::ObjectRef& ref : pieces) {
-      engine::GameObject* piece = ref.get();
-      if (!piece || !piece->GetComponent<engine::MeshFilter>()) continue;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      engine::GameObject* piece = pieces[i].get();
+      if (!piece || !centres[i]) continue;
       engine::Vec3 fwd = piece->TransformDirection({0, 0, 1}) * (dt * 100.0f);
       piece->Translate({fwd.x, vspeed * dt, fwd.z});
-      const float yRate = meshCentre(piece).x >= ballX ? -90.0f : 90.0f;
+      const float yRate = piece->TransformPoint(*centres[i]).x >= ballX ? -90.0f : 90.0f;
       piece->Rotate({45.0f * dt, yRate * dt, 20.0f * dt});
     }
     co_await engine::NextFrame{};

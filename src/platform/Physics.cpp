@@ -283,11 +283,18 @@ class Scene {
 
   static Shape FreshShape(const Collider* c) { return MakeShape(c, WorldPose(c->gameObject())); }
 
+  // The nearest registered body on the collider's object or above. Bodies are few (a ball) and
+  // a tower's colliders many: the chain is matched against the bodies' objects, and only an
+  // object that holds one has its components looked at.
   Rigidbody* FindBody(const Collider* c) const {
     if (bodies_.empty()) return nullptr;
-    for (const GameObject* o = c->gameObject(); o; o = o->parent())
+    for (const GameObject* o = c->gameObject(); o; o = o->parent()) {
+      bool holds = false;
+      for (const Rigidbody* b : bodies_) holds = holds || b->gameObject() == o;
+      if (!holds) continue;
       for (auto& comp : o->components())
         if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
+    }
     return nullptr;
   }
 
@@ -663,15 +670,43 @@ class Scene {
       for (size_t k = 0; k < watch_.size(); ++k) nodes_[size_t(watch_[k])].watchSlot = int(k);
       watchUnsorted_ = false;
     }
+    detached_.clear();
     for (int i : watch_) {
       Node& n = nodes_[size_t(i)];
       if (n.parent < 0) {
         if (n.life.expired() || n.obj->parent() != nullptr) return false;
-      } else if (!KidsStillThere(n.parent)) {
+      } else if (!KidsStillThere(n.parent) && n.life.expired()) {
         return false;
       }
       ReadTransform(i);
     }
+    return RelinkDetached();
+  }
+
+  // Branches found under another parent (a breaking layer's pieces): only their colliders are
+  // filed afresh. A live node's object is alive (its colliders or branches below keep it so:
+  // destroying an object takes its colliders first); a gone one has the whole scene rebuilt.
+  bool RelinkDetached() {
+    if (detached_.empty()) return true;
+    std::vector<Collider*> cols;
+    std::vector<int> stack(detached_.begin(), detached_.end());
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      const Node& n = nodes_[size_t(i)];
+      if (!n.alive) continue;
+      if (n.life.expired()) return false;
+      cols.insert(cols.end(), n.colliders.begin(), n.colliders.end());
+      stack.insert(stack.end(), n.children.begin(), n.children.end());
+    }
+    detached_.clear();
+    std::vector<Collider*> moved;
+    for (Collider* c : cols)
+      if (c->reg_.state == kStatic && c->reg_.node >= 0) {  // a branch may be listed twice
+        RemoveStatic(c);
+        moved.push_back(c);
+      }
+    for (Collider* c : moved) InsertStatic(c);
     return true;
   }
 
@@ -693,7 +728,10 @@ class Scene {
     std::sort(sorted.begin(), sorted.end());
     n.kidsOk = true;
     for (int c : n.children)
-      if (!std::binary_search(sorted.begin(), sorted.end(), nodes_[size_t(c)].obj)) n.kidsOk = false;
+      if (!std::binary_search(sorted.begin(), sorted.end(), nodes_[size_t(c)].obj)) {
+        n.kidsOk = false;
+        detached_.push_back(c);
+      }
     return n.kidsOk;
   }
 
@@ -1194,6 +1232,7 @@ class Scene {
   std::vector<World::WatchReport> reports_;
   std::vector<int> touched_;
   std::vector<int> promotions_;
+  std::vector<int> detached_;  // nodes found under another parent by the watched pass
   std::vector<Collider*> found_, cellScratch_;
   size_t rolling_ = 0;
   bool fullCheck_ = false;

@@ -10,6 +10,26 @@
 
 namespace engine {
 
+namespace {
+std::vector<Canvas*>& liveCanvases() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+}  // namespace
+
+void Canvas::Awake() { liveCanvases().push_back(this); }
+void Canvas::OnDestroy() { std::erase(liveCanvases(), this); }
+
+std::vector<Canvas*> Canvas::Shown() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : liveCanvases()) {
+    const GameObject* o = c->gameObject();
+    if (!c->destroyed() && o && !o->pendingDestroy() && o->activeInHierarchy()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->gameObject()->id() < b->gameObject()->id(); });
+  return out;
+}
+
 float CanvasScaler::ScaleFactor(int screenW, int screenH) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return 1.0f;
   if (screenMatchMode == ScreenMatchMode::Expand)
@@ -132,7 +152,7 @@ Vec2 CanvasCentreOf(const GameObject* widget) {
 
 Button* ButtonAt(Vec2 p) {
   Button* best = nullptr;
-  std::vector<Canvas*> canvases = World::Current().FindObjectsOfType<Canvas>();
+  std::vector<Canvas*> canvases = Canvas::Shown();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : canvases) {

@@ -33,6 +33,12 @@ class RectTransform : public DataComponentT<RectTransform> {
 class Canvas : public DataComponentT<Canvas> {
  public:
   int sortingOrder = 0;
+  // The canvases of the live scene whose objects are shown, in the order the objects were made:
+  // what a scan of the scene for canvases finds, without the scan (pointer hits and drawing ask
+  // for them often; a tall tower has thousands of objects). A canvas counts from its Awake on.
+  static std::vector<Canvas*> Shown();
+  void Awake() override;
+  void OnDestroy() override;
 };
 
 class CanvasScaler : public DataComponentT<CanvasScaler> {

@@ -20,7 +20,10 @@
 
 namespace GameScene {
 namespace {
-constexpr float kBallRadius = 0.9f;
+constexpr float kBallRadius = 0.9f;  // in the world
+// The ball's own scale, which a revive sets again: its mesh and collider are drawn to it, so the
+// revived ball is as big as before and still fits through a one-slot gap.
+constexpr float kBallScale = 1.816f;
 // Over the middle of the ring (inner 1.7, outer 8) on the camera's side.
 constexpr float kBallZ = -4.9f;
 constexpr float kBallStartY = 3.0f;
@@ -135,10 +138,12 @@ void BuildBall(Base* base) {
   engine::GameObject* ball = w.Create("ball");
   ball->tag = "mc";
   ball->SetLocalPosition({0, kBallStartY, kBallZ});
+  // The ball's own scale is the one a revive sets; the skins drawn on it undo it (SkinModels).
+  ball->SetLocalScale({kBallScale, kBallScale, kBallScale});
   auto* rb = ball->AddComponent<engine::Rigidbody>();
   rb->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
   auto* col = ball->AddComponent<engine::SphereCollider>();
-  col->radius = kBallRadius;
+  col->radius = kBallRadius / kBallScale;
   auto mat = std::make_shared<engine::PhysicMaterial>();
   mat->bounciness = 0.9f;
   col->material = mat;

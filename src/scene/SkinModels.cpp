@@ -210,9 +210,13 @@ engine::Animator* animatorOf(GameObject* m) {
 
 void BuildSkinModels(GameObject* ball, mc& ballController) {
   engine::World& w = engine::World::Current();
+  // Models and effects are made in world units: they undo the ball's own scale.
+  const float inv = ball->localScale().x != 0 ? 1.0f / ball->localScale().x : 1.0f;
   GameObject* list = w.Create("SkinsList", ball);
+  list->SetLocalScale({inv, inv, inv});
   auto* info = list->AddComponent<SkinsListInfo>();
   GameObject* effects = w.Create("SkinEffects", ball);
+  effects->SetLocalScale({inv, inv, inv});
   for (int id = 0; id < SkinLooks::kCount; ++id) {
     GameObject* m = model(id, list);
     GameObject* own = w.Create("skin" + std::to_string(id), effects);

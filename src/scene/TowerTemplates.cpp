@@ -293,6 +293,11 @@ struct Maker {
       error = "layer '" + name + "': a ring has 12 slots of 30 degrees";
       return false;
     }
+    // A slot is wider than the ball needs; a ring without one could only be smashed through.
+    if (segTag != "Finish" && ring.find('.') == std::string::npos) {
+      error = "layer '" + name + "' has no gap ('.'): the ball could never fall past it";
+      return false;
+    }
     engine::GameObject* root = t.Create(name);
     root->tag = segTag == "Finish" ? "Finish" : "Untagged";
     const int n = int(ring.size());

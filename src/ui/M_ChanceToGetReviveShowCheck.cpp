@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ball/mc.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -48,7 +49,8 @@ bool M_ChanceToGetReviveShowCheck::ShouldShow() const {
 }
 
 void M_ChanceToGetReviveShowCheck::Start() {
-  if (!ShouldShow()) return;
+  // A login offer: for the main screen, never over a level that starts at once after a reload.
+  if (mc::go2Next || mc::stat != userstat::WAITTING || !ShouldShow()) return;
   if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
   ZVXAdmobManager::ReportAdmobAd("GAME", ZVXAdmobManager::AdsType::RewardVideo, ZVXAdmobManager::AdsAction::SHOW_BUTTON,
                                  true, 0, false, 0, 0);

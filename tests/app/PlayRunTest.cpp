@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "support/RunProgram.h"
 
@@ -18,7 +20,10 @@ bool shown(const nlohmann::json& dump, const std::string& name) {
 TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
   TempDir dir;
   ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "--frames", "300", "--store", dir / "s.db"});
+  // Until the level-finished box shows, before the bot taps on to the next level.
+  testrun::WriteFile(dir / "run.txt", "wait-for ContinueButton 1200\nquit\n");
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "--script", dir / "run.txt",
+                        "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "1");
   // FinishGiveSpirit is 1 and SpiritMax 5: 4 + 1.
@@ -37,6 +42,55 @@ TEST(PlayRun, AutoplayFinishesLevelsAndKeepsTheStoreAcrossReloads) {
   EXPECT_GE(std::stoi(*level), 1);
   EXPECT_GE(std::stoi(*testrun::StoredValue(dir / "s.db", "currentCoin")), 17);
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "isFirstPlay"), "0");
+}
+
+TEST(PlayRun, TheBotWinsLevelAfterLevelWithoutALossFromTheFirstAndTheThousandth) {
+  struct Case {
+    int level, frames, atLeast;
+  } cases[] = {{0, 20000, 60}, {999, 5000, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", std::to_string(c.level)},
+                                             {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--autoplay", "--frames", std::to_string(c.frames),
+                          "--store", dir / "s.db", "--log", dir / "log.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(std::stoi(testrun::StoredValue(dir / "s.db", "currentLevel").value_or("0")), c.level + c.atLeast);
+    std::stringstream log;
+    log << std::ifstream(dir / "log.txt").rdbuf();
+    EXPECT_EQ(log.str().find("lost"), std::string::npos) << log.str().substr(0, 2000);
+  }
+}
+
+TEST(PlayRun, LosingAfterAReviveEndsInTheNextDeath) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "29"}, {"revivemoney", "int", "3"},
+                                           {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  testrun::WriteFile(dir / "run.txt",
+                     "wait 3\n"
+                     "tap StartButton\n"
+                     "autoplay lose\n"
+                     "wait-for restartMenu 1200\n"
+                     "autoplay off\n"
+                     "wait 10\n"
+                     "tap reviveBTN\n"
+                     "wait 5\n"
+                     "ad close\n"
+                     "wait 5\n"
+                     "dump " + dir / "revived.json" + "\n"
+                     "autoplay lose\n"
+                     "wait-for restartMenu 1200\n"
+                     "dump " + dir / "dead.json" + "\n"
+                     "quit\n");
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto revived = testrun::ReadJson(dir / "revived.json"), dead = testrun::ReadJson(dir / "dead.json");
+  ASSERT_TRUE(revived.is_object() && dead.is_object());
+  EXPECT_EQ(revived["mc"]["stat"], "PLAYING");
+  EXPECT_EQ(dead["mc"]["stat"], "DEAD");
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "ReviveCount"), "1");
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "FailCount"), "2");
 }
 
 TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {

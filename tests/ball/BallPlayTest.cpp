@@ -309,8 +309,37 @@ TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
   Base::gametype = 0;
 }
 
+TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKill) {
+  for (bool shield : {false, true}) {
+    SCOPED_TRACE(shield ? "shield" : "smash");
+    ASSERT_NE(start(0), nullptr);
+    dropBelow(0);
+    const int id = ball->currentPlayformId;
+    // The ball lands where two deadly segments meet: the step reports both.
+    GameObject* first = segment("Fail");
+    GameObject* second = World::Current().Create("deadly", layer(id));
+    second->tag = "Fail";
+    second->AddComponent<SectorCollider>();
+    if (shield) showShield(true);
+    else ball->scoreInRow = 10;  // above the smash threshold of level 1
+    for (GameObject* s : {first, second}) {
+      Collision c;
+      c.collider = s->GetComponent<SectorCollider>();
+      c.gameObject = s;
+      ball->OnCollisionEnter(c);
+    }
+    EXPECT_EQ(mc::stat, userstat::PLAYING);
+    EXPECT_TRUE(ball->isActive);
+  }
+}
+
 TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   ASSERT_NE(start(0), nullptr);
+  auto worldRadius = [&] {
+    const Vec3 s = ball->gameObject()->lossyScale();
+    return ball->gameObject()->GetComponent<SphereCollider>()->radius * std::max({s.x, s.y, s.z});
+  };
+  const float radius = worldRadius();
   dropBelow(0);
   dropBelow(1);
   ball->OnSolidContact(segment("Fail"));
@@ -325,6 +354,7 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   EXPECT_EQ(mc::stat, userstat::PLAYING);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 1);
   EXPECT_FALSE(ball->restartMenu->activeInHierarchy());
+  EXPECT_NEAR(worldRadius(), radius, 1e-5f) << "as big as before, to fit through the same gaps";
   // A death on the first layer has no layer above to go back to.
   ball->currentPlayformId = 0;
   ball->Revive();

@@ -1,16 +1,19 @@
 #include "platform/render/Atlas.h"
 
+#include <algorithm>
+
 namespace engine::render {
 namespace {
 constexpr int kPad = 2;  // transparent gutter so filtering never reaches a neighbour
 }
 
-bool Atlas::Create(int size) {
+bool Atlas::Create(int size, int maxSize) {
   size_ = size;
+  maxSize_ = std::max(size, maxSize);
   gl::GenTextures(1, &texture_);
   gl::BindTexture(GL_TEXTURE_2D, texture_);
-  std::vector<uint8_t> zero(size_t(size) * size_t(size) * 4, 0);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+  // No pixels: every placement writes its own, gutter included.
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -18,6 +21,17 @@ bool Atlas::Create(int size) {
   Clear();
   clears_ = 0;
   return texture_ != 0;
+}
+
+bool Atlas::Grow() {
+  if (!texture_ || size_ >= maxSize_) return false;
+  size_ = std::min(size_ * 2, maxSize_);
+  gl::BindTexture(GL_TEXTURE_2D, texture_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  slots_.clear();
+  shelves_.clear();
+  nextShelfY_ = 0;
+  return true;
 }
 
 void Atlas::Destroy() {

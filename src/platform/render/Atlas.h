@@ -1,5 +1,6 @@
 // One RGBA texture that holds every label and sprite, packed in shelves, so the whole UI
-// draws with a single texture binding. When it fills up it is emptied and refilled on demand.
+// draws with a single texture binding. It starts small and doubles while what one frame shows
+// doesn't fit, up to its largest size; full at that size, it is emptied and refilled on demand.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -13,7 +14,7 @@ class Atlas {
  public:
   enum class Result { Placed, Full, TooBig };
 
-  bool Create(int size);
+  bool Create(int size, int maxSize);
   void Destroy();
   // The uv rectangle (x, y, w, h in 0 … 1) of a bitmap already placed.
   bool Find(uint64_t id, float uv[4]) const;
@@ -21,6 +22,8 @@ class Atlas {
   Result Insert(uint64_t id, int width, int height, const uint8_t* rgba, float uv[4]);
   // Forgets every placement (the texture's old pixels are overwritten as new ones arrive).
   void Clear();
+  // Doubles the texture (up to the largest size) and forgets every placement; false at the largest.
+  bool Grow();
   GLuint texture() const { return texture_; }
   int size() const { return size_; }
   int clears() const { return clears_; }
@@ -33,7 +36,7 @@ class Atlas {
     float uv[4];
   };
   GLuint texture_ = 0;
-  int size_ = 0;
+  int size_ = 0, maxSize_ = 0;
   int clears_ = 0;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;

@@ -35,7 +35,8 @@
   X(GENRENDERBUFFERS, GenRenderbuffers) X(BINDRENDERBUFFER, BindRenderbuffer)                  \
   X(RENDERBUFFERSTORAGE, RenderbufferStorage) X(RENDERBUFFERSTORAGEMULTISAMPLE, RenderbufferStorageMultisample) \
   X(DELETERENDERBUFFERS, DeleteRenderbuffers)      \
-  X(BLITFRAMEBUFFER, BlitFramebuffer)
+  X(BLITFRAMEBUFFER, BlitFramebuffer)                                                          \
+  X(FENCESYNC, FenceSync) X(CLIENTWAITSYNC, ClientWaitSync) X(DELETESYNC, DeleteSync)
 
 namespace engine::render::gl {
 

@@ -12,7 +12,8 @@
 
 namespace engine::render {
 namespace {
-constexpr int kAtlasSize = 2048;
+// The widget atlas: a screen's labels and icons usually fit the first size.
+constexpr int kAtlasFirstSize = 512, kAtlasMaxSize = 2048;
 
 void setupUiVao(GLuint vao, GLuint vbo) {
   gl::BindVertexArray(vao);
@@ -28,6 +29,29 @@ void setupUiVao(GLuint vao, GLuint vbo) {
   gl::BindVertexArray(0);
 }
 }  // namespace
+
+bool Renderer::Impl::buildMeshProgram(bool pixel) {
+  MeshProgram& m = pixel ? pixelLit : vertexLit;
+  if (m.prog) return true;
+  std::string err;
+  GLuint p = BuildProgram(ShaderKind::Mesh, es, &err, pixel ? "" : "#define RF_VERTEX_LIGHTING\n");
+  if (!p) {
+    error = std::string(pixel ? "mesh" : "vertex-lit mesh") + " shader: " + err;
+    return false;
+  }
+  auto loc = [p](const char* n) { return gl::GetUniformLocation(p, n); };
+  m = {p, loc("uViewProj"), loc("uAmbient"), loc("uToLight"), loc("uLightColor"), loc("uEye"), loc("uTex"), loc("uTexRect"),
+       loc("uTextured")};
+  return true;
+}
+
+const Renderer::Impl::MeshProgram& Renderer::Impl::meshProgram() {
+  if (!buildMeshProgram(perPixel != 0)) {
+    Log::Error("render: " + error);
+    perPixel = perPixel ? 0 : 1;  // the other one was built at Init
+  }
+  return perPixel ? pixelLit : vertexLit;
+}
 
 bool Renderer::Impl::createTarget() {
   GLint maxSamples = 0;
@@ -107,9 +131,7 @@ bool Renderer::Init(int width, int height) {
     GLuint* prog;
     const char* name;
     const char* defines;
-  } wants[] = {{ShaderKind::Mesh, &d.pixelLit.prog, "mesh", ""},
-               {ShaderKind::Mesh, &d.vertexLit.prog, "vertex-lit mesh", "#define RF_VERTEX_LIGHTING\n"},
-               {ShaderKind::Particle, &d.particleProg, "particle", ""},
+  } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
                {ShaderKind::Ui, &d.uiProg, "ui", ""},
                {ShaderKind::Background, &d.backgroundProg, "background", ""}};
   for (auto& w : wants) {
@@ -121,12 +143,12 @@ bool Renderer::Init(int width, int height) {
       return false;
     }
   }
-  auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-  for (Impl::MeshProgram* m : {&d.pixelLit, &d.vertexLit}) {
-    GLuint p = m->prog;
-    *m = {p, loc(p, "uViewProj"), loc(p, "uAmbient"), loc(p, "uToLight"), loc(p, "uLightColor"), loc(p, "uEye"),
-          loc(p, "uTex"), loc(p, "uTexRect"), loc(p, "uTextured")};
+  // Only the lighting in use is compiled; each program a software driver builds costs memory.
+  if (!d.buildMeshProgram(d.perPixel != 0)) {
+    Shutdown();
+    return false;
   }
+  auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   d.particleU = {loc(d.particleProg, "uViewProj")};
   d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
@@ -167,7 +189,7 @@ bool Renderer::Init(int width, int height) {
   }
   gl::BindVertexArray(0);
 
-  if (!d.atlas.Create(kAtlasSize)) {
+  if (!d.atlas.Create(kAtlasFirstSize, kAtlasMaxSize)) {
     d.error = "cannot create the widget atlas";
     Shutdown();
     return false;
@@ -186,7 +208,7 @@ bool Renderer::Init(int width, int height) {
 void Renderer::Shutdown() {
   Impl& d = *impl_;
   if (!gl::DeleteProgram) return;  // never initialised
-  if (!d.pixelLit.prog && !d.ready && !d.drawFbo && !d.instanceVbo) return;
+  if (!d.pixelLit.prog && !d.vertexLit.prog && !d.ready && !d.drawFbo && !d.instanceVbo) return;
   d.releaseMeshes();
   for (GLuint* p : {&d.pixelLit.prog, &d.vertexLit.prog, &d.particleProg, &d.uiProg, &d.backgroundProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
@@ -196,6 +218,7 @@ void Renderer::Shutdown() {
     if (*v) gl::DeleteVertexArrays(1, v), *v = 0;
   d.atlas.Destroy();
   d.destroyTarget();
+  if (d.inFlight) gl::DeleteSync(d.inFlight), d.inFlight = nullptr;
   d.ready = false;
 }
 
@@ -277,6 +300,16 @@ void Renderer::DrawFrame() {
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    // Nothing swaps an offscreen target, so nothing holds the loop back as a window's swap does:
+    // a software driver would queue frame upon frame (and the buffers each one uses). One frame
+    // is let run while the next is prepared, no more.
+    if (d.inFlight) {
+      gl::ClientWaitSync(d.inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5) * 1000 * 1000 * 1000);
+      gl::DeleteSync(d.inFlight);
+    }
+    d.inFlight = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl::Flush();
   }
   if (d.frame % 120 == 0) d.collectGarbage();
 }

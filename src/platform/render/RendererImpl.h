@@ -52,6 +52,7 @@ struct Renderer::Impl {
   int requestedSamples = -1;  // -1: decide from the GPU
   int samples = 0;
   uint64_t frame = 0;
+  GLsync inFlight = nullptr;  // the last offscreen frame, until the next one is done
   FrameStats stats;
   int uploadsTotal = 0;
 
@@ -63,7 +64,9 @@ struct Renderer::Impl {
   };
   MeshProgram pixelLit, vertexLit;
   int perPixel = -1;  // -1: decide from the GPU
-  const MeshProgram& meshProgram() const { return perPixel ? pixelLit : vertexLit; }
+  // The lighting in use, built on first use; false (with the error) when it won't compile.
+  bool buildMeshProgram(bool pixel);
+  const MeshProgram& meshProgram();
   struct {
     GLint viewProj;
   } particleU{};
@@ -79,6 +82,7 @@ struct Renderer::Impl {
   GLuint particleVao = 0, particleVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
   Atlas atlas;
+  uint64_t atlasClearedAt = ~0ull;  // the frame the atlas was last emptied in
 
   // --- widget batch
   std::vector<UiVertex> ui;

@@ -17,8 +17,9 @@
 namespace engine::render {
 namespace {
 
-constexpr int kEvictAfterFrames = 600;
-constexpr size_t kCacheBytes = size_t(48) << 20;
+// Labels on screen are used every frame; ones that changed (a score) go a few seconds later.
+constexpr int kEvictAfterFrames = 180;
+constexpr size_t kCacheBytes = size_t(8) << 20;
 
 const char* kDejaVuDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
 // Faces tried in turn for what the family lacks: the CJK face first, then one with Hangul
@@ -170,7 +171,13 @@ struct TextRenderer::Impl {
   std::string defaultFamily = "DejaVuSans";
   bool ttfOpen = false;
   bool warnedNoFont = false;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // (path + style, size)
+  // Open faces by (path + style, size), with the frame each was last used in: fitting a label
+  // tries many sizes, and every face open holds memory, so unused sizes are closed again.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<std::string, int>, OpenFont> fonts;
 
   struct CacheEntry {
     TextBitmap bitmap;
@@ -183,10 +190,13 @@ struct TextRenderer::Impl {
   uint64_t nextId = 1;
   int rasterized = 0;
 
-  // The faces for one layout: the family's regular and bold, then the fallbacks'.
+  // The faces for one layout: the family's regular and bold, then the fallbacks', which are
+  // opened only when a glyph needs them (most text never does, and the CJK face is large).
   struct Faces {
     TTF_Font* regular = nullptr;
     TTF_Font* bold = nullptr;
+    int size = 0;
+    bool fallbacksOpen = false;
     std::vector<std::pair<TTF_Font*, TTF_Font*>> fallbacks;  // regular, bold
   };
 
@@ -194,40 +204,52 @@ struct TextRenderer::Impl {
     if (path.empty()) return nullptr;
     auto key = std::make_pair(path + (synthBold ? "#b" : ""), size);
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) {
+      it->second.lastUsed = frame;
+      return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (f && synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     if (!f) Log::Warning(std::string("text: cannot open font ") + path + ": " + TTF_GetError());
-    fonts[key] = f;
+    fonts[key] = {f, frame};
     return f;
+  }
+
+  void openFallbacks(Faces& f) {
+    if (f.fallbacksOpen) return;
+    f.fallbacksOpen = true;
+    for (const Family& fb : fallbacks) {
+      TTF_Font* r = open(fb.regular, f.size, false);
+      if (!r) continue;
+      TTF_Font* b = fb.bold.empty() ? open(fb.regular, f.size, true) : open(fb.bold, f.size, false);
+      f.fallbacks.push_back({r, b ? b : r});
+    }
   }
 
   Faces faces(const TextStyle& s) {
     Faces f;
-    int size = std::clamp(s.size, 1, 512);
+    f.size = std::clamp(s.size, 1, 512);
     auto it = families.find(s.font);
     if (it == families.end()) it = families.find(defaultFamily);
     if (it != families.end()) {
-      f.regular = open(it->second.regular, size, false);
-      f.bold = it->second.bold.empty() ? open(it->second.regular, size, true) : open(it->second.bold, size, false);
+      f.regular = open(it->second.regular, f.size, false);
+      f.bold = it->second.bold.empty() ? open(it->second.regular, f.size, true) : open(it->second.bold, f.size, false);
       if (!f.bold) f.bold = f.regular;
     }
-    for (const Family& fb : fallbacks) {
-      TTF_Font* r = open(fb.regular, size, false);
-      if (!r) continue;
-      TTF_Font* b = fb.bold.empty() ? open(fb.regular, size, true) : open(fb.bold, size, false);
-      f.fallbacks.push_back({r, b ? b : r});
-    }
-    if (!f.regular && !f.fallbacks.empty()) {
-      f.regular = f.fallbacks[0].first;
-      f.bold = f.fallbacks[0].second;
+    if (!f.regular) {
+      openFallbacks(f);
+      if (!f.fallbacks.empty()) {
+        f.regular = f.fallbacks[0].first;
+        f.bold = f.fallbacks[0].second;
+      }
     }
     return f;
   }
 
-  static TTF_Font* pick(const Faces& f, char32_t cp, bool bold) {
+  TTF_Font* pick(Faces& f, char32_t cp, bool bold) {
     TTF_Font* primary = bold ? f.bold : f.regular;
     if (!primary || cp == '\n' || TTF_GlyphIsProvided32(primary, Uint32(cp))) return primary;
+    openFallbacks(f);
     for (auto& [r, b] : f.fallbacks)
       if (TTF_GlyphIsProvided32(bold ? b : r, Uint32(cp))) return bold ? b : r;
     return primary;  // drawn as the family's missing-glyph box
@@ -434,9 +456,22 @@ struct TextRenderer::Impl {
     }
   }
 
+  // Between frames only: a layout holds its faces while it runs. A face that failed to open
+  // stays listed, so it is not tried (and warned about) again.
+  void closeUnusedFonts() {
+    for (auto it = fonts.begin(); it != fonts.end();) {
+      if (it->second.font && frame - it->second.lastUsed > kEvictAfterFrames) {
+        TTF_CloseFont(it->second.font);
+        it = fonts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
   void closeFonts() {
     for (auto& [k, f] : fonts)
-      if (f) TTF_CloseFont(f);
+      if (f.font) TTF_CloseFont(f.font);
     fonts.clear();
   }
 };
@@ -560,7 +595,7 @@ int TextRenderer::MissingGlyphs(const std::string& text, const TextStyle& style)
   int missing = 0;
   for (const Glyph& g : parse(text, style.color, style.bold, style.richText)) {
     if (g.cp == ' ' || g.cp == '\n' || g.cp == '\t') continue;
-    TTF_Font* font = Impl::pick(f, g.cp, g.bold);
+    TTF_Font* font = impl_->pick(f, g.cp, g.bold);
     if (!font || !TTF_GlyphIsProvided32(font, Uint32(g.cp))) ++missing;
   }
   return missing;
@@ -575,6 +610,7 @@ std::string TextRenderer::VisibleText(const std::string& text) {
 void TextRenderer::BeginFrame() {
   ++impl_->frame;
   if (impl_->frame % 60 == 0 || impl_->cacheBytes > kCacheBytes) impl_->evict(false);
+  if (impl_->frame % 60 == 0) impl_->closeUnusedFonts();
 }
 
 int TextRenderer::rasterizations() const { return impl_->rasterized; }

@@ -59,9 +59,16 @@ bool Renderer::Impl::atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, b
     rgba = tmp.data();
   }
   Atlas::Result r = atlas.Insert(id, w, h, rgba, uv);
-  if (r == Atlas::Result::Full) {
-    // Whatever is queued still points at the old contents: draw it before they are overwritten.
+  // Whatever is queued still points at the old contents: draw it before they are overwritten.
+  // Full of earlier frames' pictures, it is emptied; full within one frame, it grows.
+  if (r == Atlas::Result::Full && atlasClearedAt != frame) {
     flushUi();
+    atlas.Clear();
+    atlasClearedAt = frame;
+    r = atlas.Insert(id, w, h, rgba, uv);
+  }
+  while (r != Atlas::Result::Placed && (flushUi(), atlas.Grow())) r = atlas.Insert(id, w, h, rgba, uv);
+  if (r == Atlas::Result::Full) {
     atlas.Clear();
     r = atlas.Insert(id, w, h, rgba, uv);
   }
@@ -109,7 +116,7 @@ void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
 }
 
 void Renderer::Impl::drawCanvases() {
-  std::vector<Canvas*> canvases = World::Current().FindObjectsOfType<Canvas>();
+  std::vector<Canvas*> canvases = Canvas::Shown();
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                 [](Canvas* c) { return !c->enabled() || !isRootCanvas(c->gameObject()); }),
                  canvases.end());

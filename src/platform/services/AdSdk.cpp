@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
 
@@ -15,8 +16,12 @@ namespace engine::services {
 namespace {
 
 // One worker runs every load, show and callback, in deadline order on the published clock.
-// It runs only inside a pump, while the pumping (main) thread waits: callbacks stay on the
-// worker, yet never overlap the frame loop, and each lands at a fixed point of a frame.
+// With a fixed frame time (headless runs, tests) it runs only inside a pump, while the pumping
+// (main) thread waits: callbacks stay on the worker, yet never overlap the frame loop, and each
+// lands at a fixed point of a frame, so runs repeat exactly. On the real clock (play in a
+// window) the frame never waits for it: what falls due runs on the worker at once and reaches
+// the game through the main-thread queue, as a real SDK's callbacks do. A pump with nothing due
+// touches nothing but the lock.
 class Worker {
  public:
   ~Worker() { Stop(); }
@@ -26,10 +31,12 @@ class Worker {
     if (stopping_) return;
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     jobs_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, std::move(fn)});
-    cv_.notify_all();
+    if (window_) cv_.notify_all();
   }
-  // Moves the clock (when given) and runs every job due by then, including jobs those post.
-  bool Pump(std::optional<double> now, int timeoutMs) {
+  // Moves the clock (when given) and lets the worker run every job due by then, including jobs
+  // those post; waits for them unless `async`. Keeps the worker free to run as jobs fall due
+  // when async, until a pump that waits.
+  bool Pump(std::optional<double> now, int timeoutMs, bool async = false) {
     std::unique_lock lock(m_);
     // The worker's clock only moves forward: a frame clock that starts again (a new run of
     // the loop) neither rewinds nor strands pending jobs.
@@ -38,6 +45,16 @@ class Worker {
       last_ = *now;
     }
     if (!thread_.joinable()) return jobs_.empty() || due() < 0;
+    const bool work = running_ || due() >= 0;
+    if (async) {
+      window_ = true;
+      if (work) cv_.notify_all();
+      return true;
+    }
+    if (!work) {
+      window_ = false;
+      return true;
+    }
     window_ = true;
     cv_.notify_all();
     bool idle = idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !running_ && due() < 0; });
@@ -63,6 +80,7 @@ class Worker {
     now_ = 0.0;
     last_.reset();
     stopping_ = false;
+    window_ = false;
   }
 
  private:
@@ -508,7 +526,7 @@ void Initialize(const std::string& appId) {
   if (!g_initialized.exchange(true)) Log::Info("[AdSdk] initialised for application " + appId);
 }
 bool IsInitialized() { return g_initialized; }
-void Tick(double now) { worker().Pump(now, 2000); }
+void Tick(double now) { worker().Pump(now, 2000, Time::FixedFrameTime() <= 0.0f); }
 bool WaitIdle(int timeoutMs) { return worker().Pump(std::nullopt, timeoutMs); }
 
 std::shared_ptr<InterstitialAd> ShowingInterstitial() {

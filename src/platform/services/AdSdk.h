@@ -1,8 +1,9 @@
 // A local stand-in for the mobile ad SDK: a shared rewarded-video object, banner views and
 // interstitials. Loads and shows run on one worker thread, which also makes every callback.
-// The worker's clock is the frame loop's real time, handed over by the services' frame step,
-// which also lets the worker run what is due while the frame waits; so headless runs with a
-// fixed frame time repeat exactly. Fills and failures come from AdSettings.
+// The worker's clock is the frame loop's real time, handed over by the services' frame step.
+// With a fixed frame time the frame waits while the worker runs what fell due, so headless runs
+// repeat exactly; on the real clock the frame never waits for it. Fills and failures come from
+// AdSettings.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -183,8 +184,9 @@ class InterstitialAd : public ScreenAd {
 namespace AdSdk {
 void Initialize(const std::string& appId);
 bool IsInitialized();
-// Hands the frame loop's real time to the worker and lets it run what is due by then, waiting
-// for it (the services' frame step calls this once a frame).
+// Hands the frame loop's real time to the worker and lets it run what is due by then (the
+// services' frame step calls this once a frame). With a fixed frame time it waits for what was
+// due, so runs repeat; on the real clock it never waits. With nothing due it only takes a lock.
 void Tick(double now);
 // Lets the worker run what is due at its current time and waits; true when it is idle.
 bool WaitIdle(int timeoutMs = 2000);
