@@ -15,6 +15,30 @@ bool seedLevel20(const TempDir& dir) {
 }
 }  // namespace
 
+TEST(ReviveRun, TwoPaidRevivesInOneGameCostOneThenTwo) {
+  TempDir dir;
+  ASSERT_TRUE(seedLevel20(dir));
+  testrun::WriteFile(dir / "run.txt",
+                     "wait 3\n"
+                     "tap StartButton\n"
+                     "autoplay lose\n"  // the bot also watches the videos a paid revive asks for
+                     "wait-for reviveBTN 3000\n"
+                     "tap reviveBTN\n"
+                     "wait-for reviveBTN 6000\n"
+                     "tap reviveBTN\n"
+                     "wait 5\n"
+                     "dump " + dir / "after.json" + "\n"
+                     "quit\n");
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store",
+                        dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(StoredValue(dir / "s.db", "revivemoney"), "7");
+  EXPECT_EQ(StoredValue(dir / "s.db", "ReviveUseCount"), "2");
+  auto after = testrun::ReadJson(dir / "after.json");
+  EXPECT_EQ(after["mc"]["stat"], "PLAYING") << "the second revive hands the ball back to play too";
+  EXPECT_EQ(after["ball"]["isActive"], true);
+}
+
 TEST(ReviveRun, AWatchedVideoRevivesForFree) {
   TempDir dir;
   ASSERT_TRUE(seedLevel20(dir));
