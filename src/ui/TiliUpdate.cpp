@@ -32,7 +32,12 @@ std::string TiliUpdate::Countdown(long long seconds) {
 
 void TiliUpdate::restartClock() {
   _timeLastAdd = engine::WallClock::NowLocal();
-  Prefs::SetString(kLastAddKey, TimeFormats::StoredDate(_timeLastAdd));
+  lastText_ = TimeFormats::StoredDate(_timeLastAdd);
+  // Whole seconds, as the stored text holds them.
+  engine::DateTime whole = _timeLastAdd;
+  whole.millisecond = 0;
+  lastAddUtc_ = engine::WallClock::FromLocal(whole);
+  Prefs::SetString(kLastAddKey, lastText_);
 }
 
 void TiliUpdate::readLastAdd() {
@@ -41,8 +46,11 @@ void TiliUpdate::readLastAdd() {
     restartClock();
     return;
   }
+  if (s == lastText_) return;
   if (auto t = TimeFormats::ParseStoredDate(s)) {
     _timeLastAdd = *t;
+    lastText_ = s;
+    lastAddUtc_ = engine::WallClock::FromLocal(*t);
     return;
   }
   // Only this counter writes the key; a damaged value must not stop the game.
@@ -71,7 +79,7 @@ void TiliUpdate::Update() {
       warnedPeriod_ = true;
       setText(timeText, "--:--");
     } else {
-      const int64_t ms = engine::WallClock::NowUtcMillis() - engine::WallClock::FromLocal(_timeLastAdd);
+      const int64_t ms = engine::WallClock::NowUtcMillis() - lastAddUtc_;
       const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds; a clock set back counts 0
       setText(timeText, Countdown(period - e));
       if (e > period) {

@@ -1,6 +1,9 @@
 // The stamina counter: refills one point per period of wall-clock time up to the cap, and
 // shows the count and the time to the next point ("mm:ss", or "MAX" when full).
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/WallClock.h"
@@ -27,4 +30,7 @@ class TiliUpdate : public engine::ComponentT<TiliUpdate> {
   void readLastAdd();
   void restartClock();
   bool warnedPeriod_ = false;
+  // The stamp last read and its instant: the time zone is consulted only when the stamp changes.
+  std::string lastText_;
+  int64_t lastAddUtc_ = 0;
 };
