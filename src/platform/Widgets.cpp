@@ -125,6 +125,7 @@ constexpr float kDragStart = 24.0f;
 // `touched` tells whether anything of the canvas takes the point, a button or a blocking picture.
 void hitWalk(GameObject* g, Vec2 p, Button*& best, Button* enclosing, bool& touched) {
   if (!g->activeInHierarchy()) return;
+  if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable) return;
   if (auto* b = g->GetComponent<Button>(); b && b->enabled()) {
     enclosing = b->interactable ? b : nullptr;
     if (contains(g, p)) best = enclosing, touched = true;
@@ -167,6 +168,12 @@ Button* ButtonAt(Vec2 p) {
   return best;
 }
 
+void EventSystem::hold(Button* b) {
+  if (Button* old = pressed_.get()) old->pressed_ = false;
+  pressed_.reset(b);
+  if (b) b->pressed_ = true;
+}
+
 void EventSystem::Update() {
   // By index: a listener may feed the pointer, which would grow the list under an iterator.
   const std::vector<PointerEvent>& events = Input::pointerEvents();
@@ -174,7 +181,7 @@ void EventSystem::Update() {
     const PointerEvent e = events[i];
     if (e.type == PointerEvent::Type::Press) {
       Button* b = ButtonAt(e.position);
-      pressed_.reset(b);
+      hold(b);
       ScrollRect* s = scrollAt(e.position);
       scroll_.reset(s);
       if (s) s->StopMovement();
@@ -193,7 +200,7 @@ void EventSystem::Update() {
       scroll_.reset(nullptr);
       Button* b = ButtonAt(e.position);
       Button* p = pressed_.get();
-      pressed_.reset(nullptr);
+      hold(nullptr);
       overUI_ = false;
       if (p && b == p) p->Click();
     }
@@ -206,7 +213,7 @@ void EventSystem::drag(Vec2 at) {
   const float k = unitsPerPixel(s->gameObject());
   if (!s->dragging_ && std::fabs(at.y - pressAt_.y) * k > kDragStart) {
     s->dragging_ = true;
-    pressed_.reset(nullptr);  // the touch scrolls: no click at its end
+    hold(nullptr);  // the touch scrolls: no click at its end
     lastAt_ = pressAt_;       // and the list follows the finger from where it went down
   }
   if (s->dragging_) {

@@ -86,8 +86,19 @@ class Image : public DataComponentT<Image> {
   float cornerRadius = 0;   // canvas units
 };
 
+// Fades a subtree (its alpha multiplies every widget's below it); while not interactable,
+// nothing below it takes a tap, as while a panel is still coming in.
+class CanvasGroup : public DataComponentT<CanvasGroup> {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+};
+
 class Button : public DataComponentT<Button> {
  public:
+  static constexpr float kPressedShade = 0.78f;  // how much darker a held button draws
+  // Held down by a finger that went down on it (drawn darker, so every tap answers at once).
+  bool pressed() const { return pressed_; }
   bool interactable = true;
   void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
   void RemoveAllListeners() { listeners_.clear(); }
@@ -96,7 +107,9 @@ class Button : public DataComponentT<Button> {
   void Click();
 
  private:
+  friend class EventSystem;
   std::vector<std::function<void()>> listeners_;
+  bool pressed_ = false;
 };
 
 // A scroll view: its content is a child hanging from the view's top edge (pivot at its top),
@@ -160,6 +173,8 @@ class EventSystem : public ComponentT<EventSystem> {
 
  private:
   void drag(Vec2 at);
+  // The button a finger is on now (drawn pressed), or none.
+  void hold(Button* b);
   Weak<Button> pressed_;
   Weak<ScrollRect> scroll_;  // the scroll view the held touch began over
   Vec2 pressAt_{}, lastAt_{};

@@ -14,6 +14,7 @@
 #include "scene/UIBuild.h"
 #include "tower/Base.h"
 #include "ui/LocalizedText.h"
+#include "ui/PanelIntro.h"
 #include "ui/ReviveButtons.h"
 #include "ui/addGiftItem.h"
 #include "ui/UI.h"
@@ -123,6 +124,10 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
   u.gameScence = game;
 
   GameObject* fail = panel("restartMenu", game, false);
+  // The death is seen before it is explained: the panel comes in after a moment.
+  auto* failIn = fail->AddComponent<PanelIntro>();
+  failIn->delay = 0.45f;
+  failIn->duration = 0.3f;
   dim(fail);
   GameObject* fc = card("card", fail, {900, 1180});
   label("title", fc, {0.5f, 1}, {0, -90}, {800, 100}, "GAME_OVER", 70, true, kFailAccent);
@@ -146,6 +151,7 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
   restart->SetActive(false);
 
   GameObject* win = panel("finishMenu", game, false);
+  win->AddComponent<PanelIntro>()->delay = 0.2f;
   dim(win);
   GameObject* wc = card("card", win, {900, 1180});
   GameObject* passed = value("finishLevelText", wc, {0.5f, 1}, {0, -120}, {840, 120}, 68, kWinAccent);

@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
+#include "ui/PanelIntro.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -87,6 +88,42 @@ TEST_F(PointerTest, ACanvasAboveTakesThePointWhereItOnlyBlocks) {
   EXPECT_EQ(ButtonAt(at), nullptr) << "the cover's panel blocks the game's button";
   panel->SetActive(false);
   EXPECT_EQ(ButtonAt(at), button);
+}
+
+// A panel still coming in is seen but takes no tap; a finger held on a button shows it pressed.
+TEST_F(PointerTest, APanelComingInTakesNoTapAndAHeldButtonShowsPressed) {
+  GameObject* canvas = World::Current().Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  World::Current().Create("EventSystem")->AddComponent<EventSystem>();
+  GameObject* panel = World::Current().Create("panel", canvas);
+  panel->AddComponent<RectTransform>()->Fill();
+  auto* intro = panel->AddComponent<PanelIntro>();
+  intro->delay = 0.2f;
+  intro->duration = 0.2f;
+  GameObject* g = World::Current().Create("button", panel);
+  g->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  int clicks = 0;
+  Button* button = g->AddComponent<Button>();
+  button->AddListener([&] { ++clicks; });
+  Frames(1);
+  const Rect r = ScreenRectOf(g);
+  const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  auto* group = panel->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_LT(group->alpha, 0.01f);
+  EXPECT_EQ(ButtonAt(at), nullptr) << "no tap while it comes in";
+
+  while (!intro->done()) Frames(1);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  const Rect in = ScreenRectOf(g);
+  EXPECT_EQ(ButtonAt({in.x + in.width / 2, in.y + in.height / 2}), button);
+  Input::Press(in.x + in.width / 2, in.y + in.height / 2);
+  Frames(1);
+  EXPECT_TRUE(button->pressed());
+  Input::Release(in.x + in.width / 2, in.y + in.height / 2);
+  Frames(1);
+  EXPECT_FALSE(button->pressed());
+  EXPECT_EQ(clicks, 1);
 }
 
 // A list taller than its view: a drag moves it inside its bounds and is no tap; a short wobble is.

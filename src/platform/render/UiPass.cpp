@@ -148,15 +148,21 @@ void Renderer::Impl::drawCanvases() {
   };
 
   TextRenderer& text = TextRenderer::Shared();
-  std::function<void(GameObject*, float, const Clip&)> walk = [&](GameObject* g, float scale, const Clip& clip) {
+  // `fade` multiplies the alpha of a subtree (canvas groups); `shade` darkens a pressed button's.
+  std::function<void(GameObject*, float, const Clip&, float, float)> walk = [&](GameObject* g, float scale,
+                                                                               const Clip& clip, float fade,
+                                                                               float shade) {
     if (!g->activeInHierarchy()) return;
+    if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
+    if (fade <= 0.0f) return;
+    if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
     Rect r{};
     bool haveRect = false;
     auto rect = [&]() -> const Rect& {
       if (!haveRect) r = ScreenRectOf(g), haveRect = true;
       return r;
     };
-    if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a > 0) {
+    if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a * fade > 0) {
       const Rect& rr = rect();
       float fill = img->filled ? Clamp01(img->fillAmount) : 1.0f;
       if (rr.width > 0 && rr.height > 0 && fill > 0) {
@@ -176,6 +182,7 @@ void Renderer::Impl::drawCanvases() {
                        : img->fillMethod == Image::FillMethod::Vertical   ? 2.0f
                                                                            : 3.0f;
         Color c = img->color;
+        c = {c.r * shade, c.g * shade, c.b * shade, c.a * fade};
         pushQuad(ui, rr, uv, c, std::max(0.0f, radius), fill, method, textured);
         ++stats.widgets;
       }
@@ -214,12 +221,12 @@ void Renderer::Impl::drawCanvases() {
         rim.color = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
         if (const TextBitmap* bmp = text.Rasterize(t->text, rim)) {
           const float d = std::max(1.0f, t->outline * scale), e = d * 0.7071f;
-          const float alpha = Clamp01(t->color.a) * (dark ? 0.85f : 0.6f);
+          const float alpha = Clamp01(t->color.a) * fade * (dark ? 0.85f : 0.6f);
           const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
           for (const auto& o : offsets) place(bmp, alpha, o[0], o[1]);
         }
       }
-      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a), 0, 0);
+      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade, 0, 0);
     }
     Clip inner = clip;
     if (g->GetComponent<ScrollRect>()) {
@@ -232,14 +239,14 @@ void Renderer::Impl::drawCanvases() {
       }
       inner = mine;
     }
-    for (GameObject* ch : g->children()) walk(ch, scale, inner);
+    for (GameObject* ch : g->children()) walk(ch, scale, inner, fade, shade);
   };
 
   for (Canvas* c : canvases) {
     GameObject* root = c->gameObject();
     float scale = 1.0f;
     if (auto* s = root->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
-    walk(root, scale, Clip{});
+    walk(root, scale, Clip{}, 1.0f, 1.0f);
   }
   // Immediate-mode labels (the frame-rate overlay) go over every canvas.
   setClip(Clip{});
