@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "FuzzSupport.h"
@@ -9,14 +10,19 @@
 #include "ui/LanguageLocalizationManager.h"
 
 namespace {
+// A scratch data folder of this process, removed at exit (kept alive until then on purpose).
 const std::string& folder() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("ringfall-fuzz-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(d);
-    engine::Resources::SetDataFolder(d);
+  static const std::string* dir = [] {
+    auto* d = new std::string((std::filesystem::temp_directory_path() / ("ringfall-fuzz-" + std::to_string(getpid()))).string());
+    std::filesystem::create_directories(*d);
+    engine::Resources::SetDataFolder(*d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder(), ec);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 }  // namespace
 
