@@ -33,7 +33,7 @@ fail() {
 for ((i = 1; i <= kills; i++)); do
   "$program" --headless --autoplay --seed "$RANDOM" --frames 100000000 --store "$store" >"$work/run.txt" 2>&1 &
   pid=$!
-  ms=$((10 + RANDOM % 700))
+  ms=$((10 + RANDOM % 500))
   sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
   kill -9 "$pid" 2>/dev/null || true
   status=0
