@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need (only what is missing).
+# Installs the Debian packages the build, the game, the tests and the fuzz targets (clang) need
+# (only what is missing).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libgles-dev libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev libpng-dev
+  clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
 )

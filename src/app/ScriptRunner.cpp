@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,11 +20,22 @@ engine::GameObject* shownNamed(const std::string& path) {
   return g && g->activeInHierarchy() ? g : nullptr;
 }
 
+// A finite number: "inf", "nan" and texts past the double range are refused.
 bool number(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return *end == 0;
+  return *end == 0 && std::isfinite(out);
+}
+
+// Limits that keep counts and clock moves inside the integers they become.
+constexpr double kMostFrames = 1e12;        // some five centuries of frames
+constexpr double kMostClockSeconds = 1e10;  // some three centuries
+constexpr double kMostPixels = 1e6;
+
+bool wholeFrames(const std::string& s, double least) {
+  double x = 0;
+  return number(s, x) && x >= least && x <= kMostFrames && x == std::floor(x);
 }
 
 std::string trim(const std::string& s) {
@@ -36,20 +48,25 @@ std::string trim(const std::string& s) {
 std::string checkBuiltin(const ScriptRunner::Command& c) {
   double x = 0, y = 0;
   if (c.verb == "wait") {
-    if (c.args.size() != 1 || !number(c.args[0], x) || x < 0 || x != double((long long)x)) return "wait needs a whole number of frames";
+    if (c.args.size() != 1 || !wholeFrames(c.args[0], 0))
+      return "wait needs a whole number of frames, at most " + std::to_string((long long)kMostFrames);
   } else if (c.verb == "wait-seconds") {
     if (c.args.size() != 1 || !number(c.args[0], x) || x < 0) return "wait-seconds needs a number of seconds";
   } else if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
-    if (c.args.size() != 2 || !number(c.args[0], x) || !number(c.args[1], y)) return c.verb + " needs X and Y in pixels";
+    if (c.args.size() != 2 || !number(c.args[0], x) || !number(c.args[1], y) || std::fabs(x) > kMostPixels ||
+        std::fabs(y) > kMostPixels)
+      return c.verb + " needs X and Y in pixels";
   } else if (c.verb == "tap") {
     if (c.rest.empty()) return "tap needs the name of a scene object";
   } else if (c.verb == "wait-for") {
-    if (c.args.empty() || c.args.size() > 2 ||
-        (c.args.size() == 2 && (!number(c.args[1], x) || x < 1 || x != double((long long)x))))
-      return "wait-for needs the name of a scene object and, optionally, the most frames to wait";
+    if (c.args.empty() || c.args.size() > 2 || (c.args.size() == 2 && !wholeFrames(c.args[1], 1)))
+      return "wait-for needs the name of a scene object and, optionally, the most frames to wait (at most " +
+             std::to_string((long long)kMostFrames) + ")";
   } else if (c.verb == "clock") {
-    if (c.args.size() != 1 || (c.args[0][0] != '+' && c.args[0][0] != '-') || !number(c.args[0], x))
-      return "clock needs a signed number of seconds, like +86400";
+    if (c.args.size() != 1 || (c.args[0][0] != '+' && c.args[0][0] != '-') || !number(c.args[0], x) ||
+        std::fabs(x) > kMostClockSeconds)
+      return "clock needs a signed number of seconds, like +86400, of at most " +
+             std::to_string((long long)kMostClockSeconds);
   } else if (c.verb == "dump" || c.verb == "screenshot") {
     if (c.rest.empty()) return c.verb + " needs a file name";
   } else if (c.verb == "quit") {

@@ -1,10 +1,13 @@
 #include "ball/Theme.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "diagnostics/Debug.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 
@@ -27,18 +30,46 @@ bool color(const Json& j, Color& out) {
   return j.is_string() && Color::FromHex(j.get<std::string>().c_str(), out);
 }
 
+bool fitsFloat(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max()); }
+
+std::string shown(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+
 bool vec3(const Json& j, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (const Json& v : j)
-    if (!v.is_number()) return false;
+    if (!fitsFloat(v)) return false;
   out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   return true;
 }
 
+// A number that fits a float, or the fallback with one warning.
 float num(const Json& j, const char* key, float fallback) {
   auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+  if (it == j.end() || !it->is_number()) return fallback;
+  if (fitsFloat(*it)) return it->get<float>();
+  Debug::LogWarning(std::string("[colorManager] themes.json: \"") + key + "\" " + shown(it->get<double>()) +
+                    " is too large; read as " + shown(fallback));
+  return fallback;
 }
+
+// A count held within lo … hi, with one warning when it was outside.
+int whole(const Json& j, const char* key, int fallback, int lo, int hi) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return fallback;
+  const double v = it->get<double>();
+  if (v >= lo && v <= hi) return int(v);
+  const int held = v > hi ? hi : lo;
+  Debug::LogWarning(std::string("[colorManager] themes.json: \"") + key + "\" " + shown(v) + " is outside " +
+                    std::to_string(lo) + " … " + std::to_string(hi) + "; read as " + std::to_string(held));
+  return held;
+}
+
+constexpr int kMostDiscSides = 360;
+constexpr int kMostBurst = 1000;  // particles of one decoration's burst
 
 // A flat polygon in the x-y plane, facing the camera (−Z).
 engine::MeshPtr disc(float radius, int sides) {
@@ -103,7 +134,7 @@ bool decoration(const std::string& name, const Json& j, engine::GameObject*& out
         return bad("each shape needs a \"kind\", an \"at\" [x, y, z] and a \"color\"");
       const std::string kind = s["kind"].get<std::string>();
       engine::MeshPtr mesh;
-      if (kind == "disc") mesh = disc(num(s, "radius", 2.0f), int(num(s, "sides", 24)));
+      if (kind == "disc") mesh = disc(num(s, "radius", 2.0f), whole(s, "sides", 24, 3, kMostDiscSides));
       else if (kind == "box") mesh = box(num(s, "width", 4.0f), num(s, "height", 4.0f), num(s, "depth", 1.0f));
       else return bad("shapes are \"disc\" or \"box\", not '" + kind + "'");
       engine::GameObject* g = t.Create(kind, root);
@@ -127,7 +158,7 @@ bool decoration(const std::string& name, const Json& j, engine::GameObject*& out
     ps->startColor = c;
     ps->loop = true;
     ps->playOnAwake = true;
-    ps->burst = std::max(1, int(num(p, "burst", 40)));
+    ps->burst = whole(p, "burst", 40, 1, kMostBurst);
     ps->startSpeed = num(p, "speed", 6.0f);
     ps->startSize = num(p, "size", 0.6f);
     ps->duration = std::max(0.1f, num(p, "duration", 3.0f));

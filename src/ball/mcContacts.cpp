@@ -1,7 +1,10 @@
 // What the ball does on touching things: bounce, death, smash, win, pickups and the two
 // power-ups; and how a broken layer flies apart.
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "ball/ChangeThemes.h"
 #include "ball/MainCamera.h"
@@ -9,6 +12,7 @@
 #include "ball/mc.h"
 #include "ball/mcHelpers.h"
 #include "ball/NewAddCoreText.h"
+#include "diagnostics/Debug.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
@@ -22,6 +26,15 @@ using engine::Prefs;
 using namespace mcHelpers;
 
 namespace {
+// One more of a wallet counter; a counter at the end of the int range keeps its value, said once a run.
+void addPickup(const char* name, int have) {
+  if (have < std::numeric_limits<int>::max()) return mc::setPrefs(name, have + 1);
+  static std::set<std::string> told;
+  if (told.insert(name).second)
+    Debug::LogWarning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
+                      "; pickups are not counted");
+}
+
 bool isPickupPiece(const std::string& tag) {
   return tag == "coin" || tag == "crown" || tag == "diamond" || tag == "boost" || tag == "flash";
 }
@@ -235,7 +248,7 @@ void mc::Boost() {
   StartCoroutine(boostRoutine());
   FlashDone();
   ToBatMan();
-  Prefs::SetInt("BoostCount", Prefs::GetInt("BoostCount") + 1);
+  Prefs::SetInt("BoostCount", addHeld(Prefs::GetInt("BoostCount"), 1));
 }
 
 engine::Coroutine mc::boostRoutine() {
@@ -255,7 +268,7 @@ void mc::Flash() {
   if (engine::Rigidbody* rb = body()) rb->drag = 6.2f;
   show(psFlash, true);
   isInBoost = false;
-  Prefs::SetInt("FlashCount", Prefs::GetInt("FlashCount") + 1);
+  Prefs::SetInt("FlashCount", addHeld(Prefs::GetInt("FlashCount"), 1));
 }
 
 void mc::FlashDone() {
@@ -280,15 +293,15 @@ void mc::OnTrigger(engine::GameObject* other) {
   if (tag == "Boost") Boost();
   else if (tag == "Flash") Flash();
   else if (tag == "crown") {
-    setPrefs("crown", Base::currentCrown + 1);
+    addPickup("crown", Base::currentCrown);
     play(crown.get());
     OnPlayScenceEffect(5, false);
   } else if (tag == "diamond") {
-    setPrefs("diamond", Base::currentDiamond + 1);
+    addPickup("diamond", Base::currentDiamond);
     play(diamond.get());
     OnPlayScenceEffect(4, false);
   } else if (tag == "coin") {
-    setPrefs("coin", Base::currentCoin + 1);
+    addPickup("coin", Base::currentCoin);
     play(gold.get());
     OnPlayScenceEffect(3, false);
   } else if (tag == "pumpin") {

@@ -266,7 +266,7 @@ void mc::Fail() {
 
 void mc::Revive() {
   if (Base::GameMode != 0) return;
-  Prefs::SetInt("ReviveCount", Prefs::GetInt("ReviveCount") + 1);
+  Prefs::SetInt("ReviveCount", addHeld(Prefs::GetInt("ReviveCount"), 1));
   if (UI* ui = UI::Instance()) show(ui->InfoBox, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
   gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});

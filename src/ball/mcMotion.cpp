@@ -235,7 +235,7 @@ bool mc::atSmashThreshold() const { return scoreInRow > int64_t(Base::currentLev
 // ---------------------------------------------------------------- depth, pumpkins, icons
 
 void mc::addDepth() {
-  ++Base::currentDepth;
+  Base::currentDepth = addHeld(Base::currentDepth, 1);
   Prefs::SetInt("currentDepth", Base::currentDepth);
   checkSkin();
 }
@@ -244,12 +244,12 @@ void mc::pumpin() {
   Prefs::SetInt("GotPumpinCount", addHeld(Prefs::GetInt("GotPumpinCount"), 1));
   CSV& table = Config::pumpindata();
   const int rows = table.getCount();
-  int sum = 0;
-  for (int i = 1; i <= rows; ++i) sum += table.getInt(i, "rate");
+  int sum = 0;  // held at the int range's end, like the running total below
+  for (int i = 1; i <= rows; ++i) sum = addHeld(sum, table.getInt(i, "rate"));
   const int r = sum > 0 ? engine::Random::Range(0, sum) : 0;
   int chosen = 0, running = 0;
   for (int i = 1; i <= rows; ++i) {
-    running += table.getInt(i, "rate");
+    running = addHeld(running, table.getInt(i, "rate"));
     if (running >= r) {
       chosen = i;
       break;

@@ -1,6 +1,8 @@
 #include "platform/WallClock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -107,8 +109,12 @@ void WallClock::SetUtcMillis(int64_t utcMillis) {
 }
 
 void WallClock::Advance(double seconds) {
+  // Held within some thirty thousand years either way, so the sum stays a calendar date and an int64.
+  constexpr double kMostMillis = 1e15;
   std::lock_guard lock(g_mutex);
-  g_offset += int64_t(seconds * 1000.0);
+  if (std::isnan(seconds)) return;
+  const int64_t step = int64_t(std::clamp(seconds * 1000.0, -2 * kMostMillis, 2 * kMostMillis));
+  g_offset = std::clamp<int64_t>(g_offset + step, int64_t(-kMostMillis), int64_t(kMostMillis));
 }
 
 void WallClock::Reset() {

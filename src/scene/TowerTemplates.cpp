@@ -1,7 +1,10 @@
 #include "scene/TowerTemplates.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -131,6 +134,9 @@ std::vector<Vec2> deadlyProfile(const Geometry& g, float topY) {
 
 // ---------------------------------------------------------------- reading
 
+constexpr int kRingSlots = 12;
+constexpr int kMostPoleSides = 360;
+
 std::map<std::string, engine::Color> readColors(const Json& j) {
   std::map<std::string, engine::Color> out;
   if (!j.is_object()) return out;
@@ -141,9 +147,33 @@ std::map<std::string, engine::Color> readColors(const Json& j) {
   return out;
 }
 
-float num(const Json& j, const char* key, float fallback) {
+std::string shown(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+
+// A size of the file's `section`: a number that fits a float, or the fallback with one warning.
+float num(const Json& j, const char* section, const char* key, float fallback) {
   auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+  if (it == j.end() || !it->is_number()) return fallback;
+  const double v = it->get<double>();
+  if (std::fabs(v) <= double(std::numeric_limits<float>::max())) return float(v);
+  Debug::LogWarning(std::string("[Base] layers.json: ") + section + "." + key + " " + shown(v) +
+                    " is too large; read as " + shown(fallback));
+  return fallback;
+}
+
+// A count of the file's `section`, held within lo … hi with one warning.
+int whole(const Json& j, const char* section, const char* key, int fallback, int lo, int hi) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return fallback;
+  const double v = it->get<double>();
+  if (v >= lo && v <= hi) return int(v);
+  const int held = v > hi ? hi : lo;
+  Debug::LogWarning(std::string("[Base] layers.json: ") + section + "." + key + " " + shown(v) + " is outside " +
+                    std::to_string(lo) + " … " + std::to_string(hi) + "; read as " + std::to_string(held));
+  return held;
 }
 
 struct Maker {
@@ -289,7 +319,7 @@ struct Maker {
         error = "layer '" + name + "': ring characters are S, F and . only";
         return false;
       }
-    if (ring.size() != 12) {
+    if (ring.size() != size_t(kRingSlots)) {
       error = "layer '" + name + "': a ring has 12 slots of 30 degrees";
       return false;
     }
@@ -326,9 +356,10 @@ struct Maker {
       for (const Json& d : j[section]) {
         if (!d.is_object() || !d.contains(key) || !d[key].is_string() || !d.contains("slot") || !d["slot"].is_number_integer())
           return bad(std::string("each entry of \"") + section + "\" needs \"" + key + "\" and a whole \"slot\"");
-        int slot = d["slot"].get<int>();
+        const int64_t at = d["slot"].get<int64_t>();
         std::string tag = d[key].get<std::string>();
-        if (slot < 0 || slot >= n) return bad("slot " + std::to_string(slot) + " is outside the ring");
+        if (at < 0 || at >= n) return bad("slot " + std::to_string(at) + " is outside the ring");
+        const int slot = int(at);
         if (decor) {
           static const char* known[] = {"wall",       "window", "fence",       "warning labels", "candy",
                                         "miner lamp", "zhizhu", "dragonfruit", "chenshi",        "Fail_0"};
@@ -410,19 +441,21 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   Maker mk;
   if (j.contains("geometry") && j["geometry"].is_object()) {
     const Json& g = j["geometry"];
-    mk.g.innerRadius = num(g, "innerRadius", mk.g.innerRadius);
-    mk.g.outerRadius = num(g, "outerRadius", mk.g.outerRadius);
-    mk.g.thickness = num(g, "thickness", mk.g.thickness);
-    mk.g.arcStepDegrees = num(g, "arcStepDegrees", mk.g.arcStepDegrees);
-    mk.g.slotsPerSegment = int(num(g, "slotsPerSegment", float(mk.g.slotsPerSegment)));
-    mk.g.spikeHeight = num(g, "spikeHeight", mk.g.spikeHeight);
-    mk.g.pickupHeight = num(g, "pickupHeight", mk.g.pickupHeight);
-    mk.g.pickupRadius = num(g, "pickupRadius", mk.g.pickupRadius);
+    const char* at = "geometry";
+    mk.g.innerRadius = num(g, at, "innerRadius", mk.g.innerRadius);
+    mk.g.outerRadius = num(g, at, "outerRadius", mk.g.outerRadius);
+    mk.g.thickness = num(g, at, "thickness", mk.g.thickness);
+    mk.g.arcStepDegrees = num(g, at, "arcStepDegrees", mk.g.arcStepDegrees);
+    mk.g.slotsPerSegment = whole(g, at, "slotsPerSegment", mk.g.slotsPerSegment, 1, kRingSlots);
+    mk.g.spikeHeight = num(g, at, "spikeHeight", mk.g.spikeHeight);
+    mk.g.pickupHeight = num(g, at, "pickupHeight", mk.g.pickupHeight);
+    mk.g.pickupRadius = num(g, at, "pickupRadius", mk.g.pickupRadius);
   }
   if (j.contains("pole") && j["pole"].is_object()) {
-    mk.g.poleRadius = num(j["pole"], "radius", mk.g.poleRadius);
-    mk.g.poleHeight = num(j["pole"], "height", mk.g.poleHeight);
-    mk.g.poleSides = int(num(j["pole"], "sides", float(mk.g.poleSides)));
+    const Json& p = j["pole"];
+    mk.g.poleRadius = num(p, "pole", "radius", mk.g.poleRadius);
+    mk.g.poleHeight = num(p, "pole", "height", mk.g.poleHeight);
+    mk.g.poleSides = whole(p, "pole", "sides", mk.g.poleSides, 3, kMostPoleSides);
   }
   if (!(mk.g.innerRadius > mk.g.poleRadius && mk.g.outerRadius > mk.g.innerRadius && mk.g.thickness > 0)) {
     error = "the ring must lie outside the pole and have a positive width and thickness";

@@ -128,10 +128,13 @@ void Base::GetBaseData() {
   isInifiteRevive = Prefs::GetInt("inifiteRevive") != 0;
   isInifiteSpirite = Prefs::GetInt("inifiteSpirite") != 0;
   currentLevel = Prefs::GetInt("currentLevel");
-  if (currentLevel > kMaxLevel) {
-    Debug::LogWarning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is past the last level " +
-                      std::to_string(kMaxLevel) + "; read as " + std::to_string(kMaxLevel));
-    currentLevel = kMaxLevel;
+  // Levels count from 0 up to the last one; the level, combo and threshold arithmetic stays in range there.
+  if (currentLevel < 0 || currentLevel > kMaxLevel) {
+    const int held = std::clamp(currentLevel, 0, int(kMaxLevel));
+    Debug::LogWarning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is " +
+                      (currentLevel < 0 ? std::string("below the first level 0") : "past the last level " + std::to_string(kMaxLevel)) +
+                      "; read as " + std::to_string(held));
+    currentLevel = held;
     Prefs::SetInt("currentLevel", currentLevel);
   }
   currentTickets = Prefs::GetInt("currentTickets", 3);
@@ -139,8 +142,8 @@ void Base::GetBaseData() {
   currentName = "release";
   refreshCurrencyDisplay();
 
-  // The level table cycles every 300 levels; a negative level from a damaged store still lands on a row.
-  const int row = (currentLevel % 300 + 300) % 300 + 1;
+  // The level table cycles every 300 levels.
+  const int row = currentLevel % 300 + 1;
   currentdata = mc::nextRewards == -1 ? &Config::basedata() : &Config::rewardsdata();
   gametype = currentdata->getInt(row, "type");
   currentColor = currentdata->getInt(row, "color");

@@ -1,5 +1,7 @@
 // The ad box: opening a request, handing it to the ad network, the ad events, and the pay-out
 // when the box closes; also the revive offer's price.
+#include <limits>
+
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -21,6 +23,9 @@
 namespace {
 constexpr const char* kLoading = "Loading Ads, please wait ...";
 constexpr const char* kFailed = "Maybe network failure and Ads failed.";
+
+// A stored use counter one higher, held at the int range's end.
+int heldUp(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 
 void setFill(const engine::ObjectRef& r, float amount) {
   if (engine::GameObject* g = r.get())
@@ -151,7 +156,7 @@ void UI::CloseNOADBox() {
     case AdRequest::ReviveMoney:
       Base::AddRiviveMoney(Config::vardata().getInt(Config::ADForRevive, "NULL"));
       flyIn("revivemoney");
-      engine::Prefs::SetInt("ADReviveUseCount", engine::Prefs::GetInt("ADReviveUseCount") + 1);
+      engine::Prefs::SetInt("ADReviveUseCount", heldUp(engine::Prefs::GetInt("ADReviveUseCount")));
       break;
     case AdRequest::ThreeReviveMoney:
       Base::AddRiviveMoney(3);
@@ -204,7 +209,7 @@ void UI::Revive(bool instance) {
       if (ShopShowControll* pages = shopShowControll.get()) pages->ShowShop(2);
       return;
     }
-    engine::Prefs::SetInt("ReviveUseCount", engine::Prefs::GetInt("ReviveUseCount") + 1);
+    engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
     Base::AddRiviveMoney(-_reviveMoneyCount);
     MediationAds::ShowRewardedVideo([](bool completed, const std::string& advertiser) {
       if (UI* ui = UI::Instance()) ui->CompleteMethod(completed, advertiser);
@@ -216,7 +221,7 @@ void UI::Revive(bool instance) {
 void UI::CompleteMethod(bool completed, const std::string& advertiser) {
   Debug::Log("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
   if (Base::GameMode == 0) return;
-  engine::Prefs::SetInt("ReviveUseCount", engine::Prefs::GetInt("ReviveUseCount") + 1);
+  engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
   Base::AddRiviveMoney(-_reviveMoneyCount);
   if (mc* ball = mc::Instance()) ball->Revive();
 }

@@ -24,6 +24,16 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
   testrun::WriteFile(dir / "bad.txt", "wait 2\njump 3 4\n");
   testrun::WriteFile(dir / "tap.txt", "tap NoSuchButton\n");
   testrun::WriteFile(dir / "waitfor.txt", "wait-for StartButton\nwait-for NoSuchThing 5\n");
+  // Numbers past what a frame count, the clock or a pixel can hold are refused at load.
+  const char* outOfRange[][2] = {{"wait 1e30", "wait needs a whole number of frames"},
+                                 {"wait nan", "wait needs a whole number of frames"},
+                                 {"wait-for StartButton 1e30", "wait-for needs the name"},
+                                 {"clock -5e33", "clock needs a signed number of seconds"},
+                                 {"clock +inf", "clock needs a signed number of seconds"},
+                                 {"wait-seconds inf", "wait-seconds needs a number"},
+                                 {"press 1e30 10", "press needs X and Y"}};
+  for (size_t i = 0; i < std::size(outOfRange); ++i)
+    testrun::WriteFile(dir / ("range" + std::to_string(i) + ".txt"), std::string("wait 1\n") + outOfRange[i][0] + "\n");
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -38,9 +48,13 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
       {{"--headless", "--script", dir / "waitfor.txt", "--store", dir / "s.db"}, "line 2: wait-for NoSuchThing: not shown in time"},
       {{"--data", dir / "nowhere"}, "does not exist"},
   };
-  for (auto& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (size_t i = 0; i < std::size(outOfRange); ++i)
+    all.push_back({{"--headless", "--script", dir / ("range" + std::to_string(i) + ".txt"), "--store", dir / "s.db"},
+                   std::string("script line 2: ") + outOfRange[i][1]});
+  for (auto& c : all) {
     auto r = RunRingfall(c.args);
-    EXPECT_EQ(r.exitCode, 2) << c.args[0];
+    EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.says;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
   auto help = RunRingfall({"--help"});

@@ -10,6 +10,7 @@
 #include "ball/PicMoveByCruve.h"
 #include "ball/mc.h"
 #include "config/Config.h"
+#include "diagnostics/Debug.h"
 #include "platform/Physics.h"
 #include "platform/services/AdServices.h"
 #include "platform/Random.h"
@@ -291,6 +292,53 @@ TEST_F(BallPlayTest, ASmashCollectsCoinsAndCrownsButNotPumpkins) {
   EXPECT_EQ(Base::currentCrown, crowns + 1);
   EXPECT_EQ(Prefs::GetInt("currentCoin"), coins + 1);
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 0);
+}
+
+TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
+  for (const char* key : {"currentCoin", "currentDiamond", "currentCrown", "currentDepth"}) Prefs::SetInt(key, INT_MAX);
+  ASSERT_NE(start(0), nullptr);
+  for (const char* key : {"BoostCount", "FlashCount"}) Prefs::SetInt(key, INT_MAX);  // counted per game
+  Debug::_logList.clear();
+  Base::gametype = 2;  // a reward level, so a broken layer digs too
+  for (int round = 0; round < 2; ++round) {
+    dropBelow(ball->currentPlayformId);
+    GameObject* next = layer(ball->currentPlayformId);
+    for (const char* tag : {"coin", "diamond", "crown"}) {
+      GameObject* p = World::Current().Create(tag, next);
+      p->tag = tag;
+      GameObject* t = World::Current().Create("trigger", p);
+      t->tag = tag;
+      t->AddComponent<BoxCollider>()->isTrigger = true;
+    }
+    ball->scoreInRow = 10;
+    ball->OnSolidContact(segment("Untagged"));
+    ball->Boost();
+    ball->Flash();
+  }
+  Base::gametype = 0;
+  EXPECT_EQ(Base::currentCoin, INT_MAX);
+  EXPECT_EQ(Base::currentDiamond, INT_MAX);
+  EXPECT_EQ(Base::currentCrown, INT_MAX);
+  EXPECT_EQ(Base::currentDepth, INT_MAX);
+  for (const char* key : {"currentCoin", "currentDiamond", "currentCrown", "BoostCount", "FlashCount", "currentDepth"})
+    EXPECT_EQ(Prefs::GetInt(key), INT_MAX) << key;
+  for (const char* what : {"coin", "diamond", "crown"}) {
+    const std::string said = std::string("[mc] the ") + what + " count is at its most";
+    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+                            [&](const std::string& l) { return l.find(said) != std::string::npos; }),
+              1)
+        << what;
+  }
+}
+
+TEST_F(BallPlayTest, ALevelStoredBelowTheFirstPlaysTheFirst) {
+  ASSERT_NE(start(INT_MIN), nullptr);
+  EXPECT_EQ(Base::currentLevel, 0);
+  EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, "1");
+  dropBelow(0);
+  dropBelow(1);
+  EXPECT_EQ(mc::score, 1 + 2);
+  EXPECT_EQ(ball->scoreInRow, 3);
 }
 
 TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {

@@ -1,5 +1,6 @@
 // Themes, palettes and the start of a run: theme selection and glass levels, the themes' data
 // file, the palette of a level, the start animation's ticket and stamina checks, the drag hint.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -14,7 +15,9 @@
 #include "ball/mc.h"
 #include "ball/startGameWithAnimation.h"
 #include "config/Config.h"
+#include "diagnostics/Debug.h"
 #include "platform/Camera.h"
+#include "platform/Effects.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "scene/GameScene.h"
@@ -237,6 +240,56 @@ TEST_F(ChooserTest, UnusableThemeFilesAreRefusedAndLeaveNothingBehind) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(holder->childCount(), 0);
   }
+}
+
+TEST_F(ChooserTest, ThemeCountsPastTheirRangeAreHeldWithAWarningAndPositionsPastAFloatRefused) {
+  Resources::SetDataFolder(RINGFALL_DATA);
+  auto good = nlohmann::json::parse(*Resources::LoadText("themes.json"));
+  auto mat = [] { return std::make_shared<Material>(); };
+  ThemeData::Shared shared{mat(), mat(), mat(), mat()};
+  World::Templates().Clear();  // decorations other tests made
+  Resources::ClearTemplates();
+  GameObject* holder = World::Current().Create("themes");
+  struct Case {
+    const char* key;
+    double value;
+    size_t vertices;  // of the sun's disc
+    int burst;        // of the bubbles
+    const char* warned;
+  } cases[] = {{"sides", 1e300, 361, 36, "\"sides\" 1e+300 is outside 3 … 360; read as 360"},
+               {"sides", -1e300, 4, 36, "\"sides\" -1e+300 is outside 3 … 360; read as 3"},
+               {"burst", 1e300, 41, 1000, "\"burst\" 1e+300 is outside 1 … 1000; read as 1000"},
+               {"burst", -1e300, 41, 1, "\"burst\" -1e+300 is outside 1 … 1000; read as 1"},
+               {"radius", 1e300, 41, 36, "\"radius\" 1e+300 is too large; read as 2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warned);
+    nlohmann::json j = good;
+    (c.key == std::string("burst") ? j["decorations"]["bubbles"]["particles"] : j["decorations"]["sun"]["shapes"][0])[c.key] =
+        c.value;
+    Debug::_logList.clear();
+    ThemeData::Book book;
+    std::string error;
+    ASSERT_TRUE(ThemeData::Build(j.dump(), shared, holder, book, error)) << error;
+    GameObject* sun = World::Templates().Find("sun", true);
+    GameObject* bubbles = World::Templates().Find("bubbles", true);
+    ASSERT_TRUE(sun && bubbles);
+    EXPECT_EQ(sun->GetChild(0)->GetComponent<MeshFilter>()->sharedMesh->vertices.size(), c.vertices);
+    EXPECT_EQ(bubbles->GetComponentInChildren<ParticleSystem>(true)->burst, c.burst);
+    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+                            [&](const std::string& l) { return l.find(c.warned) != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(Debug::_logList);
+    World::Current().Clear();
+    World::Templates().Clear();
+    Resources::ClearTemplates();
+    holder = World::Current().Create("themes");
+  }
+  nlohmann::json j = good;
+  j["decorations"]["sun"]["shapes"][0]["at"] = {1e300, 0, 0};
+  ThemeData::Book book;
+  std::string error;
+  EXPECT_FALSE(ThemeData::Build(j.dump(), shared, holder, book, error));
+  EXPECT_NE(error.find("an \"at\" [x, y, z]"), std::string::npos) << error;
 }
 
 TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {

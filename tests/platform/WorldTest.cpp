@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,14 @@ TEST_F(WorldTest, WallClockCanBeSetAndMoved) {
   EXPECT_EQ(WallClock::NowLocal().second, 10);
   for (const char* bad : {"", "2026-03-07", "2026-13-01T00:00", "yesterday", "2026-03-07T10:05:09Z"})
     EXPECT_FALSE(WallClock::SetLocal(bad)) << bad;
+  // Moves past any calendar are held some thirty thousand years out, however many are added.
+  for (double far : {5e33, -5e33}) {
+    ASSERT_TRUE(WallClock::SetLocal("2026-03-07T10:05:09"));
+    for (int i = 0; i < 3; ++i) WallClock::Advance(far);
+    WallClock::Advance(std::nan(""));
+    const int year = WallClock::NowLocal().year;
+    EXPECT_TRUE(far > 0 ? year > 30000 && year < 40000 : year < -25000 && year > -35000) << year;
+  }
 }
 
 TEST_F(WorldTest, DataComponentsWakeButAreNeverVisitedByTheFrameLoop) {

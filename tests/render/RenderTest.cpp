@@ -1,6 +1,7 @@
 // Drawing, text, sound and the window pump, rendered for real through the offscreen driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -847,9 +848,6 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
 }
 
 TEST_F(RenderWindowTest, SavedPngHoldsTheFramePixels) {
-  EXPECT_EQ(render::Crc32(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
-  EXPECT_EQ(render::Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
-
   camera();
   meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
   Picture p = frame();
@@ -858,38 +856,31 @@ TEST_F(RenderWindowTest, SavedPngHoldsTheFramePixels) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
-  ASSERT_GT(f.size(), 60u);
   const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GT(f.size(), 60u);
   ASSERT_TRUE(std::equal(sig, sig + 8, f.begin()));
-  auto be32 = [&](size_t at) { return uint32_t(f[at]) << 24 | uint32_t(f[at + 1]) << 16 | uint32_t(f[at + 2]) << 8 | f[at + 3]; };
-  EXPECT_EQ(be32(16), uint32_t(kW));
-  EXPECT_EQ(be32(20), uint32_t(kH));
-  // Walk the chunks, checking each checksum, and undo the stored deflate blocks.
-  std::vector<uint8_t> z;
-  size_t at = 8;
-  bool sawEnd = false;
-  while (at + 12 <= f.size()) {
-    uint32_t n = be32(at);
-    std::string type(f.begin() + long(at + 4), f.begin() + long(at + 8));
-    ASSERT_LE(at + 12 + n, f.size());
-    EXPECT_EQ(render::Crc32(&f[at + 4], n + 4), be32(at + 8 + n)) << type;
-    if (type == "IDAT") z.insert(z.end(), f.begin() + long(at + 8), f.begin() + long(at + 8 + n));
-    if (type == "IEND") sawEnd = true;
-    at += 12 + n;
-  }
-  EXPECT_TRUE(sawEnd);
-  std::vector<uint8_t> raw;
-  size_t zp = 2;
-  for (bool last = false; !last && zp + 5 <= z.size();) {
-    last = z[zp] & 1;
-    size_t len = z[zp + 1] | size_t(z[zp + 2]) << 8;
-    raw.insert(raw.end(), z.begin() + long(zp + 5), z.begin() + long(zp + 5 + len));
-    zp += 5 + len;
-  }
-  ASSERT_EQ(raw.size(), size_t(kH) * (size_t(kW) * 4 + 1));
-  size_t row = size_t(kH / 2) * (size_t(kW) * 4 + 1) + 1 + size_t(kW / 2) * 4;
-  EXPECT_EQ(raw[row], p.px[(size_t(kH / 2) * kW + kW / 2) * 4]);
-  EXPECT_TRUE(reddish({raw[row], raw[row + 1], raw[row + 2]}));
+  // A frame of flat colour packs far below its raw size.
+  EXPECT_LT(f.size(), size_t(kW) * kH * 4 / 10);
+
+  // Read back by the library (which checks every chunk's checksum), it is the frame, pixel for pixel.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, f.data(), f.size())) << image.message;
+  EXPECT_EQ(image.width, png_uint_32(kW));
+  EXPECT_EQ(image.height, png_uint_32(kH));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) << image.message;
+  ASSERT_EQ(px.size(), p.px.size());
+  EXPECT_TRUE(px == p.px);
+  EXPECT_TRUE(reddish({px[(size_t(kH / 2) * kW + kW / 2) * 4], px[(size_t(kH / 2) * kW + kW / 2) * 4 + 1],
+                       px[(size_t(kH / 2) * kW + kW / 2) * 4 + 2]}));
+
+  // Nothing to write is refused without a file.
+  EXPECT_TRUE(render::EncodePng(nullptr, kW, kH).empty());
+  EXPECT_TRUE(render::EncodePng(p.px.data(), 0, kH).empty());
+  EXPECT_FALSE(render::WritePng((std::filesystem::temp_directory_path() / "no-such-dir" / "x.png").string(),
+                                p.px.data(), kW, kH));
 }
 
 // ---------------------------------------------------------------- sound

@@ -62,6 +62,7 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
       {"a pumpkin count", {}, {{"GotPumpinCount", "int", "-2000000000"}, {"currentLevel", "int", "4"}},
        {"[Base] stored \"GotPumpinCount\" -2000000000"}},
       {"a level", {}, {{"currentLevel", "int", "2147483647"}}, {"[Base] stored \"currentLevel\" 2147483647"}},
+      {"the lowest level", {}, {{"currentLevel", "int", "-2147483648"}}, {"[Base] stored \"currentLevel\" -2147483648"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,6 +87,7 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["mc"]["stat"], "PLAYING") << "the level was built and is being played";
     EXPECT_LE(dump["Base"]["currentLevel"].get<int>(), Base::kMaxLevel);
+    EXPECT_GE(dump["Base"]["currentLevel"].get<int>(), 0);
     EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0);
   }
 }

@@ -184,12 +184,13 @@ TEST_F(ProfileTest, AMissingOrUnreadableStampKeepsTheLoginCountAndTheFirstDay) {
   }
 }
 
-TEST_F(ProfileTest, AStoredLevelPastTheLastOneIsHeldThereAndWrittenBack) {
+TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenBack) {
   struct Case {
     int stored, level;
     bool warned;
   } cases[] = {{INT_MAX, Base::kMaxLevel, true}, {Base::kMaxLevel + 1, Base::kMaxLevel, true},
-               {Base::kMaxLevel, Base::kMaxLevel, false}, {1234, 1234, false}};
+               {Base::kMaxLevel, Base::kMaxLevel, false}, {1234, 1234, false}, {0, 0, false},
+               {-1, 0, true}, {INT_MIN, 0, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.stored);
     engine::World::Current().Clear();
@@ -369,7 +370,7 @@ TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
   ASSERT_GE(levels.length, 300) << "the shipped level table";
   struct Case {
     int level, row;
-  } cases[] = {{0, 1}, {299, 300}, {300, 1}, {301, 2}, {-1, 300}};
+  } cases[] = {{0, 1}, {299, 300}, {300, 1}, {301, 2}, {-1, 1}};
   for (auto& c : cases) {
     engine::World::Current().Clear();
     Prefs::SetInt("currentLevel", c.level);

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "diagnostics/Debug.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "scene/TowerTemplates.h"
@@ -161,4 +162,43 @@ TEST_F(EngineFixture, BadLayerDataIsRefusedWithAReasonAndLeavesNoTemplates) {
   for (auto& list : s.lists) EXPECT_TRUE(list.empty()) << "missing lists stay empty; building borrows for them";
   Resources::ClearTemplates();
   World::Templates().Clear();
+}
+
+TEST_F(EngineFixture, SizesPastTheirRangeAreHeldOrKeptWithOneWarningEach) {
+  const std::string rest = R"("first": {"name": "f", "ring": "SSSSSSSSS...", "pickups": [{"kind": "coin", "slot": 4294967296}]},
+                              "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {})";
+  struct Case {
+    std::string section;
+    int slots, sides;
+    float thickness;
+    std::string warned;  // empty: the file is refused instead
+  } cases[] = {
+      {R"("geometry": {"slotsPerSegment": 1e300})", 12, 24, 1.0f, "geometry.slotsPerSegment 1e+300 is outside 1 … 12; read as 12"},
+      {R"("geometry": {"slotsPerSegment": -7})", 1, 24, 1.0f, "geometry.slotsPerSegment -7 is outside 1 … 12; read as 1"},
+      {R"("pole": {"sides": -1e300})", 2, 3, 1.0f, "pole.sides -1e+300 is outside 3 … 360; read as 3"},
+      {R"("pole": {"sides": 1e9})", 2, 360, 1.0f, "pole.sides 1e+09 is outside 3 … 360; read as 360"},
+      {R"("geometry": {"thickness": 1e300})", 2, 24, 1.0f, "geometry.thickness 1e+300 is too large; read as 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    Debug::_logList.clear();
+    TowerTemplates::Set s;
+    std::string error;
+    // A slot past the int range is outside the ring rather than wrapped onto it.
+    EXPECT_FALSE(TowerTemplates::Build("{" + c.section + ", " + rest + "}", s, error));
+    EXPECT_NE(error.find("slot 4294967296 is outside the ring"), std::string::npos) << error;
+    std::string fixed = rest;
+    fixed.replace(fixed.find("4294967296"), 10, "3");
+    ASSERT_TRUE(TowerTemplates::Build("{" + c.section + ", " + fixed + "}", s, error)) << error;
+    EXPECT_EQ(s.geometry.slotsPerSegment, c.slots);
+    EXPECT_EQ(s.geometry.poleSides, c.sides);
+    EXPECT_EQ(s.geometry.thickness, c.thickness);
+    const std::string said = "[Base] layers.json: " + c.warned;
+    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+                            [&](const std::string& l) { return l.find(said) != std::string::npos; }),
+              2)
+        << "once for each of the two builds";
+    Resources::ClearTemplates();
+    World::Templates().Clear();
+  }
 }

@@ -1,4 +1,4 @@
-// A dependency-free PNG writer: RGBA8, stored (uncompressed) deflate blocks.
+// Writes frames as PNG files (RGBA8, deflate-compressed) through libpng.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -6,10 +6,7 @@
 
 namespace engine::render {
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
-uint32_t Adler32(const uint8_t* data, size_t size, uint32_t adler = 1);
-
-// The whole file for width x height RGBA pixels, top row first.
+// The whole file for width x height RGBA pixels, top row first; empty when it cannot be made.
 std::vector<uint8_t> EncodePng(const uint8_t* rgba, int width, int height);
 bool WritePng(const std::string& path, const uint8_t* rgba, int width, int height);
 

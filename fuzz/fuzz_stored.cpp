@@ -1,0 +1,27 @@
+// The texts the store keeps: the comma lists, the skin text and the two date forms.
+#include <cstdlib>
+
+#include "common/TimeFormats.h"
+#include "FuzzSupport.h"
+#include "platform/WallClock.h"
+#include "tower/Base.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Quiet();
+  const std::string text = fuzz::Text(data, size);
+  std::array<int, Base::kIdCount> values{};
+  if (Base::SplitList(text, values)) {
+    // What was read writes back to a text that reads the same.
+    std::array<int, Base::kIdCount> again{};
+    if (!Base::SplitList(Base::JoinList(values), again) || again != values) std::abort();
+  }
+  const std::string skins = Base::MendSkins(text);
+  if (skins.size() != size_t(Base::kIdCount) || Base::MendSkins(skins) != skins) std::abort();
+  if (auto d = TimeFormats::ParseStoredDate(text)) TimeFormats::StoredDate(*d);
+  engine::DateTime d;
+  if (engine::WallClock::ParseIso(text, d)) {
+    engine::WallClock::ToLocal(engine::WallClock::FromLocal(d));
+    TimeFormats::ProfileStamp(d);
+  }
+  return 0;
+}

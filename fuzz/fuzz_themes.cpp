@@ -1,0 +1,20 @@
+// The themes' reader (themes.json).
+#include "ball/Theme.h"
+#include "FuzzSupport.h"
+#include "platform/Mesh.h"
+#include "platform/Resources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Quiet();
+  auto mat = [] { return std::make_shared<engine::Material>(); };
+  ThemeData::Shared shared{mat(), mat(), mat(), mat()};
+  engine::World& w = engine::World::Current();
+  engine::GameObject* holder = w.Create("themes");
+  ThemeData::Book book;
+  std::string error;
+  ThemeData::Build(fuzz::Text(data, size), shared, holder, book, error);
+  w.Clear();
+  engine::Resources::ClearTemplates();
+  engine::World::Templates().Clear();
+  return 0;
+}
