@@ -3,6 +3,7 @@
 #include "app/StateDump.h"
 #include "ball/mc.h"
 #include "platform/Physics.h"
+#include "tower/Base.h"
 
 void RegisterBallDump() {
   StateDump::AddSection("ball", [] {
@@ -21,6 +22,11 @@ void RegisterBallDump() {
     j["shield"] = ball->shieldShown();
     j["isInBoost"] = ball->isInBoost;
     j["flashTime"] = ball->flashTime;
+    // Which combo trail is out (none, fever, super) and how far it has grown.
+    auto out = [&](size_t i) { return i < ball->skinEffectList.size() && ball->skinEffectList[i] &&
+                                      ball->skinEffectList[i]->activeInHierarchy(); };
+    j["trail"] = out(3) ? "super" : out(2) ? "fever" : "none";
+    j["trailGrowth"] = mc::TrailGrowth(ball->scoreInRow, Base::currentLevel);
     return j;
   });
 }

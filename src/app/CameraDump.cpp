@@ -15,6 +15,8 @@ void RegisterCameraDump() {
     j["position"] = {p.x, p.y, p.z};
     j["isFolloving"] = cam->isFolloving;
     j["isshakeCamera"] = cam->isshakeCamera;
+    j["shakeLevel"] = cam->shakeLevel;
+    if (cam->selfCamera) j["fieldOfView"] = cam->selfCamera->fieldOfView;
     if (cam->selfCamera) {
       const engine::Rect& r = cam->selfCamera->rect;
       j["rect"] = {r.x, r.y, r.width, r.height};

@@ -74,6 +74,15 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   float startDrag = 1.5f, finalDrag = 0.8f;
   std::array<std::string, 7> versionNames{};
 
+  // ===== Impact (how hard things hit: the camera's shake, the splat of a death) ==========
+  static constexpr float kDeathShake = 6.0f, kDeathShakeSeconds = 0.35f;
+  static constexpr float kSmashShake = 2.5f, kSmashShakeSeconds = 0.12f;
+  static constexpr float kDeathMarkSize = 1.7f;
+  static constexpr float kTrailGrowthPerLayer = 0.25f, kTrailMaxGrowth = 2.5f;
+  // How long the combo trails are for a combo at a level: 1 up to the third layer in a row,
+  // then growing with each layer, up to kTrailMaxGrowth.
+  static float TrailGrowth(int64_t scoreInRow, int level);
+
   // ===== Scene content (wired by the scene; panels are looked up by name when unset) ==
   engine::Weak<engine::ParticleSystem> psSplash, psGlow, extraSplash, wBatEffect, wFireworks;
   engine::Weak<engine::AudioSource> pass, splash, death, gold, diamond, crown, openg, gbreak, sbreak, fireworks;
@@ -86,7 +95,7 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   engine::ObjectRef scoreNowText, scoreText, levelFrom, levelTo, newRecord, best, bestScore, nowScore;
   engine::ObjectRef restartMenu, winMenu, finishMenu, reviveBTN, restartBTN, restartADBTN, bestUI, canvas;
   engine::ObjectRef finishLevelText, finishSpirit, finishSpiritText, finishTimeText, finishSkinText, finishSkinIcon,
-      finishSkinBar, finishSkinBarProcess, progression;
+      finishSkinBar, finishSkinBarProcess, progression, nextLevelText;
   engine::ObjectRef psFlash, wEffM, wEffS, wPlatforms;
   engine::GameObject* psPickup = nullptr;   // template: burst where a layer goes
   engine::GameObject* flyingIcon = nullptr; // template: reward icon flying to its counter
@@ -149,6 +158,8 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   void playFrontScenceEffect();
   void playBackScenceEffect();
   void playRandomScenceEffect();
+  // Fireworks around the ball, every colour of them, and their sound.
+  void playFireworks();
   void ToBatMan();
   void ToDracula();
   void getSkinMarerial(int id);
@@ -176,6 +187,8 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   bool restarting_ = false;  // a reload is on its way: a second tap must not charge again
   std::optional<int64_t> coveredSince_;  // wall clock (UTC ms) when a cover put the game on hold
   void splashMark();
+  // A splash mark of the worn skin on a segment, under the ball, `size` times its own width.
+  void markOn(engine::GameObject* seg, float size);
   void glassEffect();
   void bounceEffect();
   void nextSkinHint();

@@ -132,13 +132,15 @@ void mc::OnSolidContact(engine::GameObject* other) {
 
 void mc::bounceEffect() { OnPlaySkinEffect(skinEffectList.size() > 2 && shown(skinEffectList[2]) ? 1 : 0, false); }
 
-void mc::splashMark() {
-  engine::GameObject* seg = currentPlatform.get();
+// A death leaves a bigger splat: it shows where the run ended.
+void mc::splashMark() { markOn(currentPlatform.get(), stat == userstat::DEAD ? kDeathMarkSize : 1.001f); }
+
+void mc::markOn(engine::GameObject* seg, float size) {
   if (!seg || skinEffectList.size() <= 4 || !skinEffectList[4]) return;
   const engine::Vec3 ball = gameObject()->position();
   engine::GameObject* mark = engine::World::Current().Instantiate(
       skinEffectList[4].get(), {ball.x, seg->position().y + 1.5f, ball.z}, engine::Quat::identity(), seg);
-  mark->SetLocalScale({1.001f, 1.001f, 1.001f});
+  mark->SetLocalScale({size, 1.001f, size});
   // Turned at random about the segment's up axis, so the mark lies flat on the ring.
   mark->SetLocalEulerAngles({0, float(engine::Random::Range(-180, 180)), 0});
   mark->SetActive(true);
@@ -175,6 +177,7 @@ void mc::ForceDestroy(engine::GameObject*, bool isBounce) {
   // at once, and must smash the layer after this one rather than this one again.
   currentPlayformId = std::min(currentPlayformId + 1, std::max(0, layerCount() - 1));
   if (layer) BreakLayer(layer, true);
+  if (isGlass <= 0) mcshark(kSmashShake, kSmashShakeSeconds);  // glass shakes harder on its own
   if (isBounce) {
     play(splash.get());
     setUpvelocity = true;

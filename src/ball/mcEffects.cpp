@@ -1,6 +1,7 @@
 // The effects the ball spawns around itself, and the bat form of the vampire skin.
 #include "ball/mc.h"
 #include "ball/mcHelpers.h"
+#include "platform/Effects.h"
 #include "platform/World.h"
 #include "tower/Base.h"
 #include "ui/NowSkinIndex.h"
@@ -126,4 +127,18 @@ void mc::getSkinMarerial(int id) {
         if (UI* u = UI::Instance()) u->CloseMessageBox(0);
       },
       -1);
+}
+
+void mc::playFireworks() {
+  // The bursts of every colour hang under the one effect; each plays its own.
+  engine::ParticleSystem* root = wFireworks.get();
+  std::vector<engine::GameObject*> open{root ? root->gameObject() : nullptr};
+  while (!open.empty()) {
+    engine::GameObject* g = open.back();
+    open.pop_back();
+    if (!g) continue;
+    if (auto* p = g->GetComponent<engine::ParticleSystem>()) p->Play();
+    for (engine::GameObject* child : g->children()) open.push_back(child);
+  }
+  play(fireworks.get());
 }

@@ -59,6 +59,7 @@ void mc::Win() {
   play(openg.get());
   stat = userstat::EVENT;
   OnPlaySkinEffect(7, false);
+  playFireworks();
   isActive = false;
   nextRewards = -1;
   freeze(body(), true);
@@ -152,12 +153,16 @@ engine::Coroutine mc::nextLevelRoutine() {
   if (hell) {
     Base::setHellData(Base::GameMode, 100);
     setText(finishLevelText, "THIS STAGE PASSED");
+    show(nextLevelText, false);
     show(finishMenu, true);
   } else {
     const int give = var(Config::FinishGiveSpirit);
     setText(finishLevelText, "Level " + std::to_string(finished) + " passed");
     setText(finishSpiritText, "+" + std::to_string(give));
     nextSkinHint();
+    // What comes next, by the number the player will see (a reward level keeps the counter).
+    setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Base::currentLevel + 1)));
+    show(nextLevelText, true);
     show(finishMenu, true);
     stat = userstat::WAITTING;
     Base::AddUserSprite(give, true);
@@ -227,6 +232,7 @@ void mc::Fail() {
   show(restartMenu, true);
   restartBTNTime = 1.0f;
   play(death.get());
+  mcshark(kDeathShake, kDeathShakeSeconds);
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
   if (ui && (sessionsCount == 5 || sessionsCount == 25 || sessionsCount == 100 || sessionsCount == 200 ||

@@ -69,6 +69,14 @@ bool slotShown(const std::vector<engine::ObjectRef>& list, size_t i) {
 void showSlot(std::vector<engine::ObjectRef>& list, size_t i, bool on) {
   if (i < list.size()) show(list[i], on);
 }
+// A trail grows longer faster than it grows wide.
+void growSlot(std::vector<engine::ObjectRef>& list, size_t i, float growth) {
+  if (i >= list.size()) return;
+  engine::GameObject* g = list[i].get();
+  if (!g) return;
+  const engine::Vec3 want{std::sqrt(growth), growth, std::sqrt(growth)};
+  if (!(g->localScale() == want)) g->SetLocalScale(want);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- start-up
@@ -174,6 +182,9 @@ void mc::Update() {
   showSlot(skinEffectList, 3, super);
   const bool fever = !shield && flashTime <= 0.0f && !slotShown(skinEffectList, 3) && scoreInRow > int64_t(L) * 2 + 2;
   showSlot(skinEffectList, 2, fever);
+  const float growth = TrailGrowth(scoreInRow, L);
+  growSlot(skinEffectList, 2, growth);
+  growSlot(skinEffectList, 3, growth);
 
   if (mat) mat->bounciness = scoreNow != 0 ? 0.9f : 0.0f;
 }
@@ -230,6 +241,12 @@ engine::Rigidbody* mc::body() const { return gameObject() ? gameObject()->GetCom
 
 bool mc::shieldShown() const { return slotShown(skinEffectList, 6); }
 
+float mc::TrailGrowth(int64_t scoreInRow, int level) {
+  // The fever trail comes with the third layer in a row; each one after it adds a quarter.
+  const int64_t streak = scoreInRow / (int64_t(std::max(0, level)) + 1);
+  return std::clamp(1.0f + kTrailGrowthPerLayer * float(std::clamp<int64_t>(streak - 3, 0, 100)), 1.0f, kTrailMaxGrowth);
+}
+
 bool mc::atSmashThreshold() const { return scoreInRow > int64_t(Base::currentLevel) * 3 + 3; }
 
 // ---------------------------------------------------------------- depth, pumpkins, icons
@@ -259,8 +276,7 @@ void mc::pumpin() {
     if (auto* p = m_newAddNanGuaReward.get()) p->Add(name);
   };
   auto fireworksOutcome = [&] {
-    if (auto* p = wFireworks.get()) p->Play();
-    play(fireworks.get());
+    playFireworks();
     popup("lihua");
   };
   auto material = [&](int id, const char* name, int total) {

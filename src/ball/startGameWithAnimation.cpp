@@ -11,6 +11,8 @@
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
@@ -20,6 +22,7 @@
 namespace {
 constexpr float kFieldOfView = 60.0f;
 constexpr float kPushDegrees = 5.0f;
+constexpr float kMenuFadeShare = 0.4f;
 
 std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
 
@@ -77,6 +80,8 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
     if (anim) {
       anim->Stop();
       anim->Play(kClip);
+      // The tap answers on its own frame, whichever runs first of the animation and this.
+      look(anim->length > 0 ? std::min(1.0f, engine::Time::deltaTime / anim->length) : 1.0f);
     } else {
       finish();  // no animation authored: straight into play
     }
@@ -93,10 +98,27 @@ void startGameWithAnimation::Update() {
   if (ended_ || !anim || anim->clip != kClip) return;
   const float t = anim->normalizedTime();
   if (t != 0) isPlay = true;
-  // The tap reads as a short push in towards the tower.
-  if (_cameraScript && _cameraScript->selfCamera)
-    _cameraScript->selfCamera->fieldOfView = kFieldOfView - kPushDegrees * std::sin(3.14159265f * std::clamp(t, 0.0f, 1.0f));
+  if (t > shownAt_) look(t);
   if (t >= 1 || (isPlay && t == 0)) finish();
+}
+
+void startGameWithAnimation::look(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  shownAt_ = t;
+  // A short push in towards the tower: quick at first, so the tap is felt at once, then easing
+  // back to the play view by the end, where play takes over without a jump.
+  const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+  if (_cameraScript && _cameraScript->selfCamera)
+    _cameraScript->selfCamera->fieldOfView = kFieldOfView - kPushDegrees * std::sin(3.14159265f * eased);
+  // The main screen gives way in the first 40 % and takes no second tap meanwhile.
+  UI* ui = UI::Instance();
+  if (engine::GameObject* menu = ui ? ui->mainScence.get() : nullptr) {
+    auto* group = menu->GetComponent<engine::CanvasGroup>();
+    if (!group) group = menu->AddComponent<engine::CanvasGroup>();
+    const float fade = std::min(1.0f, t / kMenuFadeShare);
+    group->alpha = (1.0f - fade) * (1.0f - fade);
+    group->interactable = false;
+  }
 }
 
 void startGameWithAnimation::finish() {
@@ -107,7 +129,15 @@ void startGameWithAnimation::finish() {
     if (_cameraScript->selfCamera) _cameraScript->selfCamera->fieldOfView = kFieldOfView;
   }
   gameObject()->SetActive(false);
-  if (UI* ui = UI::Instance()) ui->GamePlay();
+  if (UI* ui = UI::Instance()) {
+    ui->GamePlay();
+    // Hidden now; whole again for when it comes back.
+    if (engine::GameObject* menu = ui->mainScence.get())
+      if (auto* group = menu->GetComponent<engine::CanvasGroup>()) {
+        group->alpha = 1.0f;
+        group->interactable = true;
+      }
+  }
 }
 
 void startGameWithAnimation::ShawBanner() { MediationAds::ShowBanner(); }

@@ -33,5 +33,8 @@ class startGameWithAnimation : public engine::ComponentT<startGameWithAnimation>
 
  private:
   bool ended_ = false;
+  float shownAt_ = 0.0f;  // the animation's time already shown (the tap's frame shows its first step)
   void finish();
+  // The animation's look at normalised time t: the camera's push and the main screen fading out.
+  void look(float t);
 };

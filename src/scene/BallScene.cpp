@@ -163,6 +163,24 @@ void BuildBall(Base* base) {
   m->wBatEffect->startColor = {0.5f, 0.25f, 0.65f, 1};  // a puff of night as the bat appears
   m->wBatEffect->startSize = 0.6f;
   m->wFireworks = particles(ball, "wFireworks", 48);
+  m->wFireworks->startColor = {1.0f, 0.85f, 0.3f, 1};
+  m->wFireworks->startSpeed = 12.0f;
+  m->wFireworks->startSize = 0.7f;
+  m->wFireworks->duration = 1.3f;
+  // Bursts of other colours around it, higher up and to the sides, as a show rather than a puff.
+  const struct { engine::Color color; engine::Vec3 at; } shells[] = {
+      {{1.0f, 0.35f, 0.45f, 1}, {-2.2f, 2.6f, 0}},
+      {{0.35f, 0.8f, 1.0f, 1}, {2.3f, 3.4f, 0}},
+      {{0.55f, 1.0f, 0.5f, 1}, {-0.6f, 4.6f, 0}},
+  };
+  for (const auto& shell : shells) {
+    engine::ParticleSystem* p = particles(m->wFireworks->gameObject(), "shell", 36);
+    p->startColor = shell.color;
+    p->startSpeed = 10.0f;
+    p->startSize = 0.6f;
+    p->duration = 1.2f;
+    p->gameObject()->SetLocalPosition(shell.at);
+  }
   m->psGlow->gameObject()->SetActive(false);
   engine::GameObject* flash = w.Create("psFlash", ball);
   flash->AddComponent<engine::ParticleSystem>()->loop = true;

@@ -84,6 +84,10 @@ void buildMain(UI& u, GameObject* canvas) {
 void buildInGame(UI& u, mc* ball, GameObject* canvas) {
   GameObject* info = panel("InfoBox", canvas, false);
   u.InfoBox = info;
+  // Play's readings come down into place as the start animation ends, instead of cutting in.
+  auto* infoIn = info->AddComponent<PanelIntro>();
+  infoIn->duration = 0.3f;
+  infoIn->slide = -60.0f;
   GameObject* fill = nullptr;
   bar("progressBar", info, {0.5f, 1}, {0, -130}, {560, 40}, kPlayAccent, &fill);
   fill->name = "progression";
@@ -151,17 +155,19 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
   restart->SetActive(false);
 
   GameObject* win = panel("finishMenu", game, false);
-  win->AddComponent<PanelIntro>()->delay = 0.2f;
+  // The fireworks go off first.
+  win->AddComponent<PanelIntro>()->delay = 0.4f;
   dim(win);
   GameObject* wc = card("card", win, {900, 1180});
   GameObject* passed = value("finishLevelText", wc, {0.5f, 1}, {0, -120}, {840, 120}, 68, kWinAccent);
   GameObject* time = value("finishTimeText", wc, {0.5f, 1}, {0, -250}, {800, 70}, 44, kSoft);
-  GameObject* spirit = icon("finishSpirit", wc, {-90, 200}, 110, "icon_stamina", kPlayAccent);
-  GameObject* spiritText = value("finishSpiritText", wc, {0.5f, 0.5f}, {60, 200}, {220, 110}, 72, kPlayAccent);
-  GameObject* skinIcon = icon("finishSkinIcon", wc, {0, 10}, 170, "skin_1");
-  GameObject* skinText = value("finishSkinText", wc, {0.5f, 0.5f}, {0, -130}, {820, 70}, 40, kSoft);
+  GameObject* next = value("nextLevelText", wc, {0.5f, 1}, {0, -335}, {840, 90}, 58, kWhite);
+  GameObject* spirit = icon("finishSpirit", wc, {-90, 115}, 100, "icon_stamina", kPlayAccent);
+  GameObject* spiritText = value("finishSpiritText", wc, {0.5f, 0.5f}, {60, 115}, {220, 100}, 66, kPlayAccent);
+  GameObject* skinIcon = icon("finishSkinIcon", wc, {0, -45}, 150, "skin_1");
+  GameObject* skinText = value("finishSkinText", wc, {0.5f, 0.5f}, {0, -165}, {820, 70}, 40, kSoft);
   GameObject* skinFill = nullptr;
-  GameObject* skinBar = bar("finishSkinBar", wc, {0.5f, 0.5f}, {0, -210}, {620, 34}, kWinAccent, &skinFill);
+  GameObject* skinBar = bar("finishSkinBar", wc, {0.5f, 0.5f}, {0, -235}, {620, 34}, kWinAccent, &skinFill);
   skinFill->name = "finishSkinBarProcess";
   for (GameObject* g : {skinIcon, skinText, skinBar}) g->SetActive(false);
   wideButton("ContinueButton", wc, {0.5f, 0}, {0, 140}, {700, 160}, kWinAccent, "CONTINUE", nullptr,
@@ -178,6 +184,7 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
     ball->finishMenu = win;
     ball->finishLevelText = passed;
     ball->finishTimeText = time;
+    ball->nextLevelText = next;
     ball->finishSpirit = spirit;
     ball->finishSpiritText = spiritText;
     ball->finishSkinIcon = skinIcon;

@@ -7,6 +7,7 @@
 #include "platform/Widgets.h"
 
 void PanelIntro::OnEnable() {
+  if (!rest_) rest_ = gameObject()->localPosition();
   elapsed_ = 0.0f;
   done_ = false;
   apply(0.0f);
@@ -27,5 +28,6 @@ void PanelIntro::apply(float t) {
   const float eased = 1.0f - (1.0f - t) * (1.0f - t);
   group->alpha = eased;
   group->interactable = t >= 1.0f;
-  g->SetLocalPosition({0, -slide * (1.0f - eased), 0});
+  const engine::Vec3 rest = rest_.value_or(engine::Vec3{});
+  g->SetLocalPosition({rest.x, rest.y - slide * (1.0f - eased), rest.z});
 }

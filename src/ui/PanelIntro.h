@@ -2,7 +2,10 @@
 // happened behind it stays in sight for a moment. Only its look changes: the panel is shown
 // from the start, though it takes no tap until it is in.
 #pragma once
+#include <optional>
+
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class PanelIntro : public engine::ComponentT<PanelIntro> {
  public:
@@ -16,6 +19,7 @@ class PanelIntro : public engine::ComponentT<PanelIntro> {
 
  private:
   void apply(float t);
+  std::optional<engine::Vec3> rest_;  // where the panel sits once in, read when first shown
   float elapsed_ = 0.0f;
   bool done_ = false;
 };
