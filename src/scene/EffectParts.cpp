@@ -1,6 +1,8 @@
 #include "scene/EffectParts.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <string>
 #include <map>
 
 #include "ball/EffectMotion.h"
@@ -35,8 +37,14 @@ GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr m
 
 GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr mesh, Color color, Vec3 at, Vec3 euler,
                   Vec3 scale) {
-  char key[96];
-  std::snprintf(key, sizeof key, "fx %.3f %.3f %.3f %.3f", color.r, color.g, color.b, color.a);
+  // One material a colour, told apart to a thousandth of a channel.
+  std::string key = "fx";
+  char buf[16];
+  for (float c : {color.r, color.g, color.b, color.a}) {
+    key += ' ';
+    const auto r = std::to_chars(buf, buf + sizeof buf, long(std::lround(c * 1000.0f)));
+    key.append(buf, r.ptr);
+  }
   return Piece(parent, name, std::move(mesh), SkinLooks::Plain(key, color), at, euler, scale);
 }
 

@@ -1,5 +1,6 @@
 #include "scene/MeshShapes.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -24,9 +25,16 @@ MeshPtr cached(const std::string& key, const std::function<void(Mesh&)>& make) {
   return m;
 }
 
+// Shortest exact text of each value: a scene load asks for hundreds of these, and printf-style
+// formatting was a tenth of its time.
 std::string key(const char* kind, std::initializer_list<float> values) {
   std::string k = kind;
-  for (float v : values) k += ":" + std::to_string(v);
+  char buf[32];
+  for (float v : values) {
+    k += ':';
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    k.append(buf, r.ptr);
+  }
   return k;
 }
 
