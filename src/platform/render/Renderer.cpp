@@ -270,7 +270,8 @@ void Renderer::DrawFrame() {
   gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
   gl::DepthMask(GL_TRUE);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl::StencilMask(0xFF);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // The camera's rectangle is normalised with its origin at the bottom-left, as GL's viewport.
   int vx = 0, vy = 0, vw = d.width, vh = d.height;

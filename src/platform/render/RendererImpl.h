@@ -28,7 +28,7 @@ struct MeshGpu {
   int vertexCount = 0, indexCount = 0;
   Vec3 center{};
   float radius = 0;
-  std::vector<float> vertices;    // pos3 normal3 uv2, kept for small meshes that get merged
+  std::vector<float> vertices;    // pos3 normal3 uv2 tint4, kept for small meshes that get merged
   std::vector<uint32_t> indices;  // likewise
   uint64_t lastUsed = 0;
 };

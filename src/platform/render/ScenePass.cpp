@@ -21,7 +21,7 @@ constexpr int kInstanceMin = 4;
 constexpr int kMergeMaxVertices = 2048;
 constexpr int kInstanceFloats = 33;  // model rows 12, normal rows 9, colour 4, specular 4, uv transform 4
 constexpr int kMergedFloats = 20;
-const Color kDefaultShine{0.12f, 0.12f, 0.12f, 1};
+constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, tint 4
 
 struct DrawItem {
   MeshGpu* mesh;
@@ -152,12 +152,15 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
     copy.RecalculateNormals();
     normals = std::move(copy.normals);
   }
-  g.vertices.assign(n * 8, 0.0f);
+  g.vertices.assign(n * kVertexFloats, 0.0f);
+  const bool tinted = m.colors.size() == n;
   for (size_t i = 0; i < n; ++i) {
-    float* v = &g.vertices[i * 8];
+    float* v = &g.vertices[i * kVertexFloats];
     v[0] = m.vertices[i].x, v[1] = m.vertices[i].y, v[2] = m.vertices[i].z;
     v[3] = normals[i].x, v[4] = normals[i].y, v[5] = normals[i].z;
     if (m.uv.size() == n) v[6] = m.uv[i].x, v[7] = m.uv[i].y;
+    Color c = tinted ? m.colors[i] : Color::white();
+    v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
   }
   g.indices.clear();
   g.indices.reserve(m.triangles.size());
@@ -180,13 +183,15 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
     gl::GenBuffers(1, &g.ibo);
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = kVertexFloats * sizeof(float);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    gl::EnableVertexAttribArray(12);
+    gl::VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (GLuint loc = 3; loc <= 11; ++loc) {
@@ -305,14 +310,14 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
       float nm[3][3];
       it.model.NormalMatrix(nm);
       const float* src = it.mesh->vertices.data();
-      for (int v = 0; v < it.mesh->vertexCount; ++v, src += 8) {
+      for (int v = 0; v < it.mesh->vertexCount; ++v, src += kVertexFloats) {
         Vec3 p = it.model.Point({src[0], src[1], src[2]});
         Vec3 nn{nm[0][0] * src[3] + nm[0][1] * src[4] + nm[0][2] * src[5],
                 nm[1][0] * src[3] + nm[1][1] * src[4] + nm[1][2] * src[5],
                 nm[2][0] * src[3] + nm[2][1] * src[4] + nm[2][2] * src[5]};
         mergedVerts.insert(mergedVerts.end(),
-                           {p.x, p.y, p.z, nn.x, nn.y, nn.z, src[6], src[7], it.color.r, it.color.g, it.color.b,
-                            it.color.a, it.shine.r, it.shine.g, it.shine.b, it.shine.a, it.uvST.x, it.uvST.y, it.uvST.z,
+                           {p.x, p.y, p.z, nn.x, nn.y, nn.z, src[6], src[7], it.color.r * src[8], it.color.g * src[9],
+                            it.color.b * src[10], it.color.a * src[11], it.shine.r, it.shine.g, it.shine.b, it.shine.a, it.uvST.x, it.uvST.y, it.uvST.z,
                             it.uvST.w});
       }
       for (uint32_t idx : it.mesh->indices) mergedIdx.push_back(base + idx);
@@ -362,14 +367,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     gl::BindVertexArray(0);
   }
 
-  bool blending = false;
-  for (const Group& g : groups) {
-    if (g.transparent && !blending) {
-      blending = true;
-      gl::Enable(GL_BLEND);
-      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      gl::DepthMask(GL_FALSE);
-    }
+  auto drawGroup = [&](const Group& g) {
     float uv[4] = {0, 0, 1, 1};
     bool textured = false;
     if (!g.texture->empty()) {
@@ -385,17 +383,47 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
       gl::DrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.count));
     } else {
       gl::BindVertexArray(mergedVao);
-      // Merged vertices are already in world space: the per-instance rows stay at identity.
+      // Merged vertices are already in world space and tinted: the per-instance rows stay at
+      // identity, the vertex tint at white.
       gl::VertexAttrib4f(3, 1, 0, 0, 0);
       gl::VertexAttrib4f(4, 0, 1, 0, 0);
       gl::VertexAttrib4f(5, 0, 0, 1, 0);
       gl::VertexAttrib4f(6, 1, 0, 0, 0);
       gl::VertexAttrib4f(7, 0, 1, 0, 0);
       gl::VertexAttrib4f(8, 0, 0, 1, 0);
+      gl::VertexAttrib4f(12, 1, 1, 1, 1);
       gl::DrawElements(GL_TRIANGLES, GLsizei(g.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(g.first * sizeof(uint32_t)));
     }
     ++stats.drawCalls;
+  };
+  // A blended group shows only its nearest surface, once: its depth goes in first, then its
+  // colour where it is nearest, each pixel taken once (the stencil marks it). Otherwise the far
+  // walls, bottoms and touching ends of a glass ring blend over its top in whatever order they
+  // come, in bands and seams.
+  int stencilRef = 0;
+  for (const Group& g : groups) {
+    if (!g.transparent) {
+      drawGroup(g);
+      continue;
+    }
+    gl::Disable(GL_BLEND);
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl::DepthMask(GL_TRUE);
+    drawGroup(g);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (++stencilRef > 255) {
+      gl::Clear(GL_STENCIL_BUFFER_BIT);
+      stencilRef = 1;
+    }
+    gl::Enable(GL_STENCIL_TEST);
+    gl::StencilFunc(GL_NOTEQUAL, stencilRef, 0xFF);
+    gl::StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawGroup(g);
+    gl::Disable(GL_STENCIL_TEST);
   }
   gl::BindVertexArray(0);
 
