@@ -17,6 +17,9 @@ struct Mesh {
   std::vector<Vec2> uv;
   std::vector<Vec3> normals;
   std::vector<Color> colors;   // optional, one a vertex: multiplies the material's colour
+  // A closed surface whose triangles run clockwise as seen from outside (the way the scene's
+  // builders make them): its far side is never drawn.
+  bool closed = false;
   uint64_t version = 0;        // bumped on change so a renderer re-uploads
 
   void Clear() { vertices.clear(); triangles.clear(); uv.clear(); normals.clear(); colors.clear(); ++version; }

@@ -71,8 +71,9 @@ struct MeshBuilder {
       }
     }
   }
-  engine::MeshPtr Done(const std::string& name) {
+  engine::MeshPtr Done(const std::string& name, bool closed = false) {
     mesh->name = name;
+    mesh->closed = closed;
     mesh->MarkChanged();
     return mesh;
   }
@@ -130,7 +131,7 @@ engine::MeshPtr extrudeProfile(const std::vector<Vec2>& top, float bottom, float
       b.Quad(at(r0, bottom + e, a), at(r1, bottom + e, a), at(r1, top[i + 1].y - e, a), at(r0, top[i].y - e, a), n);
     }
   }
-  return b.Done(name);
+  return b.Done(name, true);
 }
 
 std::vector<Vec2> safeProfile(const Geometry& g, float topY) {
@@ -420,7 +421,7 @@ engine::MeshPtr CylinderMesh(float radius, float height, int sides) {
       b.Tri(Vec3{0, y, 0}, p + Vec3{0, y, 0}, q + Vec3{0, y, 0}, n);
     }
   }
-  return b.Done("pole");
+  return b.Done("pole", true);
 }
 
 bool Build(const std::string& jsonText, Set& out, std::string& error) {

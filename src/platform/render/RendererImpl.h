@@ -26,6 +26,7 @@ struct MeshGpu {
   uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
   int vertexCount = 0, indexCount = 0;
+  bool closed = false;  // its back faces are culled
   Vec3 center{};
   float radius = 0;
   std::vector<float> vertices;    // pos3 normal3 uv2 tint4, kept for small meshes that get merged

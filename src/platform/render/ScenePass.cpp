@@ -171,6 +171,7 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
   }
   g.vertexCount = int(n);
   g.indexCount = int(g.indices.size());
+  g.closed = m.closed;
   Vec3 lo, hi;
   m.Bounds(lo, hi);
   g.center = (lo + hi) * 0.5f;
@@ -270,6 +271,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     MeshGpu* mesh;  // null: the merged buffer
     const std::string* texture;
     bool transparent;
+    bool closed;  // back faces culled
     size_t first, count;  // instances, or indices when merged
     float depth;
   };
@@ -282,6 +284,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     const DrawItem &x = w.draws[a], &y = w.draws[b];
     if (x.transparent != y.transparent) return !x.transparent;
     if (isMerged[a] != isMerged[b]) return bool(isMerged[a]);
+    if (x.mesh->closed != y.mesh->closed) return x.mesh->closed;
     if (*x.texture != *y.texture) return *x.texture < *y.texture;
     MeshGpu* mx = isMerged[a] ? nullptr : x.mesh;
     MeshGpu* my = isMerged[b] ? nullptr : y.mesh;
@@ -299,9 +302,9 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     bool m = isMerged[order[oi]];
     MeshGpu* gm = m ? nullptr : it.mesh;
     if (groups.empty() || groups.back().mesh != gm || *groups.back().texture != *it.texture ||
-        groups.back().transparent != it.transparent) {
-      groups.push_back({gm, it.texture, it.transparent, m ? mergedIdx.size() : instances.size() / kInstanceFloats, 0,
-                        it.depth});
+        groups.back().transparent != it.transparent || groups.back().closed != it.mesh->closed) {
+      groups.push_back({gm, it.texture, it.transparent, it.mesh->closed,
+                        m ? mergedIdx.size() : instances.size() / kInstanceFloats, 0, it.depth});
     }
     Group& g = groups.back();
     g.depth = std::max(g.depth, it.depth);
@@ -341,7 +344,11 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
+  // Closed meshes are wound clockwise as seen from outside, and so they reach the screen.
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_BACK);
   gl::Disable(GL_CULL_FACE);
+  bool culling = false;
   const MeshProgram& meshU = meshProgram();
   gl::UseProgram(meshU.prog);
   gl::UniformMatrix4fv(meshU.viewProj, 1, GL_FALSE, viewProj.m);
@@ -368,6 +375,10 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
   }
 
   auto drawGroup = [&](const Group& g) {
+    if (g.closed != culling) {
+      culling = g.closed;
+      culling ? gl::Enable(GL_CULL_FACE) : gl::Disable(GL_CULL_FACE);
+    }
     float uv[4] = {0, 0, 1, 1};
     bool textured = false;
     if (!g.texture->empty()) {
@@ -397,16 +408,28 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     }
     ++stats.drawCalls;
   };
-  // A blended group shows only its nearest surface, once: its depth goes in first, then its
-  // colour where it is nearest, each pixel taken once (the stencil marks it). Otherwise the far
-  // walls, bottoms and touching ends of a glass ring blend over its top in whatever order they
-  // come, in bands and seams.
+  // A blended group of closed meshes shows only its nearest surface, once: its depth goes in
+  // first, then its colour where it is nearest, each pixel taken once (the stencil marks it).
+  // Otherwise the walls and touching ends of a glass ring blend over its top in whatever order
+  // they come, in bands and seams. Open meshes (flat decorations) just blend, far to near.
   int stencilRef = 0;
+  bool blending = false;
   for (const Group& g : groups) {
     if (!g.transparent) {
       drawGroup(g);
       continue;
     }
+    if (!g.closed) {
+      if (!blending) {
+        blending = true;
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+      }
+      drawGroup(g);
+      continue;
+    }
+    blending = true;
     gl::Disable(GL_BLEND);
     gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl::DepthMask(GL_TRUE);
@@ -425,6 +448,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     drawGroup(g);
     gl::Disable(GL_STENCIL_TEST);
   }
+  gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(0);
 
   // Particles: a fixed burst whose every path follows from the play's seed and its time.
