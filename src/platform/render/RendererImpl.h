@@ -10,6 +10,7 @@
 #include "platform/render/Atlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RenderMath.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -61,13 +62,16 @@ struct Renderer::Impl {
   GLuint particleProg = 0, uiProg = 0, backgroundProg = 0;
   struct MeshProgram {
     GLuint prog = 0;
-    GLint viewProj, ambient, toLight, lightColor, eye, tex, texRect, textured;
+    GLint viewProj, ambient, toLight, lightColor, eye, tex, texRect;
+    uint64_t setUpIn = 0;  // the frame whose scene uniforms it holds
   };
-  MeshProgram pixelLit, vertexLit;
+  // By lighting (per pixel, per vertex) and by texture (none, one): a texture lookup the
+  // shader only might need costs a software rasteriser as much as all the rest of the shading.
+  MeshProgram meshPrograms[2][2];
   int perPixel = -1;  // -1: decide from the GPU
   // The lighting in use, built on first use; false (with the error) when it won't compile.
-  bool buildMeshProgram(bool pixel);
-  const MeshProgram& meshProgram();
+  bool buildMeshProgram(bool pixel, bool textured);
+  MeshProgram& meshProgram(bool textured);
   struct {
     GLint viewProj;
   } particleU{};
@@ -84,6 +88,15 @@ struct Renderer::Impl {
   GLuint uiVao = 0, uiVbo = 0;
   Atlas atlas;
   uint64_t atlasClearedAt = ~0ull;  // the frame the atlas was last emptied in
+
+  // Text rims, one picture each, by the rim-coloured text's bitmap and the rim's width.
+  struct Rim {
+    TextBitmap bitmap;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint64_t, Rim> rims;
+  uint64_t rimSerial = 0;
+  const TextBitmap* rimOf(const TextBitmap& text, int width, float alpha);
 
   // --- widget batch
   std::vector<UiVertex> ui;

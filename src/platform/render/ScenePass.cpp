@@ -222,6 +222,7 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
 }
 
 void Renderer::Impl::collectGarbage() {
+  for (auto it = rims.begin(); it != rims.end();) it = frame - it->second.lastUsed > 120 ? rims.erase(it) : std::next(it);
   for (auto it = meshes.begin(); it != meshes.end();) {
     MeshGpu& g = it->second;
     if (g.owner.expired() || frame - g.lastUsed > 600) {
@@ -349,14 +350,22 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
   gl::CullFace(GL_BACK);
   gl::Disable(GL_CULL_FACE);
   bool culling = false;
-  const MeshProgram& meshU = meshProgram();
-  gl::UseProgram(meshU.prog);
-  gl::UniformMatrix4fv(meshU.viewProj, 1, GL_FALSE, viewProj.m);
-  gl::Uniform3f(meshU.ambient, amb.r, amb.g, amb.b);
-  gl::Uniform3f(meshU.toLight, -dir.x, -dir.y, -dir.z);
-  gl::Uniform3f(meshU.lightColor, lc.r, lc.g, lc.b);
-  gl::Uniform3f(meshU.eye, eye.x, eye.y, eye.z);
-  gl::Uniform1i(meshU.tex, 0);
+  // The plain or the textured program, given this frame's view and light on first use.
+  const MeshProgram* inUse = nullptr;
+  auto useProgram = [&](bool textured) {
+    MeshProgram& m = meshProgram(textured);
+    if (&m == inUse) return;
+    inUse = &m;
+    gl::UseProgram(m.prog);
+    if (m.setUpIn == frame) return;
+    m.setUpIn = frame;
+    gl::UniformMatrix4fv(m.viewProj, 1, GL_FALSE, viewProj.m);
+    gl::Uniform3f(m.ambient, amb.r, amb.g, amb.b);
+    gl::Uniform3f(m.toLight, -dir.x, -dir.y, -dir.z);
+    gl::Uniform3f(m.lightColor, lc.r, lc.g, lc.b);
+    gl::Uniform3f(m.eye, eye.x, eye.y, eye.z);
+    gl::Uniform1i(m.tex, 0);
+  };
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, atlas.texture());
 
@@ -385,8 +394,8 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
       if (const SpriteBitmap* bmp = SpriteLibrary::Get(*g.texture))
         textured = atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
     }
-    gl::Uniform1i(meshU.textured, textured ? 1 : 0);
-    gl::Uniform4f(meshU.texRect, uv[0], uv[1], uv[2], uv[3]);
+    useProgram(textured);
+    if (textured) gl::Uniform4f(inUse->texRect, uv[0], uv[1], uv[2], uv[3]);
     if (g.mesh) {
       gl::BindVertexArray(g.mesh->vao);
       gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -65,11 +65,12 @@ uniform vec3 uLightColor;
 uniform vec3 uEye;
 uniform sampler2D uTex;
 uniform vec4 uTexRect;
-uniform int uTextured;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 albedo = vColor;
-  if (uTextured != 0) albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
+#ifdef RF_TEXTURED
+  albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
+#endif
 #ifdef RF_VERTEX_LIGHTING
   fragColor = vec4(albedo.rgb * vNormal + vShine, albedo.a);
 #else
