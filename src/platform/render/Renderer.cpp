@@ -292,8 +292,9 @@ void Renderer::DrawFrame() {
   }
   if (vw > 0 && vh > 0) {
     gl::Viewport(vx, vy, vw, vh);
-    d.drawBackground(vx, vy, vw, vh);
+    // With a camera the scene pass lays the sky behind its opaque meshes.
     if (cam) d.drawScene(cam, vx, vy, vw, vh);
+    else d.drawBackground(vx, vy, vw, vh);
   }
   gl::Viewport(0, 0, d.width, d.height);
   d.drawCanvases();

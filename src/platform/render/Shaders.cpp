@@ -173,7 +173,8 @@ void main() {
 }
 )";
 
-// The gradient covers every pixel of the view, so it gets the cheapest shader there is.
+// The gradient covers every pixel of the view, so it gets the cheapest shader there is. It lies
+// on the far plane: drawn after the opaque meshes, it fills only what they left.
 const char* kBackgroundVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 4) in vec4 aColor;
@@ -181,7 +182,7 @@ uniform vec2 uScreen;
 out vec4 vColor;
 void main() {
   vColor = aColor;
-  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 1.0, 1.0);
 }
 )";
 
