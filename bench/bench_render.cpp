@@ -1,6 +1,7 @@
 // Frames drawn at 540x960 through the offscreen driver (the software rasteriser here).
 //  - BM_GameFrame: the real game scene at level 1 and level 1,000, while the ball plays (the bot
-//    steers between frames, untimed). Goal: median frame ≤ 8 ms on 2 cores (taskset -c 0,1).
+//    steers between frames, untimed), without and with 4x multisampling. Goal: median frame
+//    ≤ 8 ms on 2 cores (taskset -c 0,1, LP_NUM_THREADS=2).
 //  - BM_TowerFrame: a synthetic tower (layers x 12 ring segments, a ball, a few widgets).
 //    Goal: fewer than 100 draw calls, median frame < 8 ms.
 #include <benchmark/benchmark.h>
@@ -243,6 +244,7 @@ void BM_GameFrame(benchmark::State& state) {
   Screen::width = kWidth;
   Screen::height = kHeight;
   const int level = int(state.range(0));
+  t.renderer.SetSamples(int(state.range(1)));
   Resources::SetDataFolder(RINGFALL_DATA);
   Prefs::OpenInMemory();
   Prefs::SetInt("currentSpirit", 5);
@@ -292,8 +294,15 @@ void BM_GameFrame(benchmark::State& state) {
   services::AdServices::Shutdown();
   World::Current().Clear();
 }
-// Arguments are the 0-based level: 0 is level 1, 999 is level 1,000.
-BENCHMARK(BM_GameFrame)->ArgName("level")->Arg(0)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(300);
+// Arguments are the 0-based level (0 is level 1, 999 is level 1,000) and the samples a pixel.
+BENCHMARK(BM_GameFrame)
+    ->ArgNames({"level", "samples"})
+    ->Args({0, 0})
+    ->Args({0, 4})
+    ->Args({999, 0})
+    ->Args({999, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace
 

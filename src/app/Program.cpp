@@ -42,6 +42,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Samples a pixel of the pictures a headless run takes.
+constexpr int kPictureSamples = 4;
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "ringfall: %s\n", message.c_str());
   return 2;
@@ -153,14 +156,23 @@ int RunProgram(const std::vector<std::string>& args) {
     } else {
       renderer.SetPresent(!opt.headless);
       window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });
-      engine::Engine::SetRenderHook([&] {
-        renderer.DrawFrame();
-        if (!opt.headless) window.Swap();
-      });
+      // Offscreen nobody sees a frame but the pictures: each is drawn when it is taken, from the
+      // scene as the last frame left it, with smoothed edges whatever they cost.
+      if (opt.headless) renderer.SetSamples(kPictureSamples);
+      else
+        engine::Engine::SetRenderHook([&] {
+          renderer.DrawFrame();
+          window.Swap();
+        });
     }
   }
   mixer.Init(!opt.headless);
-  ScriptRunner::screenshotHook = [&renderer](const std::string& path) { return renderer.ready() && renderer.SavePng(path); };
+  auto picture = [&renderer, &opt](const std::string& path) {
+    if (!renderer.ready()) return false;
+    if (opt.headless) renderer.DrawFrame();
+    return renderer.SavePng(path);
+  };
+  ScriptRunner::screenshotHook = picture;
 
   GameScene::Register(opt);
   engine::Physics::Install();
@@ -186,10 +198,11 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!opt.headless && !window.isOpen()) std::this_thread::sleep_until(start + frameBudget);
   }
 
+  // The last frame's picture, before quitting touches the scene.
+  const bool shot = opt.screenshotPath.empty() || picture(opt.screenshotPath);
   engine::Engine::NotifyQuit();
   if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
-  if (!opt.screenshotPath.empty() && !(renderer.ready() && renderer.SavePng(opt.screenshotPath)))
-    code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
+  if (!shot) code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
   engine::Engine::SetRenderHook(nullptr);
   mixer.Shutdown();
   engine::services::AdServices::Shutdown();

@@ -16,9 +16,13 @@ struct Mesh {
   std::vector<int> triangles;  // three vertex indexes a triangle
   std::vector<Vec2> uv;
   std::vector<Vec3> normals;
+  std::vector<Color> colors;   // optional, one a vertex: multiplies the material's colour
+  // A closed surface whose triangles run clockwise as seen from outside (the way the scene's
+  // builders make them): its far side is never drawn.
+  bool closed = false;
   uint64_t version = 0;        // bumped on change so a renderer re-uploads
 
-  void Clear() { vertices.clear(); triangles.clear(); uv.clear(); normals.clear(); ++version; }
+  void Clear() { vertices.clear(); triangles.clear(); uv.clear(); normals.clear(); colors.clear(); ++version; }
   void RecalculateNormals();
   void MarkChanged() { ++version; }
   // Lowest and highest vertex of the mesh (zero box when empty).

@@ -14,6 +14,7 @@
 namespace GameScene {
 namespace {
 constexpr float kTapSeconds = 0.6f;  // the start animation: long enough to read, short enough not to wait
+constexpr float kPitchDegrees = 14.0f;
 }
 
 engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
@@ -82,6 +83,8 @@ void BuildCamera() {
   auto* follow = cam->AddComponent<MainCamera>();
   follow->mc = ball;
   cam->SetLocalPosition({0, (ball ? ball->position().y : 0.0f) + follow->Yoffset, MainCamera::kCameraZ});
+  // Tilted down at the ball, so the layers below and their gaps are in view before it gets there.
+  cam->SetLocalRotation(engine::Quat::Euler(kPitchDegrees, 0, 0));
 
   // Decorations stay in view as the camera goes down: their parents ride with it.
   if (engine::GameObject* scheme = w.Find("colorScheme", true))

@@ -1,5 +1,6 @@
 #include "scene/TowerTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -28,6 +29,7 @@ namespace {
 
 struct MeshBuilder {
   engine::MeshPtr mesh = std::make_shared<engine::Mesh>();
+  engine::Color tint = engine::Color::white();  // multiplies the material on what is added next
 
   // A flat quad p0 p1 p2 p3 (in order round its edge) facing along n.
   void Quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 n, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
@@ -39,6 +41,7 @@ struct MeshBuilder {
     mesh->vertices.insert(mesh->vertices.end(), {p0, p1, p2, p3});
     mesh->normals.insert(mesh->normals.end(), {n, n, n, n});
     mesh->uv.insert(mesh->uv.end(), {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}});
+    mesh->colors.insert(mesh->colors.end(), {tint, tint, tint, tint});
     mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   void Tri(Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
@@ -47,6 +50,7 @@ struct MeshBuilder {
     mesh->vertices.insert(mesh->vertices.end(), {a, b, c});
     mesh->normals.insert(mesh->normals.end(), {n, n, n});
     mesh->uv.insert(mesh->uv.end(), {{0, 0}, {1, 0}, {0.5f, 1}});
+    mesh->colors.insert(mesh->colors.end(), {tint, tint, tint});
     mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2});
   }
   void Box(Vec3 c, Vec3 h) {
@@ -70,8 +74,9 @@ struct MeshBuilder {
       }
     }
   }
-  engine::MeshPtr Done(const std::string& name) {
+  engine::MeshPtr Done(const std::string& name, bool closed = false) {
     mesh->name = name;
+    mesh->closed = closed;
     mesh->MarkChanged();
     return mesh;
   }
@@ -82,10 +87,16 @@ Vec3 dirOf(float degrees) {
   return {std::cos(a), 0.0f, std::sin(a)};
 }
 
+// How much darker the faces of a cut read than the ring's surface: the ends of a segment at a
+// gap and the wall round the pole, so a gap reads as a hole with depth, not as more ring.
+constexpr float kCutShade = 0.5f, kInnerWallShade = 0.7f;
+constexpr float kCapInset = 0.03f;
+
 // Extrudes a radial profile (top heights at increasing radii over a flat bottom) along an arc.
 engine::MeshPtr extrudeProfile(const std::vector<Vec2>& top, float bottom, float startDeg, float sweepDeg, float arcStep,
-                               const std::string& name) {
+                               const std::string& name, bool shadeCuts = false) {
   MeshBuilder b;
+  const engine::Color cut{kCutShade, kCutShade, kCutShade, 1}, inner{kInnerWallShade, kInnerWallShade, kInnerWallShade, 1};
   int steps = std::max(1, int(std::ceil(std::fabs(sweepDeg) / std::max(0.5f, arcStep))));
   auto at = [&](float r, float y, float deg) { return dirOf(deg) * r + Vec3{0, y, 0}; };
   const float rIn = top.front().x, rOut = top.back().x;
@@ -104,17 +115,26 @@ engine::MeshPtr extrudeProfile(const std::vector<Vec2>& top, float bottom, float
     }
     b.Quad(at(rIn, bottom, a0), at(rOut, bottom, a0), at(rOut, bottom, a1), at(rIn, bottom, a1), {0, -1, 0});
     b.Quad(at(rOut, bottom, a0), at(rOut, top.back().y, a0), at(rOut, top.back().y, a1), at(rOut, bottom, a1), dirOf(am));
+    if (shadeCuts) b.tint = inner;
     b.Quad(at(rIn, bottom, a0), at(rIn, top.front().y, a0), at(rIn, top.front().y, a1), at(rIn, bottom, a1), -dirOf(am));
+    b.tint = engine::Color::white();
   }
-  // End caps show the profile, so a deadly segment's teeth are visible from the side too.
+  if (shadeCuts) b.tint = cut;
+  // End caps show the profile, so a deadly segment's teeth are visible from the side too. They
+  // sit a hair inside the outline: a cap overlapped by its neighbour must not touch that
+  // neighbour's top or walls, or its darker shade flickers through them pixel by pixel.
+  const float e = shadeCuts ? kCapInset : 0.0f;
+  auto inside = [&](float r) { return std::clamp(r, rIn + e, rOut - e); };
   for (int end = 0; end < 2; ++end) {
     float a = startDeg + (end ? sweepDeg : 0.0f);
     Vec3 tangent = dirOf(a + 90.0f) * (sweepDeg >= 0 ? 1.0f : -1.0f);
     Vec3 n = end ? tangent : -tangent;
-    for (size_t i = 0; i + 1 < top.size(); ++i)
-      b.Quad(at(top[i].x, bottom, a), at(top[i + 1].x, bottom, a), at(top[i + 1].x, top[i + 1].y, a), at(top[i].x, top[i].y, a), n);
+    for (size_t i = 0; i + 1 < top.size(); ++i) {
+      float r0 = inside(top[i].x), r1 = inside(top[i + 1].x);
+      b.Quad(at(r0, bottom + e, a), at(r1, bottom + e, a), at(r1, top[i + 1].y - e, a), at(r0, top[i].y - e, a), n);
+    }
   }
-  return b.Done(name);
+  return b.Done(name, true);
 }
 
 std::vector<Vec2> safeProfile(const Geometry& g, float topY) {
@@ -396,8 +416,11 @@ engine::MeshPtr SectorMesh(const Geometry& g, float sweepDegrees, bool deadly, b
   float topY = g.thickness * 0.5f;
   float bottom = -g.thickness * 0.5f - (finish ? 0.4f : 0.0f);
   std::vector<Vec2> profile = deadly ? deadlyProfile(g, topY) : safeProfile(g, topY);
-  return extrudeProfile(profile, bottom, 90.0f - sweepDegrees * 0.5f, sweepDegrees, g.arcStepDegrees,
-                        deadly ? "deadly sector" : finish ? "finish sector" : "sector");
+  // Neighbours overlap by a hair: each is turned on its own, and edges that should meet exactly
+  // would leave specks of sky between them.
+  const float overlap = kSeamOverlapDegrees;
+  return extrudeProfile(profile, bottom, 90.0f - sweepDegrees * 0.5f - overlap, sweepDegrees + 2 * overlap, g.arcStepDegrees,
+                        deadly ? "deadly sector" : finish ? "finish sector" : "sector", true);
 }
 
 engine::MeshPtr CylinderMesh(float radius, float height, int sides) {
@@ -429,7 +452,7 @@ engine::MeshPtr CylinderMesh(float radius, float height, int sides) {
       b.Tri(Vec3{0, y, 0}, p + Vec3{0, y, 0}, q + Vec3{0, y, 0}, n);
     }
   }
-  return b.Done("pole");
+  return b.Done("pole", true);
 }
 
 bool Build(const std::string& jsonText, Set& out, std::string& error) {

@@ -71,8 +71,12 @@ engine::GameObject* BuildColorScheme(const Set& set);
 // the tower) and the pole's parent "mainBranch".
 void WireTower(Base& base, const Set& set);
 
+// How far a segment's mesh reaches past its slot on either side, so neighbours meet without cracks.
+inline constexpr float kSeamOverlapDegrees = 0.1f;
+
 // A ring sector of `sweepDegrees` centred on local +Z, between two radii, from y = −thickness/2
-// up; deadly sectors carry ridged spikes on top, safe ones a flat top with a bevelled rim.
+// up; deadly sectors carry ridged spikes on top, safe ones a flat top with a bevelled rim. The
+// faces of its cuts (its ends, the wall round the pole) are shaded darker.
 engine::MeshPtr SectorMesh(const Geometry& g, float sweepDegrees, bool deadly, bool finish = false);
 // A closed cylinder about +Y from y = 0 to y = height.
 engine::MeshPtr CylinderMesh(float radius, float height, int sides);

@@ -327,6 +327,7 @@ void BuildScreens(engine::GameObject* canvas, Base* base) {
   auto* ht = hint->AddComponent<engine::Text>();
   ht->text = "\u25C0      \u25B6";  // drag left and right, without words
   ht->fontSize = 110;
+  ht->outline = 6;  // white arrows over white rings need their dark rim
   hint->AddComponent<RightLeftBeginerDone>();
   hint->SetActive(false);
   if (base) base->m_Beginer_RightLeft = hint;

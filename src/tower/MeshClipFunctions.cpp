@@ -18,9 +18,11 @@ struct Lists {
   std::vector<Vec3> vertices;
   std::vector<Vec2> uv;
   std::vector<Vec3> normals;
+  std::vector<engine::Color> colors;
   std::vector<float> dist;  // signed distance of each vertex from the plane
   bool hasUv = false;
   bool hasNormals = false;
+  bool hasColors = false;
 
   // A new vertex on edge a→b at fraction t.
   int AddOnEdge(int a, int b, float t) {
@@ -30,6 +32,7 @@ struct Lists {
       Vec3 n = Vec3::Lerp(normals[size_t(a)], normals[size_t(b)], t).Normalized();
       normals.push_back(n);
     }
+    if (hasColors) colors.push_back(engine::Color::Lerp(colors[size_t(a)], colors[size_t(b)], t));
     dist.push_back(0.0f);
     return int(vertices.size()) - 1;
   }
@@ -46,6 +49,8 @@ bool ClipMeshAbove(engine::Mesh& mesh, const ClipPlane& plane, const Vec3& posit
   l.hasNormals = mesh.normals.size() == mesh.vertices.size() && !mesh.normals.empty();
   if (l.hasUv) l.uv = mesh.uv;
   if (l.hasNormals) l.normals = mesh.normals;
+  l.hasColors = mesh.colors.size() == mesh.vertices.size() && !mesh.colors.empty();
+  if (l.hasColors) l.colors = mesh.colors;
 
   const Vec3 normal = (plane.rotation * Vec3::up()).Normalized();
   const Vec3 origin{0.0f, plane.y, 0.0f};
@@ -112,6 +117,7 @@ bool ClipMeshAbove(engine::Mesh& mesh, const ClipPlane& plane, const Vec3& posit
   mesh.vertices = std::move(l.vertices);
   if (l.hasUv) mesh.uv = std::move(l.uv);
   if (l.hasNormals) mesh.normals = std::move(l.normals);
+  if (l.hasColors) mesh.colors = std::move(l.colors);
   mesh.triangles = std::move(kept);
   mesh.MarkChanged();
   return true;

@@ -23,10 +23,12 @@
 #include "platform/audio/Mixer.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Png.h"
+#include "platform/render/RenderMath.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/window/SdlWindow.h"
+#include "scene/TowerTemplates.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -395,6 +397,44 @@ TEST_F(RenderSceneTest, KeyLightBrightensTheSideItShinesOn) {
     else EXPECT_GT(top, bottom + 40);
   }
   r().SetPerPixelLighting(false);
+}
+
+TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereTheyOverlap) {
+  // Two neighbouring segments of the game's ring, of glass, their tops turned to the camera: the
+  // top reads as the shading twin (RenderMath.h) predicts, blended once over the sky, in its
+  // middle and on the seam where the neighbours overlap alike.
+  const Color sky{0.2f, 0.3f, 0.4f, 1}, glass{0.9f, 0.85f, 0.95f, 0.6f};
+  RenderSettings::backgroundTop = RenderSettings::backgroundBottom = sky;
+  camera();
+  GameObject* ring = World::Current().Create("ring");
+  ring->SetLocalPosition({0, -5, 20});
+  ring->SetLocalRotation(Quat::Euler(-90, 0, 0));  // the ring's up faces the camera
+  TowerTemplates::Geometry geometry;
+  MeshPtr sector = TowerTemplates::SectorMesh(geometry, 30.0f, false);
+  for (float turn : {0.0f, 30.0f}) {
+    GameObject* seg = meshObject("segment", sector, glass, {}, ring);
+    seg->SetLocalRotation(Quat::AngleAxis(turn, Vec3::up()));
+  }
+  Picture p = frame();
+  const Vec3 toLight = -RenderSettings::keyLightDirection.Normalized();
+  Color lit = render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::ambientLight, toLight,
+                               RenderSettings::keyLightColor);
+  Color want = render::Over(lit, sky);
+  // The top's middle at radius 4.85 and the seam 15 degrees round, in pixels of this view.
+  const float pxPerUnit = (kH / 2.0f) / (19.5f * std::tan(30.0f * kDeg2Rad));
+  const float r = 4.85f, seamX = r * std::cos(75.0f * kDeg2Rad), seamY = -5 + r * std::sin(75.0f * kDeg2Rad);
+  struct Spot {
+    const char* what;
+    int x, y;
+  } spots[] = {{"middle", kW / 2, int(kH / 2 - (-5 + r) * pxPerUnit)},
+               {"seam", int(std::lround(kW / 2 + seamX * pxPerUnit)), int(kH / 2 - seamY * pxPerUnit)}};
+  for (const Spot& s : spots)
+    for (int dx = -1; dx <= 1; ++dx) {
+      SCOPED_TRACE(std::string(s.what) + " " + std::to_string(dx));
+      EXPECT_TRUE(near(p.at(s.x + dx, s.y), want, 3)) << p.at(s.x + dx, s.y).r << "," << p.at(s.x + dx, s.y).g << ","
+                                                      << p.at(s.x + dx, s.y).b << " want " << want.r * 255 << ","
+                                                      << want.g * 255 << "," << want.b * 255;
+    }
 }
 
 TEST_F(RenderSceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors) {

@@ -82,7 +82,9 @@ TEST_F(TowerTemplatesTest, SegmentMeshesMatchTheirSectorColliders) {
           EXPECT_GE(r, c->innerRadius - 1e-3f);
           EXPECT_LE(r, c->outerRadius + 1e-3f);
           float a = SectorCollider::AngleOf(v);
-          EXPECT_TRUE(c->CoversAngle(a) || c->CoversAngle(a + 0.01f) || c->CoversAngle(a - 0.01f)) << s->name << " in " << layer->name;
+          // The mesh reaches a hair past its slot so neighbours meet without cracks.
+          const float slack = TowerTemplates::kSeamOverlapDegrees + 0.01f;
+          EXPECT_TRUE(c->CoversAngle(a) || c->CoversAngle(a + slack) || c->CoversAngle(a - slack)) << s->name << " in " << layer->name;
           lowest = std::min(lowest, v.y);
           highest = std::max(highest, v.y);
         }

@@ -11,6 +11,7 @@
   X(VIEWPORT, Viewport) X(SCISSOR, Scissor) X(CLEARCOLOR, ClearColor) X(CLEAR, Clear)          \
   X(ENABLE, Enable) X(DISABLE, Disable) X(BLENDFUNCSEPARATE, BlendFuncSeparate) \
   X(DEPTHFUNC, DepthFunc) X(DEPTHMASK, DepthMask) X(COLORMASK, ColorMask) X(FINISH, Finish)    \
+  X(CULLFACE, CullFace) X(FRONTFACE, FrontFace) X(STENCILFUNC, StencilFunc) X(STENCILOP, StencilOp) X(STENCILMASK, StencilMask)              \
   X(FLUSH, Flush) X(READPIXELS, ReadPixels) X(PIXELSTOREI, PixelStorei) X(READBUFFER, ReadBuffer) \
   X(CREATESHADER, CreateShader) X(SHADERSOURCE, ShaderSource) X(COMPILESHADER, CompileShader)  \
   X(GETSHADERIV, GetShaderiv) X(GETSHADERINFOLOG, GetShaderInfoLog) X(DELETESHADER, DeleteShader) \

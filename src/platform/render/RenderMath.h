@@ -130,4 +130,36 @@ struct Frustum {
   }
 };
 
+// The highlight colour of a material without "_SpecColor".
+inline constexpr Color kDefaultShine{0.12f, 0.12f, 0.12f, 1};
+
+// What the mesh shader (Shaders.cpp; keep the two alike) stores for a flat face, before blending:
+// the albedo under the ambient and key light plus the highlight. Both lightings agree on flat
+// faces, so checks of the data see what the player sees.
+inline Color LitColor(Color albedo, Color shine, Vec3 normal, Vec3 toEye, Color ambient, Vec3 toLight, Color lightColor) {
+  Vec3 n = normal.Normalized(), l = toLight.Normalized();
+  float lambert = std::fmax(Vec3::Dot(n, l), 0.0f);
+  Vec3 h = (l + toEye.Normalized()).Normalized();
+  float highlight = lambert > 0 ? std::pow(std::fmax(Vec3::Dot(n, h), 0.0f), 32.0f) : 0.0f;
+  auto ch = [&](float a, float amb, float lc, float s) { return Clamp01(a * (amb + lc * lambert) + s * lc * highlight); };
+  return {ch(albedo.r, ambient.r, lightColor.r, shine.r), ch(albedo.g, ambient.g, lightColor.g, shine.g),
+          ch(albedo.b, ambient.b, lightColor.b, shine.b), albedo.a};
+}
+
+// A colour blended over another by its alpha, as the blended pass does.
+inline Color Over(Color top, Color below) {
+  float a = Clamp01(top.a);
+  return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a), top.b * a + below.b * (1 - a), 1};
+}
+
+// WCAG 2.1 relative luminance of an sRGB colour, and the contrast ratio of two (1 … 21).
+inline double RelativeLuminance(Color c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+inline double ContrastRatio(Color a, Color b) {
+  double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
+}
+
 }  // namespace engine::render

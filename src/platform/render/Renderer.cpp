@@ -30,27 +30,28 @@ void setupUiVao(GLuint vao, GLuint vbo) {
 }
 }  // namespace
 
-bool Renderer::Impl::buildMeshProgram(bool pixel) {
-  MeshProgram& m = pixel ? pixelLit : vertexLit;
+bool Renderer::Impl::buildMeshProgram(bool pixel, bool textured) {
+  MeshProgram& m = meshPrograms[pixel][textured];
   if (m.prog) return true;
   std::string err;
-  GLuint p = BuildProgram(ShaderKind::Mesh, es, &err, pixel ? "" : "#define RF_VERTEX_LIGHTING\n");
+  std::string defines = std::string(pixel ? "" : "#define RF_VERTEX_LIGHTING\n") + (textured ? "#define RF_TEXTURED\n" : "");
+  GLuint p = BuildProgram(ShaderKind::Mesh, es, &err, defines);
   if (!p) {
-    error = std::string(pixel ? "mesh" : "vertex-lit mesh") + " shader: " + err;
+    error = std::string(pixel ? "mesh" : "vertex-lit mesh") + (textured ? " (textured)" : "") + " shader: " + err;
     return false;
   }
   auto loc = [p](const char* n) { return gl::GetUniformLocation(p, n); };
-  m = {p, loc("uViewProj"), loc("uAmbient"), loc("uToLight"), loc("uLightColor"), loc("uEye"), loc("uTex"), loc("uTexRect"),
-       loc("uTextured")};
+  m = {p, loc("uViewProj"), loc("uAmbient"), loc("uToLight"), loc("uLightColor"), loc("uEye"), loc("uTex"), loc("uTexRect")};
   return true;
 }
 
-const Renderer::Impl::MeshProgram& Renderer::Impl::meshProgram() {
-  if (!buildMeshProgram(perPixel != 0)) {
+Renderer::Impl::MeshProgram& Renderer::Impl::meshProgram(bool textured) {
+  if (!buildMeshProgram(perPixel != 0, textured)) {
     Log::Error("render: " + error);
     perPixel = perPixel ? 0 : 1;  // the other one was built at Init
+    buildMeshProgram(perPixel != 0, textured);
   }
-  return perPixel ? pixelLit : vertexLit;
+  return meshPrograms[perPixel != 0][textured];
 }
 
 bool Renderer::Impl::createTarget() {
@@ -144,7 +145,7 @@ bool Renderer::Init(int width, int height) {
     }
   }
   // Only the lighting in use is compiled; each program a software driver builds costs memory.
-  if (!d.buildMeshProgram(d.perPixel != 0)) {
+  if (!d.buildMeshProgram(d.perPixel != 0, false)) {
     Shutdown();
     return false;
   }
@@ -208,9 +209,15 @@ bool Renderer::Init(int width, int height) {
 void Renderer::Shutdown() {
   Impl& d = *impl_;
   if (!gl::DeleteProgram) return;  // never initialised
-  if (!d.pixelLit.prog && !d.vertexLit.prog && !d.ready && !d.drawFbo && !d.instanceVbo) return;
+  bool anyMesh = false;
+  for (auto& byLight : d.meshPrograms)
+    for (auto& m : byLight) anyMesh = anyMesh || m.prog;
+  if (!anyMesh && !d.ready && !d.drawFbo && !d.instanceVbo) return;
   d.releaseMeshes();
-  for (GLuint* p : {&d.pixelLit.prog, &d.vertexLit.prog, &d.particleProg, &d.uiProg, &d.backgroundProg})
+  for (auto& byLight : d.meshPrograms)
+    for (auto& m : byLight)
+      if (m.prog) gl::DeleteProgram(m.prog), m = {};
+  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.backgroundProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
   for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
     if (*b) gl::DeleteBuffers(1, b), *b = 0;
@@ -270,7 +277,8 @@ void Renderer::DrawFrame() {
   gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
   gl::DepthMask(GL_TRUE);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl::StencilMask(0xFF);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // The camera's rectangle is normalised with its origin at the bottom-left, as GL's viewport.
   int vx = 0, vy = 0, vw = d.width, vh = d.height;
@@ -284,8 +292,9 @@ void Renderer::DrawFrame() {
   }
   if (vw > 0 && vh > 0) {
     gl::Viewport(vx, vy, vw, vh);
-    d.drawBackground(vx, vy, vw, vh);
+    // With a camera the scene pass lays the sky behind its opaque meshes.
     if (cam) d.drawScene(cam, vx, vy, vw, vh);
+    else d.drawBackground(vx, vy, vw, vh);
   }
   gl::Viewport(0, 0, d.width, d.height);
   d.drawCanvases();

@@ -10,6 +10,7 @@
 #include "platform/render/Atlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RenderMath.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -26,9 +27,10 @@ struct MeshGpu {
   uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
   int vertexCount = 0, indexCount = 0;
+  bool closed = false;  // its back faces are culled
   Vec3 center{};
   float radius = 0;
-  std::vector<float> vertices;    // pos3 normal3 uv2, kept for small meshes that get merged
+  std::vector<float> vertices;    // pos3 normal3 uv2 tint4, kept for small meshes that get merged
   std::vector<uint32_t> indices;  // likewise
   uint64_t lastUsed = 0;
 };
@@ -60,13 +62,16 @@ struct Renderer::Impl {
   GLuint particleProg = 0, uiProg = 0, backgroundProg = 0;
   struct MeshProgram {
     GLuint prog = 0;
-    GLint viewProj, ambient, toLight, lightColor, eye, tex, texRect, textured;
+    GLint viewProj, ambient, toLight, lightColor, eye, tex, texRect;
+    uint64_t setUpIn = 0;  // the frame whose scene uniforms it holds
   };
-  MeshProgram pixelLit, vertexLit;
+  // By lighting (per pixel, per vertex) and by texture (none, one): a texture lookup the
+  // shader only might need costs a software rasteriser as much as all the rest of the shading.
+  MeshProgram meshPrograms[2][2];
   int perPixel = -1;  // -1: decide from the GPU
   // The lighting in use, built on first use; false (with the error) when it won't compile.
-  bool buildMeshProgram(bool pixel);
-  const MeshProgram& meshProgram();
+  bool buildMeshProgram(bool pixel, bool textured);
+  MeshProgram& meshProgram(bool textured);
   struct {
     GLint viewProj;
   } particleU{};
@@ -84,6 +89,15 @@ struct Renderer::Impl {
   Atlas atlas;
   uint64_t atlasClearedAt = ~0ull;  // the frame the atlas was last emptied in
 
+  // Text rims, one picture each, by the rim-coloured text's bitmap and the rim's width.
+  struct Rim {
+    TextBitmap bitmap;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint64_t, Rim> rims;
+  uint64_t rimSerial = 0;
+  const TextBitmap* rimOf(const TextBitmap& text, int width, float alpha);
+
   // --- widget batch
   std::vector<UiVertex> ui;
   float uiScreenW = 1, uiScreenH = 1;
@@ -98,7 +112,8 @@ struct Renderer::Impl {
   void collectGarbage();
   void releaseMeshes();
   // Widget pass (UiPass.cpp).
-  void drawBackground(int vx, int vy, int vw, int vh);
+  // The sky gradient over the view; behind the depth drawn so far when asked.
+  void drawBackground(int vx, int vy, int vw, int vh, bool behindDepth = false);
   void drawCanvases();
   void flushUi();
   bool atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, bool premultiply, float uv[4]);

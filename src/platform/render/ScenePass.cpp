@@ -21,7 +21,7 @@ constexpr int kInstanceMin = 4;
 constexpr int kMergeMaxVertices = 2048;
 constexpr int kInstanceFloats = 33;  // model rows 12, normal rows 9, colour 4, specular 4, uv transform 4
 constexpr int kMergedFloats = 20;
-const Color kDefaultShine{0.12f, 0.12f, 0.12f, 1};
+constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, tint 4
 
 struct DrawItem {
   MeshGpu* mesh;
@@ -152,12 +152,15 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
     copy.RecalculateNormals();
     normals = std::move(copy.normals);
   }
-  g.vertices.assign(n * 8, 0.0f);
+  g.vertices.assign(n * kVertexFloats, 0.0f);
+  const bool tinted = m.colors.size() == n;
   for (size_t i = 0; i < n; ++i) {
-    float* v = &g.vertices[i * 8];
+    float* v = &g.vertices[i * kVertexFloats];
     v[0] = m.vertices[i].x, v[1] = m.vertices[i].y, v[2] = m.vertices[i].z;
     v[3] = normals[i].x, v[4] = normals[i].y, v[5] = normals[i].z;
     if (m.uv.size() == n) v[6] = m.uv[i].x, v[7] = m.uv[i].y;
+    Color c = tinted ? m.colors[i] : Color::white();
+    v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
   }
   g.indices.clear();
   g.indices.reserve(m.triangles.size());
@@ -168,6 +171,7 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
   }
   g.vertexCount = int(n);
   g.indexCount = int(g.indices.size());
+  g.closed = m.closed;
   Vec3 lo, hi;
   m.Bounds(lo, hi);
   g.center = (lo + hi) * 0.5f;
@@ -180,13 +184,15 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
     gl::GenBuffers(1, &g.ibo);
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = kVertexFloats * sizeof(float);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    gl::EnableVertexAttribArray(12);
+    gl::VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (GLuint loc = 3; loc <= 11; ++loc) {
@@ -216,6 +222,7 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
 }
 
 void Renderer::Impl::collectGarbage() {
+  for (auto it = rims.begin(); it != rims.end();) it = frame - it->second.lastUsed > 120 ? rims.erase(it) : std::next(it);
   for (auto it = meshes.begin(); it != meshes.end();) {
     MeshGpu& g = it->second;
     if (g.owner.expired() || frame - g.lastUsed > 600) {
@@ -265,6 +272,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     MeshGpu* mesh;  // null: the merged buffer
     const std::string* texture;
     bool transparent;
+    bool closed;  // back faces culled
     size_t first, count;  // instances, or indices when merged
     float depth;
   };
@@ -277,6 +285,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     const DrawItem &x = w.draws[a], &y = w.draws[b];
     if (x.transparent != y.transparent) return !x.transparent;
     if (isMerged[a] != isMerged[b]) return bool(isMerged[a]);
+    if (x.mesh->closed != y.mesh->closed) return x.mesh->closed;
     if (*x.texture != *y.texture) return *x.texture < *y.texture;
     MeshGpu* mx = isMerged[a] ? nullptr : x.mesh;
     MeshGpu* my = isMerged[b] ? nullptr : y.mesh;
@@ -294,9 +303,9 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     bool m = isMerged[order[oi]];
     MeshGpu* gm = m ? nullptr : it.mesh;
     if (groups.empty() || groups.back().mesh != gm || *groups.back().texture != *it.texture ||
-        groups.back().transparent != it.transparent) {
-      groups.push_back({gm, it.texture, it.transparent, m ? mergedIdx.size() : instances.size() / kInstanceFloats, 0,
-                        it.depth});
+        groups.back().transparent != it.transparent || groups.back().closed != it.mesh->closed) {
+      groups.push_back({gm, it.texture, it.transparent, it.mesh->closed,
+                        m ? mergedIdx.size() : instances.size() / kInstanceFloats, 0, it.depth});
     }
     Group& g = groups.back();
     g.depth = std::max(g.depth, it.depth);
@@ -305,14 +314,14 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
       float nm[3][3];
       it.model.NormalMatrix(nm);
       const float* src = it.mesh->vertices.data();
-      for (int v = 0; v < it.mesh->vertexCount; ++v, src += 8) {
+      for (int v = 0; v < it.mesh->vertexCount; ++v, src += kVertexFloats) {
         Vec3 p = it.model.Point({src[0], src[1], src[2]});
         Vec3 nn{nm[0][0] * src[3] + nm[0][1] * src[4] + nm[0][2] * src[5],
                 nm[1][0] * src[3] + nm[1][1] * src[4] + nm[1][2] * src[5],
                 nm[2][0] * src[3] + nm[2][1] * src[4] + nm[2][2] * src[5]};
         mergedVerts.insert(mergedVerts.end(),
-                           {p.x, p.y, p.z, nn.x, nn.y, nn.z, src[6], src[7], it.color.r, it.color.g, it.color.b,
-                            it.color.a, it.shine.r, it.shine.g, it.shine.b, it.shine.a, it.uvST.x, it.uvST.y, it.uvST.z,
+                           {p.x, p.y, p.z, nn.x, nn.y, nn.z, src[6], src[7], it.color.r * src[8], it.color.g * src[9],
+                            it.color.b * src[10], it.color.a * src[11], it.shine.r, it.shine.g, it.shine.b, it.shine.a, it.uvST.x, it.uvST.y, it.uvST.z,
                             it.uvST.w});
       }
       for (uint32_t idx : it.mesh->indices) mergedIdx.push_back(base + idx);
@@ -336,15 +345,27 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
+  // Closed meshes are wound clockwise as seen from outside, and so they reach the screen.
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_BACK);
   gl::Disable(GL_CULL_FACE);
-  const MeshProgram& meshU = meshProgram();
-  gl::UseProgram(meshU.prog);
-  gl::UniformMatrix4fv(meshU.viewProj, 1, GL_FALSE, viewProj.m);
-  gl::Uniform3f(meshU.ambient, amb.r, amb.g, amb.b);
-  gl::Uniform3f(meshU.toLight, -dir.x, -dir.y, -dir.z);
-  gl::Uniform3f(meshU.lightColor, lc.r, lc.g, lc.b);
-  gl::Uniform3f(meshU.eye, eye.x, eye.y, eye.z);
-  gl::Uniform1i(meshU.tex, 0);
+  bool culling = false;
+  // The plain or the textured program, given this frame's view and light on first use.
+  const MeshProgram* inUse = nullptr;
+  auto useProgram = [&](bool textured) {
+    MeshProgram& m = meshProgram(textured);
+    if (&m == inUse) return;
+    inUse = &m;
+    gl::UseProgram(m.prog);
+    if (m.setUpIn == frame) return;
+    m.setUpIn = frame;
+    gl::UniformMatrix4fv(m.viewProj, 1, GL_FALSE, viewProj.m);
+    gl::Uniform3f(m.ambient, amb.r, amb.g, amb.b);
+    gl::Uniform3f(m.toLight, -dir.x, -dir.y, -dir.z);
+    gl::Uniform3f(m.lightColor, lc.r, lc.g, lc.b);
+    gl::Uniform3f(m.eye, eye.x, eye.y, eye.z);
+    gl::Uniform1i(m.tex, 0);
+  };
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, atlas.texture());
 
@@ -362,13 +383,10 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     gl::BindVertexArray(0);
   }
 
-  bool blending = false;
-  for (const Group& g : groups) {
-    if (g.transparent && !blending) {
-      blending = true;
-      gl::Enable(GL_BLEND);
-      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      gl::DepthMask(GL_FALSE);
+  auto drawGroup = [&](const Group& g) {
+    if (g.closed != culling) {
+      culling = g.closed;
+      culling ? gl::Enable(GL_CULL_FACE) : gl::Disable(GL_CULL_FACE);
     }
     float uv[4] = {0, 0, 1, 1};
     bool textured = false;
@@ -376,8 +394,8 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
       if (const SpriteBitmap* bmp = SpriteLibrary::Get(*g.texture))
         textured = atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
     }
-    gl::Uniform1i(meshU.textured, textured ? 1 : 0);
-    gl::Uniform4f(meshU.texRect, uv[0], uv[1], uv[2], uv[3]);
+    useProgram(textured);
+    if (textured) gl::Uniform4f(inUse->texRect, uv[0], uv[1], uv[2], uv[3]);
     if (g.mesh) {
       gl::BindVertexArray(g.mesh->vao);
       gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -385,18 +403,76 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
       gl::DrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.count));
     } else {
       gl::BindVertexArray(mergedVao);
-      // Merged vertices are already in world space: the per-instance rows stay at identity.
+      // Merged vertices are already in world space and tinted: the per-instance rows stay at
+      // identity, the vertex tint at white.
       gl::VertexAttrib4f(3, 1, 0, 0, 0);
       gl::VertexAttrib4f(4, 0, 1, 0, 0);
       gl::VertexAttrib4f(5, 0, 0, 1, 0);
       gl::VertexAttrib4f(6, 1, 0, 0, 0);
       gl::VertexAttrib4f(7, 0, 1, 0, 0);
       gl::VertexAttrib4f(8, 0, 0, 1, 0);
+      gl::VertexAttrib4f(12, 1, 1, 1, 1);
       gl::DrawElements(GL_TRIANGLES, GLsizei(g.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(g.first * sizeof(uint32_t)));
     }
     ++stats.drawCalls;
+  };
+  // The sky after the opaque meshes and before anything blended over it.
+  auto drawSky = [&]() {
+    if (culling) gl::Disable(GL_CULL_FACE), culling = false;
+    drawBackground(vx, vy, vw, vh, true);
+    gl::BindVertexArray(0);
+    inUse = nullptr;  // the mesh program is to be bound again
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+  };
+  // A blended group of closed meshes shows only its nearest surface, once: its depth goes in
+  // first, then its colour where it is nearest, each pixel taken once (the stencil marks it).
+  // Otherwise the walls and touching ends of a glass ring blend over its top in whatever order
+  // they come, in bands and seams. Open meshes (flat decorations) just blend, far to near.
+  int stencilRef = 0;
+  bool blending = false;
+  bool skyDrawn = false;
+  for (const Group& g : groups) {
+    if (!g.transparent) {
+      drawGroup(g);
+      continue;
+    }
+    if (!skyDrawn) {
+      skyDrawn = true;
+      drawSky();
+    }
+    if (!g.closed) {
+      if (!blending) {
+        blending = true;
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+      }
+      drawGroup(g);
+      continue;
+    }
+    blending = true;
+    gl::Disable(GL_BLEND);
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl::DepthMask(GL_TRUE);
+    drawGroup(g);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (++stencilRef > 255) {
+      gl::Clear(GL_STENCIL_BUFFER_BIT);
+      stencilRef = 1;
+    }
+    gl::Enable(GL_STENCIL_TEST);
+    gl::StencilFunc(GL_NOTEQUAL, stencilRef, 0xFF);
+    gl::StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawGroup(g);
+    gl::Disable(GL_STENCIL_TEST);
   }
+  if (!skyDrawn) drawSky();
+  gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(0);
 
   // Particles: a fixed burst whose every path follows from the play's seed and its time.

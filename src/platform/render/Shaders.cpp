@@ -4,7 +4,8 @@ namespace engine::render {
 namespace {
 
 // Instances carry their affine rows, normal rows and colours; the merged batch of small meshes
-// feeds the same inputs per vertex with identity rows held constant.
+// feeds the same inputs per vertex with identity rows held constant. A vertex's tint multiplies
+// the colour (white where the mesh has none). RenderMath.h's LitColor repeats the lighting.
 // Lighting runs per pixel, or per vertex (RF_VERTEX_LIGHTING) where fill rate is scarce: the
 // ring faces are flat, so their diffuse light is the same either way.
 const char* kMeshVs = R"(
@@ -20,6 +21,7 @@ layout(location = 8) in vec3 aNrm2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec4 aShine;
 layout(location = 11) in vec4 aUvST;
+layout(location = 12) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uToLight;
@@ -35,7 +37,7 @@ void main() {
   vWorld = vec3(dot(aModel0, p), dot(aModel1, p), dot(aModel2, p));
   vNormal = vec3(dot(aNrm0, aNormal), dot(aNrm1, aNormal), dot(aNrm2, aNormal));
   vUv = aUv * aUvST.zw + aUvST.xy;
-  vColor = aColor;
+  vColor = aColor * aTint;
   vShine = aShine.rgb;
 #ifdef RF_VERTEX_LIGHTING
   // vNormal carries the diffuse light and vShine the highlight, both final.
@@ -63,11 +65,12 @@ uniform vec3 uLightColor;
 uniform vec3 uEye;
 uniform sampler2D uTex;
 uniform vec4 uTexRect;
-uniform int uTextured;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 albedo = vColor;
-  if (uTextured != 0) albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
+#ifdef RF_TEXTURED
+  albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
+#endif
 #ifdef RF_VERTEX_LIGHTING
   fragColor = vec4(albedo.rgb * vNormal + vShine, albedo.a);
 #else
@@ -170,7 +173,8 @@ void main() {
 }
 )";
 
-// The gradient covers every pixel of the view, so it gets the cheapest shader there is.
+// The gradient covers every pixel of the view, so it gets the cheapest shader there is. It lies
+// on the far plane: drawn after the opaque meshes, it fills only what they left.
 const char* kBackgroundVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 4) in vec4 aColor;
@@ -178,7 +182,7 @@ uniform vec2 uScreen;
 out vec4 vColor;
 void main() {
   vColor = aColor;
-  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 1.0, 1.0);
 }
 )";
 

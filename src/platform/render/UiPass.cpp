@@ -96,7 +96,7 @@ void Renderer::Impl::flushUi() {
   ui.clear();
 }
 
-void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
+void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh, bool behindDepth) {
   Color top = RenderSettings::backgroundTop, bottom = RenderSettings::backgroundBottom;
   const float none[4] = {0, 0, 0, 0};
   std::vector<UiVertex> quad;
@@ -104,7 +104,14 @@ void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
   // The lower edge takes the bottom colour; the shader interpolates between them.
   for (UiVertex& v : quad)
     if (v.ly > 0) v.r = bottom.r, v.g = bottom.g, v.b = bottom.b, v.a = bottom.a;
-  gl::Disable(GL_DEPTH_TEST);
+  // Behind what is drawn already: only pixels still at the far plane take it.
+  if (behindDepth) {
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+  } else {
+    gl::Disable(GL_DEPTH_TEST);
+  }
   gl::Disable(GL_BLEND);  // it covers the whole view: blending would only cost fill rate
   gl::UseProgram(backgroundProg);
   gl::Uniform2f(backgroundScreenU, float(vw), float(vh));
@@ -113,6 +120,39 @@ void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
   gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(quad.size() * sizeof(UiVertex)), quad.data(), GL_STREAM_DRAW);
   draw(GL_TRIANGLES, int(quad.size()));
   gl::BindVertexArray(0);
+}
+
+const TextBitmap* Renderer::Impl::rimOf(const TextBitmap& src, int d, float alpha) {
+  const uint64_t key = (src.id << 8) ^ uint64_t(d) ^ (uint64_t(alpha * 255.0f) << 56);
+  auto it = rims.find(key);
+  if (it == rims.end()) {
+    // The letters laid over themselves eight times round, each at `alpha`, as eight blended
+    // copies would draw: one picture to fill instead of eight.
+    Rim made;
+    TextBitmap& out = made.bitmap;
+    out.width = src.width + 2 * d;
+    out.height = src.height + 2 * d;
+    out.lines = src.lines;
+    out.id = ++rimSerial | (1ull << 62);
+    std::vector<float> acc(size_t(out.width) * size_t(out.height) * 4, 0.0f);
+    const int e = int(std::lround(float(d) * 0.7071f));
+    const int offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+    for (const auto& o : offsets)
+      for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+          const uint8_t* p = &src.rgba[(size_t(y) * size_t(src.width) + size_t(x)) * 4];
+          if (!p[3]) continue;
+          float* q = &acc[(size_t(y + d + o[1]) * size_t(out.width) + size_t(x + d + o[0])) * 4];
+          const float a = alpha * float(p[3]) / 255.0f;
+          for (int k = 0; k < 3; ++k) q[k] = alpha * float(p[k]) / 255.0f + q[k] * (1 - a);
+          q[3] = a + q[3] * (1 - a);
+        }
+    out.rgba.resize(acc.size());
+    for (size_t i = 0; i < acc.size(); ++i) out.rgba[i] = uint8_t(std::lround(Clamp01(acc[i]) * 255.0f));
+    it = rims.emplace(key, std::move(made)).first;
+  }
+  it->second.lastUsed = frame;
+  return &it->second.bitmap;
 }
 
 void Renderer::Impl::drawCanvases() {
@@ -201,17 +241,18 @@ void Renderer::Impl::drawCanvases() {
       style.richText = t->richText;
       if (t->bestFit && rr.width > 0 && rr.height > 0)
         style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy, std::max(1, style.size / 2));
-      // Each bitmap placed in the label's box by its alignment, shifted by (dx, dy) pixels.
-      auto place = [&](const TextBitmap* bmp, float alpha, float dx, float dy) {
+      // Each bitmap placed in the label's box by its alignment, grown by `grow` pixels a side.
+      auto place = [&](const TextBitmap* bmp, float alpha, int grow = 0) {
         float uv[4];
         if (!atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) return;
         setClip(clip);
-        float w = float(bmp->width) * sx, h = float(bmp->height) * sy;
+        float w = float(bmp->width - 2 * grow) * sx, h = float(bmp->height - 2 * grow) * sy;
+        float dx = -float(grow) * sx, dy = -float(grow) * sy;
         int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
         float x = rr.x + (rr.width - w) * 0.5f * float(col);
         float y = rr.y + (rr.height - h) * 0.5f * float(row);
         if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
-        pushQuad(ui, {x + dx, y + dy, w, h}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
+        pushQuad(ui, {x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
         ++stats.widgets;
       };
       if (t->outline > 0) {
@@ -220,13 +261,11 @@ void Renderer::Impl::drawCanvases() {
         TextStyle rim = style;
         rim.color = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
         if (const TextBitmap* bmp = text.Rasterize(t->text, rim)) {
-          const float d = std::max(1.0f, t->outline * scale), e = d * 0.7071f;
-          const float alpha = Clamp01(t->color.a) * fade * (dark ? 0.85f : 0.6f);
-          const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
-          for (const auto& o : offsets) place(bmp, alpha, o[0], o[1]);
+          const int d = std::max(1, int(std::lround(t->outline * scale)));
+          if (const TextBitmap* ring = rimOf(*bmp, d, dark ? 0.85f : 0.6f)) place(ring, Clamp01(t->color.a) * fade, d);
         }
       }
-      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade, 0, 0);
+      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade);
     }
     Clip inner = clip;
     if (g->GetComponent<ScrollRect>()) {
