@@ -5,17 +5,15 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "app/BotControls.h"
 #include "app/ScriptRunner.h"
 #include "ball/mc.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
-#include "platform/World.h"
 #include "platform/services/AdServices.h"
 #include "tower/Base.h"
 #include "tower/LayerPassage.h"
@@ -63,49 +61,7 @@ void tap(engine::GameObject* widget) {
   g_cooldown = 45;
 }
 
-// ---------------------------------------------------------------- the controls it closes
-
-// Boxes that open by themselves over the main screen, closed first as a player would, in this order.
-constexpr std::array<const char*, 8> kClosers = {"messageYes",     "messageClose",      "SevenDayClose",
-                                                 "HellClose",      "GiftOfferClose",    "ChanceReviveClose",
-                                                 "ContinueButton", "StartButton"};
-constexpr size_t kRestartMenu = kClosers.size(), kRestartButton = kClosers.size() + 1, kNamed = kClosers.size() + 2;
-const std::string& nameOf(size_t i) {
-  static const std::array<std::string, kNamed> names = [] {
-    std::array<std::string, kNamed> n;
-    for (size_t k = 0; k < kClosers.size(); ++k) n[k] = kClosers[k];
-    n[kRestartMenu] = "restartMenu";
-    n[kRestartButton] = "restartBTN";
-    return n;
-  }();
-  return names[i];
-}
-
-// The objects of those names, looked up again on each scene load and every half second (a box
-// made later is found then), so a frame only checks whether one of them is shown.
-struct Controls {
-  int load = -1;
-  long long foundAt = -1;
-  std::array<std::vector<engine::ObjectRef>, kNamed> byName;
-
-  void refresh() {
-    const int loads = engine::SceneManager::loadCount();
-    if (loads == load && engine::Time::frameCount - foundAt < 30) return;
-    load = loads;
-    foundAt = engine::Time::frameCount;
-    for (auto& list : byName) list.clear();
-    for (engine::GameObject* o : engine::World::Current().Objects())
-      for (size_t i = 0; i < kNamed; ++i)
-        if (o->name == nameOf(i)) byName[i].emplace_back(o);
-  }
-  // The first shown object of that name, in creation order.
-  engine::GameObject* shown(size_t i) const {
-    for (const engine::ObjectRef& ref : byName[i])
-      if (engine::GameObject* g = ref.get(); g && g->activeInHierarchy()) return g;
-    return nullptr;
-  }
-};
-Controls g_controls;
+BotControls g_controls;
 
 // ---------------------------------------------------------------- what it sees
 
@@ -306,14 +262,14 @@ bool closeWhatCovers() {
     else engine::services::AdServices::Close();
     return true;
   }
-  g_controls.refresh();
-  for (size_t i = 0; i < kClosers.size(); ++i)
-    if (engine::GameObject* g = g_controls.shown(i)) {
+  g_controls.Refresh();
+  for (size_t i = 0; i < BotControls::kClosers; ++i)
+    if (engine::GameObject* g = g_controls.Shown(i)) {
       tap(g);
       return true;
     }
-  if (g_mode == Mode::Win && g_controls.shown(kRestartMenu))
-    if (engine::GameObject* g = g_controls.shown(kRestartButton)) {
+  if (g_mode == Mode::Win && g_controls.Shown(BotControls::kRestartMenu))
+    if (engine::GameObject* g = g_controls.Shown(BotControls::kRestartButton)) {
       if (!g_finger.down) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel + 1) + " lost");
       tap(g);
       return true;
