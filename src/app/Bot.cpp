@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/BotControls.h"
+#include "app/HumanBot.h"
 #include "app/ScriptRunner.h"
 #include "ball/mc.h"
 #include "platform/Input.h"
@@ -23,6 +26,7 @@ namespace {
 using LayerPassage::Ring;
 
 Mode g_mode = Mode::Off;
+uint64_t g_seed = 0;
 
 // ---------------------------------------------------------------- the finger
 
@@ -280,10 +284,14 @@ bool closeWhatCovers() {
 
 void SetMode(Mode mode) {
   // Switched off, it lets go: what comes next (a script's taps) starts from a free pointer.
-  if (mode == Mode::Off) release();
+  if (g_mode == Mode::Human && mode != Mode::Human) HumanBot::End();
+  if (g_mode != Mode::Human && (mode == Mode::Off || mode == Mode::Human)) release();
+  if (mode == Mode::Human && g_mode != Mode::Human) HumanBot::Begin(g_seed);
   g_mode = mode;
 }
 Mode GetMode() { return g_mode; }
+void SetSeed(uint64_t seed) { g_seed = seed; }
+uint64_t Seed() { return g_seed; }
 
 void Step() {
   if (g_mode == Mode::Off) return;
@@ -291,6 +299,10 @@ void Step() {
   static int lastLevel = Base::currentLevel;
   if (Base::currentLevel > lastLevel) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel) + " won");
   lastLevel = Base::currentLevel;
+  if (g_mode == Mode::Human) {
+    HumanBot::Step();
+    return;
+  }
   if (g_finger.releaseIn > 0 && --g_finger.releaseIn == 0) {
     release();
     return;
@@ -308,13 +320,14 @@ void RegisterBotCommands() {
     if (c.args.size() != 1) return false;
     if (c.args[0] == "win") out = Mode::Win;
     else if (c.args[0] == "lose") out = Mode::Lose;
+    else if (c.args[0] == "human") out = Mode::Human;
     else if (c.args[0] == "off") out = Mode::Off;
     else return false;
     return true;
   };
   ScriptRunner::Register("autoplay", {[parse](const ScriptRunner::Command& c) {
                                         Mode m;
-                                        return parse(c, m) ? std::string() : std::string("autoplay takes win, lose or off");
+                                        return parse(c, m) ? std::string() : std::string("autoplay takes win, lose, human or off");
                                       },
                                       [parse](const ScriptRunner::Command& c) {
                                         Mode m = Mode::Off;
@@ -322,6 +335,41 @@ void RegisterBotCommands() {
                                         SetMode(m);
                                         return std::string();
                                       }});
+
+  // wait-games N [F]: the games are counted from when the human-like bot was switched on.
+  struct Wait {
+    long long until = 0;
+  };
+  auto wait = std::make_shared<Wait>();
+  auto counts = [](const ScriptRunner::Command& c, long long& games, long long& frames) {
+    auto whole = [](const std::string& s, long long& out) {
+      char* end = nullptr;
+      out = std::strtoll(s.c_str(), &end, 10);
+      return !s.empty() && *end == 0 && out >= 1;
+    };
+    frames = ScriptRunner::kWaitForFrames;
+    return (c.args.size() == 1 || c.args.size() == 2) && whole(c.args[0], games) && (c.args.size() == 1 || whole(c.args[1], frames));
+  };
+  ScriptRunner::Register(
+      "wait-games",
+      {[counts](const ScriptRunner::Command& c) {
+         long long g, f;
+         return counts(c, g, f) ? std::string() : std::string("wait-games needs a number of games and, optionally, the most frames to wait");
+       },
+       [wait, counts](const ScriptRunner::Command& c) {
+         long long g, f;
+         counts(c, g, f);
+         wait->until = engine::Time::frameCount + f;
+         return std::string();
+       },
+       [wait, counts](const ScriptRunner::Command& c, std::string& error) {
+         long long g, f;
+         counts(c, g, f);
+         if (HumanBot::State().gamesEnded >= g) return false;
+         if (engine::Time::frameCount < wait->until) return true;
+         error = "wait-games: " + std::to_string(HumanBot::State().gamesEnded) + " of " + c.args[0] + " games ended in time";
+         return false;
+       }});
 }
 
 }  // namespace Bot

@@ -24,6 +24,8 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
   testrun::WriteFile(dir / "bad.txt", "wait 2\njump 3 4\n");
   testrun::WriteFile(dir / "tap.txt", "tap NoSuchButton\n");
   testrun::WriteFile(dir / "waitfor.txt", "wait-for StartButton\nwait-for NoSuchThing 5\n");
+  testrun::WriteFile(dir / "games.txt", "autoplay human\nwait-games two\n");
+  testrun::WriteFile(dir / "nogame.txt", "wait-games 1 5\n");
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -37,6 +39,8 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
       {{"--headless", "--script", dir / "tap.txt", "--store", dir / "s.db"}, "no shown button"},
       {{"--headless", "--script", dir / "waitfor.txt", "--store", dir / "s.db"}, "line 2: wait-for NoSuchThing: not shown in time"},
       {{"--data", dir / "nowhere"}, "does not exist"},
+      {{"--headless", "--script", dir / "games.txt", "--store", dir / "s.db"}, "line 2: wait-games needs a number of games"},
+      {{"--headless", "--script", dir / "nogame.txt", "--store", dir / "s.db"}, "line 1: wait-games: 0 of 1 games ended in time"},
   };
   for (auto& c : cases) {
     auto r = RunRingfall(c.args);
