@@ -575,6 +575,8 @@ bool underAd() {
     return false;
   }
   release();
+  // Time under an ad doesn't count towards giving up on the revive it may bring.
+  if (g_choice != Choice::None) g_choiceAt = now();
   if (g_choice == Choice::WatchToRevive && ad.timed) {
     g_report.doing = "watching the ad";
     return true;
