@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
+  python3 python3-matplotlib
 )
 
 missing=()

@@ -10,7 +10,14 @@ Columns: an id in column 0 (never looked up by name), "manual", degree1 ... degr
 "name" and "desc". Degrees are layers of grades 1 ... 6 (begin, easy, mid, hard, harder,
 hell); grades 7 ... 10 reuse the hard list and stay 0 here. Deep levels get extra hard,
 harder and hell layers from the game itself, so the table stays short after level 50.
+
+The normal levels follow a curve of win rates for a person (TARGET), as the human-like bot of
+tools/balance plays them: each grade's layers carry a danger (HAZARD), and a level gets the
+layers whose dangers add up to its share, long enough early on for 10-25 s of play. Every tenth
+level is a challenge, clearly harder than its neighbours. After a change to the templates or
+to the bot, measure again with tools/balance and set MEASURED and GIVEN_BACK from what it shows.
 """
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,61 +29,127 @@ HEADER = ["id", "manual"] + ["degree%d" % i for i in range(1, 11)] + [
 # Hand-made towers: grade:index:angle, top to bottom.
 MANUAL = {
     12: "1:0:0#1:3:60#2:1:110#2:2:170#3:0:230#3:3:300#2:0:350#1:1:40",
-    37: "2:0:0#3:1:75#3:2:150#4:0:225#3:3:300#4:3:15#2:2:90#3:0:165#4:1:240",
-    88: "3:0:0#4:1:90#4:2:180#5:0:270#4:3:0#5:2:90#3:1:180#4:0:270#5:3:0#3:2:90",
+    37: "2:0:0#3:1:75#3:2:150#3:0:225#3:3:300#4:3:15#2:2:90#3:0:165#3:1:240",
+    88: "3:0:0#4:1:90#4:2:180#5:1:270#4:3:0#5:2:90#4:1:180#4:0:270#5:3:0#5:2:90",
     150: "4:0:0#5:1:100#5:2:200#6:0:300#4:2:40#5:3:140#6:2:240#4:1:340#5:0:80#3:3:180#6:1:280",
     222: "5:0:0#6:1:120#5:2:240#6:3:0#4:0:120#6:0:240#5:3:0#4:3:120#6:2:240#5:1:0#3:0:120",
 }
 
 
-def apportion(total, weights):
-    """Splits total into whole parts by weight (largest remainder)."""
-    s = float(sum(weights))
-    raw = [total * w / s for w in weights]
-    parts = [int(r) for r in raw]
-    left = total - sum(parts)
-    order = sorted(range(len(weights)), key=lambda i: (-(raw[i] - parts[i]), i))
-    for i in order[:left]:
-        parts[i] += 1
-    return parts
+# How often the human-like bot (tools/balance) dies on one layer of each grade: measured on
+# towers of a single grade (0, 1.6, 5, 13, 22 and 25 %), times what whole levels give back
+# (revives, boosts, the smashes of a combo), as tools/balance shows over levels 1 … 100.
+MEASURED = {1: 0.0, 2: 0.016, 3: 0.05, 4: 0.13, 5: 0.22, 6: 0.25}
+GIVEN_BACK = {1: 1.0, 2: 0.6, 3: 0.65, 4: 0.85, 5: 0.85, 6: 0.85}
+HAZARD = {g: MEASURED[g] * GIVEN_BACK[g] for g in MEASURED}
+
+# The win rate aimed at for a normal level, by the level shown (1-based): straight lines between
+# these points.
+TARGET = [(1, 0.99), (5, 0.95), (10, 0.87), (20, 0.72), (30, 0.60), (50, 0.45), (75, 0.33),
+          (100, 0.22), (150, 0.10), (300, 0.03)]
+
+# A challenge level carries this much more danger than a normal one: its win rate about 0.6 of
+# its neighbours'.
+CHALLENGE_EXTRA = 0.5
+# One more hard layer on a deep level, where the game has put its own: seen in tools/balance.
+ADDED_HARD = 0.08
 
 
-def mix(level):
-    """Grade weights (begin, easy, mid, hard, harder, hell) by level."""
-    if level < 5:
-        return [7, 3, 0, 0, 0, 0]
-    if level < 20:
-        return [4, 4, 2, 0, 0, 0]
-    if level < 50:
-        return [2, 3, 3.5, 1.5, 0, 0]
-    if level < 150:
-        return [1, 2, 3.5, 2.5, 1, 0]
-    return [0, 1.5, 3, 3, 1.5, 1]
+def target(shown):
+    for (a, pa), (b, pb) in zip(TARGET, TARGET[1:]):
+        if shown <= b:
+            return pa + (pb - pa) * (shown - a) / float(b - a)
+    return TARGET[-1][1]
+
+
+def extras(level):
+    """Layers the game itself adds to a graded level (by the 0-based level): hard, harder, hell."""
+    hard = min(50, (level - 50) // 5) if level > 50 else 0
+    harder = min(30, (level - 150) // 10) if level > 150 else 0
+    hell = min(20, (level - 300) // 20) if level > 300 else 0
+    return hard, harder, hell
 
 
 def layer_count(level):
-    if level < 5:
-        return 6 + level // 2  # the first levels are short
-    if level < 50:
-        return 8 + level * 10 // 50
-    # The game adds deep layers itself from level 51 on; the table only waves a little.
-    return 12 + (level * 7) % 7
+    """Layers the table gives a level: long enough early on for a person's 10-25 s; from level
+    51 on the game adds its own, so the table gives fewer."""
+    shown = level + 1
+    n = int(round(17 + 9 * min(1.0, (shown - 1) / 40.0)))
+    if level > 50:
+        n = max(14, n - sum(extras(level)))
+    return n
 
 
 def is_challenge(level):
     return level % 10 == 9 and level >= 9
 
 
+def split(shown):
+    """The share of a normal level's danger carried by easy, mid and hard layers."""
+    if shown < 8:
+        return [1.0, 0.0, 0.0]
+    if shown < 25:
+        return [0.5, 0.5, 0.0]
+    return [0.3, 0.4, 0.3]
+
+
+def challenge_of(counts, extra, shown):
+    """A challenge level carries `extra` more danger than the normal one. Before level 50 it is
+    the normal level two plain layers shorter with layers raised a grade each, the gentlest
+    raises first, none past one grade above the level's hardest nor past hard (a raise to hard
+    counts half again: hard layers one after another kill more than their sum says). From level
+    50 on, where the game's own hard layers fill the tower, it gets more hard layers instead, each
+    worth about ADDED_HARD."""
+    counts = list(counts)
+    if shown >= 50:
+        counts[3] += int(round(extra / ADDED_HARD))
+        return counts
+    for _ in range(2):
+        if counts[0] > 3:
+            counts[0] -= 1
+    top = min(4, max([g for g in range(1, 7) if counts[g - 1] > 0] + [2]) + 1)
+    added = 0.0
+    while added < extra:
+        raises = [((HAZARD[g + 1] - HAZARD[g]) * (1.5 if g + 1 >= 4 else 1.0), g)
+                  for g in range(1, top) if counts[g - 1] > (3 if g == 1 else 0)]
+        if not raises:
+            break
+        cost, g = min(raises)
+        counts[g - 1] -= 1
+        counts[g] += 1
+        added += cost
+    return counts
+
+
+def compose(n, danger, weights):
+    """Layers per grade (begin … hell) for n layers carrying `danger` (the summed hazards): the
+    split asked for if it fits beside three plain layers, else the gentlest mix that fits."""
+    counts = [0] * 6
+    for g, w in zip((2, 3, 4), weights):
+        counts[g - 1] = int(round(danger * w / HAZARD[g])) if w else 0
+    room = n - 3
+    if sum(counts) > room:
+        counts = [0] * 6
+        # Two neighbouring grades share the room, the harder one as little as will do.
+        for lo in (2, 3, 4, 5):
+            hi = lo + 1
+            if danger <= room * HAZARD[hi] or hi == 6:
+                k = min(room, max(0, int(round((danger - room * HAZARD[lo]) / (HAZARD[hi] - HAZARD[lo])))))
+                counts[hi - 1], counts[lo - 1] = k, room - k
+                break
+    counts[0] = max(0, n - sum(counts[1:]))
+    return counts
+
+
 def row(level):
-    weights = mix(level)
-    n = layer_count(level)
+    shown = level + 1
     challenge = is_challenge(level)
+    hard, harder, hell = extras(level)
+    danger = -math.log(target(shown)) - hard * HAZARD[4] - harder * HAZARD[5] - hell * HAZARD[6]
+    degrees = compose(layer_count(level), max(0.0, danger), split(shown))
     if challenge:
-        shifted = [0] + weights[:5]  # every layer one grade harder; hell stays hell
-        shifted[5] += weights[5] + (1 if level >= 100 else 0)
-        weights = shifted
-        n = max(6, n - 2)
-    degrees = apportion(n, weights) + [0, 0, 0, 0]
+        degrees = challenge_of(degrees, CHALLENGE_EXTRA, shown)
+    degrees += [0, 0, 0, 0]
     boost = 0
     if level >= 8:
         boost = 1 if level % 3 == 0 else 0

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "app/BotControls.h"
+#include "app/HumanBot.h"
 #include "app/ScriptRunner.h"
 #include "ball/mc.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
-#include "platform/World.h"
 #include "platform/services/AdServices.h"
 #include "tower/Base.h"
 #include "tower/LayerPassage.h"
@@ -25,6 +26,7 @@ namespace {
 using LayerPassage::Ring;
 
 Mode g_mode = Mode::Off;
+uint64_t g_seed = 0;
 
 // ---------------------------------------------------------------- the finger
 
@@ -63,49 +65,7 @@ void tap(engine::GameObject* widget) {
   g_cooldown = 45;
 }
 
-// ---------------------------------------------------------------- the controls it closes
-
-// Boxes that open by themselves over the main screen, closed first as a player would, in this order.
-constexpr std::array<const char*, 8> kClosers = {"messageYes",     "messageClose",      "SevenDayClose",
-                                                 "HellClose",      "GiftOfferClose",    "ChanceReviveClose",
-                                                 "ContinueButton", "StartButton"};
-constexpr size_t kRestartMenu = kClosers.size(), kRestartButton = kClosers.size() + 1, kNamed = kClosers.size() + 2;
-const std::string& nameOf(size_t i) {
-  static const std::array<std::string, kNamed> names = [] {
-    std::array<std::string, kNamed> n;
-    for (size_t k = 0; k < kClosers.size(); ++k) n[k] = kClosers[k];
-    n[kRestartMenu] = "restartMenu";
-    n[kRestartButton] = "restartBTN";
-    return n;
-  }();
-  return names[i];
-}
-
-// The objects of those names, looked up again on each scene load and every half second (a box
-// made later is found then), so a frame only checks whether one of them is shown.
-struct Controls {
-  int load = -1;
-  long long foundAt = -1;
-  std::array<std::vector<engine::ObjectRef>, kNamed> byName;
-
-  void refresh() {
-    const int loads = engine::SceneManager::loadCount();
-    if (loads == load && engine::Time::frameCount - foundAt < 30) return;
-    load = loads;
-    foundAt = engine::Time::frameCount;
-    for (auto& list : byName) list.clear();
-    for (engine::GameObject* o : engine::World::Current().Objects())
-      for (size_t i = 0; i < kNamed; ++i)
-        if (o->name == nameOf(i)) byName[i].emplace_back(o);
-  }
-  // The first shown object of that name, in creation order.
-  engine::GameObject* shown(size_t i) const {
-    for (const engine::ObjectRef& ref : byName[i])
-      if (engine::GameObject* g = ref.get(); g && g->activeInHierarchy()) return g;
-    return nullptr;
-  }
-};
-Controls g_controls;
+BotControls g_controls;
 
 // ---------------------------------------------------------------- what it sees
 
@@ -306,14 +266,14 @@ bool closeWhatCovers() {
     else engine::services::AdServices::Close();
     return true;
   }
-  g_controls.refresh();
-  for (size_t i = 0; i < kClosers.size(); ++i)
-    if (engine::GameObject* g = g_controls.shown(i)) {
+  g_controls.Refresh();
+  for (size_t i = 0; i < BotControls::kClosers; ++i)
+    if (engine::GameObject* g = g_controls.Shown(i)) {
       tap(g);
       return true;
     }
-  if (g_mode == Mode::Win && g_controls.shown(kRestartMenu))
-    if (engine::GameObject* g = g_controls.shown(kRestartButton)) {
+  if (g_mode == Mode::Win && g_controls.Shown(BotControls::kRestartMenu))
+    if (engine::GameObject* g = g_controls.Shown(BotControls::kRestartButton)) {
       if (!g_finger.down) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel + 1) + " lost");
       tap(g);
       return true;
@@ -324,10 +284,14 @@ bool closeWhatCovers() {
 
 void SetMode(Mode mode) {
   // Switched off, it lets go: what comes next (a script's taps) starts from a free pointer.
-  if (mode == Mode::Off) release();
+  if (g_mode == Mode::Human && mode != Mode::Human) HumanBot::End();
+  if (g_mode != Mode::Human && (mode == Mode::Off || mode == Mode::Human)) release();
+  if (mode == Mode::Human && g_mode != Mode::Human) HumanBot::Begin(g_seed);
   g_mode = mode;
 }
 Mode GetMode() { return g_mode; }
+void SetSeed(uint64_t seed) { g_seed = seed; }
+uint64_t Seed() { return g_seed; }
 
 void Step() {
   if (g_mode == Mode::Off) return;
@@ -335,6 +299,10 @@ void Step() {
   static int lastLevel = Base::currentLevel;
   if (Base::currentLevel > lastLevel) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel) + " won");
   lastLevel = Base::currentLevel;
+  if (g_mode == Mode::Human) {
+    HumanBot::Step();
+    return;
+  }
   if (g_finger.releaseIn > 0 && --g_finger.releaseIn == 0) {
     release();
     return;
@@ -352,13 +320,14 @@ void RegisterBotCommands() {
     if (c.args.size() != 1) return false;
     if (c.args[0] == "win") out = Mode::Win;
     else if (c.args[0] == "lose") out = Mode::Lose;
+    else if (c.args[0] == "human") out = Mode::Human;
     else if (c.args[0] == "off") out = Mode::Off;
     else return false;
     return true;
   };
   ScriptRunner::Register("autoplay", {[parse](const ScriptRunner::Command& c) {
                                         Mode m;
-                                        return parse(c, m) ? std::string() : std::string("autoplay takes win, lose or off");
+                                        return parse(c, m) ? std::string() : std::string("autoplay takes win, lose, human or off");
                                       },
                                       [parse](const ScriptRunner::Command& c) {
                                         Mode m = Mode::Off;
@@ -366,6 +335,41 @@ void RegisterBotCommands() {
                                         SetMode(m);
                                         return std::string();
                                       }});
+
+  // wait-games N [F]: the games are counted from when the human-like bot was switched on.
+  struct Wait {
+    long long until = 0;
+  };
+  auto wait = std::make_shared<Wait>();
+  auto counts = [](const ScriptRunner::Command& c, long long& games, long long& frames) {
+    auto whole = [](const std::string& s, long long& out) {
+      char* end = nullptr;
+      out = std::strtoll(s.c_str(), &end, 10);
+      return !s.empty() && *end == 0 && out >= 1;
+    };
+    frames = ScriptRunner::kWaitForFrames;
+    return (c.args.size() == 1 || c.args.size() == 2) && whole(c.args[0], games) && (c.args.size() == 1 || whole(c.args[1], frames));
+  };
+  ScriptRunner::Register(
+      "wait-games",
+      {[counts](const ScriptRunner::Command& c) {
+         long long g, f;
+         return counts(c, g, f) ? std::string() : std::string("wait-games needs a number of games and, optionally, the most frames to wait");
+       },
+       [wait, counts](const ScriptRunner::Command& c) {
+         long long g, f;
+         counts(c, g, f);
+         wait->until = engine::Time::frameCount + f;
+         return std::string();
+       },
+       [wait, counts](const ScriptRunner::Command& c, std::string& error) {
+         long long g, f;
+         counts(c, g, f);
+         if (HumanBot::State().gamesEnded >= g) return false;
+         if (engine::Time::frameCount < wait->until) return true;
+         error = "wait-games: " + std::to_string(HumanBot::State().gamesEnded) + " of " + c.args[0] + " games ended in time";
+         return false;
+       }});
 }
 
 }  // namespace Bot

@@ -31,14 +31,17 @@ std::string OptionsHelp() {
          "  --fixed-dt S        make every frame S seconds long\n"
          "  --data DIR          the data folder (default: data/ beside the program, else the source tree's)\n"
          "  --store FILE        the save file (default: $XDG_DATA_HOME/ringfall/prefs.db)\n"
-         "  --seed N            seed the random numbers\n"
+         "  --seed N            seed the random numbers (the game's, and the human-like bot's own;\n"
+         "                      without it both start from the same fixed seed)\n"
          "  --clock TIME        start the wall clock at this local time (YYYY-MM-DDTHH:MM[:SS]);\n"
          "                      headless, the clock moves with the frames either way\n"
          "  --lang CODE         the system language (en, de, fr, es, ru, ja, ko, zh-Hans, zh-Hant, ...)\n"
          "  --log FILE          write every line the game logs to FILE\n"
          "  --dump FILE         write the game state as JSON to FILE at exit\n"
          "  --script FILE       follow a script of pointer, tap and clock commands\n"
-         "  --autoplay          let the bot play\n"
+         "  --autoplay [MODE]   let a bot play: win (the default) sees the whole tower and never\n"
+         "                      loses, lose loses on purpose, human has a person's limits (reaction\n"
+         "                      time, finger speed, aim, only what is on screen) and plays as --seed says\n"
          "  --screenshot FILE   write the last frame as PNG\n"
          "  --window WxH        the window size (default 540x960)\n"
          "  --debug-overlay     show the frame-rate overlays and the log panel\n"
@@ -58,7 +61,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     };
     std::string v;
     if (a == "--headless") o.headless = true;
-    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--autoplay") {
+      o.autoplay = "win";
+      if (i + 1 < args.size() && (args[i + 1] == "human" || args[i + 1] == "win" || args[i + 1] == "lose")) o.autoplay = args[++i];
+    }
     else if (a == "--debug-overlay") o.debugOverlay = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {

@@ -18,7 +18,7 @@ struct Options {
   std::string scriptPath;
   std::string screenshotPath;
   std::string windowSize;  // "WxH"
-  bool autoplay = false;
+  std::string autoplay;  // "": no bot; "win", "lose" or "human"
   bool debugOverlay = false;
   bool help = false;
 };

@@ -10,6 +10,7 @@
 
 #include "app/BallDump.h"
 #include "app/Bot.h"
+#include "app/BotDump.h"
 #include "app/GameDumps.h"
 #include "app/MetaDump.h"
 #include "app/Options.h"
@@ -114,7 +115,10 @@ int RunProgram(const std::vector<std::string>& args) {
   ScriptRunner::Register("iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
                                  [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); }});
   Bot::RegisterBotCommands();
-  if (opt.autoplay) Bot::SetMode(Bot::Mode::Win);
+  Bot::SetSeed(opt.seed.value_or(0));
+  if (opt.autoplay == "win") Bot::SetMode(Bot::Mode::Win);
+  else if (opt.autoplay == "lose") Bot::SetMode(Bot::Mode::Lose);
+  else if (opt.autoplay == "human") Bot::SetMode(Bot::Mode::Human);
   ScriptRunner script;
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
   ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
@@ -133,6 +137,7 @@ int RunProgram(const std::vector<std::string>& args) {
   RegisterMetaDump();
   RegisterShopDump();
   RegisterSkinsDump();
+  RegisterBotDump();
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;

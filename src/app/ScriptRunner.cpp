@@ -124,6 +124,7 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     commands_.push_back(std::move(c));
   }
   next_ = 0;
+  waitingOn_ = nullptr;
   return true;
 }
 
@@ -141,6 +142,17 @@ bool ScriptRunner::Step(std::string& error) {
       return false;
     }
     waitFor_.clear();
+  }
+  if (waitingOn_) {
+    std::string problem;
+    const bool more = extensions()[waitingOn_->verb].pending(*waitingOn_, problem);
+    if (!problem.empty()) {
+      error = "script line " + std::to_string(waitingOn_->line) + ": " + problem;
+      waitingOn_ = nullptr;
+      return false;
+    }
+    if (more) return true;
+    waitingOn_ = nullptr;
   }
   if (waitFrames_ > 0 && --waitFrames_ > 0) return true;
   if (waitUntil_ >= 0) {
@@ -193,6 +205,13 @@ bool ScriptRunner::Step(std::string& error) {
       if (it == extensions().end() || !it->second.run) return fail("unknown command '" + c.verb + "'");
       std::string problem = it->second.run(c);
       if (!problem.empty()) return fail(problem);
+      if (it->second.pending) {
+        if (it->second.pending(c, problem)) {
+          waitingOn_ = &c;
+          return true;
+        }
+        if (!problem.empty()) return fail(problem);
+      }
     }
   }
   return true;

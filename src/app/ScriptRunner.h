@@ -20,6 +20,9 @@ class ScriptRunner {
   struct Extension {
     std::function<std::string(const Command&)> check;
     std::function<std::string(const Command&)> run;
+    // Only for a command that waits: asked before each frame after `run` until it returns false;
+    // an error it sets stops the run.
+    std::function<bool(const Command&, std::string& error)> pending;
   };
   static void Register(const std::string& verb, Extension ext);
 
@@ -28,7 +31,9 @@ class ScriptRunner {
   bool LoadText(const std::string& text, std::string& error);
   // Runs the commands due before this frame; false with an error when a command fails.
   bool Step(std::string& error);
-  bool finished() const { return next_ >= commands_.size() && waitFrames_ <= 0 && waitUntil_ < 0 && waitFor_.empty(); }
+  bool finished() const {
+    return next_ >= commands_.size() && waitFrames_ <= 0 && waitUntil_ < 0 && waitFor_.empty() && !waitingOn_;
+  }
   static constexpr long long kWaitForFrames = 3600;  // a minute of frames, unless the script says
   bool quitRequested() const { return quit_; }
 
@@ -47,5 +52,6 @@ class ScriptRunner {
   std::string waitFor_;  // a shown object the script waits for
   long long waitForLeft_ = 0;
   int waitForLine_ = 0;
+  const Command* waitingOn_ = nullptr;  // a registered command that waits
   bool quit_ = false;
 };

@@ -34,6 +34,8 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
                                  {"press 1e30 10", "press needs X and Y"}};
   for (size_t i = 0; i < std::size(outOfRange); ++i)
     testrun::WriteFile(dir / ("range" + std::to_string(i) + ".txt"), std::string("wait 1\n") + outOfRange[i][0] + "\n");
+  testrun::WriteFile(dir / "games.txt", "autoplay human\nwait-games two\n");
+  testrun::WriteFile(dir / "nogame.txt", "wait-games 1 5\n");
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -47,6 +49,8 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
       {{"--headless", "--script", dir / "tap.txt", "--store", dir / "s.db"}, "no shown button"},
       {{"--headless", "--script", dir / "waitfor.txt", "--store", dir / "s.db"}, "line 2: wait-for NoSuchThing: not shown in time"},
       {{"--data", dir / "nowhere"}, "does not exist"},
+      {{"--headless", "--script", dir / "games.txt", "--store", dir / "s.db"}, "line 2: wait-games needs a number of games"},
+      {{"--headless", "--script", dir / "nogame.txt", "--store", dir / "s.db"}, "line 1: wait-games: 0 of 1 games ended in time"},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   for (size_t i = 0; i < std::size(outOfRange); ++i)

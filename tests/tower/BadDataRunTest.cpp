@@ -85,9 +85,12 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
     for (const std::string& w : c.warned) EXPECT_NE(log.find(w), std::string::npos) << w << "\n" << log;
     auto dump = testrun::ReadJson(dir / "d.json");
     ASSERT_TRUE(dump.is_object());
-    EXPECT_EQ(dump["mc"]["stat"], "PLAYING") << "the level was built and is being played";
+    // Level 4 is short enough for the bot to win inside the run and wait on the next start.
+    const bool wonLevel4 = c.stored.size() > 1 && dump["Base"]["currentLevel"].get<int>() == 5;
+    EXPECT_TRUE(dump["mc"]["stat"] == "PLAYING" || wonLevel4)
+        << "the level was built and is being played: " << dump["mc"]["stat"];
     EXPECT_LE(dump["Base"]["currentLevel"].get<int>(), Base::kMaxLevel);
     EXPECT_GE(dump["Base"]["currentLevel"].get<int>(), 0);
-    EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0);
+    if (!wonLevel4) EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0);
   }
 }

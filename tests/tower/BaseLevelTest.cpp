@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "app/Options.h"
 #include "ball/ChangeThemes.h"
@@ -24,6 +25,20 @@
 using namespace engine;
 
 namespace {
+// One cell of a loaded table set for a test and put back afterwards.
+class CellEdit {
+ public:
+  CellEdit(CSV& table, int row, const std::string& column, std::string value)
+      : cell_(table.m_ArrayData.at(size_t(row)).at(size_t(table.getcol(column)))), old_(cell_) {
+    cell_ = std::move(value);
+  }
+  ~CellEdit() { cell_ = old_; }
+
+ private:
+  std::string& cell_;
+  std::string old_;
+};
+
 class BaseLevelTest : public GameSceneFixture {
  protected:
   void SetUp() override {
@@ -213,10 +228,18 @@ TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
         EXPECT_LE(i, b->platforms.size() - 3);
       }
 
-  b = start(9);  // a short tower has no layer 6 … N − 7: the extra boost stays on a generated layer
-  ASSERT_LT(b->platforms.size(), 13u);
-  for (GameObject* ch : b->platforms.back()->children()) EXPECT_NE(ch->tag, "boost") << "never on the finish";
-  EXPECT_EQ(count(b, "boost"), 1 + LevelRules::BoostCount(row(10)));
+  {
+    // Level 10 cut to six layers: a short tower has no layer 6 … N − 7, so the extra boost
+    // stays on a generated layer.
+    std::vector<std::unique_ptr<CellEdit>> cut;
+    for (int d = 1; d <= 10; ++d)
+      cut.push_back(std::make_unique<CellEdit>(Config::basedata(), 10, "degree" + std::to_string(d), d == 1 ? "6" : "0"));
+    cut.push_back(std::make_unique<CellEdit>(Config::basedata(), 10, "manual", ""));
+    b = start(9);
+    ASSERT_LT(b->platforms.size(), 13u);
+    for (GameObject* ch : b->platforms.back()->children()) EXPECT_NE(ch->tag, "boost") << "never on the finish";
+    EXPECT_EQ(count(b, "boost"), 1 + LevelRules::BoostCount(row(10)));
+  }
 }
 
 TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
@@ -267,21 +290,6 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   EXPECT_EQ(Base::currentAngle2, 0.0f);
 }
 
-namespace {
-// One cell of a loaded table set for a test and put back afterwards.
-class CellEdit {
- public:
-  CellEdit(CSV& table, int row, const std::string& column, std::string value)
-      : cell_(table.m_ArrayData.at(size_t(row)).at(size_t(table.getcol(column)))), old_(cell_) {
-    cell_ = std::move(value);
-  }
-  ~CellEdit() { cell_ = old_; }
-
- private:
-  std::string& cell_;
-  std::string old_;
-};
-}  // namespace
 
 TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
   const int row1 = row(1).DegreeSum();  // level 0 plays row 1

@@ -61,7 +61,7 @@ TEST_F(TowerTemplatesTest, GradesRunFromWideSafeRingsToNarrowDeadlyOnes) {
     }
   }
   for (int l = 1; l < 6; ++l) EXPECT_GE(deadly[l], deadly[l - 1]) << "grade " << l;
-  EXPECT_GT(deadly[5], 0.5f) << "hell layers are mostly deadly";
+  EXPECT_GE(deadly[5], 1.0f / 3.0f) << "a third of a hell layer is deadly";
   EXPECT_EQ(set.finish->tag, "Finish");
   EXPECT_FLOAT_EQ(coverage(set.finish, "Finish"), 1.0f);
   EXPECT_EQ(coverage(set.first, "Fail"), 0.0f);

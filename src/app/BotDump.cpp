@@ -1,0 +1,41 @@
+#include "app/BotDump.h"
+
+#include "app/Bot.h"
+#include "app/HumanBot.h"
+#include "app/StateDump.h"
+
+namespace {
+const char* modeName(Bot::Mode m) {
+  switch (m) {
+    case Bot::Mode::Win: return "win";
+    case Bot::Mode::Lose: return "lose";
+    case Bot::Mode::Human: return "human";
+    case Bot::Mode::Off: break;
+  }
+  return "off";
+}
+}  // namespace
+
+void RegisterBotDump() {
+  StateDump::AddSection("bot", [] {
+    StateDump::Json j = StateDump::Json::object();
+    j["mode"] = modeName(Bot::GetMode());
+    j["seed"] = Bot::Seed();
+    if (Bot::GetMode() != Bot::Mode::Human && HumanBot::State().games.empty()) return j;
+    const HumanBot::Report& r = HumanBot::State();
+    j["doing"] = r.doing;
+    j["reactionMs"] = r.reactionMs;
+    j["topSpeedPx"] = r.topSpeedPx;
+    if (r.hasTarget)
+      j["target"] = {{"layer", r.targetLayer}, {"goalAngle", r.goalAngle}, {"turnLeft", r.turnLeft}};
+    else
+      j["target"] = nullptr;
+    StateDump::Json games = StateDump::Json::array();
+    for (const HumanBot::Game& g : r.games)
+      games.push_back({{"level", g.level}, {"layers", g.layers}, {"result", g.result}, {"revives", g.revives},
+                       {"passed", g.passed}, {"playSeconds", g.playSeconds}});
+    j["games"] = games;
+    j["gamesEnded"] = r.gamesEnded;
+    return j;
+  });
+}

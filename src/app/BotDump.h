@@ -1,0 +1,5 @@
+// The "bot" section of the state dump: which bot plays, and what the human-like one is doing
+// and the games it played.
+#pragma once
+
+void RegisterBotDump();
