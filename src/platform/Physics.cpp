@@ -293,7 +293,7 @@ class Scene {
       for (const Rigidbody* b : bodies_) holds = holds || b->gameObject() == o;
       if (!holds) continue;
       for (auto& comp : o->components())
-        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
+        if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
     }
     return nullptr;
   }
