@@ -1,7 +1,11 @@
 // The base of every behaviour and data component, with the engine's lifecycle hooks.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/Coroutine.h"
 
@@ -35,6 +39,8 @@ class Component {
 
   // A copy for spawning a template; implemented by ComponentT.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // The same copy as Clone, shared; ComponentT makes it in one allocation.
+  virtual std::shared_ptr<Component> CloneShared() const { return std::shared_ptr<Component>(Clone()); }
   // False for pure data (meshes, colliders, widgets): the frame loop then never visits it,
   // so a tall tower of segments costs nothing per frame.
   virtual bool hasFrameHooks() const { return true; }
@@ -76,6 +82,13 @@ class ComponentT : public Component {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  std::shared_ptr<Component> CloneShared() const override {
+    // Only where Clone above is what this object's type uses: a type that copies itself its
+    // own way, or a subclass, keeps its Clone.
+    if constexpr (std::is_same_v<decltype(&Derived::Clone), std::unique_ptr<Component> (ComponentT::*)() const>)
+      if (typeid(*this) == typeid(Derived)) return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    return Component::CloneShared();
+  }
 };
 
 // A component that only holds data: no Start, Update or LateUpdate, no pause or quit hooks.
@@ -84,6 +97,74 @@ class DataComponentT : public ComponentT<Derived> {
  public:
   bool hasFrameHooks() const override { return false; }
 };
+
+namespace detail {
+// Whether the components of one concrete type are T's, learnt per type: what a dynamic_cast
+// answers, without its walk over the class tree (and its name comparisons) for every
+// component it is asked about.
+class CastMemo {
+ public:
+  // 1 yes, 0 no, -1 not yet known.
+  int Find(const std::type_info* type) const {
+    if (slots_.empty()) return -1;
+    for (size_t i = hash(type) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].type == type) return slots_[i].yes ? 1 : 0;
+      if (!slots_[i].type) return -1;
+    }
+  }
+  void Add(const std::type_info* type, bool yes) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    put(type, yes);
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    const std::type_info* type = nullptr;
+    bool yes = false;
+  };
+  static size_t hash(const std::type_info* t) { return size_t((uintptr_t(t) >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
+  void put(const std::type_info* type, bool yes) {
+    size_t i = hash(type) & (slots_.size() - 1);
+    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = {type, yes};
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    for (const Slot& s : old)
+      if (s.type) put(s.type, s.yes);
+  }
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
+
+template <class T>
+CastMemo& castMemo() {
+  static thread_local CastMemo memo;
+  return memo;
+}
+}  // namespace detail
+
+// dynamic_cast<T*>(c), fast for the lookups that ask every component of many objects: a
+// component of exactly T answers at once, one of another type as that type answered before.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    const std::type_info* type = &typeid(*c);
+    if constexpr (requires { static_cast<T*>(c); })
+      if (type == &typeid(T)) return static_cast<T*>(c);
+    detail::CastMemo& memo = detail::castMemo<std::remove_cv_t<T>>();
+    const int known = memo.Find(type);
+    if (known == 0) return nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (known < 0) memo.Add(type, t != nullptr);
+    return t;
+  }
+}
 
 // A handle to a component that reads null once it is destroyed.
 template <class T>

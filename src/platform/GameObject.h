@@ -24,6 +24,13 @@ class GameObject {
   // Creates an object in the current world (at the root, shown). Use World::Create for a name.
   static GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr);
 
+  // Only a world makes objects (the key is its own); made with its handle in one allocation.
+  struct Key {
+   private:
+    friend class World;
+    explicit Key() = default;
+  };
+  explicit GameObject(Key) {}
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -99,7 +106,7 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
@@ -128,7 +135,6 @@ class GameObject {
  private:
   friend class World;
   friend class Component;
-  GameObject() = default;
   void attach(std::shared_ptr<Component> c);
   void refreshActive(bool parentActive);
   void moved() {
@@ -140,7 +146,7 @@ class GameObject {
   void collect(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     for (auto* ch : children_) ch->collect<T>(out, includeInactive);
   }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -48,6 +47,70 @@ bool ChainPending(const GameObject* o) {
     if (o->pendingDestroy()) return true;
   return false;
 }
+
+// Object → node index, open-addressed: a tall tower files and drops a thousand objects at a
+// time, and a node-based map pays an allocation for each.
+class NodeMap {
+ public:
+  int Find(const GameObject* o) const {
+    if (slots_.empty()) return -1;
+    for (size_t i = Home(o);; i = Next(i)) {
+      if (slots_[i].key == o) return slots_[i].value;
+      if (!slots_[i].key) return -1;
+    }
+  }
+  void Set(GameObject* o, int value) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t i = Home(o);
+    while (slots_[i].key && slots_[i].key != o) i = Next(i);
+    if (!slots_[i].key) ++count_;
+    slots_[i] = {o, value};
+  }
+  // Removes the entry if it maps to value.
+  void Erase(const GameObject* o, int value) {
+    if (slots_.empty()) return;
+    size_t i = Home(o);
+    while (slots_[i].key != o) {
+      if (!slots_[i].key) return;
+      i = Next(i);
+    }
+    if (slots_[i].value != value) return;
+    // Backward shift: later entries of the run move up into the hole.
+    for (size_t j = Next(i);; j = Next(j)) {
+      if (!slots_[j].key) break;
+      size_t h = Home(slots_[j].key);
+      if ((j > i && (h <= i || h > j)) || (j < i && h <= i && h > j)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = {};
+    --count_;
+  }
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+  }
+
+ private:
+  struct Slot {
+    const GameObject* key = nullptr;
+    int value = -1;
+  };
+  size_t Home(const GameObject* o) const {
+    return size_t((uintptr_t(o) >> 4) * 0x9E3779B97F4A7C15ull >> 16) & (slots_.size() - 1);
+  }
+  size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    count_ = 0;
+    for (const Slot& e : old)
+      if (e.key) Set(const_cast<GameObject*>(e.key), e.value);
+  }
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
 
 // Colliders filed by height in one frame's space.
 class Grid {
@@ -243,7 +306,8 @@ void ReadParams(const Collider* c, float out[7]) {
   }
 }
 
-Shape MakeShape(const Collider* c, const Pose& pose) {
+// The collider's shape in its own object's space.
+Shape LocalShape(const Collider* c) {
   Shape local;
   switch (c->shape()) {
     case ColliderShape::Sphere: {
@@ -263,8 +327,10 @@ Shape MakeShape(const Collider* c, const Pose& pose) {
       break;
     }
   }
-  return TransformShape(local, pose);
+  return local;
 }
+
+Shape MakeShape(const Collider* c, const Pose& pose) { return TransformShape(LocalShape(c), pose); }
 
 Pose WorldPose(const GameObject* o) { return {o->position(), o->rotation(), o->lossyScale()}; }
 
@@ -293,7 +359,7 @@ class Scene {
       for (const Rigidbody* b : bodies_) holds = holds || b->gameObject() == o;
       if (!holds) continue;
       for (auto& comp : o->components())
-        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
+        if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
     }
     return nullptr;
   }
@@ -495,9 +561,10 @@ class Scene {
   }
 
   int EnsureNode(GameObject* o) {
-    if (auto it = nodeOf_.find(o); it != nodeOf_.end()) return it->second;
+    if (int known = nodeOf_.Find(o); known >= 0) return known;
     int parent = o->parent() ? EnsureNode(o->parent()) : -1;
-    Node n;
+    int index = int(nodes_.size());
+    Node& n = nodes_.emplace_back();
     n.obj = o;
     n.life = o->weak();
     n.parent = parent;
@@ -506,9 +573,7 @@ class Scene {
     n.ls = o->localScale();
     n.version = o->transformVersion();
     n.validated = syncStamp_;
-    int index = int(nodes_.size());
-    nodes_.push_back(std::move(n));
-    nodeOf_[o] = index;
+    nodeOf_.Set(o, index);
     if (parent >= 0) {
       nodes_[size_t(parent)].children.push_back(index);
       nodes_[size_t(parent)].kidsKnown = false;
@@ -528,7 +593,7 @@ class Scene {
       }
       n.alive = false;
       UpdateWatch(i);
-      if (auto it = nodeOf_.find(n.obj); it != nodeOf_.end() && it->second == i) nodeOf_.erase(it);
+      nodeOf_.Erase(n.obj, i);
       n.obj = nullptr;
       n.life.reset();
       ++deadNodes_;
@@ -655,8 +720,7 @@ class Scene {
       if (r.what & kWatchRelinked) all = true;
     if (all) return ValidateWatched();
     for (const auto& r : reports_)
-      if (auto it = nodeOf_.find(r.object); it != nodeOf_.end() && nodes_[size_t(it->second)].watchSlot >= 0)
-        ReadTransform(it->second);
+      if (int i = nodeOf_.Find(r.object); i >= 0 && nodes_[size_t(i)].watchSlot >= 0) ReadTransform(i);
     return true;
   }
 
@@ -790,7 +854,7 @@ class Scene {
       if (auto o = nodes_[size_t(i)].life.lock()) o->SetWatched(false);
     watch_.clear();
     nodes_.clear();
-    nodeOf_.clear();
+    nodeOf_.Clear();
     deadNodes_ = 0;
     frames_.clear();
     frames_.emplace_back();
@@ -802,27 +866,28 @@ class Scene {
     }
   }
 
+  // In place, so the list keeps its room for the next tower.
   void Compact() {
     std::vector<int> remap(nodes_.size(), -1);
-    std::vector<Node> kept;
-    kept.reserve(nodes_.size() - size_t(deadNodes_));
+    size_t kept = 0;
     for (size_t i = 0; i < nodes_.size(); ++i)
       if (nodes_[i].alive) {
-        remap[i] = int(kept.size());
-        kept.push_back(std::move(nodes_[i]));
+        remap[i] = int(kept);
+        if (kept != i) nodes_[kept] = std::move(nodes_[i]);
+        ++kept;
       }
+    nodes_.resize(kept);
     watch_.clear();
     watchUnsorted_ = true;
-    for (size_t i = 0; i < kept.size(); ++i) {
-      Node& n = kept[i];
+    for (size_t i = 0; i < kept; ++i) {
+      Node& n = nodes_[i];
       if (n.parent >= 0) n.parent = remap[size_t(n.parent)];
       for (int& ch : n.children) ch = remap[size_t(ch)];
       for (Collider* c : n.colliders) c->reg_.node = int(i);
       if (n.ownFrame >= 0) frames_[size_t(n.ownFrame)].node = int(i);
-      nodeOf_[n.obj] = int(i);
+      nodeOf_.Set(n.obj, int(i));
       n.watchSlot = -1;
     }
-    nodes_ = std::move(kept);
     auto remapList = [&](std::vector<int>& list) {
       size_t n = 0;
       for (int i : list)
@@ -886,7 +951,8 @@ class Scene {
   void RecomputeTouched() {
     if (touched_.empty()) return;
     ++recomputeStamp_;
-    std::sort(touched_.begin(), touched_.end());
+    // New nodes come in creation order, parents first: usually sorted already.
+    if (!std::is_sorted(touched_.begin(), touched_.end())) std::sort(touched_.begin(), touched_.end());
     for (int i : touched_) {
       Node& n = nodes_[size_t(i)];
       n.touched = false;
@@ -919,7 +985,14 @@ class Scene {
       const Node& n = nodes_[size_t(r.node)];
       int f = n.isFrame ? n.ownFrame : n.container;
       ReadParams(c, c->cachedParams_);
-      Shape s = MakeShape(c, n.isFrame ? Pose{} : n.rel);
+      // A tower's segments share their fields: their local shape is made once.
+      if (!haveLast_ || c->shape() != lastShape_ || std::memcmp(c->cachedParams_, lastParams_, sizeof lastParams_) != 0) {
+        haveLast_ = true;
+        lastShape_ = c->shape();
+        std::memcpy(lastParams_, c->cachedParams_, sizeof lastParams_);
+        lastLocal_ = LocalShape(c);
+      }
+      Shape s = TransformShape(lastLocal_, n.isFrame ? Pose{} : n.rel);
       Aabb b = ShapeBounds(s);
       if (r.frame != f || !Grid::SameCells(r.cellLo, r.cellHi, b.min.y, b.max.y)) {
         Unfile(c);
@@ -1226,7 +1299,7 @@ class Scene {
   std::vector<Collider*> updates_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Node> nodes_;
-  std::unordered_map<GameObject*, int> nodeOf_;
+  NodeMap nodeOf_;
   std::vector<int> watch_;
   bool watchUnsorted_ = false;
   std::vector<World::WatchReport> reports_;
@@ -1241,6 +1314,10 @@ class Scene {
   std::vector<Pair> pairs_;
   std::vector<Event> events_, dispatching_;
   std::vector<Candidate> candidates_;
+  bool haveLast_ = false;  // the fields last made into lastLocal_
+  ColliderShape lastShape_ = ColliderShape::Sphere;
+  float lastParams_[7] = {};
+  Shape lastLocal_;
   std::vector<Mover> movers_;
   size_t colliderCount_ = 0;
   uint64_t nextId_ = 0;

@@ -192,6 +192,9 @@ class ColliderT : public Collider {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  std::shared_ptr<Component> CloneShared() const override {
+    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
 
  protected:
   explicit ColliderT(ColliderShape s) : Collider(s) {}

@@ -23,7 +23,7 @@ World& World::Templates() {
 }
 
 GameObject* World::createRaw(const std::string& name, GameObject* parent) {
-  std::shared_ptr<GameObject> o(new GameObject());
+  auto o = std::make_shared<GameObject>(GameObject::Key{});
   o->self_ = o;
   o->world_ = this;
   o->id_ = nextId_++;
@@ -53,9 +53,11 @@ GameObject* World::cloneTree(const GameObject* src, GameObject* parent) {
   o->localScale_ = src->localScale_;
   o->activeSelf_ = src->activeSelf_;
   o->activeInHierarchy_ = src->activeSelf_ && (!parent || parent->activeInHierarchy_);
+  o->components_.reserve(src->components_.size());
+  o->children_.reserve(src->children_.size());
   for (auto& c : src->components_) {
     if (c->destroyed()) continue;
-    std::shared_ptr<Component> copy(c->Clone());
+    std::shared_ptr<Component> copy = c->CloneShared();
     copy->owner_ = o;
     copy->self_ = copy;
     Component* raw = copy.get();
@@ -199,7 +201,8 @@ void World::destroyNow(GameObject* o) {
   for (auto& c : o->components_) destroyComponentNow(c.get());
   if (o->parent_) {
     auto& sib = o->parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    if (!sib.empty() && sib.back() == o) sib.pop_back();  // children go last first
+    else sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     o->parent_->note(kWatchRelinked);
     o->parent_ = nullptr;
   }

@@ -49,7 +49,7 @@ class World {
     for (auto& o : objects_)
       if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_))
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+          if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // Every live object in creation order (nulls skipped).

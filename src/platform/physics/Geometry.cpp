@@ -408,33 +408,40 @@ Aabb ShapeBounds(const Shape& s) {
     case Kind::Sphere: return Aabb::Around(s.center, {s.radius, s.radius, s.radius});
     case Kind::Box: return Aabb::Around(s.center, Mat3(s.rot).AbsMul(s.half));
     case Kind::Sector: {
-      float minX, maxX, minZ, maxZ;
-      if (s.full) {
-        minX = minZ = -s.outer;
-        maxX = maxZ = s.outer;
-      } else {
-        // Corners, and the outer rim wherever the sweep crosses an axis.
-        minX = maxX = s.u0x * s.inner;
-        minZ = maxZ = s.u0z * s.inner;
-        auto add = [&](float x, float z) {
-          minX = std::min(minX, x);
-          maxX = std::max(maxX, x);
-          minZ = std::min(minZ, z);
-          maxZ = std::max(maxZ, z);
-        };
-        add(s.u0x * s.outer, s.u0z * s.outer);
-        add(s.u1x * s.inner, s.u1z * s.inner);
-        add(s.u1x * s.outer, s.u1z * s.outer);
-        const float axes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        for (auto& ax : axes)
-          if (SectorCoversDirection(s, ax[0], ax[1])) add(ax[0] * s.outer, ax[1] * s.outer);
-      }
-      Vec3 c{(minX + maxX) * 0.5f, (s.bottom + s.top) * 0.5f, (minZ + maxZ) * 0.5f};
-      Vec3 h{(maxX - minX) * 0.5f, (s.top - s.bottom) * 0.5f, (maxZ - minZ) * 0.5f};
-      return Aabb::Around(s.center + s.rot * c, Mat3(s.rot).AbsMul(h));
+      Vec3 c, h;
+      SectorFrameBox(s, c, h);
+      return SectorBounds(s, c, h);
     }
   }
   return {};
+}
+
+Aabb SectorBounds(const Shape& s, Vec3 c, Vec3 h) { return Aabb::Around(s.center + s.rot * c, Mat3(s.rot).AbsMul(h)); }
+
+void SectorFrameBox(const Shape& s, Vec3& c, Vec3& h) {
+  float minX, maxX, minZ, maxZ;
+  if (s.full) {
+    minX = minZ = -s.outer;
+    maxX = maxZ = s.outer;
+  } else {
+    // Corners, and the outer rim wherever the sweep crosses an axis.
+    minX = maxX = s.u0x * s.inner;
+    minZ = maxZ = s.u0z * s.inner;
+    auto add = [&](float x, float z) {
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minZ = std::min(minZ, z);
+      maxZ = std::max(maxZ, z);
+    };
+    add(s.u0x * s.outer, s.u0z * s.outer);
+    add(s.u1x * s.inner, s.u1z * s.inner);
+    add(s.u1x * s.outer, s.u1z * s.outer);
+    const float axes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (auto& ax : axes)
+      if (SectorCoversDirection(s, ax[0], ax[1])) add(ax[0] * s.outer, ax[1] * s.outer);
+  }
+  c = {(minX + maxX) * 0.5f, (s.bottom + s.top) * 0.5f, (minZ + maxZ) * 0.5f};
+  h = {(maxX - minX) * 0.5f, (s.top - s.bottom) * 0.5f, (maxZ - minZ) * 0.5f};
 }
 
 float ShapeFeatureSize(const Shape& s) {

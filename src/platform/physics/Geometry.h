@@ -60,6 +60,10 @@ struct Shape {
 Shape TransformShape(const Shape& s, const Pose& pose);
 Shape Translated(const Shape& s, Vec3 delta);
 Aabb ShapeBounds(const Shape& s);
+// A sector's box in its own frame (centre, half size), which depends on its radii, heights and
+// sweep only; and that box in the sector's space, as ShapeBounds gives it.
+void SectorFrameBox(const Shape& s, Vec3& c, Vec3& h);
+Aabb SectorBounds(const Shape& s, Vec3 c, Vec3 h);
 // The smallest feature of a shape: how far it may move in one sub-step.
 float ShapeFeatureSize(const Shape& s);
 
