@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ball/PopupRise.h"
 #include "ball/mc.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -22,9 +23,23 @@ void NewAddCoreText::AddText(int nScore) {
   _ListAddScore.push_back(p);
 }
 
+namespace {
+constexpr float kLine = 76.0f;  // canvas units between pop-ups: the text's height and a little
+}
+
 void NewAddCoreText::Update() {
   if (_ListAddScore.empty()) return;
-  if (mc* ball = mc::Instance(); ball && !ball->isActive) Clear();
+  if (mc* ball = mc::Instance(); ball && !ball->isActive) return Clear();
+  float below = -1e9f;  // the height of the newer pop-up just below
+  for (auto it = _ListAddScore.rbegin(); it != _ListAddScore.rend(); ++it) {
+    engine::GameObject* g = it->get();
+    PopupRise* r = g ? g->GetComponent<PopupRise>() : nullptr;
+    if (!r) continue;
+    const float y = r->NaturalY() + r->lift;
+    if (y < below + kLine) r->lift += below + kLine - y;
+    below = r->NaturalY() + r->lift;
+    g->SetLocalPosition({0, below, 0});
+  }
 }
 
 void NewAddCoreText::Clear() {

@@ -12,7 +12,8 @@ class NewAddCoreText : public engine::ComponentT<NewAddCoreText> {
 
   void AddText(int nScore);
   void Remove(engine::GameObject* popup);
-  // The result panels come up once the ball is out of play: the pop-ups go then.
+  // The result panels come up once the ball is out of play: the pop-ups go then. Otherwise
+  // each older pop-up is kept a line above the next, however fast they come.
   void Update() override;
   void Clear();
 };

@@ -47,15 +47,19 @@ TEST_F(ScreenLabelsTest, ScorePopupsRiseApartFadeAndGoWithThePanels) {
   mc* ball = mc::Instance();
   NewAddCoreText* pops = ball->m_newAddCoreText.get();
   ASSERT_NE(pops, nullptr);
-  pops->AddText(10);
-  Frames(8);
-  pops->AddText(20);
-  Frames(8);
-  ASSERT_EQ(pops->_ListAddScore.size(), 2u);
-  engine::GameObject* older = pops->_ListAddScore[0].get();
-  engine::GameObject* newer = pops->_ListAddScore[1].get();
-  EXPECT_GT(older->localPosition().y, newer->localPosition().y + 40) << "apart, the older higher";
-  EXPECT_GT(older->GetComponent<engine::Text>()->outline, 0) << "a rim keeps them readable on any ground";
+  // A combo streak brings them a few frames apart: each stays a text's height above the next.
+  for (int score : {10, 20, 30}) {
+    pops->AddText(score);
+    Frames(3);
+  }
+  ASSERT_EQ(pops->_ListAddScore.size(), 3u);
+  for (int k = 0; k < 10; ++k, Frames(3))
+    for (size_t i = 0; i + 1 < pops->_ListAddScore.size(); ++i) {
+      engine::GameObject* older = pops->_ListAddScore[i].get();
+      engine::GameObject* newer = pops->_ListAddScore[i + 1].get();
+      EXPECT_GE(older->localPosition().y, newer->localPosition().y + 64) << "apart, the older higher";
+    }
+  EXPECT_GT(pops->_ListAddScore[0]->GetComponent<engine::Text>()->outline, 0) << "a rim keeps them readable on any ground";
   Frames(60);
   EXPECT_TRUE(pops->_ListAddScore.empty()) << "each goes at the end of its rise";
 
