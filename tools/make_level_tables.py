@@ -15,7 +15,7 @@ The normal levels follow a curve of win rates for a person (TARGET), as the huma
 tools/balance plays them: each grade's layers carry a danger (HAZARD), and a level gets the
 layers whose dangers add up to its share, long enough early on for 10-25 s of play. Every tenth
 level is a challenge, clearly harder than its neighbours. After a change to the templates or
-to the bot, measure again with tools/balance and set MEASURED and GIVEN_BACK from what it shows.
+to the bot, measure again with tools/balance and set HAZARD from what it shows.
 """
 import math
 import os
@@ -30,36 +30,45 @@ HEADER = ["id", "manual"] + ["degree%d" % i for i in range(1, 11)] + [
 MANUAL = {
     12: "1:0:0#1:3:60#2:1:110#2:2:170#3:0:230#3:3:300#2:0:350#1:1:40",
     37: "2:0:0#3:1:75#3:2:150#3:0:225#3:3:300#4:3:15#2:2:90#3:0:165#3:1:240",
-    88: "3:0:0#4:1:90#4:2:180#5:1:270#4:3:0#5:2:90#4:1:180#4:0:270#5:3:0#5:2:90",
+    88: "3:0:0#4:1:90#4:2:180#5:1:270#4:3:0#5:2:90#4:1:180#4:0:270#5:3:0#5:2:90"
+        "#4:2:45#5:0:135#4:3:225#5:1:315#5:3:45#4:0:135#5:2:225#5:0:315#4:1:45#5:3:135",
     150: "4:0:0#5:1:100#5:2:200#6:0:300#4:2:40#5:3:140#6:2:240#4:1:340#5:0:80#3:3:180#6:1:280",
     222: "5:0:0#6:1:120#5:2:240#6:3:0#4:0:120#6:0:240#5:3:0#4:3:120#6:2:240#5:1:0#3:0:120",
 }
 
 
-# How often the human-like bot (tools/balance) dies on one layer of each grade: measured on
-# towers of a single grade (0, 1.6, 5, 13, 22 and 25 %), times what whole levels give back
-# (revives, boosts, the smashes of a combo), as tools/balance shows over levels 1 … 100.
-MEASURED = {1: 0.0, 2: 0.016, 3: 0.05, 4: 0.13, 5: 0.22, 6: 0.25}
-GIVEN_BACK = {1: 1.0, 2: 0.6, 3: 0.65, 4: 0.85, 5: 0.85, 6: 0.85}
-HAZARD = {g: MEASURED[g] * GIVEN_BACK[g] for g in MEASURED}
+# The danger of one layer of each grade for the human-like bot: -ln(win rate) / 12 on levels of
+# 3 plain layers and 12 of one grade, set at levels 11 … 20, 31 … 40 and 71 … 80 (tools/balance,
+# about 100 attempts a grade each). Revives, boosts and the smashes of a combo are in it, as in a
+# whole level.
+HAZARD = {1: 0.0, 2: 0.013, 3: 0.023, 4: 0.042, 5: 0.10, 6: 0.16}
 
 # The win rate aimed at for a normal level, by the level shown (1-based): straight lines between
 # these points.
 TARGET = [(1, 0.99), (5, 0.95), (10, 0.87), (20, 0.72), (30, 0.60), (50, 0.45), (75, 0.33),
           (100, 0.22), (150, 0.10), (300, 0.03)]
 
-# A challenge level carries this much more danger than a normal one: its win rate about 0.6 of
-# its neighbours'.
-CHALLENGE_EXTRA = 0.5
-# One more hard layer on a deep level, where the game has put its own: seen in tools/balance.
-ADDED_HARD = 0.08
+# A challenge level carries this much more danger than a normal one, by the level shown, for a win
+# rate about half its neighbours'. From level 40 on its raised layers sit at the bottom of the
+# tower, where revives, boosts and the flash soften them; deeper still the raises reach hell
+# layers, which bite harder (both seen in tools/balance).
+CHALLENGE_EXTRA = [(1, 0.5), (30, 0.5), (40, 0.8), (60, 0.6), (100, 0.45)]
+# What a layer raised to a grade adds, as a share of the difference of the hazards: a stretch of
+# hard layers kills more than its sum says, harder layers at the bottom of a deep tower less, hell
+# layers much more (seen in tools/balance on the challenge levels 10 … 100).
+RAISED = {2: 1.0, 3: 1.0, 4: 1.5, 5: 0.8, 6: 2.5}
+
+
+def along(points, shown):
+    """The value at `shown` on straight lines between the points; the last one holds after them."""
+    for (a, pa), (b, pb) in zip(points, points[1:]):
+        if shown <= b:
+            return pa + (pb - pa) * (shown - a) / float(b - a)
+    return points[-1][1]
 
 
 def target(shown):
-    for (a, pa), (b, pb) in zip(TARGET, TARGET[1:]):
-        if shown <= b:
-            return pa + (pb - pa) * (shown - a) / float(b - a)
-    return TARGET[-1][1]
+    return along(TARGET, shown)
 
 
 def extras(level):
@@ -74,7 +83,7 @@ def layer_count(level):
     """Layers the table gives a level: long enough early on for a person's 10-25 s; from level
     51 on the game adds its own, so the table gives fewer."""
     shown = level + 1
-    n = int(round(17 + 9 * min(1.0, (shown - 1) / 40.0)))
+    n = int(round(18 + 8 * min(1.0, (shown - 1) / 40.0)))
     if level > 50:
         n = max(14, n - sum(extras(level)))
     return n
@@ -94,23 +103,16 @@ def split(shown):
 
 
 def challenge_of(counts, extra, shown):
-    """A challenge level carries `extra` more danger than the normal one. Before level 50 it is
-    the normal level two plain layers shorter with layers raised a grade each, the gentlest
-    raises first, none past one grade above the level's hardest nor past hard (a raise to hard
-    counts half again: hard layers one after another kill more than their sum says). From level
-    50 on, where the game's own hard layers fill the tower, it gets more hard layers instead, each
-    worth about ADDED_HARD."""
+    """A challenge level carries `extra` more danger than the normal one: the normal level with
+    layers raised a grade each, the gentlest raises first (by RAISED), none past one grade above
+    the level's hardest, nor past hard before level 30 nor past harder before level 50. Its
+    length stays, so it takes about as long to play as its neighbours."""
     counts = list(counts)
-    if shown >= 50:
-        counts[3] += int(round(extra / ADDED_HARD))
-        return counts
-    for _ in range(2):
-        if counts[0] > 3:
-            counts[0] -= 1
-    top = min(4, max([g for g in range(1, 7) if counts[g - 1] > 0] + [2]) + 1)
+    cap = 4 if shown < 30 else 5 if shown < 50 else 6
+    top = min(cap, max([g for g in range(1, 7) if counts[g - 1] > 0] + [2]) + 1)
     added = 0.0
     while added < extra:
-        raises = [((HAZARD[g + 1] - HAZARD[g]) * (1.5 if g + 1 >= 4 else 1.0), g)
+        raises = [((HAZARD[g + 1] - HAZARD[g]) * RAISED[g + 1], g)
                   for g in range(1, top) if counts[g - 1] > (3 if g == 1 else 0)]
         if not raises:
             break
@@ -148,13 +150,16 @@ def row(level):
     danger = -math.log(target(shown)) - hard * HAZARD[4] - harder * HAZARD[5] - hell * HAZARD[6]
     degrees = compose(layer_count(level), max(0.0, danger), split(shown))
     if challenge:
-        degrees = challenge_of(degrees, CHALLENGE_EXTRA, shown)
+        degrees = challenge_of(degrees, along(CHALLENGE_EXTRA, shown), shown)
     degrees += [0, 0, 0, 0]
     boost = 0
     if level >= 8:
         boost = 1 if level % 3 == 0 else 0
     if level >= 100:
         boost = 1 + (level % 4 == 0)
+    if challenge:
+        # A boost smashes five layers of the hard stretch a challenge is made of.
+        boost = max(0, boost - 1)
     color = (level // 3) % 10
     return [str(level + 1), MANUAL.get(level, "")] + [str(d) for d in degrees] + [
         "1" if challenge else "0", str(color), "0#0#%d" % boost, "0#0#0", "0#0#0", "0#0#0", "0#0#0", "0#0#0"]
