@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/BotControls.h"
+#include "app/BotRings.h"
 #include "app/HumanBot.h"
 #include "app/ScriptRunner.h"
 #include "ball/mc.h"
@@ -84,25 +85,9 @@ struct Sight {
   bool mayTurn = false;       // far enough above `here` that a turn can't sweep a segment into it
 };
 
-// The two layers looked at last, each read once while it stays the same.
-std::array<Ring, 2> g_rings;
-size_t g_lastRing = 0;
-
-const Ring& ringOf(const engine::GameObject* layer, float pathRadius, float ballRadius) {
-  for (size_t i = 0; i < g_rings.size(); ++i)
-    if (g_rings[i].Current(layer, pathRadius, ballRadius)) return g_rings[g_lastRing = i];
-  g_lastRing = (g_lastRing + 1) % g_rings.size();
-  g_rings[g_lastRing].Read(layer, pathRadius, ballRadius);
-  return g_rings[g_lastRing];
-}
-
-float ballRadius(const mc& ball) {
-  const engine::GameObject* g = ball.gameObject();
-  const auto* c = g->GetComponent<engine::SphereCollider>();
-  if (!c) return 0.0f;
-  const engine::Vec3 s = g->lossyScale();
-  return c->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
+// The two layers looked at last.
+BotRings::Cache g_rings;
+using BotRings::BallRadius;
 
 float frameTime() { return engine::Time::deltaTime > 0.0f ? engine::Time::deltaTime : 1.0f / 60.0f; }
 
@@ -135,13 +120,13 @@ std::optional<Sight> look(mc& ball, const Base& base) {
   engine::GameObject* layer = ball.nextLayer();
   if (!layer) return std::nullopt;
   const engine::Vec3 pos = ball.gameObject()->position();
-  const float radius = ballRadius(ball);
+  const float radius = BallRadius(ball);
   const float vy = ball.body() ? ball.body()->velocity.y : 0.0f;
   const float g = std::fabs(engine::Physics::gravity.y);
 
   Sight s;
   const LayerPassage::Polar p = LayerPassage::OnLayer(layer, pos);
-  s.here.ring = &ringOf(layer, p.radius, radius);
+  s.here.ring = &g_rings.Of(layer, p.radius, radius);
   s.here.angle = p.angle;
   const float clearance = pos.y - radius - (layer->position().y + s.here.ring->top());
   s.mayTurn = clearOf(clearance, vy);
@@ -152,7 +137,7 @@ std::optional<Sight> look(mc& ball, const Base& base) {
   engine::GameObject* next = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
   if (next) {
     const LayerPassage::Polar q = LayerPassage::OnLayer(next, pos);
-    s.below.ring = &ringOf(next, q.radius, radius);
+    s.below.ring = &g_rings.Of(next, q.radius, radius);
     s.below.angle = q.angle;
     // Falling through `here` from the top of this bounce: the speed as it passes, then the drop
     // to the next top.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/BotControls.h"
+#include "app/BotRings.h"
 #include "ball/mc.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -259,23 +260,9 @@ bool onScreen(const engine::GameObject* layer, float pathRadius) {
   return false;
 }
 
-std::array<Ring, 2> g_rings;
-size_t g_lastRing = 0;
-const Ring& ringOf(const engine::GameObject* layer, float pathRadius, float ballRadius) {
-  for (size_t i = 0; i < g_rings.size(); ++i)
-    if (g_rings[i].Current(layer, pathRadius, ballRadius)) return g_rings[g_lastRing = i];
-  g_lastRing = (g_lastRing + 1) % g_rings.size();
-  g_rings[g_lastRing].Read(layer, pathRadius, ballRadius);
-  return g_rings[g_lastRing];
-}
-
-float ballRadius(const mc& ball) {
-  const engine::GameObject* g = ball.gameObject();
-  const auto* c = g->GetComponent<engine::SphereCollider>();
-  if (!c) return 0.0f;
-  const engine::Vec3 s = g->lossyScale();
-  return c->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
+// The two layers looked at last.
+BotRings::Cache g_rings;
+using BotRings::BallRadius;
 
 // A run of degrees the ball falls through, and where in it a person aims: its middle.
 struct Gap {
@@ -338,10 +325,10 @@ Plan look(mc& ball, const Base& base, double reaction) {
     return p;
   }
   const engine::Vec3 pos = ball.gameObject()->position();
-  const float radius = ballRadius(ball);
+  const float radius = BallRadius(ball);
   const LayerPassage::Polar here = LayerPassage::OnLayer(layer, pos);
   if (!onScreen(layer, here.radius)) return p;
-  const Ring& ring = ringOf(layer, here.radius, radius);
+  const Ring& ring = g_rings.Of(layer, here.radius, radius);
   const float vy = ball.body() ? ball.body()->velocity.y : 0.0f;
   const float clearance = pos.y - radius - (layer->position().y + ring.top());
   // Its sense of when the ball comes down and how far it can turn by then.
@@ -359,7 +346,7 @@ Plan look(mc& ball, const Base& base, double reaction) {
     g_heededFor = p.layer;
     const LayerPassage::Polar q = LayerPassage::OnLayer(next, pos);
     if (onScreen(next, q.radius)) {
-      below = &ringOf(next, q.radius, radius);
+      below = &g_rings.Of(next, q.radius, radius);
       belowOffset = q.angle - here.angle;
     }
   }
