@@ -91,6 +91,12 @@ class NodeMap {
     std::fill(slots_.begin(), slots_.end(), Slot{});
     count_ = 0;
   }
+  // Room for n entries without growing on the way.
+  void Reserve(size_t n) {
+    size_t want = slots_.empty() ? 64 : slots_.size();
+    while (n * 2 > want) want *= 2;
+    if (want != slots_.size()) Rehash(want);
+  }
 
  private:
   struct Slot {
@@ -101,9 +107,10 @@ class NodeMap {
     return size_t((uintptr_t(o) >> 4) * 0x9E3779B97F4A7C15ull >> 16) & (slots_.size() - 1);
   }
   size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
-  void Grow() {
+  void Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+  void Rehash(size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(size, Slot{});
     count_ = 0;
     for (const Slot& e : old)
       if (e.key) Set(const_cast<GameObject*>(e.key), e.value);
@@ -197,8 +204,10 @@ class Grid {
       return;
     }
     if (lo < base_) {
-      cells_.insert(cells_.begin(), size_t(base_ - lo), {});
-      base_ = lo;
+      // A tower is filed top down: room below grows by halves, not a cell at a time.
+      const int add = std::max(base_ - lo, int(cells_.size() / 2));
+      cells_.insert(cells_.begin(), size_t(add), {});
+      base_ -= add;
     }
     if (hi >= base_ + int(cells_.size())) cells_.resize(size_t(hi - base_ + 1));
   }
@@ -902,6 +911,11 @@ class Scene {
 
   void ProcessPending() {
     if (pending_.empty()) return;
+    // A new tower arrives all at once: room for its nodes is made in one go (each a node of
+    // its own, and some parents).
+    const size_t need = nodes_.size() + pending_.size() + pending_.size() / 4;
+    if (need > nodes_.capacity()) nodes_.reserve(std::max(need, nodes_.capacity() * 2));
+    nodeOf_.Reserve(need);
     auto list = std::move(pending_);
     pending_.clear();
     for (Collider* c : list) {
