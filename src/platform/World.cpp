@@ -390,11 +390,13 @@ void World::Clear() {
 void World::AddCoroutine(Component* owner, Coroutine::Handle h) {
   if (!h) return;
   h.promise().owner = owner;
+  if (owner) owner->ranCoroutine_ = true;
   coroutines_.push_back({owner ? owner->weak() : std::weak_ptr<Component>{}, owner, h, false});
   resumeAt(coroutines_.size() - 1);
 }
 
 void World::StopCoroutines(Component* owner) {
+  if (owner && !owner->ranCoroutine_) return;  // a tower's thousands of segments never run one
   for (auto& r : coroutines_)
     if (r.ownerRaw == owner) r.dead = true;
 }
