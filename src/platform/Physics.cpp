@@ -361,12 +361,17 @@ class Scene {
   // The nearest registered body on the collider's object or above. Bodies are few (a ball) and
   // a tower's colliders many: the chain is matched against the bodies' objects, and only an
   // object that holds one has its components looked at.
-  Rigidbody* FindBody(const Collider* c) const {
-    if (bodies_.empty()) return nullptr;
-    for (const GameObject* o = c->gameObject(); o; o = o->parent()) {
-      bool holds = false;
-      for (const Rigidbody* b : bodies_) holds = holds || b->gameObject() == o;
-      if (!holds) continue;
+  Rigidbody* FindBody(const Collider* c) const { return bodies_.empty() ? nullptr : FindBodyFrom(c->gameObject()); }
+
+  bool HoldsBody(const GameObject* o) const {
+    for (const Rigidbody* b : bodies_)
+      if (b->gameObject() == o) return true;
+    return false;
+  }
+
+  Rigidbody* FindBodyFrom(const GameObject* o) const {
+    for (; o; o = o->parent()) {
+      if (!HoldsBody(o)) continue;
       for (auto& comp : o->components())
         if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
     }
@@ -918,10 +923,25 @@ class Scene {
     nodeOf_.Reserve(need);
     auto list = std::move(pending_);
     pending_.clear();
+    // A layer's segments share a parent: its chain is searched once for them all.
+    const GameObject* lastParent = nullptr;
+    Rigidbody* lastParentBody = nullptr;
+    bool haveParent = false;
     for (Collider* c : list) {
       auto& r = c->reg_;
       r.slot = -1;
-      Rigidbody* b = FindBody(c);
+      Rigidbody* b = nullptr;
+      if (const GameObject* o = c->gameObject(); bodies_.empty() || !o) {
+      } else if (HoldsBody(o)) {
+        b = FindBodyFrom(o);
+      } else {
+        if (!haveParent || o->parent() != lastParent) {
+          lastParent = o->parent();
+          lastParentBody = FindBodyFrom(lastParent);
+          haveParent = true;
+        }
+        b = lastParentBody;
+      }
       if (b) {
         r.body = b;
         r.bodySlot = int(b->reg_.colliders.size());
