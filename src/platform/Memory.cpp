@@ -8,7 +8,6 @@
 #include <mimalloc.h>
 // Linked only into programs that choose it: absent, these read null.
 #pragma weak mi_option_set
-#pragma weak mi_is_redirected
 #define RINGFALL_HAVE_MIMALLOC 1
 #endif
 
