@@ -19,6 +19,7 @@
 #include "ball/mc.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -42,6 +43,7 @@ double percentile(std::vector<double> v, double p) {
 void play(benchmark::State& state) {
   const int level = int(state.range(0));
   engine::Log::SetEcho(false);
+  engine::Memory::Reserve(size_t(8) << 20);  // as the program does at startup
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   engine::Prefs::OpenInMemory();
   engine::Prefs::SetInt("currentSpirit", 5);

@@ -1,5 +1,7 @@
 #include "app/BotControls.h"
 
+#include <cstring>
+
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
@@ -19,9 +21,17 @@ void BotControls::Refresh() {
   load_ = loads;
   foundAt_ = engine::Time::frameCount;
   for (auto& list : byName_) list.clear();
-  for (engine::GameObject* o : engine::World::Current().Objects())
+  // A tall tower is thousands of objects: the lengths sort out nearly all of them at once.
+  static const std::array<size_t, kNameCount> lengths = [] {
+    std::array<size_t, kNameCount> n{};
+    for (size_t i = 0; i < kNameCount; ++i) n[i] = std::strlen(kNames[i]);
+    return n;
+  }();
+  for (engine::GameObject* o : engine::World::Current().Objects()) {
+    const std::string& name = o->name;
     for (size_t i = 0; i < kNameCount; ++i)
-      if (o->name == kNames[i]) byName_[i].emplace_back(o);
+      if (name.size() == lengths[i] && std::memcmp(name.data(), kNames[i], lengths[i]) == 0) byName_[i].emplace_back(o);
+  }
 }
 
 engine::GameObject* BotControls::Shown(size_t name) const {

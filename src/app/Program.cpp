@@ -25,6 +25,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -88,6 +89,10 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fputs(OptionsHelp().c_str(), stdout);
     return 0;
   }
+
+  // Room for the scene and a level of a thousand layers (about 2 MB): its first start then
+  // reuses pages already in place rather than faulting in fresh ones mid-frame.
+  engine::Memory::Reserve(size_t(8) << 20);
 
   std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
   std::error_code ec;

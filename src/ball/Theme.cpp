@@ -190,7 +190,16 @@ bool ThemeTypeNamed(const std::string& name, ThemeType& out) {
 
 bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject* holder, Book& out,
            std::string& error) {
-  Json j = Json::parse(jsonText, nullptr, false);
+  // Every scene load builds the themes from the same text: it is parsed once.
+  static std::string parsedText;
+  static Json parsed = Json::value_t::discarded;
+  static bool haveParsed = false;
+  if (!haveParsed || parsedText != jsonText) {
+    parsed = Json::parse(jsonText, nullptr, false);
+    parsedText = jsonText;
+    haveParsed = true;
+  }
+  const Json& j = parsed;
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";
     return false;

@@ -72,6 +72,7 @@ class Component {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable seen without a matching OnDisable
   bool destroyed_ = false;
+  bool ranCoroutine_ = false;  // one was started for it: only then has stopping any to look for
   size_t frameSlot_ = 0;
 };
 

@@ -91,6 +91,12 @@ class NodeMap {
     std::fill(slots_.begin(), slots_.end(), Slot{});
     count_ = 0;
   }
+  // Room for n entries without growing on the way.
+  void Reserve(size_t n) {
+    size_t want = slots_.empty() ? 64 : slots_.size();
+    while (n * 2 > want) want *= 2;
+    if (want != slots_.size()) Rehash(want);
+  }
 
  private:
   struct Slot {
@@ -101,9 +107,10 @@ class NodeMap {
     return size_t((uintptr_t(o) >> 4) * 0x9E3779B97F4A7C15ull >> 16) & (slots_.size() - 1);
   }
   size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
-  void Grow() {
+  void Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+  void Rehash(size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(size, Slot{});
     count_ = 0;
     for (const Slot& e : old)
       if (e.key) Set(const_cast<GameObject*>(e.key), e.value);
@@ -197,8 +204,10 @@ class Grid {
       return;
     }
     if (lo < base_) {
-      cells_.insert(cells_.begin(), size_t(base_ - lo), {});
-      base_ = lo;
+      // A tower is filed top down: room below grows by halves, not a cell at a time.
+      const int add = std::max(base_ - lo, int(cells_.size() / 2));
+      cells_.insert(cells_.begin(), size_t(add), {});
+      base_ -= add;
     }
     if (hi >= base_ + int(cells_.size())) cells_.resize(size_t(hi - base_ + 1));
   }
@@ -352,12 +361,17 @@ class Scene {
   // The nearest registered body on the collider's object or above. Bodies are few (a ball) and
   // a tower's colliders many: the chain is matched against the bodies' objects, and only an
   // object that holds one has its components looked at.
-  Rigidbody* FindBody(const Collider* c) const {
-    if (bodies_.empty()) return nullptr;
-    for (const GameObject* o = c->gameObject(); o; o = o->parent()) {
-      bool holds = false;
-      for (const Rigidbody* b : bodies_) holds = holds || b->gameObject() == o;
-      if (!holds) continue;
+  Rigidbody* FindBody(const Collider* c) const { return bodies_.empty() ? nullptr : FindBodyFrom(c->gameObject()); }
+
+  bool HoldsBody(const GameObject* o) const {
+    for (const Rigidbody* b : bodies_)
+      if (b->gameObject() == o) return true;
+    return false;
+  }
+
+  Rigidbody* FindBodyFrom(const GameObject* o) const {
+    for (; o; o = o->parent()) {
+      if (!HoldsBody(o)) continue;
       for (auto& comp : o->components())
         if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->reg_.slot >= 0) return rb;
     }
@@ -902,12 +916,32 @@ class Scene {
 
   void ProcessPending() {
     if (pending_.empty()) return;
+    // A new tower arrives all at once: room for its nodes is made in one go (each a node of
+    // its own, and some parents).
+    const size_t need = nodes_.size() + pending_.size() + pending_.size() / 4;
+    if (need > nodes_.capacity()) nodes_.reserve(std::max(need, nodes_.capacity() * 2));
+    nodeOf_.Reserve(need);
     auto list = std::move(pending_);
     pending_.clear();
+    // A layer's segments share a parent: its chain is searched once for them all.
+    const GameObject* lastParent = nullptr;
+    Rigidbody* lastParentBody = nullptr;
+    bool haveParent = false;
     for (Collider* c : list) {
       auto& r = c->reg_;
       r.slot = -1;
-      Rigidbody* b = FindBody(c);
+      Rigidbody* b = nullptr;
+      if (const GameObject* o = c->gameObject(); bodies_.empty() || !o) {
+      } else if (HoldsBody(o)) {
+        b = FindBodyFrom(o);
+      } else {
+        if (!haveParent || o->parent() != lastParent) {
+          lastParent = o->parent();
+          lastParentBody = FindBodyFrom(lastParent);
+          haveParent = true;
+        }
+        b = lastParentBody;
+      }
       if (b) {
         r.body = b;
         r.bodySlot = int(b->reg_.colliders.size());

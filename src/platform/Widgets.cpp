@@ -15,6 +15,11 @@ std::vector<Canvas*>& liveCanvases() {
   static std::vector<Canvas*> list;
   return list;
 }
+// Awake scroll views: a press asks for them, and a scene with a tall tower is thousands of objects.
+std::vector<ScrollRect*>& liveScrolls() {
+  static std::vector<ScrollRect*> list;
+  return list;
+}
 }  // namespace
 
 void Canvas::Awake() { liveCanvases().push_back(this); }
@@ -111,8 +116,16 @@ float unitsPerPixel(const GameObject* g) {
 
 // The scroll view a touch at this point would drag: the last shown one under it.
 ScrollRect* scrollAt(Vec2 p) {
+  // In creation order, as a search of the world lists them.
+  std::vector<ScrollRect*> shown;
+  for (ScrollRect* s : liveScrolls()) {
+    const GameObject* o = s->gameObject();
+    if (!s->destroyed() && o && !o->pendingDestroy() && o->activeInHierarchy()) shown.push_back(s);
+  }
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](ScrollRect* a, ScrollRect* b) { return a->gameObject()->id() < b->gameObject()->id(); });
   ScrollRect* best = nullptr;
-  for (ScrollRect* s : World::Current().FindObjectsOfType<ScrollRect>())
+  for (ScrollRect* s : shown)
     if (s->enabled() && s->vertical && s->content && contains(s->gameObject(), p)) best = s;
   return best;
 }
@@ -224,6 +237,9 @@ void EventSystem::drag(Vec2 at) {
   }
   lastAt_ = at;
 }
+
+void ScrollRect::Awake() { liveScrolls().push_back(this); }
+void ScrollRect::OnDestroy() { std::erase(liveScrolls(), this); }
 
 float ScrollRect::Offset() const {
   auto* r = content ? content->GetComponent<RectTransform>() : nullptr;

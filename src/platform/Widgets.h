@@ -132,7 +132,9 @@ class ScrollRect : public ComponentT<ScrollRect> {
   // Moves the content by canvas units (positive shows what lies further down), within its bounds.
   void ScrollBy(float delta);
   void StopMovement() { velocity = {}; }
+  void Awake() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   friend class EventSystem;

@@ -12,6 +12,11 @@ namespace engine {
 
 // ---------------------------------------------------------------- World
 
+namespace {
+// Orders the delayed destroys as a heap with the earliest due on top.
+constexpr auto laterDue = [](const auto& a, const auto& b) { return a.at > b.at; };
+}  // namespace
+
 World& World::Current() {
   static World w(true);
   return w;
@@ -155,7 +160,8 @@ void World::EndBatch() {
 void World::Destroy(GameObject* obj, float delaySeconds) {
   if (!obj || obj->pendingDestroy_) return;
   if (delaySeconds > 0.0f) {
-    delayed_.push_back({obj->weak(), Time::time + delaySeconds});
+    delayed_.push_back({obj->weak(), Time::time + delaySeconds, delayedSeq_++});
+    std::push_heap(delayed_.begin(), delayed_.end(), laterDue);
     return;
   }
   obj->pendingDestroy_ = true;
@@ -218,11 +224,17 @@ void World::destroyNow(GameObject* o) {
 }
 
 void World::FlushDestroyed() {
-  if (!delayed_.empty()) {
-    for (auto& d : delayed_)
-      if (Time::time >= d.at)
-        if (auto o = d.obj.lock()) Destroy(o.get());
-    std::erase_if(delayed_, [](const Delayed& d) { return d.obj.expired() || Time::time >= d.at; });
+  if (!delayed_.empty() && Time::time >= delayed_.front().at) {
+    due_.clear();
+    while (!delayed_.empty() && Time::time >= delayed_.front().at) {
+      std::pop_heap(delayed_.begin(), delayed_.end(), laterDue);
+      due_.push_back(std::move(delayed_.back()));
+      delayed_.pop_back();
+    }
+    std::sort(due_.begin(), due_.end(), [](const Delayed& a, const Delayed& b) { return a.seq < b.seq; });
+    for (auto& d : due_)
+      if (auto o = d.obj.lock()) Destroy(o.get());
+    due_.clear();
   }
   // Destruction may queue more (an OnDestroy destroying others): loop until quiet.
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
@@ -378,11 +390,13 @@ void World::Clear() {
 void World::AddCoroutine(Component* owner, Coroutine::Handle h) {
   if (!h) return;
   h.promise().owner = owner;
+  if (owner) owner->ranCoroutine_ = true;
   coroutines_.push_back({owner ? owner->weak() : std::weak_ptr<Component>{}, owner, h, false});
   resumeAt(coroutines_.size() - 1);
 }
 
 void World::StopCoroutines(Component* owner) {
+  if (owner && !owner->ranCoroutine_) return;  // a tower's thousands of segments never run one
   for (auto& r : coroutines_)
     if (r.ownerRaw == owner) r.dead = true;
 }

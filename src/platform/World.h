@@ -118,8 +118,11 @@ class World {
   std::vector<Component*> frameList_;
   size_t objectHoles_ = 0, frameHoles_ = 0;  // destroyed entries left in the two lists
   std::vector<Running> coroutines_;
-  struct Delayed { std::weak_ptr<GameObject> obj; double at; };
-  std::vector<Delayed> delayed_;
+  // Delayed destroys, a heap by due time: a breaking tower queues hundreds of them, and a
+  // frame only looks at those that are due. seq keeps their order of asking.
+  struct Delayed { std::weak_ptr<GameObject> obj; double at; uint64_t seq; };
+  std::vector<Delayed> delayed_, due_;
+  uint64_t delayedSeq_ = 0;
   std::vector<std::weak_ptr<GameObject>> pendingObjects_;
   std::vector<std::weak_ptr<Component>> pendingComponents_;
   void dropWatched(GameObject* o);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
-#include <map>
+#include <unordered_map>
 
 #include "ball/EffectMotion.h"
 #include "platform/Effects.h"
@@ -13,7 +13,7 @@
 namespace EffectParts {
 
 GameObject* Template(const std::string& name, bool& fresh) {
-  static std::map<std::string, engine::ObjectRef> made;
+  static std::unordered_map<std::string, engine::ObjectRef> made;  // hashed: asked per effect
   engine::ObjectRef& slot = made[name];
   fresh = false;
   if (GameObject* g = slot.get()) return g;

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 namespace MeshShapes {
 namespace {
@@ -14,7 +14,7 @@ constexpr float kTau = 6.2831853f;
 
 // One mesh per shape and size for the whole process.
 MeshPtr cached(const std::string& key, const std::function<void(Mesh&)>& make) {
-  static std::map<std::string, MeshPtr> made;
+  static std::unordered_map<std::string, MeshPtr> made;  // hashed: a load asks hundreds of times
   MeshPtr& m = made[key];
   if (!m) {
     m = std::make_shared<Mesh>();

@@ -1,8 +1,8 @@
 #include "scene/SkinLooks.h"
 
 #include <cmath>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/render/SpriteLibrary.h"
 
@@ -134,7 +134,7 @@ engine::MaterialPtr Material(int id) {
 }
 
 engine::MaterialPtr Plain(const std::string& name, engine::Color c, bool shiny) {
-  static std::map<std::string, engine::MaterialPtr> made;
+  static std::unordered_map<std::string, engine::MaterialPtr> made;  // hashed: asked per effect piece
   engine::MaterialPtr& m = made[name];
   if (!m) {
     m = std::make_shared<engine::Material>();

@@ -52,10 +52,21 @@ void GiftShopConfig::LoadConfig() {
   loaded_ = true;
   _Gifts.clear();
   std::optional<std::string> bytes = engine::Resources::LoadText(text);
+  // Each scene load reads the same table again: its rows are made once per text.
+  static std::string readBytes;
+  static std::vector<GiftItemConfigInstanceCSV> readGifts;
+  static bool haveRead = false;
+  if (bytes && haveRead && *bytes == readBytes) {
+    _Gifts = readGifts;
+    return;
+  }
   CSV table;
   if (!bytes || !table.loadDataPublic(*bytes)) {
     Debug::LogWarning("[GiftShopConfig] the gift table \"" + text + "\" cannot be read; the shop lists nothing");
     return;
   }
   for (int r = 1; r <= table.length; ++r) _Gifts.push_back(GiftItemConfigInstanceCSV::FromRow(table, r));
+  readBytes = *bytes;
+  readGifts = _Gifts;
+  haveRead = true;
 }

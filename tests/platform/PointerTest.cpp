@@ -192,3 +192,55 @@ TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {
   Frames(1);
   EXPECT_FLOAT_EQ(scroll->Offset(), 2000.0f);
 }
+
+// Of overlapping scroll views the last made takes the drag; hidden or destroyed, it leaves the
+// drag to the one under it.
+TEST_F(PointerTest, ADragGoesToTheLastShownScrollViewUnderIt) {
+  Screen::width = 540;
+  Screen::height = 960;
+  GameObject* canvas = World::Current().Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+  World::Current().Create("EventSystem")->AddComponent<EventSystem>();
+  auto makeView = [&](const char* name) {
+    GameObject* view = World::Current().Create(name, canvas);
+    view->AddComponent<RectTransform>()->sizeDelta = {1000, 1000};
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* list = World::Current().Create("list", view);
+    auto* lr = list->AddComponent<RectTransform>();
+    lr->anchorMin = lr->anchorMax = lr->pivot = {0.5f, 1};
+    lr->sizeDelta = {1000, 3000};
+    scroll->content = list;
+    return scroll;
+  };
+  ScrollRect* under = makeView("under");
+  ScrollRect* over = makeView("over");
+  Frames(1);
+  const Rect r = ScreenRectOf(under->gameObject());
+  const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+  auto drag = [&] {
+    Input::Press(x, y);
+    Frames(1);
+    Input::Move(x, y - 50);
+    Frames(1);
+    Input::Release(x, y - 50);
+    Frames(1);
+  };
+  drag();
+  EXPECT_GT(over->Offset(), 0.0f);
+  EXPECT_FLOAT_EQ(under->Offset(), 0.0f);
+
+  over->StopMovement();
+  over->gameObject()->SetActive(false);
+  const float held = over->Offset();
+  drag();
+  EXPECT_GT(under->Offset(), 0.0f) << "a hidden view takes no drag";
+  EXPECT_FLOAT_EQ(over->Offset(), held);
+
+  World::Current().Destroy(over->gameObject());
+  Frames(1);
+  under->StopMovement();
+  const float before = under->Offset();
+  drag();
+  EXPECT_GT(under->Offset(), before) << "nor does a destroyed one";
+}

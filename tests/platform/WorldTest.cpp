@@ -150,6 +150,44 @@ TEST_F(WorldTest, DestroyingFromInsideAHookIsSafe) {
   EXPECT_FALSE(weak);
 }
 
+// Delayed destroys asked out of time order each go at their own time; those due in the same
+// frame go in the order they were asked; a second ask for one already waiting changes nothing.
+TEST_F(WorldTest, DelayedDestroysGoAtTheirTimesInTheOrderAsked) {
+  World& w = World::Current();
+  auto make = [&](const char* id) {
+    GameObject* g = w.Create(id);
+    g->AddComponent<Recorder>()->id = id;
+    return g;
+  };
+  GameObject* late = make("late");
+  GameObject* b = make("b");
+  GameObject* a = make("a");
+  GameObject* early = make("early");
+  Frames(1);
+  g_events.clear();
+  w.Destroy(late, 1.0f);
+  w.Destroy(b, 0.5f);
+  w.Destroy(a, 0.5f);
+  w.Destroy(early, 0.1f);
+  w.Destroy(late, 0.2f);  // the earlier time is the one that counts
+  auto destroyed = [] {
+    std::vector<std::string> out;
+    for (const std::string& e : g_events)
+      if (e.size() > 10 && e.compare(e.size() - 10, 10, ":OnDestroy") == 0) out.push_back(e.substr(0, e.size() - 10));
+    return out;
+  };
+  Frames(9);  // 0.15 s
+  EXPECT_EQ(destroyed(), (std::vector<std::string>{"early"}));
+  Frames(6);  // 0.25 s
+  EXPECT_EQ(destroyed(), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(w.Find("b"), b);
+  Frames(18);  // 0.55 s
+  EXPECT_EQ(destroyed(), (std::vector<std::string>{"early", "late", "b", "a"}));
+  EXPECT_EQ(w.ObjectCount(), 0u);
+  Frames(60);  // the first ask for "late" comes due with nothing left to destroy
+  EXPECT_EQ(destroyed().size(), 4u);
+}
+
 namespace {
 class Sequencer : public ComponentT<Sequencer> {
  public:
