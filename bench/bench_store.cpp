@@ -1,5 +1,6 @@
 // Cost of one prefs write (committed to the file), one read, and a batch of writes committed
-// together (a purchase's goods and its record). Budget: median SetInt < 50 us.
+// together (a purchase's goods and its record). Budget: median SetInt ≤ 15 us in the game's
+// exclusive session.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
