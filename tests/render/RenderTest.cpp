@@ -497,6 +497,30 @@ TEST_F(RenderSceneTest, MultisamplingOrTheEdgePassSoftensEdgesAndEveryPassRunsWi
   r().SetSamples(0);
 }
 
+TEST_F(RenderSceneTest, AFrameDrawnIntoTheWindowReadsBackAsTheOffscreenOne) {
+  // Drawn straight into the window, a frame never reaches the offscreen target: a picture taken
+  // then must still show it, not the frame before.
+  camera();
+  meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+  GameObject* ui = canvas();
+  widget<Image>(ui, {80, -120}, {50, 50})->color = {1, 1, 0, 1};
+  for (bool edgePass : {false, true}) {
+    SCOPED_TRACE(edgePass ? "with the edge pass" : "sharp");
+    r().SetEdgePass(edgePass);
+    Picture offscreen = frame();
+    r().SetPresent(true);
+    World::Current().Find("ball")->SetLocalPosition({0.5f, 0, 4});
+    Picture moved = frame();
+    r().SetPresent(false);
+    Picture again = frame();
+    EXPECT_EQ(moved.px, again.px);
+    EXPECT_NE(moved.px, offscreen.px);
+    EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+    World::Current().Find("ball")->SetLocalPosition({0, 0, 4});
+  }
+  r().SetEdgePass(false);
+}
+
 TEST_F(RenderSceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
   // A second, GLES context: the same shader bodies under the "300 es" header.
   window::WindowOptions o;

@@ -134,8 +134,8 @@ void Renderer::Impl::draw(GLenum mode, int count) {
   ++stats.drawCalls;
 }
 
-void Renderer::Impl::smoothEdges() {
-  gl::BindFramebuffer(GL_FRAMEBUFFER, outFbo);
+void Renderer::Impl::smoothEdges(GLuint target) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_BLEND);
@@ -174,6 +174,15 @@ bool Renderer::Init(int width, int height) {
   if (d.requestedEdgePass < 0) d.requestedEdgePass = software && rasterCores() >= 4 ? 1 : 0;
   d.width = std::max(1, width);
   d.height = std::max(1, height);
+  {
+    GLint depth = 0, stencil = 0;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    d.windowDepth = depth >= 16 && stencil >= 8;
+  }
   struct Want {
     ShaderKind kind;
     GLuint* prog;
@@ -329,7 +338,12 @@ void Renderer::DrawFrame() {
   d.stats = {};
   TextRenderer::Shared().BeginFrame();
 
-  gl::BindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
+  // Without multisampling the frame goes straight to a window that can take it: the copy to the
+  // window costs a software rasteriser as much as a pass over the frame. With the edge pass only
+  // its output goes there; the scene is still drawn into the texture it reads.
+  const bool toWindow = d.present && d.samples < 2 && (d.edgePass || d.windowDepth);
+  const GLuint finalTarget = toWindow ? 0 : d.outFbo;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, toWindow && !d.edgePass ? 0 : d.drawFbo);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Viewport(0, 0, d.width, d.height);
   Camera* cam = Camera::main;
@@ -359,15 +373,18 @@ void Renderer::DrawFrame() {
   }
   gl::Viewport(0, 0, d.width, d.height);
   // Widgets go over the smoothed scene: their edges and letters are smooth already.
-  if (d.edgePass) d.smoothEdges();
+  if (d.edgePass) d.smoothEdges(finalTarget);
   d.drawCanvases();
+  d.drewToWindow = toWindow;
 
   if (d.samples > 1) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.drawFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.outFbo);
     gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (d.present) {
+  if (toWindow) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else if (d.present) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.outFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -394,6 +411,12 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   Impl& d = *impl_;
   width = height = 0;
   if (!d.ready) return {};
+  if (d.drewToWindow) {
+    // The window's picture may be swapped away already: draw the frame again for the picture.
+    d.present = false;
+    DrawFrame();
+    d.present = true;
+  }
   width = d.width;
   height = d.height;
   std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);

@@ -56,6 +56,8 @@ struct Renderer::Impl {
   int samples = 0;
   int requestedEdgePass = -1;  // -1: decide from the GPU
   bool edgePass = false;       // in use: asked for and no multisampling
+  bool windowDepth = false;    // the window's own framebuffer has depth and stencil
+  bool drewToWindow = false;   // the last frame went straight to the window, not to outFbo
   uint64_t frame = 0;
   GLsync inFlight = nullptr;  // the last offscreen frame, until the next one is done
   FrameStats stats;
@@ -110,7 +112,7 @@ struct Renderer::Impl {
   bool createTarget();
   void destroyTarget();
   void draw(GLenum mode, int count);  // counts every call
-  void smoothEdges();                 // sceneTex into outFbo
+  void smoothEdges(GLuint target);    // sceneTex into target
 
   // Scene pass (ScenePass.cpp).
   MeshGpu* meshFor(const std::shared_ptr<Mesh>& mesh);
