@@ -170,7 +170,7 @@ bool Renderer::Init(int width, int height) {
   if (d.requestedSamples < 0) d.requestedSamples = software ? 0 : 4;
   if (d.perPixel < 0) d.perPixel = software ? 0 : 1;
   // There the edge pass smooths what multisampling would, at a third of its cost; still, it adds
-  // about 6 ms to a 540x960 frame on 2 cores, which a frame has only with 4 cores or more.
+  // 4-6 ms to a 540x960 frame on 2 cores, which the frame has only with 4 cores or more.
   if (d.requestedEdgePass < 0) d.requestedEdgePass = software && rasterCores() >= 4 ? 1 : 0;
   d.width = std::max(1, width);
   d.height = std::max(1, height);
