@@ -1,7 +1,8 @@
 // Frames drawn at 540x960 through the offscreen driver (the software rasteriser here).
 //  - BM_GameFrame: the real game scene at level 1 and level 1,000, while the ball plays (the bot
-//    steers between frames, untimed), without and with 4x multisampling. Goal: median frame
-//    ≤ 8 ms on 2 cores (taskset -c 0,1, LP_NUM_THREADS=2).
+//    steers between frames, untimed), with sharp edges (smoothing 0), the edge pass (1) and 4x
+//    multisampling (4). Goal: median frame ≤ 8 ms on 2 cores (taskset -c 0,1, LP_NUM_THREADS=2)
+//    with the smoothing the window picks there: none on 2 cores, the edge pass from 4 cores.
 //  - BM_TowerFrame: a synthetic tower (layers x 12 ring segments, a ball, a few widgets).
 //    Goal: fewer than 100 draw calls, median frame < 8 ms.
 #include <benchmark/benchmark.h>
@@ -244,7 +245,10 @@ void BM_GameFrame(benchmark::State& state) {
   Screen::width = kWidth;
   Screen::height = kHeight;
   const int level = int(state.range(0));
-  t.renderer.SetSamples(int(state.range(1)));
+  // The second argument: 0 sharp edges, 1 the edge pass, 2 or more that many samples a pixel.
+  const int smoothing = int(state.range(1));
+  t.renderer.SetEdgePass(smoothing == 1);
+  t.renderer.SetSamples(smoothing >= 2 ? smoothing : 0);
   Resources::SetDataFolder(RINGFALL_DATA);
   Prefs::OpenInMemory();
   Prefs::SetInt("currentSpirit", 5);
@@ -294,12 +298,14 @@ void BM_GameFrame(benchmark::State& state) {
   services::AdServices::Shutdown();
   World::Current().Clear();
 }
-// Arguments are the 0-based level (0 is level 1, 999 is level 1,000) and the samples a pixel.
+// Arguments are the 0-based level (0 is level 1, 999 is level 1,000) and the edge smoothing.
 BENCHMARK(BM_GameFrame)
-    ->ArgNames({"level", "samples"})
+    ->ArgNames({"level", "smoothing"})
     ->Args({0, 0})
+    ->Args({0, 1})
     ->Args({0, 4})
     ->Args({999, 0})
+    ->Args({999, 1})
     ->Args({999, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);

@@ -159,6 +159,8 @@ Gpu& gpu() {
     o.width = kW;
     o.height = kH;
     o.headless = true;
+    // The same pictures on any machine: the edge pass is chosen by the cores otherwise.
+    g_gpu->renderer.SetEdgePass(false);
     if (!g_gpu->win.Open(o)) {
       g_gpu->error = g_gpu->win.lastError();
     } else if (!g_gpu->renderer.Init(g_gpu->win.pixelWidth(), g_gpu->win.pixelHeight())) {
@@ -437,7 +439,7 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
     }
 }
 
-TEST_F(RenderSceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors) {
+TEST_F(RenderSceneTest, MultisamplingOrTheEdgePassSoftensEdgesAndEveryPassRunsWithoutGlErrors) {
   camera();
   meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4})
       ->GetComponent<MeshRenderer>()
@@ -463,16 +465,60 @@ TEST_F(RenderSceneTest, MultisamplingSoftensEdgesAndEveryPassRunsWithoutGlErrors
         if (Rgb c = p.at(x, y); c.r > 15 && c.r < 240) ++n;
     return n;
   };
-  for (int samples : {0, 4}) {
-    SCOPED_TRACE(samples);
-    r().SetSamples(samples);
+  // Sharp, the edge pass, multisampling, and both asked for (multisampling wins). The label and
+  // the icon are drawn after the edge pass: it must leave them as they are.
+  struct Case {
+    int samples;
+    bool edgePass;
+  };
+  Picture sharp;
+  for (Case c : {Case{0, false}, Case{0, true}, Case{4, false}, Case{4, true}}) {
+    SCOPED_TRACE(std::to_string(c.samples) + (c.edgePass ? " with the edge pass" : ""));
+    r().SetEdgePass(c.edgePass);
+    r().SetSamples(c.samples);
+    EXPECT_EQ(r().edgePass(), c.edgePass && c.samples == 0);
     Picture p = frame();
     EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(reddish(p.at(kW / 2, kH / 2)));
-    if (samples == 0) EXPECT_EQ(edgeBlends(p), 0);
-    else EXPECT_GT(edgeBlends(p), 10);
+    if (c.samples == 0 && !c.edgePass) {
+      EXPECT_EQ(edgeBlends(p), 0);
+      sharp = p;
+    } else {
+      EXPECT_GT(edgeBlends(p), 10);
+    }
+    if (c.edgePass && c.samples == 0) {
+      int differ = 0;
+      for (int y = kH / 2 - 140; y < kH / 2 - 110; ++y)  // the label's rows
+        for (int x = 0; x < kW; ++x) differ += std::abs(p.at(x, y).r - sharp.at(x, y).r) > 2;
+      EXPECT_EQ(differ, 0);
+    }
   }
+  r().SetEdgePass(false);
   r().SetSamples(0);
+}
+
+TEST_F(RenderSceneTest, AFrameDrawnIntoTheWindowReadsBackAsTheOffscreenOne) {
+  // Drawn straight into the window, a frame never reaches the offscreen target: a picture taken
+  // then must still show it, not the frame before.
+  camera();
+  meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+  GameObject* ui = canvas();
+  widget<Image>(ui, {80, -120}, {50, 50})->color = {1, 1, 0, 1};
+  for (bool edgePass : {false, true}) {
+    SCOPED_TRACE(edgePass ? "with the edge pass" : "sharp");
+    r().SetEdgePass(edgePass);
+    Picture offscreen = frame();
+    r().SetPresent(true);
+    World::Current().Find("ball")->SetLocalPosition({0.5f, 0, 4});
+    Picture moved = frame();
+    r().SetPresent(false);
+    Picture again = frame();
+    EXPECT_EQ(moved.px, again.px);
+    EXPECT_NE(moved.px, offscreen.px);
+    EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+    World::Current().Find("ball")->SetLocalPosition({0, 0, 4});
+  }
+  r().SetEdgePass(false);
 }
 
 TEST_F(RenderSceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {

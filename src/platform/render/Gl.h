@@ -36,7 +36,7 @@
   X(GENRENDERBUFFERS, GenRenderbuffers) X(BINDRENDERBUFFER, BindRenderbuffer)                  \
   X(RENDERBUFFERSTORAGE, RenderbufferStorage) X(RENDERBUFFERSTORAGEMULTISAMPLE, RenderbufferStorageMultisample) \
   X(DELETERENDERBUFFERS, DeleteRenderbuffers)      \
-  X(BLITFRAMEBUFFER, BlitFramebuffer)                                                          \
+  X(BLITFRAMEBUFFER, BlitFramebuffer) X(GETFRAMEBUFFERATTACHMENTPARAMETERIV, GetFramebufferAttachmentParameteriv) \
   X(FENCESYNC, FenceSync) X(CLIENTWAITSYNC, ClientWaitSync) X(DELETESYNC, DeleteSync)
 
 namespace engine::render::gl {

@@ -1,6 +1,11 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -27,6 +32,16 @@ void setupUiVao(GLuint vao, GLuint vbo) {
     offset += size_t(sizes[i]) * sizeof(float);
   }
   gl::BindVertexArray(0);
+}
+// The cores a software rasteriser draws with: its own thread setting, else those this process
+// may run on.
+int rasterCores() {
+  if (const char* env = std::getenv("LP_NUM_THREADS")) return std::max(1, std::atoi(env));
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 }  // namespace
 
@@ -73,13 +88,24 @@ bool Renderer::Impl::createTarget() {
   gl::GenFramebuffers(1, &drawFbo);
   gl::GenRenderbuffers(1, &drawColorRb);
   gl::GenRenderbuffers(1, &depthRb);
-  storage(drawColorRb, GL_RGBA8, samples);
+  edgePass = samples < 2 && requestedEdgePass > 0;
   storage(depthRb, GL_DEPTH24_STENCIL8, samples);
   gl::BindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColorRb);
+  if (edgePass) {
+    gl::GenTextures(1, &sceneTex);
+    gl::BindTexture(GL_TEXTURE_2D, sceneTex);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex, 0);
+  } else {
+    storage(drawColorRb, GL_RGBA8, samples);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColorRb);
+  }
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
   bool ok = complete("draw");
-  if (ok && samples > 1) {
+  if (ok && (samples > 1 || edgePass)) {
     gl::GenFramebuffers(1, &outFbo);
     gl::GenRenderbuffers(1, &outColorRb);
     storage(outColorRb, GL_RGBA8, 0);
@@ -98,12 +124,30 @@ void Renderer::Impl::destroyTarget() {
   if (drawFbo) gl::DeleteFramebuffers(1, &drawFbo);
   for (GLuint* rb : {&drawColorRb, &depthRb, &outColorRb})
     if (*rb) gl::DeleteRenderbuffers(1, rb), *rb = 0;
+  if (sceneTex) gl::DeleteTextures(1, &sceneTex), sceneTex = 0;
   drawFbo = outFbo = 0;
+  edgePass = false;
 }
 
 void Renderer::Impl::draw(GLenum mode, int count) {
   gl::DrawArrays(mode, 0, count);
   ++stats.drawCalls;
+}
+
+void Renderer::Impl::smoothEdges(GLuint target) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::UseProgram(edgeProg);
+  gl::Uniform1i(edgeSceneU, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, sceneTex);
+  gl::BindVertexArray(edgeVao);
+  draw(GL_TRIANGLES, 3);
+  gl::BindVertexArray(0);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -125,8 +169,20 @@ bool Renderer::Init(int width, int height) {
                   gpu.find("SwiftShader") != std::string::npos;
   if (d.requestedSamples < 0) d.requestedSamples = software ? 0 : 4;
   if (d.perPixel < 0) d.perPixel = software ? 0 : 1;
+  // There the edge pass smooths what multisampling would, at a third of its cost; still, it adds
+  // 4-6 ms to a 540x960 frame on 2 cores, which the frame has only with 4 cores or more.
+  if (d.requestedEdgePass < 0) d.requestedEdgePass = software && rasterCores() >= 4 ? 1 : 0;
   d.width = std::max(1, width);
   d.height = std::max(1, height);
+  {
+    GLint depth = 0, stencil = 0;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    d.windowDepth = depth >= 16 && stencil >= 8;
+  }
   struct Want {
     ShaderKind kind;
     GLuint* prog;
@@ -134,7 +190,8 @@ bool Renderer::Init(int width, int height) {
     const char* defines;
   } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
                {ShaderKind::Ui, &d.uiProg, "ui", ""},
-               {ShaderKind::Background, &d.backgroundProg, "background", ""}};
+               {ShaderKind::Background, &d.backgroundProg, "background", ""},
+               {ShaderKind::EdgeSmooth, &d.edgeProg, "edge smoothing", ""}};
   for (auto& w : wants) {
     std::string err;
     *w.prog = BuildProgram(w.kind, d.es, &err, w.defines);
@@ -153,6 +210,8 @@ bool Renderer::Init(int width, int height) {
   d.particleU = {loc(d.particleProg, "uViewProj")};
   d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
+  d.edgeSceneU = loc(d.edgeProg, "uScene");
+  gl::GenVertexArrays(1, &d.edgeVao);
 
   gl::GenBuffers(1, &d.instanceVbo);
   gl::GenVertexArrays(1, &d.mergedVao);
@@ -217,11 +276,11 @@ void Renderer::Shutdown() {
   for (auto& byLight : d.meshPrograms)
     for (auto& m : byLight)
       if (m.prog) gl::DeleteProgram(m.prog), m = {};
-  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.backgroundProg})
+  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.backgroundProg, &d.edgeProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
   for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
     if (*b) gl::DeleteBuffers(1, b), *b = 0;
-  for (GLuint* v : {&d.mergedVao, &d.particleVao, &d.uiVao})
+  for (GLuint* v : {&d.mergedVao, &d.particleVao, &d.uiVao, &d.edgeVao})
     if (*v) gl::DeleteVertexArrays(1, v), *v = 0;
   d.atlas.Destroy();
   d.destroyTarget();
@@ -258,6 +317,17 @@ void Renderer::SetSamples(int samples) {
 
 int Renderer::samples() const { return impl_->samples; }
 
+void Renderer::SetEdgePass(bool on) {
+  Impl& d = *impl_;
+  if (int(on) == d.requestedEdgePass) return;
+  d.requestedEdgePass = on ? 1 : 0;
+  if (!d.ready) return;
+  d.destroyTarget();
+  if (!d.createTarget()) Log::Error("render: " + d.error);
+}
+
+bool Renderer::edgePass() const { return impl_->edgePass; }
+
 void Renderer::SetPerPixelLighting(bool on) { impl_->perPixel = on ? 1 : 0; }
 bool Renderer::perPixelLighting() const { return impl_->perPixel != 0; }
 
@@ -268,7 +338,12 @@ void Renderer::DrawFrame() {
   d.stats = {};
   TextRenderer::Shared().BeginFrame();
 
-  gl::BindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
+  // Without multisampling the frame goes straight to a window that can take it: the copy to the
+  // window costs a software rasteriser as much as a pass over the frame. With the edge pass only
+  // its output goes there; the scene is still drawn into the texture it reads.
+  const bool toWindow = d.present && d.samples < 2 && (d.edgePass || d.windowDepth);
+  const GLuint finalTarget = toWindow ? 0 : d.outFbo;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, toWindow && !d.edgePass ? 0 : d.drawFbo);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Viewport(0, 0, d.width, d.height);
   Camera* cam = Camera::main;
@@ -297,14 +372,19 @@ void Renderer::DrawFrame() {
     else d.drawBackground(vx, vy, vw, vh);
   }
   gl::Viewport(0, 0, d.width, d.height);
+  // Widgets go over the smoothed scene: their edges and letters are smooth already.
+  if (d.edgePass) d.smoothEdges(finalTarget);
   d.drawCanvases();
+  d.drewToWindow = toWindow;
 
-  if (d.outFbo != d.drawFbo) {
+  if (d.samples > 1) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.drawFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.outFbo);
     gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (d.present) {
+  if (toWindow) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else if (d.present) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.outFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -331,6 +411,12 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   Impl& d = *impl_;
   width = height = 0;
   if (!d.ready) return {};
+  if (d.drewToWindow) {
+    // The window's picture may be swapped away already: draw the frame again for the picture.
+    d.present = false;
+    DrawFrame();
+    d.present = true;
+  }
   width = d.width;
   height = d.height;
   std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);

@@ -43,6 +43,13 @@ class Renderer {
   // Multisampled edges: -1 (the default) picks 4 on a GPU and none on a software rasteriser.
   void SetSamples(int samples);
   int samples() const;
+  // Without multisampling, edges can be smoothed by a pass over the drawn scene instead (the
+  // widgets are drawn after it). Decided at Init like the samples unless set before: on for a
+  // software rasteriser with 4 cores or more (it cannot afford multisampling at a full frame
+  // rate, nor this pass on fewer cores). edgePass() says whether it is in use (multisampling wins
+  // when both are asked for).
+  void SetEdgePass(bool on);
+  bool edgePass() const;
   // Light per pixel, or per vertex (cheaper; the same on flat faces). Decided at Init like the
   // samples unless set before.
   void SetPerPixelLighting(bool on);

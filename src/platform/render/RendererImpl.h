@@ -48,18 +48,25 @@ struct Renderer::Impl {
   bool ready = false;
   bool es = false;
   std::string error;
-  // Drawing goes to drawFbo (multisampled when samples > 1), which resolves into outFbo; without
-  // multisampling they are the same.
-  GLuint drawFbo = 0, outFbo = 0, drawColorRb = 0, depthRb = 0, outColorRb = 0;
+  // Drawing goes to drawFbo (multisampled when samples > 1), which resolves into outFbo. With the
+  // edge pass the scene is drawn into sceneTex and smoothed into outFbo, the widgets after it.
+  // Without either they are the same.
+  GLuint drawFbo = 0, outFbo = 0, drawColorRb = 0, depthRb = 0, outColorRb = 0, sceneTex = 0;
   int requestedSamples = -1;  // -1: decide from the GPU
   int samples = 0;
+  int requestedEdgePass = -1;  // -1: decide from the GPU
+  bool edgePass = false;       // in use: asked for and no multisampling
+  bool windowDepth = false;    // the window's own framebuffer has depth and stencil
+  bool drewToWindow = false;   // the last frame went straight to the window, not to outFbo
   uint64_t frame = 0;
   GLsync inFlight = nullptr;  // the last offscreen frame, until the next one is done
   FrameStats stats;
   int uploadsTotal = 0;
 
   // --- programs
-  GLuint particleProg = 0, uiProg = 0, backgroundProg = 0;
+  GLuint particleProg = 0, uiProg = 0, backgroundProg = 0, edgeProg = 0;
+  GLuint edgeVao = 0;  // no attributes: the triangle comes from the vertex index
+  GLint edgeSceneU = -1;
   struct MeshProgram {
     GLuint prog = 0;
     GLint viewProj, ambient, toLight, lightColor, eye, tex, texRect;
@@ -105,6 +112,7 @@ struct Renderer::Impl {
   bool createTarget();
   void destroyTarget();
   void draw(GLenum mode, int count);  // counts every call
+  void smoothEdges(GLuint target);    // sceneTex into target
 
   // Scene pass (ScenePass.cpp).
   MeshGpu* meshFor(const std::shared_ptr<Mesh>& mesh);

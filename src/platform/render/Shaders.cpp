@@ -192,6 +192,41 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// Edge smoothing over the drawn scene, for where multisampling costs too much: a software
+// rasteriser pays for it on every pixel. One full-screen triangle, five texel reads a pixel: where
+// the colour changes sharply, the pixel is blended with its two neighbours across the edge, so a
+// stair-stepped ring rim reads as a soft line. Flat areas come out as they went in.
+const char* kEdgeSmoothVs = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kEdgeSmoothFs = R"(
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+// The largest change of any channel: a red ring on a grey-green sky may be of one luma.
+float diff(vec3 a, vec3 b) {
+  vec3 d = abs(a - b);
+  return max(d.r, max(d.g, d.b));
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 hi = textureSize(uScene, 0) - 1;
+  vec3 c = texelFetch(uScene, p, 0).rgb;
+  vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
+  vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
+  vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float gy = diff(n, c) + diff(s, c), gx = diff(e, c) + diff(w, c);
+  vec3 across = gy > gx ? n + s : e + w;
+  // Faint changes (shading, gradients) stay sharp; a strong edge takes up to half its neighbours.
+  float k = clamp(max(gx, gy) * 2.0 - 0.1, 0.0, 0.5);
+  fragColor = vec4(mix(c, across * 0.5, k), 1.0);
+}
+)";
+
 GLuint compile(GLenum type, const std::string& src, std::string* error) {
   GLuint s = gl::CreateShader(type);
   const char* p = src.c_str();
@@ -217,6 +252,7 @@ const char* ShaderVertexBody(ShaderKind kind) {
     case ShaderKind::Particle: return kParticleVs;
     case ShaderKind::Ui: return kUiVs;
     case ShaderKind::Background: return kBackgroundVs;
+    case ShaderKind::EdgeSmooth: return kEdgeSmoothVs;
   }
   return "";
 }
@@ -227,6 +263,7 @@ const char* ShaderFragmentBody(ShaderKind kind) {
     case ShaderKind::Particle: return kParticleFs;
     case ShaderKind::Ui: return kUiFs;
     case ShaderKind::Background: return kBackgroundFs;
+    case ShaderKind::EdgeSmooth: return kEdgeSmoothFs;
   }
   return "";
 }

@@ -7,7 +7,7 @@
 
 namespace engine::render {
 
-enum class ShaderKind { Mesh, Particle, Ui, Background };
+enum class ShaderKind { Mesh, Particle, Ui, Background, EdgeSmooth };
 
 // Vertex and fragment bodies without a #version line.
 const char* ShaderVertexBody(ShaderKind kind);
