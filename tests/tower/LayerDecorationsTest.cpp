@@ -73,7 +73,9 @@ TEST_F(Decorations, LevelKindAndThemeRulesTable) {
     LD::StripLayer(l, c.gametype, th);
     EXPECT_EQ(left(l), once) << "a second pass changes nothing";
     for (auto* ch : l->children())
-      if (ch->pendingDestroy()) EXPECT_FALSE(ch->activeSelf()) << "removed children are hidden at once";
+      if (ch->pendingDestroy()) {
+        EXPECT_FALSE(ch->activeSelf()) << "removed children are hidden at once";
+      }
   }
   Frames(1);
   EXPECT_EQ(normal->childCount(), 2) << "removed children are gone at the end of the frame";

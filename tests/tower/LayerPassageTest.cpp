@@ -85,9 +85,9 @@ TEST_F(LayerPassageTest, ATurnOfTheTowerMovesTheBallAlongTheLayerAsTurnToSays) {
     const float after = LayerPassage::OnLayer(layer, ball).angle;
     EXPECT_NEAR(Repeat(after - (before + *turn) + 180.0f, 360.0f), 180.0f, 0.01f);
     const int at = int(std::lround(after));
-    if (want == Ring::kPassThrough) EXPECT_TRUE(r.passes(at));
-    if (want == Ring::kLandSafely) EXPECT_FALSE(r.touchesDeadly(at));
-    if (want == Ring::kHitDeadly) EXPECT_EQ(r.middle(at), Under::Deadly);
+    if (want == Ring::kPassThrough) { EXPECT_TRUE(r.passes(at)); }
+    if (want == Ring::kLandSafely) { EXPECT_FALSE(r.touchesDeadly(at)); }
+    if (want == Ring::kHitDeadly) { EXPECT_EQ(r.middle(at), Under::Deadly); }
   }
 }
 
