@@ -101,7 +101,8 @@ TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
     runMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   }
   std::mt19937 rng(20261223);
-  std::uniform_int_distribution<int> whenMs(1, std::max(10, runMs));
+  // Past the run's length too: a loaded machine slows later runs, and some must still get paid.
+  std::uniform_int_distribution<int> whenMs(1, std::max(10, runMs * 3 / 2));
   int settled[2] = {0, 0};  // rounds that ended with the purchase unpaid or paid
   for (int round = 0; round < 24; ++round) {
     TempDir dir;
