@@ -225,6 +225,11 @@ void World::destroyNow(GameObject* o) {
 }
 
 void World::FlushDestroyed() {
+  bury();
+  releaseGraveyard(false);
+}
+
+void World::bury() {
   if (!delayed_.empty() && Time::time >= delayed_.front().at) {
     due_.clear();
     while (!delayed_.empty() && Time::time >= delayed_.front().at) {
@@ -280,7 +285,6 @@ void World::FlushDestroyed() {
     objectHoles_ = 0;
   }
   for (; buried_ < graveyard_.size(); ++buried_) graveyard_[buried_]->buried_ = true;
-  releaseGraveyard(false);
 }
 
 void World::releaseGraveyard(bool all) {
@@ -395,7 +399,7 @@ void World::UnloadScene() {
   for (auto* r : roots) destroyNow(r);
   pendingObjects_.clear();
   delayed_.clear();
-  FlushDestroyed();
+  bury();  // the frees wait for the frame's end, where they take their share of time
 }
 
 void World::Clear() {
@@ -406,7 +410,7 @@ void World::Clear() {
   pendingObjects_.clear();
   pendingComponents_.clear();
   delayed_.clear();
-  FlushDestroyed();
+  bury();
   releaseGraveyard(true);
   batchDepth_ = 0;
   batchAwake_.clear();

@@ -116,6 +116,7 @@ class World {
   std::vector<std::shared_ptr<GameObject>> graveyard_;
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
   size_t buried_ = 0, freed_ = 0, freedComponents_ = 0;
+  void bury();  // the destroys due, then marks what they left as gone
   void releaseGraveyard(bool all);
   bool live_;
   uint64_t nextId_ = 1;
