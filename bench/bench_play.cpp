@@ -5,8 +5,10 @@
 //
 // Goals (this machine's class, 15 cores or pinned to 2):
 //   frame_p99_us   ≤ 300 at level 1,000, and no frame of play (play_frame_max_us: every frame
-//                  but a restart's three) over 1,000; frame_max_us is the worst of all frames;
-//   restart_ms     ≤ 2: the reload frame and the two level-start frames after it, median;
+//                  but a restart's three; the first level start after launch is play) over
+//                  1,000; frame_max_us is the worst of all frames;
+//   restart_ms     ≤ 2: the reload frame and the two level-start frames, median of all;
+//                  restart_death_ms and restart_win_ms split it by what ended the round.
 //   level 1,000 frames within 1.2 × level 1's (median).
 #include <benchmark/benchmark.h>
 
@@ -65,9 +67,12 @@ void play(benchmark::State& state) {
   engine::SceneManager::LoadNow(0);
 
   std::vector<double> us, restarts, playUs;  // playUs: every frame outside a restart
+  std::vector<double> deathRestarts, winRestarts;
   int wins = 0, deaths = 0;
+  bool lastEndWasWin = false;  // what the restart under way follows
   Bot::SetMode(Bot::Mode::Lose);  // the first round ends in a death, the next in a win, and so on
-  int loads = engine::SceneManager::loadCount(), sinceLoad = -1;
+  int loads = engine::SceneManager::loadCount();
+  int startFrames = 2;  // of the restart under way; 2 when none is
   double restart = 0.0;
   for (auto _ : state) {
     const userstat before = mc::stat;
@@ -76,14 +81,22 @@ void play(benchmark::State& state) {
     engine::Engine::Frame();
     const double t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     us.push_back(t);
-    // The reload frame and the two after it make a restart.
+    // The reload frame and the two level-start frames make a restart: the frame in which play
+    // starts and the one after it (the physics of the new tower). After a win play starts in the
+    // frame after the reload; after a death the restart menu waits for a tap first, and its
+    // frames count as play.
     if (engine::SceneManager::loadCount() != loads) {
       loads = engine::SceneManager::loadCount();
-      sinceLoad = 0;
+      startFrames = 0;
       restart = t;
-    } else if (sinceLoad >= 0 && ++sinceLoad <= 2) {
+    } else if (startFrames == 0 && before != userstat::PLAYING && mc::stat == userstat::PLAYING) {
+      startFrames = 1;
       restart += t;
-      if (sinceLoad == 2) restarts.push_back(restart / 1000.0);
+    } else if (startFrames == 1) {
+      startFrames = 2;
+      restart += t;
+      restarts.push_back(restart / 1000.0);
+      (lastEndWasWin ? winRestarts : deathRestarts).push_back(restart / 1000.0);
     } else {
       playUs.push_back(t);
     }
@@ -91,10 +104,12 @@ void play(benchmark::State& state) {
     state.PauseTiming();
     if (mc::stat == userstat::DEAD && before != userstat::DEAD) {
       ++deaths;
+      lastEndWasWin = false;
       Bot::SetMode(Bot::Mode::Win);  // which taps the restart
     }
     if (Base::currentLevel != level) {
       ++wins;
+      lastEndWasWin = true;
       Base::currentLevel = level;
       engine::Prefs::SetInt("currentLevel", level);
       Bot::SetMode(Bot::Mode::Lose);
@@ -108,6 +123,10 @@ void play(benchmark::State& state) {
   state.counters["play_frame_max_us"] = percentile(playUs, 1.0);
   state.counters["restart_ms"] = percentile(restarts, 0.5);
   state.counters["restart_max_ms"] = percentile(restarts, 1.0);
+  state.counters["restart_death_ms"] = percentile(deathRestarts, 0.5);
+  state.counters["restart_death_max_ms"] = percentile(deathRestarts, 1.0);
+  state.counters["restart_win_ms"] = percentile(winRestarts, 0.5);
+  state.counters["restart_win_max_ms"] = percentile(winRestarts, 1.0);
   state.counters["restarts"] = double(restarts.size());
   state.counters["wins"] = wins;
   state.counters["deaths"] = deaths;

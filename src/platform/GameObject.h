@@ -128,6 +128,8 @@ class GameObject {
   // --- life
   bool dontDestroyOnLoad() const;
   bool pendingDestroy() const { return pendingDestroy_; }
+  // Destroyed in an earlier frame: unreachable, though its memory may still wait to be freed.
+  bool buried() const { return buried_; }
   std::weak_ptr<GameObject> weak() const { return self_; }
   World* world() const { return world_; }
   uint64_t id() const { return id_; }
@@ -163,6 +165,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  bool buried_ = false;
   bool survivesLoad_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -175,7 +178,7 @@ class ObjectRef {
   ObjectRef() = default;
   ObjectRef(GameObject* g) { reset(g); }  // NOLINT: implicit on purpose
   void reset(GameObject* g) { ptr_ = g; weak_ = g ? g->weak() : std::weak_ptr<GameObject>{}; }
-  GameObject* get() const { return (ptr_ && !weak_.expired()) ? ptr_ : nullptr; }
+  GameObject* get() const { return (ptr_ && !weak_.expired() && !ptr_->buried()) ? ptr_ : nullptr; }
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 

@@ -555,7 +555,7 @@ class Scene {
       n.watchSlot = int(watch_.size());
       watch_.push_back(i);
       watchUnsorted_ = true;
-      if (auto o = n.life.lock()) o->SetWatched(true);
+      if (auto o = n.life.lock(); o && !o->buried()) o->SetWatched(true);
     } else if (!want && n.watchSlot >= 0) {
       int last = watch_.back();
       watch_[size_t(n.watchSlot)] = last;
@@ -563,7 +563,7 @@ class Scene {
       watch_.pop_back();
       n.watchSlot = -1;
       watchUnsorted_ = true;
-      if (auto o = n.life.lock()) o->SetWatched(false);
+      if (auto o = n.life.lock(); o && !o->buried()) o->SetWatched(false);
     }
   }
 
@@ -752,8 +752,8 @@ class Scene {
     for (int i : watch_) {
       Node& n = nodes_[size_t(i)];
       if (n.parent < 0) {
-        if (n.life.expired() || n.obj->parent() != nullptr) return false;
-      } else if (!KidsStillThere(n.parent) && n.life.expired()) {
+        if (Gone(n) || n.obj->parent() != nullptr) return false;
+      } else if (!KidsStillThere(n.parent) && Gone(n)) {
         return false;
       }
       ReadTransform(i);
@@ -773,7 +773,7 @@ class Scene {
       stack.pop_back();
       const Node& n = nodes_[size_t(i)];
       if (!n.alive) continue;
-      if (n.life.expired()) return false;
+      if (Gone(n)) return false;
       cols.insert(cols.end(), n.colliders.begin(), n.colliders.end());
       stack.insert(stack.end(), n.children.begin(), n.children.end());
     }
@@ -787,6 +787,9 @@ class Scene {
     for (Collider* c : moved) InsertStatic(c);
     return true;
   }
+
+  // Destroyed, whether or not its memory has been freed yet.
+  static bool Gone(const Node& n) { return n.life.expired() || n.obj->buried(); }
 
   // Whether every child node of a (proven) node still hangs from its object: usually one
   // comparison with the children as last seen.
@@ -865,7 +868,7 @@ class Scene {
     promotions_.clear();
     touched_.clear();
     for (int i : watch_)
-      if (auto o = nodes_[size_t(i)].life.lock()) o->SetWatched(false);
+      if (auto o = nodes_[size_t(i)].life.lock(); o && !o->buried()) o->SetWatched(false);
     watch_.clear();
     nodes_.clear();
     nodeOf_.Clear();

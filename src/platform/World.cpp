@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "platform/Log.h"
@@ -224,6 +225,11 @@ void World::destroyNow(GameObject* o) {
 }
 
 void World::FlushDestroyed() {
+  bury();
+  releaseGraveyard(false);
+}
+
+void World::bury() {
   if (!delayed_.empty() && Time::time >= delayed_.front().at) {
     due_.clear();
     while (!delayed_.empty() && Time::time >= delayed_.front().at) {
@@ -278,8 +284,32 @@ void World::FlushDestroyed() {
     objects_.resize(n);
     objectHoles_ = 0;
   }
-  graveyard_.clear();
-  graveyardComponents_.clear();
+  for (; buried_ < graveyard_.size(); ++buried_) graveyard_[buried_]->buried_ = true;
+}
+
+void World::releaseGraveyard(bool all) {
+  // Freeing is all this costs; nothing can reach a buried object, so when it happens is unseen.
+  constexpr auto kBudget = std::chrono::microseconds(60);
+  const auto start = std::chrono::steady_clock::now();
+  size_t n = 0;
+  auto spent = [&] {
+    return !all && (++n & 15) == 0 && std::chrono::steady_clock::now() - start >= kBudget;
+  };
+  while (freedComponents_ < graveyardComponents_.size() && !spent())
+    graveyardComponents_[freedComponents_++].reset();
+  while (freed_ < buried_ && !spent()) graveyard_[freed_++].reset();
+  if (freedComponents_ == graveyardComponents_.size()) {
+    graveyardComponents_.clear();
+    freedComponents_ = 0;
+  }
+  if (freed_ == graveyard_.size()) {
+    graveyard_.clear();
+    freed_ = buried_ = 0;
+  } else if (freed_ > 4096 && freed_ * 2 > graveyard_.size()) {
+    graveyard_.erase(graveyard_.begin(), graveyard_.begin() + std::ptrdiff_t(freed_));
+    buried_ -= freed_;
+    freed_ = 0;
+  }
 }
 
 GameObject* World::Find(const std::string& name, bool includeInactive) const {
@@ -369,7 +399,7 @@ void World::UnloadScene() {
   for (auto* r : roots) destroyNow(r);
   pendingObjects_.clear();
   delayed_.clear();
-  FlushDestroyed();
+  bury();  // the frees wait for the frame's end, where they take their share of time
 }
 
 void World::Clear() {
@@ -380,7 +410,8 @@ void World::Clear() {
   pendingObjects_.clear();
   pendingComponents_.clear();
   delayed_.clear();
-  FlushDestroyed();
+  bury();
+  releaseGraveyard(true);
   batchDepth_ = 0;
   batchAwake_.clear();
 }

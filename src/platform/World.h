@@ -110,8 +110,14 @@ class World {
   void resumeAt(size_t index);
   void cleanCoroutines();
   Coroutine::Handle executing_{};
+  // What was destroyed, kept past its frame and freed oldest first a little each frame, so a
+  // scene unload does not pay for thousands of frees at once. Entries before buried_ are
+  // marked unreachable; those before freed_ are already released.
   std::vector<std::shared_ptr<GameObject>> graveyard_;
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
+  size_t buried_ = 0, freed_ = 0, freedComponents_ = 0;
+  void bury();  // the destroys due, then marks what they left as gone
+  void releaseGraveyard(bool all);
   bool live_;
   uint64_t nextId_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;

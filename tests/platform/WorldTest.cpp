@@ -150,6 +150,35 @@ TEST_F(WorldTest, DestroyingFromInsideAHookIsSafe) {
   EXPECT_FALSE(weak);
 }
 
+// A big unload leaves its memory to be freed over the next frames: the objects must read as gone
+// from the end of their frame on all the same, and a shutdown frees what is left.
+TEST_F(WorldTest, DestroyedObjectsAreGoneAtOnceThoughFreedLater) {
+  World& w = World::Current();
+  std::vector<ObjectRef> refs;
+  std::vector<Weak<Recorder>> comps;
+  std::vector<std::weak_ptr<GameObject>> memory;
+  for (int i = 0; i < 4000; ++i) {
+    GameObject* g = w.Create("big");
+    comps.emplace_back(g->AddComponent<Recorder>());
+    w.Create("child", g);
+    refs.emplace_back(g);
+    memory.push_back(g->weak());
+  }
+  Frames(1);
+  for (auto& r : refs) w.Destroy(r.get());
+  EXPECT_NE(w.Find("big"), nullptr) << "still found until the frame ends";
+  Frames(1);
+  EXPECT_EQ(w.Find("big", true), nullptr);
+  EXPECT_EQ(w.Find("child", true), nullptr);
+  EXPECT_EQ(w.ObjectCount(), 0u);
+  for (size_t i = 0; i < refs.size(); ++i) {
+    ASSERT_FALSE(refs[i]) << i;
+    ASSERT_FALSE(comps[i]) << i;
+  }
+  w.Clear();
+  for (auto& m : memory) ASSERT_TRUE(m.expired());
+}
+
 // Delayed destroys asked out of time order each go at their own time; those due in the same
 // frame go in the order they were asked; a second ask for one already waiting changes nothing.
 TEST_F(WorldTest, DelayedDestroysGoAtTheirTimesInTheOrderAsked) {
