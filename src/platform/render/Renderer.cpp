@@ -353,7 +353,6 @@ void Renderer::DrawFrame() {
   gl::DepthMask(GL_TRUE);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::StencilMask(0xFF);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // The camera's rectangle is normalised with its origin at the bottom-left, as GL's viewport.
   int vx = 0, vy = 0, vw = d.width, vh = d.height;
@@ -365,9 +364,12 @@ void Renderer::DrawFrame() {
     vw = int(std::lround(x1 * float(d.width))) - vx;
     vh = int(std::lround(y1 * float(d.height))) - vy;
   }
+  // The scene pass lays its sky over the whole view; only what it leaves needs the clear colour.
+  const bool skyCovers = cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
+  gl::Clear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (vw > 0 && vh > 0) {
     gl::Viewport(vx, vy, vw, vh);
-    // With a camera the scene pass lays the sky behind its opaque meshes.
+    // With a camera the scene pass lays the sky first.
     if (cam) d.drawScene(cam, vx, vy, vw, vh);
     else d.drawBackground(vx, vy, vw, vh);
   }

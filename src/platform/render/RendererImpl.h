@@ -120,8 +120,8 @@ struct Renderer::Impl {
   void collectGarbage();
   void releaseMeshes();
   // Widget pass (UiPass.cpp).
-  // The sky gradient over the view; behind the depth drawn so far when asked.
-  void drawBackground(int vx, int vy, int vw, int vh, bool behindDepth = false);
+  // The sky gradient over the view, before anything else is drawn there.
+  void drawBackground(int vx, int vy, int vw, int vh);
   void drawCanvases();
   void flushUi();
   bool atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, bool premultiply, float uv[4]);

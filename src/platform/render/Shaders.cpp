@@ -173,8 +173,8 @@ void main() {
 }
 )";
 
-// The gradient covers every pixel of the view, so it gets the cheapest shader there is. It lies
-// on the far plane: drawn after the opaque meshes, it fills only what they left.
+// The gradient covers every pixel of the view, so it gets the cheapest shader there is. It is
+// drawn first, without a depth test, in place of the colour clear.
 const char* kBackgroundVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 4) in vec4 aColor;

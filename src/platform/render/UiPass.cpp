@@ -96,7 +96,7 @@ void Renderer::Impl::flushUi() {
   ui.clear();
 }
 
-void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh, bool behindDepth) {
+void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
   Color top = RenderSettings::backgroundTop, bottom = RenderSettings::backgroundBottom;
   const float none[4] = {0, 0, 0, 0};
   std::vector<UiVertex> quad;
@@ -104,14 +104,7 @@ void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh, bool behindD
   // The lower edge takes the bottom colour; the shader interpolates between them.
   for (UiVertex& v : quad)
     if (v.ly > 0) v.r = bottom.r, v.g = bottom.g, v.b = bottom.b, v.a = bottom.a;
-  // Behind what is drawn already: only pixels still at the far plane take it.
-  if (behindDepth) {
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_FALSE);
-  } else {
-    gl::Disable(GL_DEPTH_TEST);
-  }
+  gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_BLEND);  // it covers the whole view: blending would only cost fill rate
   gl::UseProgram(backgroundProg);
   gl::Uniform2f(backgroundScreenU, float(vw), float(vh));
