@@ -190,6 +190,7 @@ bool Renderer::Init(int width, int height) {
     const char* defines;
   } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
                {ShaderKind::Ui, &d.uiProg, "ui", ""},
+               {ShaderKind::Ui, &d.uiPlainProg, "plain ui", "#define RF_UI_PLAIN\n"},
                {ShaderKind::Background, &d.backgroundProg, "background", ""},
                {ShaderKind::EdgeSmooth, &d.edgeProg, "edge smoothing", ""}};
   for (auto& w : wants) {
@@ -209,6 +210,7 @@ bool Renderer::Init(int width, int height) {
   auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   d.particleU = {loc(d.particleProg, "uViewProj")};
   d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
+  d.uiPlainU = {loc(d.uiPlainProg, "uScreen"), loc(d.uiPlainProg, "uAtlas")};
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
   d.edgeSceneU = loc(d.edgeProg, "uScene");
   gl::GenVertexArrays(1, &d.edgeVao);
@@ -276,7 +278,7 @@ void Renderer::Shutdown() {
   for (auto& byLight : d.meshPrograms)
     for (auto& m : byLight)
       if (m.prog) gl::DeleteProgram(m.prog), m = {};
-  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.backgroundProg, &d.edgeProg})
+  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.uiPlainProg, &d.backgroundProg, &d.edgeProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
   for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
     if (*b) gl::DeleteBuffers(1, b), *b = 0;

@@ -147,6 +147,12 @@ uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
+#ifdef RF_UI_PLAIN
+  // A picture or a label in a plain rectangle, the most of what widgets cover: no corners, no
+  // fill cut, and no branch whose both sides a software rasteriser would run. A fully clear
+  // texel adds nothing to a premultiplied blend, so nothing is discarded.
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uAtlas, vUv);
+#else
   float k = 1.0;
   float radius = vParams.x;
   if (radius > 0.0) {
@@ -170,6 +176,7 @@ void main() {
   if (vParams.w > 0.5) c *= texture(uAtlas, vUv);
   if (c.a <= 0.0) discard;
   fragColor = c;
+#endif
 }
 )";
 
