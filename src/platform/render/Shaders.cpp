@@ -48,6 +48,11 @@ void main() {
   float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) : 0.0;
   vNormal = uAmbient + uLightColor * lambert;
   vShine = aShine.rgb * uLightColor * highlight;
+#ifndef RF_TEXTURED
+  // Untextured, the whole colour is known here: a pixel only takes one interpolated value. (A
+  // mesh's colour is the same at each corner of a face, so the product is the same either way.)
+  vColor = vec4(vColor.rgb * vNormal + vShine, vColor.a);
+#endif
 #endif
   gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
@@ -71,7 +76,9 @@ void main() {
 #ifdef RF_TEXTURED
   albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
 #endif
-#ifdef RF_VERTEX_LIGHTING
+#if defined(RF_VERTEX_LIGHTING) && !defined(RF_TEXTURED)
+  fragColor = vColor;
+#elif defined(RF_VERTEX_LIGHTING)
   fragColor = vec4(albedo.rgb * vNormal + vShine, albedo.a);
 #else
   vec3 n = vNormal;
