@@ -190,6 +190,7 @@ bool Renderer::Init(int width, int height) {
     const char* defines;
   } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
                {ShaderKind::Ui, &d.uiProg, "ui", ""},
+               {ShaderKind::Ui, &d.uiPlainProg, "plain ui", "#define RF_UI_PLAIN\n"},
                {ShaderKind::Background, &d.backgroundProg, "background", ""},
                {ShaderKind::EdgeSmooth, &d.edgeProg, "edge smoothing", ""}};
   for (auto& w : wants) {
@@ -209,6 +210,7 @@ bool Renderer::Init(int width, int height) {
   auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   d.particleU = {loc(d.particleProg, "uViewProj")};
   d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
+  d.uiPlainU = {loc(d.uiPlainProg, "uScreen"), loc(d.uiPlainProg, "uAtlas")};
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
   d.edgeSceneU = loc(d.edgeProg, "uScene");
   gl::GenVertexArrays(1, &d.edgeVao);
@@ -276,7 +278,7 @@ void Renderer::Shutdown() {
   for (auto& byLight : d.meshPrograms)
     for (auto& m : byLight)
       if (m.prog) gl::DeleteProgram(m.prog), m = {};
-  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.backgroundProg, &d.edgeProg})
+  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.uiPlainProg, &d.backgroundProg, &d.edgeProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
   for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
     if (*b) gl::DeleteBuffers(1, b), *b = 0;
@@ -353,7 +355,6 @@ void Renderer::DrawFrame() {
   gl::DepthMask(GL_TRUE);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::StencilMask(0xFF);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // The camera's rectangle is normalised with its origin at the bottom-left, as GL's viewport.
   int vx = 0, vy = 0, vw = d.width, vh = d.height;
@@ -365,9 +366,12 @@ void Renderer::DrawFrame() {
     vw = int(std::lround(x1 * float(d.width))) - vx;
     vh = int(std::lround(y1 * float(d.height))) - vy;
   }
+  // The scene pass lays its sky over the whole view; only what it leaves needs the clear colour.
+  const bool skyCovers = cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
+  gl::Clear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (vw > 0 && vh > 0) {
     gl::Viewport(vx, vy, vw, vh);
-    // With a camera the scene pass lays the sky behind its opaque meshes.
+    // With a camera the scene pass lays the sky first.
     if (cam) d.drawScene(cam, vx, vy, vw, vh);
     else d.drawBackground(vx, vy, vw, vh);
   }

@@ -64,7 +64,7 @@ struct Renderer::Impl {
   int uploadsTotal = 0;
 
   // --- programs
-  GLuint particleProg = 0, uiProg = 0, backgroundProg = 0, edgeProg = 0;
+  GLuint particleProg = 0, uiProg = 0, uiPlainProg = 0, backgroundProg = 0, edgeProg = 0;
   GLuint edgeVao = 0;  // no attributes: the triangle comes from the vertex index
   GLint edgeSceneU = -1;
   struct MeshProgram {
@@ -82,9 +82,9 @@ struct Renderer::Impl {
   struct {
     GLint viewProj;
   } particleU{};
-  struct {
+  struct UiUniforms {
     GLint screen, atlas;
-  } uiU{};
+  } uiU{}, uiPlainU{};
   GLint backgroundScreenU = -1;
 
   // --- buffers
@@ -107,6 +107,7 @@ struct Renderer::Impl {
 
   // --- widget batch
   std::vector<UiVertex> ui;
+  bool uiPlain = false;  // the queued quads are plain pictures (uiPlainProg draws them)
   float uiScreenW = 1, uiScreenH = 1;
 
   bool createTarget();
@@ -120,10 +121,12 @@ struct Renderer::Impl {
   void collectGarbage();
   void releaseMeshes();
   // Widget pass (UiPass.cpp).
-  // The sky gradient over the view; behind the depth drawn so far when asked.
-  void drawBackground(int vx, int vy, int vw, int vh, bool behindDepth = false);
+  // The sky gradient over the view, before anything else is drawn there.
+  void drawBackground(int vx, int vy, int vw, int vh);
   void drawCanvases();
   void flushUi();
+  // Queues a widget quad, drawing what is queued first when it needs the other program.
+  void queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method, bool textured);
   bool atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, bool premultiply, float uv[4]);
 };
 

@@ -343,6 +343,11 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
   Color lc = w.haveLight ? w.lightColor : RenderSettings::keyLightColor;
   Color amb = RenderSettings::ambientLight;
 
+  // The sky first, in place of the colour clear: it covers the view with the cheapest shader and
+  // no depth test, which a software rasteriser fills faster than it tests the depth of what the
+  // meshes left uncovered.
+  drawBackground(vx, vy, vw, vh);
+  gl::BindVertexArray(0);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   // Closed meshes are wound clockwise as seen from outside, and so they reach the screen.
@@ -417,30 +422,16 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     }
     ++stats.drawCalls;
   };
-  // The sky after the opaque meshes and before anything blended over it.
-  auto drawSky = [&]() {
-    if (culling) gl::Disable(GL_CULL_FACE), culling = false;
-    drawBackground(vx, vy, vw, vh, true);
-    gl::BindVertexArray(0);
-    inUse = nullptr;  // the mesh program is to be bound again
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-  };
   // A blended group of closed meshes shows only its nearest surface, once: its depth goes in
   // first, then its colour where it is nearest, each pixel taken once (the stencil marks it).
   // Otherwise the walls and touching ends of a glass ring blend over its top in whatever order
   // they come, in bands and seams. Open meshes (flat decorations) just blend, far to near.
   int stencilRef = 0;
   bool blending = false;
-  bool skyDrawn = false;
   for (const Group& g : groups) {
     if (!g.transparent) {
       drawGroup(g);
       continue;
-    }
-    if (!skyDrawn) {
-      skyDrawn = true;
-      drawSky();
     }
     if (!g.closed) {
       if (!blending) {
@@ -471,7 +462,6 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     drawGroup(g);
     gl::Disable(GL_STENCIL_TEST);
   }
-  if (!skyDrawn) drawSky();
   gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(0);
 

@@ -48,6 +48,11 @@ void main() {
   float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) : 0.0;
   vNormal = uAmbient + uLightColor * lambert;
   vShine = aShine.rgb * uLightColor * highlight;
+#ifndef RF_TEXTURED
+  // Untextured, the whole colour is known here: a pixel only takes one interpolated value. (A
+  // mesh's colour is the same at each corner of a face, so the product is the same either way.)
+  vColor = vec4(vColor.rgb * vNormal + vShine, vColor.a);
+#endif
 #endif
   gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
@@ -71,7 +76,9 @@ void main() {
 #ifdef RF_TEXTURED
   albedo *= texture(uTex, uTexRect.xy + fract(vUv) * uTexRect.zw);
 #endif
-#ifdef RF_VERTEX_LIGHTING
+#if defined(RF_VERTEX_LIGHTING) && !defined(RF_TEXTURED)
+  fragColor = vColor;
+#elif defined(RF_VERTEX_LIGHTING)
   fragColor = vec4(albedo.rgb * vNormal + vShine, albedo.a);
 #else
   vec3 n = vNormal;
@@ -147,6 +154,12 @@ uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
+#ifdef RF_UI_PLAIN
+  // A picture or a label in a plain rectangle, the most of what widgets cover: no corners, no
+  // fill cut, and no branch whose both sides a software rasteriser would run. A fully clear
+  // texel adds nothing to a premultiplied blend, so nothing is discarded.
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uAtlas, vUv);
+#else
   float k = 1.0;
   float radius = vParams.x;
   if (radius > 0.0) {
@@ -170,11 +183,12 @@ void main() {
   if (vParams.w > 0.5) c *= texture(uAtlas, vUv);
   if (c.a <= 0.0) discard;
   fragColor = c;
+#endif
 }
 )";
 
-// The gradient covers every pixel of the view, so it gets the cheapest shader there is. It lies
-// on the far plane: drawn after the opaque meshes, it fills only what they left.
+// The gradient covers every pixel of the view, so it gets the cheapest shader there is. It is
+// drawn first, without a depth test, in place of the colour clear.
 const char* kBackgroundVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 4) in vec4 aColor;

@@ -79,11 +79,20 @@ bool Renderer::Impl::atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, b
   return r == Atlas::Result::Placed;
 }
 
+void Renderer::Impl::queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method,
+                               bool textured) {
+  const bool plain = textured && radius <= 0 && method == 0;
+  if (plain != uiPlain) flushUi();
+  uiPlain = plain;
+  pushQuad(ui, r, uv, c, radius, fill, method, textured);
+}
+
 void Renderer::Impl::flushUi() {
   if (ui.empty()) return;
-  gl::UseProgram(uiProg);
-  gl::Uniform2f(uiU.screen, uiScreenW, uiScreenH);
-  gl::Uniform1i(uiU.atlas, 0);
+  gl::UseProgram(uiPlain ? uiPlainProg : uiProg);
+  const UiUniforms& u = uiPlain ? uiPlainU : uiU;
+  gl::Uniform2f(u.screen, uiScreenW, uiScreenH);
+  gl::Uniform1i(u.atlas, 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, atlas.texture());
   gl::BindVertexArray(uiVao);
@@ -96,7 +105,7 @@ void Renderer::Impl::flushUi() {
   ui.clear();
 }
 
-void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh, bool behindDepth) {
+void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
   Color top = RenderSettings::backgroundTop, bottom = RenderSettings::backgroundBottom;
   const float none[4] = {0, 0, 0, 0};
   std::vector<UiVertex> quad;
@@ -104,14 +113,7 @@ void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh, bool behindD
   // The lower edge takes the bottom colour; the shader interpolates between them.
   for (UiVertex& v : quad)
     if (v.ly > 0) v.r = bottom.r, v.g = bottom.g, v.b = bottom.b, v.a = bottom.a;
-  // Behind what is drawn already: only pixels still at the far plane take it.
-  if (behindDepth) {
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_FALSE);
-  } else {
-    gl::Disable(GL_DEPTH_TEST);
-  }
+  gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_BLEND);  // it covers the whole view: blending would only cost fill rate
   gl::UseProgram(backgroundProg);
   gl::Uniform2f(backgroundScreenU, float(vw), float(vh));
@@ -223,7 +225,7 @@ void Renderer::Impl::drawCanvases() {
                                                                            : 3.0f;
         Color c = img->color;
         c = {c.r * shade, c.g * shade, c.b * shade, c.a * fade};
-        pushQuad(ui, rr, uv, c, std::max(0.0f, radius), fill, method, textured);
+        queueQuad(rr, uv, c, std::max(0.0f, radius), fill, method, textured);
         ++stats.widgets;
       }
     }
@@ -252,7 +254,7 @@ void Renderer::Impl::drawCanvases() {
         float x = rr.x + (rr.width - w) * 0.5f * float(col);
         float y = rr.y + (rr.height - h) * 0.5f * float(row);
         if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
-        pushQuad(ui, {x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
+        queueQuad({x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
         ++stats.widgets;
       };
       if (t->outline > 0) {
@@ -298,7 +300,7 @@ void Renderer::Impl::drawCanvases() {
     if (const TextBitmap* bmp = text.Rasterize(label.text, style)) {
       float uv[4];
       if (atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) {
-        pushQuad(ui, {label.rect.x, label.rect.y, float(bmp->width), float(bmp->height)}, uv,
+        queueQuad({label.rect.x, label.rect.y, float(bmp->width), float(bmp->height)}, uv,
                  Color{1, 1, 1, Clamp01(label.color.a)}, 0, 1, 0, true);
         ++stats.widgets;
       }
