@@ -9,6 +9,21 @@ using namespace engine;
 
 using PointerTest = EngineFixture;
 
+namespace {
+// A 1000-unit scroll view on the canvas over a list three times its height.
+ScrollRect* MakeScrollView(GameObject* canvas, const char* name) {
+  GameObject* view = World::Current().Create(name, canvas);
+  view->AddComponent<RectTransform>()->sizeDelta = {1000, 1000};
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* list = World::Current().Create("list", view);
+  auto* lr = list->AddComponent<RectTransform>();
+  lr->anchorMin = lr->anchorMax = lr->pivot = {0.5f, 1};
+  lr->sizeDelta = {1000, 3000};
+  scroll->content = list;
+  return scroll;
+}
+}  // namespace
+
 TEST_F(PointerTest, AFrameKeepsEveryEventInOrderAndTheFlagsSumThemUp) {
   Input::Move(5, 5);  // hovering only moves the pointer
   Input::Press(10, 20);
@@ -134,14 +149,9 @@ TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};  // two canvas units a pixel
   World::Current().Create("EventSystem")->AddComponent<EventSystem>();
-  GameObject* view = World::Current().Create("view", canvas);
-  view->AddComponent<RectTransform>()->sizeDelta = {1000, 1000};
-  auto* scroll = view->AddComponent<ScrollRect>();
-  GameObject* list = World::Current().Create("list", view);
-  auto* lr = list->AddComponent<RectTransform>();
-  lr->anchorMin = lr->anchorMax = lr->pivot = {0.5f, 1};
-  lr->sizeDelta = {1000, 3000};
-  scroll->content = list;
+  ScrollRect* scroll = MakeScrollView(canvas, "view");
+  GameObject* view = scroll->gameObject();
+  GameObject* list = scroll->content;
   int clicks = 0;
   GameObject* row = World::Current().Create("row", list);
   row->AddComponent<RectTransform>()->sizeDelta = {1000, 3000};
@@ -188,7 +198,7 @@ TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {
     EXPECT_FLOAT_EQ(scroll->Offset(), far < 0 ? 2000.0f : 0.0f);
   }
   // Content moved out of bounds by code comes back within a frame.
-  lr->anchoredPosition.y = 9000;
+  list->GetComponent<RectTransform>()->anchoredPosition.y = 9000;
   Frames(1);
   EXPECT_FLOAT_EQ(scroll->Offset(), 2000.0f);
 }
@@ -202,19 +212,8 @@ TEST_F(PointerTest, ADragGoesToTheLastShownScrollViewUnderIt) {
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
   World::Current().Create("EventSystem")->AddComponent<EventSystem>();
-  auto makeView = [&](const char* name) {
-    GameObject* view = World::Current().Create(name, canvas);
-    view->AddComponent<RectTransform>()->sizeDelta = {1000, 1000};
-    auto* scroll = view->AddComponent<ScrollRect>();
-    GameObject* list = World::Current().Create("list", view);
-    auto* lr = list->AddComponent<RectTransform>();
-    lr->anchorMin = lr->anchorMax = lr->pivot = {0.5f, 1};
-    lr->sizeDelta = {1000, 3000};
-    scroll->content = list;
-    return scroll;
-  };
-  ScrollRect* under = makeView("under");
-  ScrollRect* over = makeView("over");
+  ScrollRect* under = MakeScrollView(canvas, "under");
+  ScrollRect* over = MakeScrollView(canvas, "over");
   Frames(1);
   const Rect r = ScreenRectOf(under->gameObject());
   const float x = r.x + r.width / 2, y = r.y + r.height / 2;
