@@ -101,8 +101,8 @@ void ball(const Look& look, const Frame& f, float x, float y, Px& out) {
   Color c = shade(paint, 0.45f + 0.7f * lambert);
   // A soft highlight, and a rim that keeps the ball round against any ground.
   const float hx = nx - lx, hy = ny - ly, hl = std::hypot(hx, hy);
-  const float spec = std::pow(std::max(0.0f, 1.0f - hl * 1.8f), 3.0f) * 0.8f;
-  c = Color::Lerp(c, {1, 1, 1, 1}, spec);
+  const float shine = std::pow(std::max(0.0f, 1.0f - hl * 1.8f), 3.0f) * 0.8f;
+  c = Color::Lerp(c, {1, 1, 1, 1}, shine);
   const float rim = std::pow(1.0f - nz, 3.0f) * 0.35f;
   c = shade(c, 1.0f - rim);
   c.a = 1;

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <exception>
 #include <random>
-#include <thread>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
+#include "platform/services/PumpedWorker.h"
 
 namespace engine::services {
 namespace {
@@ -20,125 +18,9 @@ namespace {
 // (main) thread waits: callbacks stay on the worker, yet never overlap the frame loop, and each
 // lands at a fixed point of a frame, so runs repeat exactly. On the real clock (play in a
 // window) the frame never waits for it: what falls due runs on the worker at once and reaches
-// the game through the main-thread queue, as a real SDK's callbacks do. A pump with nothing due
-// touches nothing but the lock.
-class Worker {
- public:
-  ~Worker() { Stop(); }
-
-  void Post(double delaySeconds, std::function<void()> fn) {
-    std::lock_guard lock(m_);
-    if (stopping_) return;
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    jobs_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, std::move(fn)});
-    if (window_) cv_.notify_all();
-  }
-  // Moves the clock (when given) and lets the worker run every job due by then, including jobs
-  // those post; waits for them unless `async`. Keeps the worker free to run as jobs fall due
-  // when async, until a pump that waits.
-  bool Pump(std::optional<double> now, int timeoutMs, bool async = false) {
-    std::unique_lock lock(m_);
-    // The worker's clock only moves forward: a frame clock that starts again (a new run of
-    // the loop) neither rewinds nor strands pending jobs.
-    if (now) {
-      if (last_ && *now > *last_) now_ += *now - *last_;
-      last_ = *now;
-    }
-    if (!thread_.joinable()) return jobs_.empty() || due() < 0;
-    const bool work = running_ || due() >= 0;
-    if (async) {
-      window_ = true;
-      if (work) cv_.notify_all();
-      return true;
-    }
-    if (!work) {
-      window_ = false;
-      return true;
-    }
-    window_ = true;
-    cv_.notify_all();
-    bool idle = idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !running_ && due() < 0; });
-    window_ = false;
-    if (!idle) Log::Warning("[AdSdk] a callback is still running after " + std::to_string(timeoutMs) + " ms");
-    return idle;
-  }
-  double Now() {
-    std::lock_guard lock(m_);
-    return now_;
-  }
-  void Stop() {
-    std::thread t;
-    {
-      std::lock_guard lock(m_);
-      stopping_ = true;
-      cv_.notify_all();
-      t = std::move(thread_);
-    }
-    if (t.joinable()) t.join();
-    std::lock_guard lock(m_);
-    jobs_.clear();
-    now_ = 0.0;
-    last_.reset();
-    stopping_ = false;
-    window_ = false;
-  }
-
- private:
-  struct Job {
-    double at;
-    uint64_t seq;
-    std::function<void()> fn;
-  };
-  // Index of the earliest job that is due, or -1.
-  int due() const {
-    int best = -1;
-    for (size_t i = 0; i < jobs_.size(); ++i) {
-      if (jobs_[i].at > now_) continue;
-      if (best < 0 || jobs_[i].at < jobs_[size_t(best)].at ||
-          (jobs_[i].at == jobs_[size_t(best)].at && jobs_[i].seq < jobs_[size_t(best)].seq))
-        best = int(i);
-    }
-    return best;
-  }
-  void run() {
-    std::unique_lock lock(m_);
-    while (true) {
-      cv_.wait(lock, [&] { return stopping_ || (window_ && due() >= 0); });
-      if (stopping_) break;
-      int i = due();
-      Job job = std::move(jobs_[size_t(i)]);
-      jobs_.erase(jobs_.begin() + i);
-      running_ = true;
-      lock.unlock();
-      try {
-        job.fn();
-      } catch (const std::exception& e) {
-        Log::Error(std::string("[AdSdk] callback threw: ") + e.what());
-      } catch (...) {
-        Log::Error("[AdSdk] callback threw");
-      }
-      lock.lock();
-      running_ = false;
-      idle_.notify_all();
-    }
-    running_ = false;
-    idle_.notify_all();
-  }
-
-  std::mutex m_;
-  std::condition_variable cv_, idle_;
-  std::vector<Job> jobs_;
-  std::thread thread_;
-  double now_ = 0.0;
-  std::optional<double> last_;  // the frame clock at the last pump
-  uint64_t seq_ = 0;
-  bool running_ = false;
-  bool window_ = false;
-  bool stopping_ = false;
-};
-
-Worker& worker() {
-  static Worker w;
+// the game through the main-thread queue, as a real SDK's callbacks do.
+PumpedWorker& worker() {
+  static PumpedWorker w("[AdSdk]");
   return w;
 }
 

@@ -14,10 +14,10 @@ void PumpedWorker::Post(double delaySeconds, std::function<void()> fn) {
   if (stopping_) return;
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   jobs_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, std::move(fn)});
-  cv_.notify_all();
+  if (window_) cv_.notify_all();
 }
 
-bool PumpedWorker::Pump(std::optional<double> now, int timeoutMs) {
+bool PumpedWorker::Pump(std::optional<double> now, int timeoutMs, bool async) {
   std::unique_lock lock(m_);
   // The clock only moves forward: a frame clock that starts again neither rewinds nor strands jobs.
   if (now) {
@@ -25,6 +25,16 @@ bool PumpedWorker::Pump(std::optional<double> now, int timeoutMs) {
     last_ = *now;
   }
   if (!thread_.joinable()) return jobs_.empty() || due() < 0;
+  const bool work = running_ || due() >= 0;
+  if (async) {
+    window_ = true;
+    if (work) cv_.notify_all();
+    return true;
+  }
+  if (!work) {
+    window_ = false;
+    return true;
+  }
   window_ = true;
   cv_.notify_all();
   const bool idle = idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !running_ && due() < 0; });

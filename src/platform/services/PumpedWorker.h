@@ -1,6 +1,8 @@
 // A worker thread for a local service stand-in. Jobs run in deadline order on a clock the frame
 // loop hands over, and only while the main thread waits in Pump: the work happens on another
 // thread, yet each answer lands at a fixed point of a frame, so headless runs repeat exactly.
+// An async pump (play on the real clock) lets the worker run jobs as they fall due without the
+// frame waiting for them, until a pump that waits. A pump with nothing due touches only the lock.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -23,9 +25,10 @@ class PumpedWorker {
 
   // Runs fn on the worker once its clock has moved delaySeconds past now; starts the thread.
   void Post(double delaySeconds, std::function<void()> fn);
-  // Moves the clock by how far `now` moved since the last pump (when given) and waits while the
-  // worker runs every job due by then, including jobs those post; true when it went idle.
-  bool Pump(std::optional<double> now, int timeoutMs);
+  // Moves the clock by how far `now` moved since the last pump (when given) and lets the worker
+  // run every job due by then, including jobs those post; waits for them unless `async`. True
+  // when it went idle (always when async).
+  bool Pump(std::optional<double> now, int timeoutMs, bool async = false);
   double Now();
   // The worker's thread number (CurrentThreadId on it), 0 before it started.
   int ThreadId();
