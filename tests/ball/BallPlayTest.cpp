@@ -34,15 +34,9 @@ class BallPlayTest : public GameSceneFixture {
     mc::NextProcess = false;
     Prefs::SetInt("currentSpirit", 5);
   }
-  // The scene on a level, with a game started on it.
   mc* start(int level) {
-    Prefs::SetInt("currentLevel", level);
-    EXPECT_TRUE(LoadGameScene());
-    Random::InitState(7);
+    ball = StartGameAt(level);
     base = Base::Instance();
-    if (base) base->StartGame();
-    ball = mc::Instance();
-    if (ball) ball->isGameStarted = true;
     return ball;
   }
   GameObject* layer(int i) { return base->platforms[size_t(i)].get(); }

@@ -7,7 +7,6 @@
 #include "ball/startGameWithAnimation.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
-#include "platform/Random.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
@@ -26,13 +25,8 @@ class ImpactTest : public GameSceneFixture {
     Prefs::SetInt("currentSpirit", 5);
   }
   mc* start(int level) {
-    Prefs::SetInt("currentLevel", level);
-    EXPECT_TRUE(LoadGameScene());
-    Random::InitState(7);
+    ball = StartGameAt(level);
     base = Base::Instance();
-    if (base) base->StartGame();
-    ball = mc::Instance();
-    if (ball) ball->isGameStarted = true;
     return ball;
   }
   GameObject* segment(const std::string& tag) {

@@ -5,6 +5,7 @@
 #include "common/TimeFormats.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "scene/GameScene.h"
@@ -32,5 +33,16 @@ class GameSceneFixture : public EngineFixture {
     if (!engine::SceneManager::LoadNow(0)) return false;
     Frames(1);
     return true;
+  }
+  // The scene on a level (stored 0-based) with a game started on it; the tower's draws are
+  // seeded, so a test sees the same tower every run.
+  mc* StartGameAt(int level) {
+    engine::Prefs::SetInt("currentLevel", level);
+    EXPECT_TRUE(LoadGameScene());
+    engine::Random::InitState(7);
+    if (Base* b = Base::Instance()) b->StartGame();
+    mc* ball = mc::Instance();
+    if (ball) ball->isGameStarted = true;
+    return ball;
   }
 };
