@@ -28,6 +28,14 @@ class RectTransform : public DataComponentT<RectTransform> {
     anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
     sizeDelta = {-(left + right), -(bottom + top)};
   }
+  // Pinned to one anchor point of the parent, at `pos` from it, `size` big.
+  RectTransform* Place(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f}) {
+    anchorMin = anchorMax = anchor;
+    pivot = pivotAt;
+    anchoredPosition = pos;
+    sizeDelta = size;
+    return this;
+  }
 };
 
 class Canvas : public DataComponentT<Canvas> {

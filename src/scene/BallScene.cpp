@@ -68,10 +68,7 @@ engine::GameObject* effectTemplate(const char* name, int burst) {
 engine::GameObject* rect(const char* name, engine::GameObject* parent, engine::Vec2 size, engine::Vec2 pos,
                          engine::Vec2 anchor = {0.5f, 0.5f}) {
   engine::GameObject* g = engine::World::Current().Create(name, parent);
-  auto* r = g->AddComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->sizeDelta = size;
-  r->anchoredPosition = pos;
+  g->AddComponent<engine::RectTransform>()->Place(anchor, pos, size);
   return g;
 }
 

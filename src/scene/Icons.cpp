@@ -6,35 +6,15 @@
 
 #include "platform/Math.h"
 #include "platform/render/SpriteLibrary.h"
+#include "scene/Distances.h"
 
 namespace GameScene {
 namespace {
 using engine::Vec2;
-
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
-float box(float x, float y, float cx, float cy, float hx, float hy) {
-  float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
-}
-
-float segment(float x, float y, float ax, float ay, float bx, float by, float w) {
-  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(px - dx * h, py - dy * h) - w;
-}
-
-float polygon(float x, float y, const std::vector<Vec2>& pts) {
-  float d = 1e9f;
-  bool inside = false;
-  for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-    d = std::min(d, segment(x, y, pts[j].x, pts[j].y, pts[i].x, pts[i].y, 0.0f));
-    if ((pts[i].y > y) != (pts[j].y > y) &&
-        x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-      inside = !inside;
-  }
-  return inside ? -d : d;
-}
+using Distances::box;
+using Distances::circle;
+using Distances::polygon;
+using Distances::segment;
 
 float unite(float a, float b) { return std::min(a, b); }
 float cut(float a, float b) { return std::max(a, -b); }

@@ -7,41 +7,20 @@
 
 #include "platform/Math.h"
 #include "platform/render/SpriteLibrary.h"
+#include "scene/Distances.h"
 #include "scene/SkinLooks.h"
 
 namespace SkinPictures {
 namespace {
 using engine::Color;
 using engine::Vec2;
+using Distances::circle;
+using Distances::ellipse;
+using Distances::polygon;
+using Distances::segment;
 using SkinLooks::Accent;
 using SkinLooks::Look;
 constexpr float kPi = 3.14159265f;
-
-// ---------------------------------------------------------------- distances (negative inside)
-
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
-float ellipse(float x, float y, float cx, float cy, float a, float b) {
-  const float k = std::hypot((x - cx) / a, (y - cy) / b);
-  return (k - 1.0f) * std::min(a, b);
-}
-
-float segment(float x, float y, float ax, float ay, float bx, float by, float w) {
-  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(px - dx * h, py - dy * h) - w;
-}
-
-float polygon(float x, float y, const std::vector<Vec2>& pts) {
-  float d = 1e9f;
-  bool inside = false;
-  for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-    d = std::min(d, segment(x, y, pts[j].x, pts[j].y, pts[i].x, pts[i].y, 0.0f));
-    if ((pts[i].y > y) != (pts[j].y > y) && x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-      inside = !inside;
-  }
-  return inside ? -d : d;
-}
 
 std::vector<Vec2> starPoints(float cx, float cy, float outer, float inner, int points = 5, float turn = 0) {
   std::vector<Vec2> p;

@@ -10,11 +10,7 @@ namespace GameScene::widgets {
 
 GameObject* node(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
   GameObject* g = engine::World::Current().Create(name, parent);
-  auto* r = g->AddComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = pivot;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
+  g->AddComponent<engine::RectTransform>()->Place(anchor, pos, size, pivot);
   return g;
 }
 
@@ -115,11 +111,7 @@ GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos) {
 
 GameObject* tnode(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
   GameObject* g = engine::World::Templates().Create(name, parent);
-  auto* r = g->AddComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = pivot;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
+  g->AddComponent<engine::RectTransform>()->Place(anchor, pos, size, pivot);
   return g;
 }
 

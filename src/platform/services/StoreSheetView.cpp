@@ -9,10 +9,7 @@ namespace engine::services {
 namespace {
 GameObject* child(GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos) {
   GameObject* g = World::Current().Create(name, parent);
-  auto* r = g->AddComponent<RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->sizeDelta = size;
-  r->anchoredPosition = pos;
+  g->AddComponent<RectTransform>()->Place(anchor, pos, size);
   return g;
 }
 
