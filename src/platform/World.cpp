@@ -289,6 +289,7 @@ void World::bury() {
 
 void World::releaseGraveyard(bool all) {
   // Freeing is all this costs; nothing can reach a buried object, so when it happens is unseen.
+  if (freedComponents_ == graveyardComponents_.size() && freed_ == buried_) return;
   constexpr auto kBudget = std::chrono::microseconds(60);
   const auto start = std::chrono::steady_clock::now();
   size_t n = 0;
