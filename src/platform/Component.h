@@ -5,9 +5,9 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 #include "platform/Coroutine.h"
+#include "platform/PointerMap.h"
 
 namespace engine {
 
@@ -100,45 +100,10 @@ class DataComponentT : public ComponentT<Derived> {
 };
 
 namespace detail {
-// Whether the components of one concrete type are T's, learnt per type: what a dynamic_cast
-// answers, without its walk over the class tree (and its name comparisons) for every
-// component it is asked about.
-class CastMemo {
- public:
-  // 1 yes, 0 no, -1 not yet known.
-  int Find(const std::type_info* type) const {
-    if (slots_.empty()) return -1;
-    for (size_t i = hash(type) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].type == type) return slots_[i].yes ? 1 : 0;
-      if (!slots_[i].type) return -1;
-    }
-  }
-  void Add(const std::type_info* type, bool yes) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    put(type, yes);
-    ++count_;
-  }
-
- private:
-  struct Slot {
-    const std::type_info* type = nullptr;
-    bool yes = false;
-  };
-  static size_t hash(const std::type_info* t) { return size_t((uintptr_t(t) >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
-  void put(const std::type_info* type, bool yes) {
-    size_t i = hash(type) & (slots_.size() - 1);
-    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = {type, yes};
-  }
-  void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-    for (const Slot& s : old)
-      if (s.type) put(s.type, s.yes);
-  }
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
-};
+// Whether the components of one concrete type are T's, learnt per type (1 yes, 0 no): what a
+// dynamic_cast answers, without its walk over the class tree (and its name comparisons) for
+// every component it is asked about.
+using CastMemo = PointerMap<std::type_info, int8_t>;
 
 template <class T>
 CastMemo& castMemo() {
@@ -159,10 +124,10 @@ T* ComponentCast(Component* c) {
     if constexpr (requires { static_cast<T*>(c); })
       if (type == &typeid(T)) return static_cast<T*>(c);
     detail::CastMemo& memo = detail::castMemo<std::remove_cv_t<T>>();
-    const int known = memo.Find(type);
+    const int known = memo.Find(type, -1);
     if (known == 0) return nullptr;
     T* t = dynamic_cast<T*>(c);
-    if (known < 0) memo.Add(type, t != nullptr);
+    if (known < 0) memo.Set(type, t != nullptr ? 1 : 0);
     return t;
   }
 }

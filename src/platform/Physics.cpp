@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/PointerMap.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -48,76 +49,8 @@ bool ChainPending(const GameObject* o) {
   return false;
 }
 
-// Object → node index, open-addressed: a tall tower files and drops a thousand objects at a
-// time, and a node-based map pays an allocation for each.
-class NodeMap {
- public:
-  int Find(const GameObject* o) const {
-    if (slots_.empty()) return -1;
-    for (size_t i = Home(o);; i = Next(i)) {
-      if (slots_[i].key == o) return slots_[i].value;
-      if (!slots_[i].key) return -1;
-    }
-  }
-  void Set(GameObject* o, int value) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    size_t i = Home(o);
-    while (slots_[i].key && slots_[i].key != o) i = Next(i);
-    if (!slots_[i].key) ++count_;
-    slots_[i] = {o, value};
-  }
-  // Removes the entry if it maps to value.
-  void Erase(const GameObject* o, int value) {
-    if (slots_.empty()) return;
-    size_t i = Home(o);
-    while (slots_[i].key != o) {
-      if (!slots_[i].key) return;
-      i = Next(i);
-    }
-    if (slots_[i].value != value) return;
-    // Backward shift: later entries of the run move up into the hole.
-    for (size_t j = Next(i);; j = Next(j)) {
-      if (!slots_[j].key) break;
-      size_t h = Home(slots_[j].key);
-      if ((j > i && (h <= i || h > j)) || (j < i && h <= i && h > j)) {
-        slots_[i] = slots_[j];
-        i = j;
-      }
-    }
-    slots_[i] = {};
-    --count_;
-  }
-  void Clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot{});
-    count_ = 0;
-  }
-  // Room for n entries without growing on the way.
-  void Reserve(size_t n) {
-    size_t want = slots_.empty() ? 64 : slots_.size();
-    while (n * 2 > want) want *= 2;
-    if (want != slots_.size()) Rehash(want);
-  }
-
- private:
-  struct Slot {
-    const GameObject* key = nullptr;
-    int value = -1;
-  };
-  size_t Home(const GameObject* o) const {
-    return size_t((uintptr_t(o) >> 4) * 0x9E3779B97F4A7C15ull >> 16) & (slots_.size() - 1);
-  }
-  size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
-  void Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
-  void Rehash(size_t size) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(size, Slot{});
-    count_ = 0;
-    for (const Slot& e : old)
-      if (e.key) Set(const_cast<GameObject*>(e.key), e.value);
-  }
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
-};
+// Object → node index: a tall tower files and drops a thousand objects at a time.
+using NodeMap = PointerMap<GameObject, int, 64>;
 
 // Colliders filed by height in one frame's space.
 class Grid {
@@ -575,7 +508,7 @@ class Scene {
   }
 
   int EnsureNode(GameObject* o) {
-    if (int known = nodeOf_.Find(o); known >= 0) return known;
+    if (int known = nodeOf_.Find(o, -1); known >= 0) return known;
     int parent = o->parent() ? EnsureNode(o->parent()) : -1;
     int index = int(nodes_.size());
     Node& n = nodes_.emplace_back();
@@ -607,7 +540,7 @@ class Scene {
       }
       n.alive = false;
       UpdateWatch(i);
-      nodeOf_.Erase(n.obj, i);
+      nodeOf_.EraseIf(n.obj, i);
       n.obj = nullptr;
       n.life.reset();
       ++deadNodes_;
@@ -734,7 +667,7 @@ class Scene {
       if (r.what & kWatchRelinked) all = true;
     if (all) return ValidateWatched();
     for (const auto& r : reports_)
-      if (int i = nodeOf_.Find(r.object); i >= 0 && nodes_[size_t(i)].watchSlot >= 0) ReadTransform(i);
+      if (int i = nodeOf_.Find(r.object, -1); i >= 0 && nodes_[size_t(i)].watchSlot >= 0) ReadTransform(i);
     return true;
   }
 
