@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 #include "platform/Camera.h"
+#include "platform/Cores.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Png.h"
@@ -37,11 +34,7 @@ void setupUiVao(GLuint vao, GLuint vbo) {
 // may run on.
 int rasterCores() {
   if (const char* env = std::getenv("LP_NUM_THREADS")) return std::max(1, std::atoi(env));
-#ifdef __linux__
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-#endif
-  return int(std::max(1u, std::thread::hardware_concurrency()));
+  return UsableCores();
 }
 }  // namespace
 

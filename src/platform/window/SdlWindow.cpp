@@ -5,10 +5,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <string>
-#include <algorithm>
-#include <sched.h>
 
 #include "platform/Application.h"
+#include "platform/Cores.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -62,9 +61,7 @@ bool Window::Open(const WindowOptions& o) {
   error_.clear();
   // The software rasteriser starts a thread per core of the machine, even when the process may
   // use only some of them; more threads than cores only take turns. Told otherwise, it obeys.
-  cpu_set_t cpus;
-  if (!std::getenv("LP_NUM_THREADS") && sched_getaffinity(0, sizeof cpus, &cpus) == 0)
-    setenv("LP_NUM_THREADS", std::to_string(std::max(1, CPU_COUNT(&cpus))).c_str(), 0);
+  if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", std::to_string(UsableCores()).c_str(), 0);
   if (o.headless) {
     // The choice of driver only counts before video starts; restart it if something else began it.
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver() &&
