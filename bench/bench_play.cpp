@@ -16,6 +16,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
 #include "ball/mc.h"
@@ -35,12 +36,7 @@
 #include "tower/Base.h"
 
 namespace {
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  auto at = v.begin() + std::ptrdiff_t(std::min(v.size() - 1, size_t(p * double(v.size()))));
-  std::nth_element(v.begin(), at, v.end());
-  return *at;
-}
+using bench::Percentile;
 
 void play(benchmark::State& state) {
   const int level = int(state.range(0));
@@ -117,16 +113,16 @@ void play(benchmark::State& state) {
     state.ResumeTiming();
   }
   Bot::SetMode(Bot::Mode::Off);
-  state.counters["frame_median_us"] = percentile(us, 0.5);
-  state.counters["frame_p99_us"] = percentile(us, 0.99);
-  state.counters["frame_max_us"] = percentile(us, 1.0);
-  state.counters["play_frame_max_us"] = percentile(playUs, 1.0);
-  state.counters["restart_ms"] = percentile(restarts, 0.5);
-  state.counters["restart_max_ms"] = percentile(restarts, 1.0);
-  state.counters["restart_death_ms"] = percentile(deathRestarts, 0.5);
-  state.counters["restart_death_max_ms"] = percentile(deathRestarts, 1.0);
-  state.counters["restart_win_ms"] = percentile(winRestarts, 0.5);
-  state.counters["restart_win_max_ms"] = percentile(winRestarts, 1.0);
+  state.counters["frame_median_us"] = Percentile(us, 0.5);
+  state.counters["frame_p99_us"] = Percentile(us, 0.99);
+  state.counters["frame_max_us"] = Percentile(us, 1.0);
+  state.counters["play_frame_max_us"] = Percentile(playUs, 1.0);
+  state.counters["restart_ms"] = Percentile(restarts, 0.5);
+  state.counters["restart_max_ms"] = Percentile(restarts, 1.0);
+  state.counters["restart_death_ms"] = Percentile(deathRestarts, 0.5);
+  state.counters["restart_death_max_ms"] = Percentile(deathRestarts, 1.0);
+  state.counters["restart_win_ms"] = Percentile(winRestarts, 0.5);
+  state.counters["restart_win_max_ms"] = Percentile(winRestarts, 1.0);
   state.counters["restarts"] = double(restarts.size());
   state.counters["wins"] = wins;
   state.counters["deaths"] = deaths;

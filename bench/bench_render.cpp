@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
 #include "ball/mc.h"
@@ -216,11 +217,7 @@ void BM_TowerFrame(benchmark::State& state) {
     t.renderer.Finish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  if (!ms.empty()) {
-    auto mid = ms.begin() + long(ms.size() / 2);
-    std::nth_element(ms.begin(), mid, ms.end());
-    state.counters["frame_median_ms"] = *mid;
-  }
+  if (!ms.empty()) state.counters["frame_median_ms"] = bench::Median(ms);
   state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
   // A look at what was measured: RINGFALL_BENCH_PNG=/tmp/frame.png keeps the last frame.
   if (const char* png = std::getenv("RINGFALL_BENCH_PNG")) t.renderer.SavePng(png);
@@ -286,11 +283,7 @@ void BM_GameFrame(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   Bot::SetMode(Bot::Mode::Off);
-  if (!ms.empty()) {
-    auto mid = ms.begin() + long(ms.size() / 2);
-    std::nth_element(ms.begin(), mid, ms.end());
-    state.counters["frame_median_ms"] = *mid;
-  }
+  if (!ms.empty()) state.counters["frame_median_ms"] = bench::Median(ms);
   state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
   state.counters["objects_drawn"] = t.renderer.lastFrameStats().objectsDrawn;
   state.counters["widgets"] = t.renderer.lastFrameStats().widgets;

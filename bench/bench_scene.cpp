@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Samples.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -38,11 +39,7 @@ void load(benchmark::State& state) {
     engine::Engine::Frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  if (!ms.empty()) {
-    auto mid = ms.begin() + std::ptrdiff_t(ms.size() / 2);
-    std::nth_element(ms.begin(), mid, ms.end());
-    state.counters["median_ms"] = *mid;
-  }
+  if (!ms.empty()) state.counters["median_ms"] = bench::Median(ms);
   state.counters["objects"] = double(engine::World::Current().ObjectCount());
   engine::World::Current().Clear();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Samples.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -60,11 +61,7 @@ void BM_SetInt(benchmark::State& state) {
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   // The mean hides the occasional checkpoint; the budget is about the typical call.
-  if (!micros.empty()) {
-    auto mid = micros.begin() + micros.size() / 2;
-    std::nth_element(micros.begin(), mid, micros.end());
-    state.counters["call_median_us"] = *mid;
-  }
+  if (!micros.empty()) state.counters["call_median_us"] = bench::Median(micros);
   Prefs::Close();
 }
 BENCHMARK(BM_SetInt)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -83,11 +80,7 @@ void BM_BatchCommit(benchmark::State& state) {
     b.Commit();
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
-  if (!micros.empty()) {
-    auto mid = micros.begin() + micros.size() / 2;
-    std::nth_element(micros.begin(), mid, micros.end());
-    state.counters["call_median_us"] = *mid;
-  }
+  if (!micros.empty()) state.counters["call_median_us"] = bench::Median(micros);
   Prefs::Close();
 }
 BENCHMARK(BM_BatchCommit)->Arg(3)->Arg(20)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Samples.h"
 #include "app/Options.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -60,11 +61,7 @@ void build(benchmark::State& state, bool fileStore) {
     layers = base->platforms.size();
     state.ResumeTiming();
   }
-  if (!ms.empty()) {
-    auto mid = ms.begin() + std::ptrdiff_t(ms.size() / 2);
-    std::nth_element(ms.begin(), mid, ms.end());
-    state.counters["median_ms"] = *mid;
-  }
+  if (!ms.empty()) state.counters["median_ms"] = bench::Median(ms);
   state.counters["layers"] = double(layers);
   engine::World::Current().Clear();
   engine::Prefs::Close();
