@@ -115,10 +115,10 @@ int RunProgram(const std::vector<std::string>& args) {
 
   // ad fill|nofill|fail … steers the local ad services.
   ScriptRunner::Register("ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
-                                [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); }});
+                                [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); }, {}});
   // iap approve|cancel|decline|… answers and steers the local sandbox store.
   ScriptRunner::Register("iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
-                                 [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); }});
+                                 [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); }, {}});
   Bot::RegisterBotCommands();
   Bot::SetSeed(opt.seed.value_or(0));
   if (opt.autoplay == "win") Bot::SetMode(Bot::Mode::Win);

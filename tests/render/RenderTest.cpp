@@ -521,6 +521,33 @@ TEST_F(RenderSceneTest, AFrameDrawnIntoTheWindowReadsBackAsTheOffscreenOne) {
   r().SetEdgePass(false);
 }
 
+TEST_F(RenderSceneTest, FramesIntoTheWindowMakeOnlyTheBuffersTheyDrawInto) {
+  // Each offscreen buffer is a whole frame of memory: a sharp frame into the window needs none,
+  // one with the edge pass its scene picture and depth; a picture taken later adds its own.
+  camera();
+  meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+  struct Case {
+    bool edgePass;
+    int inWindow, afterPicture;
+  } cases[] = {{false, 0, 2}, {true, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edgePass ? "with the edge pass" : "sharp");
+    r().SetEdgePass(!c.edgePass);
+    r().SetEdgePass(c.edgePass);  // a fresh target: the buffers go with the change
+    EXPECT_EQ(r().offscreenBuffers(), 0);
+    r().SetPresent(true);
+    r().DrawFrame();
+    r().SetPresent(false);
+    if (!r().lastFrameToWindow()) continue;  // a context without depth in its window draws offscreen
+    EXPECT_EQ(r().offscreenBuffers(), c.inWindow);
+    int w = 0, h = 0;
+    EXPECT_FALSE(r().ReadPixels(w, h).empty());
+    EXPECT_EQ(r().offscreenBuffers(), c.afterPicture);
+    EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+  }
+  r().SetEdgePass(false);
+}
+
 TEST_F(RenderSceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
   // A second, GLES context: the same shader bodies under the "300 es" header.
   window::WindowOptions o;

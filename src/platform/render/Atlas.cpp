@@ -8,7 +8,7 @@ constexpr int kPad = 2;  // transparent gutter so filtering never reaches a neig
 }
 
 bool Atlas::Create(int size, int maxSize) {
-  size_ = size;
+  width_ = height_ = size;
   maxSize_ = std::max(size, maxSize);
   gl::GenTextures(1, &texture_);
   gl::BindTexture(GL_TEXTURE_2D, texture_);
@@ -24,10 +24,11 @@ bool Atlas::Create(int size, int maxSize) {
 }
 
 bool Atlas::Grow() {
-  if (!texture_ || size_ >= maxSize_) return false;
-  size_ = std::min(size_ * 2, maxSize_);
+  if (!texture_ || (width_ >= maxSize_ && height_ >= maxSize_)) return false;
+  if (height_ <= width_ && height_ < maxSize_) height_ = std::min(height_ * 2, maxSize_);
+  else width_ = std::min(width_ * 2, maxSize_);
   gl::BindTexture(GL_TEXTURE_2D, texture_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   slots_.clear();
   shelves_.clear();
   nextShelfY_ = 0;
@@ -49,15 +50,15 @@ bool Atlas::Find(uint64_t id, float uv[4]) const {
 }
 
 Atlas::Result Atlas::Insert(uint64_t id, int w, int h, const uint8_t* rgba, float uv[4]) {
-  if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return Result::TooBig;
+  if (w + 2 * kPad > width_ || h + 2 * kPad > height_) return Result::TooBig;
   int pw = w + 2 * kPad, ph = h + 2 * kPad;
   Shelf* best = nullptr;
   for (Shelf& s : shelves_)
-    if (s.height >= ph && s.x + pw <= size_ && (!best || s.height < best->height)) best = &s;
+    if (s.height >= ph && s.x + pw <= width_ && (!best || s.height < best->height)) best = &s;
   // A shelf much taller than the picture wastes its height; open a snug one while there is room.
-  if (best && best->height > 2 * ph && nextShelfY_ + ph <= size_) best = nullptr;
+  if (best && best->height > 2 * ph && nextShelfY_ + ph <= height_) best = nullptr;
   if (!best) {
-    if (nextShelfY_ + ph > size_) return Result::Full;
+    if (nextShelfY_ + ph > height_) return Result::Full;
     shelves_.push_back({nextShelfY_, ph, 0});
     nextShelfY_ += ph;
     best = &shelves_.back();
@@ -74,7 +75,7 @@ Atlas::Result Atlas::Insert(uint64_t id, int w, int h, const uint8_t* rgba, floa
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexSubImage2D(GL_TEXTURE_2D, 0, x - kPad, y - kPad, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
 
-  Slot slot{{float(x) / float(size_), float(y) / float(size_), float(w) / float(size_), float(h) / float(size_)}};
+  Slot slot{{float(x) / float(width_), float(y) / float(height_), float(w) / float(width_), float(h) / float(height_)}};
   slots_[id] = slot;
   for (int i = 0; i < 4; ++i) uv[i] = slot.uv[i];
   return Result::Placed;

@@ -1,6 +1,7 @@
 // One RGBA texture that holds every label and sprite, packed in shelves, so the whole UI
-// draws with a single texture binding. It starts small and doubles while what one frame shows
-// doesn't fit, up to its largest size; full at that size, it is emptied and refilled on demand.
+// draws with a single texture binding. It starts small and grows (height, then width, in turn)
+// while what one frame shows doesn't fit, up to its largest size; full at that size, it is
+// emptied and refilled on demand.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -22,10 +23,12 @@ class Atlas {
   Result Insert(uint64_t id, int width, int height, const uint8_t* rgba, float uv[4]);
   // Forgets every placement (the texture's old pixels are overwritten as new ones arrive).
   void Clear();
-  // Doubles the texture (up to the largest size) and forgets every placement; false at the largest.
+  // Doubles one side of the texture (up to the largest size) and forgets every placement; false
+  // at the largest. Half steps keep the texture near what a frame needs: 4 bytes a pixel.
   bool Grow();
   GLuint texture() const { return texture_; }
-  int size() const { return size_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   int clears() const { return clears_; }
 
  private:
@@ -36,7 +39,7 @@ class Atlas {
     float uv[4];
   };
   GLuint texture_ = 0;
-  int size_ = 0, maxSize_ = 0;
+  int width_ = 0, height_ = 0, maxSize_ = 0;
   int clears_ = 0;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;

@@ -15,7 +15,7 @@
   X(FLUSH, Flush) X(READPIXELS, ReadPixels) X(PIXELSTOREI, PixelStorei) X(READBUFFER, ReadBuffer) \
   X(CREATESHADER, CreateShader) X(SHADERSOURCE, ShaderSource) X(COMPILESHADER, CompileShader)  \
   X(GETSHADERIV, GetShaderiv) X(GETSHADERINFOLOG, GetShaderInfoLog) X(DELETESHADER, DeleteShader) \
-  X(CREATEPROGRAM, CreateProgram) X(ATTACHSHADER, AttachShader) X(LINKPROGRAM, LinkProgram)    \
+  X(CREATEPROGRAM, CreateProgram) X(ATTACHSHADER, AttachShader) X(DETACHSHADER, DetachShader) X(LINKPROGRAM, LinkProgram)    \
   X(GETPROGRAMIV, GetProgramiv) X(GETPROGRAMINFOLOG, GetProgramInfoLog) X(DELETEPROGRAM, DeleteProgram) \
   X(USEPROGRAM, UseProgram) X(GETUNIFORMLOCATION, GetUniformLocation) X(UNIFORM1I, Uniform1i)  \
   X(UNIFORM1F, Uniform1f) X(UNIFORM2F, Uniform2f) X(UNIFORM3F, Uniform3f) X(UNIFORM4F, Uniform4f) \

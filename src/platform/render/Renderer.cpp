@@ -67,6 +67,16 @@ bool Renderer::Impl::createTarget() {
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = std::min(requestedSamples, int(maxSamples));
   if (samples < 2) samples = 0;
+  edgePass = samples < 2 && requestedEdgePass > 0;
+  return true;
+}
+
+bool Renderer::Impl::ensureTargets(bool toWindow) {
+  // Each buffer is 2 MB at 540x960 and a software driver keeps it in main memory: only those
+  // the frames really draw into are made.
+  const bool needDraw = !toWindow || edgePass || samples > 1;
+  const bool needOwnOut = !toWindow && (samples > 1 || edgePass);
+  if ((!needDraw || drawFbo) && (!needOwnOut || (outFbo && outFbo != drawFbo))) return true;
   auto storage = [&](GLuint rb, GLenum format, int n) {
     gl::BindRenderbuffer(GL_RENDERBUFFER, rb);
     if (n > 1) gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
@@ -78,37 +88,43 @@ bool Renderer::Impl::createTarget() {
     error = std::string(what) + " target incomplete (status " + std::to_string(status) + ")";
     return false;
   };
-  gl::GenFramebuffers(1, &drawFbo);
-  gl::GenRenderbuffers(1, &drawColorRb);
-  gl::GenRenderbuffers(1, &depthRb);
-  edgePass = samples < 2 && requestedEdgePass > 0;
-  storage(depthRb, GL_DEPTH24_STENCIL8, samples);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-  if (edgePass) {
-    gl::GenTextures(1, &sceneTex);
-    gl::BindTexture(GL_TEXTURE_2D, sceneTex);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl::BindTexture(GL_TEXTURE_2D, 0);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex, 0);
-  } else {
-    storage(drawColorRb, GL_RGBA8, samples);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColorRb);
+  bool ok = true;
+  if (needDraw && !drawFbo) {
+    gl::GenFramebuffers(1, &drawFbo);
+    gl::GenRenderbuffers(1, &depthRb);
+    storage(depthRb, GL_DEPTH24_STENCIL8, samples);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    if (edgePass) {
+      gl::GenTextures(1, &sceneTex);
+      gl::BindTexture(GL_TEXTURE_2D, sceneTex);
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      gl::BindTexture(GL_TEXTURE_2D, 0);
+      gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex, 0);
+    } else {
+      gl::GenRenderbuffers(1, &drawColorRb);
+      storage(drawColorRb, GL_RGBA8, samples);
+      gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColorRb);
+    }
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    ok = complete("draw");
+    if (ok && samples < 2 && !edgePass) outFbo = drawFbo;
   }
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
-  bool ok = complete("draw");
-  if (ok && (samples > 1 || edgePass)) {
+  if (ok && needOwnOut && (!outFbo || outFbo == drawFbo)) {
     gl::GenFramebuffers(1, &outFbo);
     gl::GenRenderbuffers(1, &outColorRb);
     storage(outColorRb, GL_RGBA8, 0);
     gl::BindFramebuffer(GL_FRAMEBUFFER, outFbo);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColorRb);
     ok = complete("resolve");
-  } else {
-    outFbo = drawFbo;
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log::Error("render: " + error);
+    destroyTarget();
+    createTarget();  // keeps the chosen kind: the next frame tries again
+  }
   return ok;
 }
 
@@ -119,7 +135,6 @@ void Renderer::Impl::destroyTarget() {
     if (*rb) gl::DeleteRenderbuffers(1, rb), *rb = 0;
   if (sceneTex) gl::DeleteTextures(1, &sceneTex), sceneTex = 0;
   drawFbo = outFbo = 0;
-  edgePass = false;
 }
 
 void Renderer::Impl::draw(GLenum mode, int count) {
@@ -337,6 +352,7 @@ void Renderer::DrawFrame() {
   // window costs a software rasteriser as much as a pass over the frame. With the edge pass only
   // its output goes there; the scene is still drawn into the texture it reads.
   const bool toWindow = d.present && d.samples < 2 && (d.edgePass || d.windowDepth);
+  if (!d.ensureTargets(toWindow)) return;
   const GLuint finalTarget = toWindow ? 0 : d.outFbo;
   gl::BindFramebuffer(GL_FRAMEBUFFER, toWindow && !d.edgePass ? 0 : d.drawFbo);
   gl::Disable(GL_SCISSOR_TEST);
@@ -408,8 +424,9 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   Impl& d = *impl_;
   width = height = 0;
   if (!d.ready) return {};
-  if (d.drewToWindow) {
-    // The window's picture may be swapped away already: draw the frame again for the picture.
+  if (d.drewToWindow || !d.outFbo) {
+    // The window's picture may be swapped away already (or no frame has been drawn offscreen):
+    // draw the frame again for the picture.
     d.present = false;
     DrawFrame();
     d.present = true;
@@ -439,6 +456,12 @@ bool Renderer::SavePng(const std::string& path) {
   std::vector<uint8_t> px = ReadPixels(w, h);
   if (px.empty()) return false;
   return WritePng(path, px.data(), w, h);
+}
+
+bool Renderer::lastFrameToWindow() const { return impl_->drewToWindow; }
+int Renderer::offscreenBuffers() const {
+  const Impl& d = *impl_;
+  return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0);
 }
 
 int Renderer::drawCallsLastFrame() const { return impl_->stats.drawCalls; }

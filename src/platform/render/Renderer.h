@@ -62,6 +62,10 @@ class Renderer {
   // The last frame as RGBA, top row first.
   std::vector<uint8_t> ReadPixels(int& width, int& height);
   bool SavePng(const std::string& path);
+  // Whether the last frame went straight into the window, and how many offscreen buffers (each
+  // width x height, colour or depth) are in place: only those the frames drawn so far needed.
+  bool lastFrameToWindow() const;
+  int offscreenBuffers() const;
 
   int drawCallsLastFrame() const;
   const FrameStats& lastFrameStats() const;

@@ -110,7 +110,8 @@ struct Renderer::Impl {
   bool uiPlain = false;  // the queued quads are plain pictures (uiPlainProg draws them)
   float uiScreenW = 1, uiScreenH = 1;
 
-  bool createTarget();
+  bool createTarget();                // picks the kind of target (samples, edge pass)
+  bool ensureTargets(bool toWindow);  // makes the buffers a frame of that kind draws into
   void destroyTarget();
   void draw(GLenum mode, int count);  // counts every call
   void smoothEdges(GLuint target);    // sceneTex into target

@@ -300,6 +300,10 @@ GLuint BuildProgram(ShaderKind kind, bool es, std::string* error, const std::str
   gl::AttachShader(prog, vs);
   gl::AttachShader(prog, fs);
   gl::LinkProgram(prog);
+  // Detached, the shaders are really freed: an attached one keeps its compiled form (hundreds of
+  // KB in a software driver) for as long as the program lives.
+  gl::DetachShader(prog, vs);
+  gl::DetachShader(prog, fs);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);
   GLint ok = 0;
