@@ -224,9 +224,9 @@ void World::destroyNow(GameObject* o) {
   graveyard_.push_back(std::move(keep));
 }
 
-void World::FlushDestroyed() {
+void World::FlushDestroyed(std::chrono::steady_clock::time_point frameStart) {
   bury();
-  releaseGraveyard(false);
+  releaseGraveyard(false, frameStart);
 }
 
 void World::bury() {
@@ -287,11 +287,21 @@ void World::bury() {
   for (; buried_ < graveyard_.size(); ++buried_) graveyard_[buried_]->buried_ = true;
 }
 
-void World::releaseGraveyard(bool all) {
+void World::releaseGraveyard(bool all, std::chrono::steady_clock::time_point frameStart) {
   // Freeing is all this costs; nothing can reach a buried object, so when it happens is unseen.
   if (freedComponents_ == graveyardComponents_.size() && freed_ == buried_) return;
   constexpr auto kBudget = std::chrono::microseconds(60);
+  // A frame this long already (a level built, a new tower filed) frees nothing; the frames of
+  // play after it are short.
+  constexpr auto kBusyFrame = std::chrono::microseconds(250);
+  constexpr int kMostPutOff = 4;
   const auto start = std::chrono::steady_clock::now();
+  if (!all && frameStart.time_since_epoch().count() != 0 && start - frameStart >= kBusyFrame &&
+      freesPutOff_ < kMostPutOff) {
+    ++freesPutOff_;
+    return;
+  }
+  freesPutOff_ = 0;
   size_t n = 0;
   auto spent = [&] {
     return !all && (++n & 15) == 0 && std::chrono::steady_clock::now() - start >= kBudget;
