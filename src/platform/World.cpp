@@ -199,8 +199,7 @@ void World::destroyComponentNow(Component* c) {
 
 void World::destroyNow(GameObject* o) {
   if (!o || o->world_ != this) return;
-  std::shared_ptr<GameObject> keep = o->self_.lock();
-  if (!keep) return;
+  // The world's own handle keeps it alive until it moves to the graveyard below.
   if (o->slot_ >= objects_.size() || objects_[o->slot_].get() != o) return;  // already gone
   o->pendingDestroy_ = true;
   // Children first, each with its own hooks.
@@ -218,10 +217,12 @@ void World::destroyNow(GameObject* o) {
     o->watched_ = false;
     watchLost_ = true;
   }
-  objects_[o->slot_] = nullptr;
-  ++objectHoles_;
-  // Freed at the end of the frame: a component may be destroying its own object from inside a hook.
-  graveyard_.push_back(std::move(keep));
+  // Freed at the end of the frame: a component may be destroying its own object from inside a
+  // hook. A hook may also have destroyed it meanwhile, which has moved it there already.
+  if (objects_[o->slot_].get() == o) {
+    graveyard_.push_back(std::move(objects_[o->slot_]));
+    ++objectHoles_;
+  }
 }
 
 void World::FlushDestroyed(std::chrono::steady_clock::time_point frameStart) {
