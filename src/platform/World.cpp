@@ -37,7 +37,7 @@ GameObject* World::createRaw(const std::string& name, GameObject* parent) {
   o->slot_ = objects_.size();
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
-  if (batchDepth_ > 0 && live_) batchAwake_.push_back(raw->weak());
+  if (batchDepth_ > 0 && live_) batchAwake_.push_back(raw);
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
@@ -153,9 +153,9 @@ void World::EndBatch() {
   auto list = std::move(batchAwake_);
   batchAwake_.clear();
   // Everything made during the batch wakes in creation order (a copy or a child wakes with
-  // the first of its ancestors to be made in the batch).
-  for (auto& w : list)
-    if (auto o = w.lock()) awaken(o.get());
+  // the first of its ancestors to be made in the batch). One destroyed meanwhile is still in
+  // the graveyard (nothing is freed while a batch is open) and stays asleep.
+  for (GameObject* o : list) awaken(o);
 }
 
 void World::Destroy(GameObject* obj, float delaySeconds) {
@@ -291,6 +291,7 @@ void World::bury() {
 void World::releaseGraveyard(bool all, std::chrono::steady_clock::time_point frameStart) {
   // Freeing is all this costs; nothing can reach a buried object, so when it happens is unseen.
   if (freedComponents_ == graveyardComponents_.size() && freed_ == buried_) return;
+  if (batchDepth_ > 0 && !all) return;  // the batch's list still points at what it made
   constexpr auto kBudget = std::chrono::microseconds(60);
   // A frame this long already (a level built, a new tower filed) frees nothing; the frames of
   // play after it are short.

@@ -141,7 +141,7 @@ class World {
   std::vector<GameObject*> watchList_;
   bool watchLost_ = false;
   int batchDepth_ = 0;
-  std::vector<std::weak_ptr<GameObject>> batchAwake_;
+  std::vector<GameObject*> batchAwake_;
 };
 
 // Convenience for game code.
