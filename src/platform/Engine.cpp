@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <chrono>
+
 #include "platform/Application.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
@@ -30,6 +32,8 @@ void Engine::SetRenderHook(std::function<void()> render) { g_render = std::move(
 
 void Engine::Frame() {
   World& w = World::Current();
+  // Only a frame with frees waiting needs to know how long it has run.
+  const auto frameStart = w.HasUnfreed() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   Time::Advance(Application::isCovered);
   if (g_physics && Time::deltaTime > 0.0f) {
     g_physicsDebt += Time::deltaTime;
@@ -46,7 +50,7 @@ void Engine::Frame() {
   w.RunUpdates();
   w.RunCoroutines();
   w.RunLateUpdates();
-  w.FlushDestroyed();
+  w.FlushDestroyed(frameStart);
   SceneManager::ProcessPending();
   if (g_render) g_render();
   Input::BeginFrame();

@@ -508,7 +508,13 @@ class Scene {
   }
 
   int EnsureNode(GameObject* o) {
-    if (int known = nodeOf_.Find(o, -1); known >= 0) return known;
+    // A layer's segments share their parent: the last one asked for answers without a search.
+    if (o == lastNodeObj_) return lastNode_;
+    if (int known = nodeOf_.Find(o, -1); known >= 0) {
+      lastNodeObj_ = o;
+      lastNode_ = known;
+      return known;
+    }
     int parent = o->parent() ? EnsureNode(o->parent()) : -1;
     int index = int(nodes_.size());
     Node& n = nodes_.emplace_back();
@@ -522,7 +528,10 @@ class Scene {
     n.validated = syncStamp_;
     nodeOf_.Set(o, index);
     if (parent >= 0) {
-      nodes_[size_t(parent)].children.push_back(index);
+      // A layer's segments come one after another: room for all of them at the first.
+      auto& siblings = nodes_[size_t(parent)].children;
+      if (siblings.empty()) siblings.reserve(size_t(o->parent()->childCount()));
+      siblings.push_back(index);
       nodes_[size_t(parent)].kidsKnown = false;
       UpdateWatch(parent);
     }
@@ -541,6 +550,7 @@ class Scene {
       n.alive = false;
       UpdateWatch(i);
       nodeOf_.EraseIf(n.obj, i);
+      if (lastNodeObj_ == n.obj) lastNodeObj_ = nullptr;
       n.obj = nullptr;
       n.life.reset();
       ++deadNodes_;
@@ -805,6 +815,7 @@ class Scene {
     watch_.clear();
     nodes_.clear();
     nodeOf_.Clear();
+    lastNodeObj_ = nullptr;
     deadNodes_ = 0;
     frames_.clear();
     frames_.emplace_back();
@@ -818,6 +829,7 @@ class Scene {
 
   // In place, so the list keeps its room for the next tower.
   void Compact() {
+    lastNodeObj_ = nullptr;
     std::vector<int> remap(nodes_.size(), -1);
     size_t kept = 0;
     for (size_t i = 0; i < nodes_.size(); ++i)
@@ -1270,6 +1282,8 @@ class Scene {
   std::vector<Rigidbody*> bodies_;
   std::vector<Node> nodes_;
   NodeMap nodeOf_;
+  GameObject* lastNodeObj_ = nullptr;  // the last object EnsureNode answered for, and its node
+  int lastNode_ = -1;
   std::vector<int> watch_;
   bool watchUnsorted_ = false;
   std::vector<World::WatchReport> reports_;

@@ -1,8 +1,10 @@
 #include "platform/Resources.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
-#include <sstream>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -17,12 +19,32 @@ std::map<std::string, ObjectRef>& templates() {
   static std::map<std::string, ObjectRef> t;
   return t;
 }
+// Read straight into one string sized from the file: a scene load reads several texts, and a
+// stream with its locale and its copy through a string stream cost more than the reading.
 std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  out.resize(st.st_size > 0 ? size_t(st.st_size) : 0);
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 4096);  // grown since, or a size-less file
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
 }
 }  // namespace
 

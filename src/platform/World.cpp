@@ -37,7 +37,7 @@ GameObject* World::createRaw(const std::string& name, GameObject* parent) {
   o->slot_ = objects_.size();
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
-  if (batchDepth_ > 0 && live_) batchAwake_.push_back(raw->weak());
+  if (batchDepth_ > 0 && live_) batchAwake_.push_back(raw);
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
@@ -153,9 +153,9 @@ void World::EndBatch() {
   auto list = std::move(batchAwake_);
   batchAwake_.clear();
   // Everything made during the batch wakes in creation order (a copy or a child wakes with
-  // the first of its ancestors to be made in the batch).
-  for (auto& w : list)
-    if (auto o = w.lock()) awaken(o.get());
+  // the first of its ancestors to be made in the batch). One destroyed meanwhile is still in
+  // the graveyard (nothing is freed while a batch is open) and stays asleep.
+  for (GameObject* o : list) awaken(o);
 }
 
 void World::Destroy(GameObject* obj, float delaySeconds) {
@@ -199,8 +199,7 @@ void World::destroyComponentNow(Component* c) {
 
 void World::destroyNow(GameObject* o) {
   if (!o || o->world_ != this) return;
-  std::shared_ptr<GameObject> keep = o->self_.lock();
-  if (!keep) return;
+  // The world's own handle keeps it alive until it moves to the graveyard below.
   if (o->slot_ >= objects_.size() || objects_[o->slot_].get() != o) return;  // already gone
   o->pendingDestroy_ = true;
   // Children first, each with its own hooks.
@@ -218,15 +217,17 @@ void World::destroyNow(GameObject* o) {
     o->watched_ = false;
     watchLost_ = true;
   }
-  objects_[o->slot_] = nullptr;
-  ++objectHoles_;
-  // Freed at the end of the frame: a component may be destroying its own object from inside a hook.
-  graveyard_.push_back(std::move(keep));
+  // Freed at the end of the frame: a component may be destroying its own object from inside a
+  // hook. A hook may also have destroyed it meanwhile, which has moved it there already.
+  if (objects_[o->slot_].get() == o) {
+    graveyard_.push_back(std::move(objects_[o->slot_]));
+    ++objectHoles_;
+  }
 }
 
-void World::FlushDestroyed() {
+void World::FlushDestroyed(std::chrono::steady_clock::time_point frameStart) {
   bury();
-  releaseGraveyard(false);
+  releaseGraveyard(false, frameStart);
 }
 
 void World::bury() {
@@ -287,11 +288,22 @@ void World::bury() {
   for (; buried_ < graveyard_.size(); ++buried_) graveyard_[buried_]->buried_ = true;
 }
 
-void World::releaseGraveyard(bool all) {
+void World::releaseGraveyard(bool all, std::chrono::steady_clock::time_point frameStart) {
   // Freeing is all this costs; nothing can reach a buried object, so when it happens is unseen.
   if (freedComponents_ == graveyardComponents_.size() && freed_ == buried_) return;
+  if (batchDepth_ > 0 && !all) return;  // the batch's list still points at what it made
   constexpr auto kBudget = std::chrono::microseconds(60);
+  // A frame this long already (a level built, a new tower filed) frees nothing; the frames of
+  // play after it are short.
+  constexpr auto kBusyFrame = std::chrono::microseconds(250);
+  constexpr int kMostPutOff = 4;
   const auto start = std::chrono::steady_clock::now();
+  if (!all && frameStart.time_since_epoch().count() != 0 && start - frameStart >= kBusyFrame &&
+      freesPutOff_ < kMostPutOff) {
+    ++freesPutOff_;
+    return;
+  }
+  freesPutOff_ = 0;
   size_t n = 0;
   auto spent = [&] {
     return !all && (++n & 15) == 0 && std::chrono::steady_clock::now() - start >= kBudget;

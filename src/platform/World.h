@@ -1,6 +1,7 @@
 // The set of live scene objects and the per-frame passes over their components.
 // There is one live world (the loaded scene plus its survivors) and one store of templates.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +67,11 @@ class World {
   void RunUpdates();
   void RunCoroutines();
   void RunLateUpdates();
-  void FlushDestroyed();
+  // Given when the frame began, a frame that has already run long leaves its share of frees
+  // to the next frames (a few at most), which have time to spare.
+  void FlushDestroyed(std::chrono::steady_clock::time_point frameStart = {});
+  // Whether destroyed objects still wait to be freed.
+  bool HasUnfreed() const { return !graveyard_.empty() || !graveyardComponents_.empty(); }
   void BroadcastPause(bool paused);
   void BroadcastQuit();
   // Destroys every object not marked to survive (a scene unload).
@@ -116,8 +121,9 @@ class World {
   std::vector<std::shared_ptr<GameObject>> graveyard_;
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
   size_t buried_ = 0, freed_ = 0, freedComponents_ = 0;
+  int freesPutOff_ = 0;  // frames in a row that left their frees for later
   void bury();  // the destroys due, then marks what they left as gone
-  void releaseGraveyard(bool all);
+  void releaseGraveyard(bool all, std::chrono::steady_clock::time_point frameStart = {});
   bool live_;
   uint64_t nextId_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;
@@ -135,7 +141,7 @@ class World {
   std::vector<GameObject*> watchList_;
   bool watchLost_ = false;
   int batchDepth_ = 0;
-  std::vector<std::weak_ptr<GameObject>> batchAwake_;
+  std::vector<GameObject*> batchAwake_;
 };
 
 // Convenience for game code.

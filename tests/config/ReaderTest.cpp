@@ -1,6 +1,7 @@
 // The table readers: bytes to text, text to rows, and the lookups the rest of the game relies on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,4 +182,20 @@ TEST_F(ReaderTest, FilesOfTheDataFolderAndTheirErrors) {
   EXPECT_EQ(Debug::_logList[0].rfind("[Error] [BaseLoader] load file (" + dir_ / "none.csv" + ") error : ", 0), 0u)
       << Debug::_logList[0];
   EXPECT_EQ(t.getInt(1, "b"), 2) << "a failed read keeps the table";
+}
+
+TEST_F(ReaderTest, TextsAreReadWholeByteForByte) {
+  std::string big(10000, 'x');
+  big[4095] = '\0';
+  big[9999] = '\r';
+  const std::string cases[] = {"", std::string("a,b\r\n\0c", 7), big};
+  for (const std::string& bytes : cases) {
+    testrun::WriteFile(dir_ / "t.txt", bytes);
+    auto text = engine::Resources::LoadText("t");  // found by its extension
+    ASSERT_TRUE(text.has_value()) << bytes.size();
+    EXPECT_EQ(*text, bytes);
+  }
+  std::filesystem::create_directory(dir_ / "folder.json");
+  EXPECT_FALSE(engine::Resources::LoadText("folder.json").has_value());
+  EXPECT_FALSE(engine::Resources::LoadText("absent").has_value());
 }

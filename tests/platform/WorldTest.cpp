@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -177,6 +178,37 @@ TEST_F(WorldTest, DestroyedObjectsAreGoneAtOnceThoughFreedLater) {
   }
   w.Clear();
   for (auto& m : memory) ASSERT_TRUE(m.expired());
+}
+
+// Objects destroyed while a batch is open wait in the graveyard and never wake; frees wait
+// while a batch is open, and frames that all run long still free what waits, a little later.
+TEST_F(WorldTest, BatchesAndLongFramesPutFreesOffButNeverForever) {
+  World& w = World::Current();
+  w.BeginBatch();
+  GameObject* kept = w.Create("kept");
+  kept->AddComponent<Recorder>()->id = "k";
+  GameObject* gone = w.Create("gone");
+  gone->AddComponent<Recorder>()->id = "g";
+  GameObject* later = w.Create("later");
+  later->AddComponent<Recorder>()->id = "l";
+  w.DestroyImmediate(gone);
+  w.Destroy(later);
+  w.FlushDestroyed();
+  w.EndBatch();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"k:Awake", "k:OnEnable"}));
+
+  struct Slow : ComponentT<Slow> {
+    void Update() override {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(400);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    }
+  };
+  w.Create("slow")->AddComponent<Slow>();
+  std::weak_ptr<GameObject> memory = kept->weak();
+  w.Destroy(kept, 0.1f);
+  Frames(20);
+  EXPECT_TRUE(memory.expired()) << "every frame ran long, yet the frees came";
 }
 
 // Delayed destroys asked out of time order each go at their own time; those due in the same
