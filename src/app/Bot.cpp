@@ -319,7 +319,8 @@ void RegisterBotCommands() {
                                         parse(c, m);
                                         SetMode(m);
                                         return std::string();
-                                      }});
+                                      },
+                                      {}});
 
   // wait-games N [F]: the games are counted from when the human-like bot was switched on.
   struct Wait {
@@ -338,17 +339,17 @@ void RegisterBotCommands() {
   ScriptRunner::Register(
       "wait-games",
       {[counts](const ScriptRunner::Command& c) {
-         long long g, f;
+         long long g = 0, f = 0;
          return counts(c, g, f) ? std::string() : std::string("wait-games needs a number of games and, optionally, the most frames to wait");
        },
        [wait, counts](const ScriptRunner::Command& c) {
-         long long g, f;
+         long long g = 0, f = 0;
          counts(c, g, f);
          wait->until = engine::Time::frameCount + f;
          return std::string();
        },
        [wait, counts](const ScriptRunner::Command& c, std::string& error) {
-         long long g, f;
+         long long g = 0, f = 0;
          counts(c, g, f);
          if (HumanBot::State().gamesEnded >= g) return false;
          if (engine::Time::frameCount < wait->until) return true;

@@ -99,6 +99,6 @@ TEST(Program, AHeadlessWallClockMovesWithTheFrames) {
     auto a = testrun::ReadJson(dir / "a.json"), b = testrun::ReadJson(dir / "b.json");
     const int64_t ms = b["clockMillis"].get<int64_t>() - a["clockMillis"].get<int64_t>();
     EXPECT_NEAR(double(ms), 10000.0, 20.0);
-    if (withClock) EXPECT_EQ(a["clock"], "2026-03-07   10:00:01");
+    if (withClock) { EXPECT_EQ(a["clock"], "2026-03-07   10:00:01"); }
   }
 }

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/render/SpriteLibrary.h"
 #include "scene/SkinLooks.h"
 
 TEST(SkinLooks, EverySkinHasItsOwnPictureAndBadIdsWearTheFirst) {
   SkinLooks::Register();
-  std::set<std::vector<uint8_t>> seen;
+  std::set<std::string> seen;  // the pictures' bytes
   for (int id = 0; id < SkinLooks::kCount; ++id) {
     engine::MaterialPtr m = SkinLooks::Material(id);
     const engine::render::SpriteBitmap* bmp = engine::render::SpriteLibrary::Get(m->texture);
     ASSERT_NE(bmp, nullptr) << id;
     EXPECT_EQ(bmp->rgba.size(), size_t(bmp->width * bmp->height * 4));
-    seen.insert(bmp->rgba);
+    seen.insert(std::string(bmp->rgba.begin(), bmp->rgba.end()));
   }
   EXPECT_EQ(seen.size(), size_t(SkinLooks::kCount)) << "two skins look the same";
   EXPECT_EQ(SkinLooks::Material(-1)->texture, "skin_0");

@@ -91,6 +91,6 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
         << "the level was built and is being played: " << dump["mc"]["stat"];
     EXPECT_LE(dump["Base"]["currentLevel"].get<int>(), Base::kMaxLevel);
     EXPECT_GE(dump["Base"]["currentLevel"].get<int>(), 0);
-    if (!wonLevel4) EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0);
+    if (!wonLevel4) { EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0); }
   }
 }

@@ -117,7 +117,7 @@ TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
       EXPECT_EQ(label->color.b, c.labels.b) << (*r)->name;
     }
     EXPECT_EQ(ui->stageText->activeSelf(), c.stageKey != nullptr);
-    if (c.stageKey) EXPECT_EQ(text(ui->stageText)->text, localized(c.stageKey));
+    if (c.stageKey) { EXPECT_EQ(text(ui->stageText)->text, localized(c.stageKey)); }
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
     b->Start();
     ZVXAdmobManager::ObserveReports({});
     EXPECT_EQ(ads->_rewardBasedVideoAdRequestCount, requests + (ready ? 0 : 1));
-    if (ready) EXPECT_EQ(reports, 0u) << "a ready video is not asked for again";
+    if (ready) { EXPECT_EQ(reports, 0u) << "a ready video is not asked for again"; }
     services::AdServices::Shutdown();
     ZVXAdmobManager::ForgetInstance();
   }

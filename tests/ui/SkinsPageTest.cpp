@@ -102,9 +102,9 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(text(x->iname), c.name);
     EXPECT_EQ(shown(x->desc), c.desc != nullptr);
-    if (c.desc) EXPECT_EQ(text(x->desc), c.desc);
+    if (c.desc) { EXPECT_EQ(text(x->desc), c.desc); }
     EXPECT_EQ(shown(x->pbar), c.bar >= 0);
-    if (c.bar >= 0) EXPECT_NEAR(x->process->fillAmount, c.bar, 1e-5);
+    if (c.bar >= 0) { EXPECT_NEAR(x->process->fillAmount, c.bar, 1e-5); }
     EXPECT_EQ(x->type, c.type);
     EXPECT_EQ(x->now, c.now);
     EXPECT_EQ(x->need, c.need);

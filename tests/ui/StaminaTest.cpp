@@ -70,10 +70,11 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
     EXPECT_EQ(text(ui->spiritRemainTime), c.timeText);
     EXPECT_EQ(text(ui->spiritCount), std::to_string(c.staminaAfter));
     EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey) != stamp, c.stampRestarted);
-    if (std::isnan(c.secondsAgo))
+    if (std::isnan(c.secondsAgo)) {
       EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
                               [](const std::string& l) { return l.find("is not a time") != std::string::npos; }),
                 1);
+    }
     TearDown();
   }
 }
