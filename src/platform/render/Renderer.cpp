@@ -68,6 +68,7 @@ bool Renderer::Impl::createTarget() {
   samples = std::min(requestedSamples, int(maxSamples));
   if (samples < 2) samples = 0;
   edgePass = samples < 2 && requestedEdgePass > 0;
+  targetFailed = false;
   return true;
 }
 
@@ -121,9 +122,11 @@ bool Renderer::Impl::ensureTargets(bool toWindow) {
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
-    Log::Error("render: " + error);
+    if (!targetFailed) Log::Error("render: " + error);  // once: each frame tries again
     destroyTarget();
-    createTarget();  // keeps the chosen kind: the next frame tries again
+    targetFailed = true;
+  } else {
+    targetFailed = false;
   }
   return ok;
 }

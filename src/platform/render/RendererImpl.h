@@ -56,6 +56,7 @@ struct Renderer::Impl {
   int samples = 0;
   int requestedEdgePass = -1;  // -1: decide from the GPU
   bool edgePass = false;       // in use: asked for and no multisampling
+  bool targetFailed = false;   // its buffers could not be made (said once)
   bool windowDepth = false;    // the window's own framebuffer has depth and stencil
   bool drewToWindow = false;   // the last frame went straight to the window, not to outFbo
   uint64_t frame = 0;
