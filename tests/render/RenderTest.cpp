@@ -526,6 +526,7 @@ TEST_F(RenderSceneTest, FramesIntoTheWindowMakeOnlyTheBuffersTheyDrawInto) {
   // one with the edge pass its scene picture and depth; a picture taken later adds its own.
   camera();
   meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+  widget<Image>(canvas(), {80, -120}, {50, 50})->color = {1, 1, 0, 1};
   struct Case {
     bool edgePass;
     int inWindow, afterPicture;
@@ -540,8 +541,19 @@ TEST_F(RenderSceneTest, FramesIntoTheWindowMakeOnlyTheBuffersTheyDrawInto) {
     r().SetPresent(false);
     if (!r().lastFrameToWindow()) continue;  // a context without depth in its window draws offscreen
     EXPECT_EQ(r().offscreenBuffers(), c.inWindow);
+    // What the window holds (not swapped yet) is the picture an offscreen frame gives.
+    std::vector<uint8_t> window(size_t(kW) * kH * 4);
+    render::gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    render::gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    render::gl::ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
     int w = 0, h = 0;
-    EXPECT_FALSE(r().ReadPixels(w, h).empty());
+    std::vector<uint8_t> picture = r().ReadPixels(w, h);
+    ASSERT_EQ(picture.size(), window.size());
+    const size_t row = size_t(kW) * 4;
+    for (int y = 0; y < kH; ++y)  // GL's rows run bottom-up
+      ASSERT_TRUE(std::equal(window.begin() + long(size_t(kH - 1 - y) * row), window.begin() + long(size_t(kH - y) * row),
+                             picture.begin() + long(size_t(y) * row)))
+          << "row " << y;
     EXPECT_EQ(r().offscreenBuffers(), c.afterPicture);
     EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
   }
