@@ -46,13 +46,15 @@ bool vec3(const Json& j, Vec3& out) {
   return true;
 }
 
-// A number that fits a float, or the fallback with one warning.
-float num(const Json& j, const char* key, float fallback) {
+// A number that fits a float, or the fallback with one warning (logged, or kept in `warnings`).
+float num(const Json& j, const char* key, float fallback, std::vector<std::string>* warnings = nullptr) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_number()) return fallback;
   if (fitsFloat(*it)) return it->get<float>();
-  Debug::LogWarning(std::string("[colorManager] themes.json: \"") + key + "\" " + shown(it->get<double>()) +
-                    " is too large; read as " + shown(fallback));
+  std::string warning = std::string("[colorManager] themes.json: \"") + key + "\" " + shown(it->get<double>()) +
+                        " is too large; read as " + shown(fallback);
+  if (warnings) warnings->push_back(std::move(warning));
+  else Debug::LogWarning(warning);
   return fallback;
 }
 
@@ -188,19 +190,183 @@ bool ThemeTypeNamed(const std::string& name, ThemeType& out) {
   return false;
 }
 
+namespace {
+
+// What the file says of the themes, read once per text: every scene load makes the same
+// objects from it, and walking the JSON again cost more than making them.
+struct SlotPlan {
+  enum class Kind { None, Shared, Copy } kind = Kind::None;
+  int from = 0;  // which shared material: ring, deadly, pole, chenshi
+  Color scale{1, 1, 1, 1};
+  bool hasShine = false, hasTexture = false;
+  Color shine;
+  std::string texture;
+};
+
+struct ThemePlan {
+  std::string name;
+  ThemeType type = ThemeType::Defualt;
+  SlotPlan pole, plate, chenshi, deadly;
+  bool hasLight = false, hasBaseLight = false;
+  Color light, baseLight;
+  int background = -1, effect = -1;  // index into the decorations
+};
+
+struct Plan {
+  bool object = false;       // the text is a JSON object
+  std::string paletteError;  // these errors in the order a reading meets them
+  std::vector<Palette> palettes;
+  std::string decorationsError;
+  std::vector<std::pair<std::string, const Json*>> decorations;  // into the parsed text
+  std::vector<ThemePlan> themes;  // read before themeError
+  ThemePlan boss;
+  std::string themeError;
+  bool failed = false;  // by themeError, which may be empty
+  std::vector<std::string> warnings;  // of the themes' values, logged by every build
+};
+
+int sharedIndex(const std::string& n) {
+  static const char* names[] = {"ring", "deadly", "pole", "chenshi"};
+  for (int i = 0; i < 4; ++i)
+    if (n == names[i]) return i;
+  return -1;
+}
+
+bool readSlot(const Json& m, const std::string& theme, const char* slot, SlotPlan& out, Plan& plan) {
+  if (m.is_null()) return true;
+  if (m.is_string()) {
+    out.from = sharedIndex(m.get<std::string>());
+    if (out.from >= 0) {
+      out.kind = SlotPlan::Kind::Shared;
+      return true;
+    }
+  } else if (m.is_object() && m.contains("from") && m["from"].is_string()) {
+    out.from = sharedIndex(m["from"].get<std::string>());
+    if (out.from >= 0) {
+      out.kind = SlotPlan::Kind::Copy;
+      if (m.contains("tint") && !color(m["tint"], out.scale)) {
+        plan.themeError = "theme '" + theme + "': \"" + slot + "\" has a \"tint\" that is not \"#rrggbb\"";
+        return false;
+      }
+      out.scale.a = num(m, "alpha", 1.0f, &plan.warnings);
+      if (m.contains("shine") && color(m["shine"], out.shine)) out.hasShine = true;
+      if (m.contains("texture") && m["texture"].is_string()) {
+        out.hasTexture = true;
+        out.texture = m["texture"].get<std::string>();
+      }
+      return true;
+    }
+  }
+  plan.themeError =
+      "theme '" + theme + "': \"" + slot + "\" is ring, deadly, pole, chenshi or {\"from\": one of them, …}";
+  return false;
+}
+
+bool readTheme(const Json& t, ThemePlan& out, Plan& plan) {
+  if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("type") || !t["type"].is_string()) {
+    plan.themeError = "a theme needs a \"name\" and a \"type\"";
+    return false;
+  }
+  out.name = t["name"].get<std::string>();
+  const std::string& name = out.name;
+  if (!ThemeTypeNamed(t["type"].get<std::string>(), out.type)) {
+    plan.themeError =
+        "theme '" + name + "': types are Defualt, Boli, Cake, TaiKong, ChenShi, ShuiGuo or ShuiGuo_HuoLongGuo";
+    return false;
+  }
+  if (!readSlot(t.value("pole", Json("pole")), name, "pole", out.pole, plan) ||
+      !readSlot(t.value("plate", Json()), name, "plate", out.plate, plan) ||
+      !readSlot(t.value("chenshi", Json("chenshi")), name, "chenshi", out.chenshi, plan) ||
+      !readSlot(t.value("deadly", Json("deadly")), name, "deadly", out.deadly, plan))
+    return false;
+  if (t.contains("light")) {
+    if (!color(t["light"], out.light)) {
+      plan.themeError = "theme '" + name + "': \"light\" is \"#rrggbbaa\"";
+      return false;
+    }
+    out.hasLight = true;
+  }
+  if (t.contains("baseLight")) {
+    if (!color(t["baseLight"], out.baseLight)) {
+      plan.themeError = "theme '" + name + "': \"baseLight\" is \"#rrggbbaa\"";
+      return false;
+    }
+    out.hasBaseLight = true;
+  }
+  for (auto [key, field] : {std::pair{"background", &out.background}, std::pair{"effect", &out.effect}}) {
+    if (!t.contains(key) || t[key].is_null()) continue;
+    if (t[key].is_string()) {
+      const std::string wanted = t[key].get<std::string>();
+      for (size_t i = 0; i < plan.decorations.size(); ++i)
+        if (plan.decorations[i].first == wanted) *field = int(i);
+    }
+    if (*field < 0) {
+      plan.themeError = "theme '" + name + "': \"" + key + "\" names no decoration";
+      return false;
+    }
+  }
+  return true;
+}
+
+void readPlan(const Json& j, Plan& plan) {
+  plan = Plan{};
+  plan.object = !j.is_discarded() && j.is_object();
+  if (!plan.object) return;
+  if (!j.contains("palettes") || !j["palettes"].is_array() || j["palettes"].size() < 10) {
+    plan.paletteError = "\"palettes\" needs ten entries";
+    return;
+  }
+  for (const Json& p : j["palettes"]) {
+    Palette pal;
+    if (!p.is_object() || !color(p.value("top", Json()), pal.top) || !color(p.value("bottom", Json()), pal.bottom) ||
+        !color(p.value("ring", Json()), pal.ring) || !color(p.value("deadly", Json()), pal.deadly) ||
+        !color(p.value("pole", Json()), pal.pole) || !color(p.value("ball", Json()), pal.ball)) {
+      plan.paletteError = "palette " + std::to_string(plan.palettes.size()) +
+                          " needs the colours top, bottom, ring, deadly, pole and ball as \"#rrggbb\"";
+      return;
+    }
+    plan.palettes.push_back(pal);
+  }
+  if (j.contains("decorations")) {
+    if (!j["decorations"].is_object()) {
+      plan.decorationsError = "\"decorations\" maps names to decorations";
+      return;
+    }
+    for (auto& [name, d] : j["decorations"].items()) plan.decorations.emplace_back(name, &d);
+  }
+  plan.failed = true;
+  if (!j.contains("themes") || !j["themes"].is_array() || j["themes"].size() < 16) {
+    plan.themeError = "\"themes\" needs sixteen entries";
+    return;
+  }
+  for (const Json& t : j["themes"]) {
+    ThemePlan theme;
+    if (!readTheme(t, theme, plan)) return;
+    plan.themes.push_back(std::move(theme));
+  }
+  if (!j.contains("boss") || !readTheme(j["boss"], plan.boss, plan)) {
+    if (plan.themeError.empty()) plan.themeError = "\"boss\" is missing";
+    return;
+  }
+  plan.failed = false;
+}
+
+}  // namespace
+
 bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject* holder, Book& out,
            std::string& error) {
-  // Every scene load builds the themes from the same text: it is parsed once.
+  // Every scene load builds the themes from the same text: it is read once.
   static std::string parsedText;
   static Json parsed = Json::value_t::discarded;
+  static Plan plan;
   static bool haveParsed = false;
   if (!haveParsed || parsedText != jsonText) {
     parsed = Json::parse(jsonText, nullptr, false);
     parsedText = jsonText;
     haveParsed = true;
+    readPlan(parsed, plan);
   }
-  const Json& j = parsed;
-  if (j.is_discarded() || !j.is_object()) {
+  if (!plan.object) {
     error = "not a JSON object";
     return false;
   }
@@ -208,136 +374,71 @@ bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject
     error = "the palette materials are missing";
     return false;
   }
-
-  Book book;
-  if (!j.contains("palettes") || !j["palettes"].is_array() || j["palettes"].size() < 10) {
-    error = "\"palettes\" needs ten entries";
+  if (!plan.paletteError.empty()) {
+    error = plan.paletteError;
     return false;
   }
-  for (const Json& p : j["palettes"]) {
-    Palette pal;
-    if (!p.is_object() || !color(p.value("top", Json()), pal.top) || !color(p.value("bottom", Json()), pal.bottom) ||
-        !color(p.value("ring", Json()), pal.ring) || !color(p.value("deadly", Json()), pal.deadly) ||
-        !color(p.value("pole", Json()), pal.pole) || !color(p.value("ball", Json()), pal.ball)) {
-      error = "palette " + std::to_string(book.palettes.size()) +
-              " needs the colours top, bottom, ring, deadly, pole and ball as \"#rrggbb\"";
-      return false;
-    }
-    book.palettes.push_back(pal);
-  }
-
-  // Decorations first, so themes can name them.
-  std::map<std::string, engine::GameObject*> decorations;
-  if (j.contains("decorations")) {
-    if (!j["decorations"].is_object()) {
-      error = "\"decorations\" maps names to decorations";
-      return false;
-    }
-    for (auto& [name, d] : j["decorations"].items()) {
-      engine::ObjectRef& cached = decorationCache()[name];
-      if (!cached) {
-        engine::GameObject* made = nullptr;
-        if (!decoration(name, d, made, error)) return false;
-        cached.reset(made);
-      }
-      decorations[name] = cached.get();
-    }
-  }
-
-  auto material = [&](const Json& m, const std::string& theme, const char* slot, engine::MaterialPtr& mat,
-                      std::vector<Theme::Tint>& tints) -> bool {
-    auto sharedNamed = [&](const std::string& n) -> engine::MaterialPtr {
-      if (n == "ring") return shared.ring;
-      if (n == "deadly") return shared.deadly;
-      if (n == "pole") return shared.pole;
-      if (n == "chenshi") return shared.chenshi;
-      return nullptr;
-    };
-    if (m.is_null()) return true;
-    if (m.is_string()) {
-      mat = sharedNamed(m.get<std::string>());
-      if (mat) return true;
-    } else if (m.is_object() && m.contains("from") && m["from"].is_string()) {
-      engine::MaterialPtr from = sharedNamed(m["from"].get<std::string>());
-      if (from) {
-        mat = std::make_shared<engine::Material>(*from);
-        mat->name = theme + "/" + slot;
-        Color scale{1, 1, 1, 1};
-        if (m.contains("tint") && !color(m["tint"], scale)) return false;
-        scale.a = num(m, "alpha", 1.0f);
-        Color shine;
-        if (m.contains("shine") && color(m["shine"], shine)) mat->SetColor("_SpecColor", shine);
-        if (m.contains("texture") && m["texture"].is_string()) mat->texture = m["texture"].get<std::string>();
-        tints.push_back({mat, from, scale});
-        return true;
-      }
-    }
-    error = "theme '" + theme + "': \"" + slot + "\" is ring, deadly, pole, chenshi or {\"from\": one of them, …}";
+  if (!plan.decorationsError.empty()) {
+    error = plan.decorationsError;
     return false;
-  };
+  }
 
-  std::vector<engine::GameObject*> made;
+  // Decorations first, so themes can name them. They outlive the text (a scene may still show
+  // one) and are made again only when they are gone.
+  std::vector<engine::GameObject*> decorations;
+  decorations.reserve(plan.decorations.size());
+  for (const auto& [name, d] : plan.decorations) {
+    engine::ObjectRef& cached = decorationCache()[name];
+    if (!cached) {
+      engine::GameObject* made = nullptr;
+      if (!decoration(name, *d, made, error)) return false;
+      cached.reset(made);
+    }
+    decorations.push_back(cached.get());
+  }
+  for (const std::string& w : plan.warnings) Debug::LogWarning(w);
+  if (plan.failed) {
+    error = plan.themeError;
+    return false;
+  }
+
+  const engine::MaterialPtr sharedBy[] = {shared.ring, shared.deadly, shared.pole, shared.chenshi};
   engine::World& w = engine::World::Current();
-  auto fail = [&]() {
-    for (auto* o : made) w.DestroyImmediate(o);
-    return false;
+  auto slot = [&](const SlotPlan& p, const std::string& theme, const char* name, engine::MaterialPtr& mat,
+                  std::vector<Theme::Tint>& tints) {
+    if (p.kind == SlotPlan::Kind::None) return;
+    const engine::MaterialPtr& from = sharedBy[p.from];
+    if (p.kind == SlotPlan::Kind::Shared) {
+      mat = from;
+      return;
+    }
+    mat = std::make_shared<engine::Material>(*from);
+    mat->name = theme + "/" + name;
+    if (p.hasShine) mat->SetColor("_SpecColor", p.shine);
+    if (p.hasTexture) mat->texture = p.texture;
+    tints.push_back({mat, from, p.scale});
   };
-  auto theme = [&](const Json& t, engine::GameObject*& slot) -> bool {
-    if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("type") || !t["type"].is_string()) {
-      error = "a theme needs a \"name\" and a \"type\"";
-      return false;
-    }
-    const std::string name = t["name"].get<std::string>();
-    ThemeType type;
-    if (!ThemeTypeNamed(t["type"].get<std::string>(), type)) {
-      error = "theme '" + name + "': types are Defualt, Boli, Cake, TaiKong, ChenShi, ShuiGuo or ShuiGuo_HuoLongGuo";
-      return false;
-    }
-    engine::GameObject* g = w.Create(name, holder);
-    made.push_back(g);
+  auto make = [&](const ThemePlan& p) {
+    engine::GameObject* g = w.Create(p.name, holder);
     auto* th = g->AddComponent<Theme>();
-    th->m_Name = name;
-    th->m_ThemeType = type;
-    if (!material(t.value("pole", Json("pole")), name, "pole", th->m_ClinderMat, th->tints) ||
-        !material(t.value("plate", Json()), name, "plate", th->m_Panzi, th->tints) ||
-        !material(t.value("chenshi", Json("chenshi")), name, "chenshi", th->x_Panzi, th->tints) ||
-        !material(t.value("deadly", Json("deadly")), name, "deadly", th->m_DiePanzi, th->tints))
-      return false;
-    if (t.contains("light") && !color(t["light"], th->m_ThemeLight)) {
-      error = "theme '" + name + "': \"light\" is \"#rrggbbaa\"";
-      return false;
-    }
-    if (t.contains("baseLight") && !color(t["baseLight"], th->m_baseLight)) {
-      error = "theme '" + name + "': \"baseLight\" is \"#rrggbbaa\"";
-      return false;
-    }
-    for (auto [key, field] : {std::pair{"background", &th->m_BackGround}, std::pair{"effect", &th->m_Effect}}) {
-      if (!t.contains(key) || t[key].is_null()) continue;
-      auto it = t[key].is_string() ? decorations.find(t[key].get<std::string>()) : decorations.end();
-      if (it == decorations.end()) {
-        error = "theme '" + name + "': \"" + key + "\" names no decoration";
-        return false;
-      }
-      *field = it->second;
-    }
+    th->m_Name = p.name;
+    th->m_ThemeType = p.type;
+    slot(p.pole, p.name, "pole", th->m_ClinderMat, th->tints);
+    slot(p.plate, p.name, "plate", th->m_Panzi, th->tints);
+    slot(p.chenshi, p.name, "chenshi", th->x_Panzi, th->tints);
+    slot(p.deadly, p.name, "deadly", th->m_DiePanzi, th->tints);
+    if (p.hasLight) th->m_ThemeLight = p.light;
+    if (p.hasBaseLight) th->m_baseLight = p.baseLight;
+    if (p.background >= 0) th->m_BackGround = decorations[size_t(p.background)];
+    if (p.effect >= 0) th->m_Effect = decorations[size_t(p.effect)];
     th->RefreshTints();
-    slot = g;
-    return true;
+    return g;
   };
-
-  if (!j.contains("themes") || !j["themes"].is_array() || j["themes"].size() < 16) {
-    error = "\"themes\" needs sixteen entries";
-    return false;
-  }
-  for (const Json& t : j["themes"]) {
-    engine::GameObject* g = nullptr;
-    if (!theme(t, g)) return fail();
-    book.themes.push_back(g);
-  }
-  if (!j.contains("boss") || !theme(j["boss"], book.boss)) {
-    if (error.empty()) error = "\"boss\" is missing";
-    return fail();
-  }
+  Book book;
+  book.palettes = plan.palettes;
+  book.themes.reserve(plan.themes.size());
+  for (const ThemePlan& p : plan.themes) book.themes.push_back(make(p));
+  book.boss = make(plan.boss);
   out = std::move(book);
   return true;
 }

@@ -148,6 +148,13 @@ class Grid {
   int base_ = 0;
   std::vector<std::vector<Collider*>> cells_;
   std::vector<Collider*> big_;
+
+ public:
+  // Empty, its cells kept for the next tower.
+  void Clear() {
+    for (auto& cell : cells_) cell.clear();
+    big_.clear();
+  }
 };
 
 // A scene object on the way from a static collider to the root, with its local transform
@@ -192,6 +199,14 @@ struct Frame {
   Aabb worldBounds{};
   uint32_t stamp = 0;
   Grid grid;
+
+  // Holds nothing; the grid keeps its room.
+  void ClearContents() {
+    grid.Clear();
+    count = 0;
+    content = {};
+    worldBounds = {};
+  }
 };
 
 struct Candidate {
@@ -287,7 +302,12 @@ class Scene {
     return *s;
   }
 
-  Scene() { frames_.emplace_back(); }
+  Scene() {
+    frames_.emplace_back();
+    World::SetUnloadListener([](World& w) {
+      if (&w == &World::Current()) Get().Unloading();
+    });
+  }
 
   static Shape FreshShape(const Collider* c) { return MakeShape(c, WorldPose(c->gameObject())); }
 
@@ -341,6 +361,55 @@ class Scene {
     r.state = kNone;
     r.id = 0;
     --colliderCount_;
+  }
+
+  // A scene unload: when every static collider goes with it (none hangs from a survivor),
+  // its tables are emptied at once instead of a collider at a time, and the colliders' own
+  // removals then find nothing to do. Moving and pending colliders go their usual way.
+  void Unloading() {
+    if (statics_.empty() || inStep_) return;
+    // A layer's segments share their parent: its chain is walked once for them all.
+    const GameObject* lastParent = nullptr;
+    for (Collider* c : statics_) {
+      const GameObject* o = c->gameObject();
+      if (!o) return;
+      if (o->parent() && o->parent() == lastParent) continue;
+      lastParent = o->parent();
+      while (o->parent()) o = o->parent();
+      if (o->dontDestroyOnLoad()) return;
+    }
+    droppedIds_.clear();
+    for (Collider* c : statics_) {
+      auto& r = c->reg_;
+      DetachFromBody(c);
+      droppedIds_.push_back(r.id);
+      r.state = kNone;
+      r.queued = false;
+      r.slot = r.node = r.frame = -1;
+      r.id = 0;
+      --colliderCount_;
+    }
+    statics_.clear();
+    if (!pairs_.empty()) {
+      std::sort(droppedIds_.begin(), droppedIds_.end());
+      std::erase_if(pairs_, [&](const Pair& p) {
+        return std::binary_search(droppedIds_.begin(), droppedIds_.end(), p.lo) ||
+               std::binary_search(droppedIds_.begin(), droppedIds_.end(), p.hi);
+      });
+    }
+    updates_.clear();
+    promotions_.clear();
+    touched_.clear();
+    for (int i : watch_)
+      if (auto o = nodes_[size_t(i)].life.lock(); o && !o->buried()) o->SetWatched(false);
+    watch_.clear();
+    nodes_.clear();
+    nodeOf_.Clear();
+    lastNodeObj_ = nullptr;
+    deadNodes_ = 0;
+    frames_.resize(1);
+    frames_[0].ClearContents();
+    freeFrames_.clear();
   }
 
   void AddBody(Rigidbody* b) {
@@ -1296,6 +1365,7 @@ class Scene {
   std::vector<Frame> frames_;  // [0] is the world
   std::vector<int> freeFrames_;
   std::vector<Pair> pairs_;
+  std::vector<uint64_t> droppedIds_;
   std::vector<Event> events_, dispatching_;
   std::vector<Candidate> candidates_;
   bool haveLast_ = false;  // the fields last made into lastLocal_

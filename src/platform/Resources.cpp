@@ -46,18 +46,37 @@ std::optional<std::string> readFile(const std::string& path) {
   out.resize(got);
   return out;
 }
+std::optional<Resources::Stamp> stampFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return Resources::Stamp{int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool safeName(const std::string& name) {
+  return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
+}
 }  // namespace
 
 void Resources::SetDataFolder(const std::string& dir) { folder() = dir; }
 const std::string& Resources::DataFolder() { return folder(); }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
+  if (!safeName(name)) return std::nullopt;
   std::string base = folder() + "/" + name;
   if (auto t = readFile(base)) return t;
   if (name.find('.') == std::string::npos)
     for (const char* ext : {".csv", ".txt", ".json"})
       if (auto t = readFile(base + ext)) return t;
+  return std::nullopt;
+}
+
+std::optional<Resources::Stamp> Resources::StampOf(const std::string& name) {
+  if (!safeName(name)) return std::nullopt;
+  std::string base = folder() + "/" + name;
+  if (auto s = stampFile(base)) return s;
+  if (name.find('.') == std::string::npos)
+    for (const char* ext : {".csv", ".txt", ".json"})
+      if (auto s = stampFile(base + ext)) return s;
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // Packaged resources: text assets read from the data folder, template objects registered by name.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,13 @@ class Resources {
   // The text of a data file by its path below the data folder ("Localization", "tables/skin.csv").
   // A name without an extension also matches ".csv", ".txt" and ".json". Null when absent.
   static std::optional<std::string> LoadText(const std::string& name);
+  // The size and modification time of the file LoadText would read, without reading it: a
+  // reader that keeps what it made of a text asks this before reading again. Null when absent.
+  struct Stamp {
+    int64_t size = 0, modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static std::optional<Stamp> StampOf(const std::string& name);
   // Registers a template object (made in World::Templates()) under a name; replaces an older one.
   static void RegisterTemplate(const std::string& name, GameObject* templateObject);
   static GameObject* LoadTemplate(const std::string& name);

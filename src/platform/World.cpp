@@ -406,6 +406,7 @@ void World::BroadcastQuit() {
 }
 
 void World::UnloadScene() {
+  if (unloadListener_) unloadListener_(*this);
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (o && !o->parent_ && !o->survivesLoad_) roots.push_back(o.get());

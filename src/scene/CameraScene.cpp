@@ -15,10 +15,25 @@ namespace GameScene {
 namespace {
 constexpr float kTapSeconds = 0.6f;  // the start animation: long enough to read, short enough not to wait
 constexpr float kPitchDegrees = 14.0f;
+
+// The text of "themes.json", read again only when the file's size or time or the data folder
+// has changed: only a person editing the data changes it between loads.
+const std::string* themesText() {
+  static std::string folder;
+  static std::optional<engine::Resources::Stamp> stamp;
+  static std::optional<std::string> text;
+  std::optional<engine::Resources::Stamp> now = engine::Resources::StampOf("themes.json");
+  if (!now || !stamp || !(*now == *stamp) || folder != engine::Resources::DataFolder()) {
+    text = engine::Resources::LoadText("themes.json");
+    stamp = text ? now : std::nullopt;
+    folder = engine::Resources::DataFolder();
+  }
+  return text ? &*text : nullptr;
 }
+}  // namespace
 
 engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
-  auto text = engine::Resources::LoadText("themes.json");
+  const std::string* text = themesText();
   if (!text) {
     Debug::LogError("[colorManager] the themes 'themes.json' are missing");
     return TowerTemplates::BuildColorScheme(tower);

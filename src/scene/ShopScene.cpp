@@ -28,6 +28,8 @@ using engine::TextAnchor;
 const Vec2 kEntry{960, 210};
 
 namespace {
+// The gift table of the scene being built: the offer reads it before anything has woken.
+engine::Weak<GiftShopConfig> builtConfig;
 
 // A goods icon: a picture with an optional mark on it (the infinity of a lasting pack).
 GameObject* goodsIcon(const char* name, const char* sprite, Color tint, bool infinite = false) {
@@ -87,6 +89,7 @@ void BuildShopPage(UI& u, GameObject* switcher) {
   // Awake from the scene's load on, as the purchase manager needs the table before any page opens.
   auto* config = engine::World::Current().Create("GiftShopConfig")->AddComponent<GiftShopConfig>();
   config->_T1_Item = entryTemplate();
+  builtConfig.reset(config);
 
   // "bg-2" is the page: its list, under "background" / "layout", is where both the listing and
   // the video-ready marker look, so the gift shop is the page itself.
@@ -137,7 +140,7 @@ void BuildGiftOffer(UI& u, GameObject* mainScreen) {
   grid->cellSize = {kEntry.x - 40, kEntry.y};
   grid->spacing = {0, 30};
   // The scene is still being built: the table is read here rather than through the registry.
-  GiftShopConfig* config = engine::World::Current().FindObjectOfType<GiftShopConfig>(true);
+  GiftShopConfig* config = builtConfig.get();
   if (config && config->_Gifts.empty()) config->LoadConfig();
   if (config)
     for (const GiftItemConfigInstanceCSV& pack : config->_Gifts) {

@@ -7,13 +7,15 @@
 
 void AnalyticsSessionManager::Awake() {
   engine::World& w = *gameObject()->world();
-  for (AnalyticsSessionManager* other : w.FindObjectsOfType<AnalyticsSessionManager>(true))
-    if (other != this && other->gameObject()->dontDestroyOnLoad()) {
-      _duplicate = true;
-      w.Destroy(gameObject());
-      return;
-    }
+  AnalyticsSessionManager* other = survivor_.get();
+  const engine::GameObject* o = other ? other->gameObject() : nullptr;
+  if (other && other != this && o && o->world() == &w && !o->pendingDestroy() && o->dontDestroyOnLoad()) {
+    _duplicate = true;
+    w.Destroy(gameObject());
+    return;
+  }
   w.DontDestroyOnLoad(gameObject());
+  survivor_.reset(this);
 }
 
 void AnalyticsSessionManager::OnApplicationPause(bool paused) {

@@ -11,4 +11,6 @@ class AnalyticsSessionManager : public engine::ComponentT<AnalyticsSessionManage
 
  private:
   bool _duplicate = false;  // a second copy, on its way out
+  // The copy that lives across loads: a newcomer asks it rather than searching the world.
+  static inline engine::Weak<AnalyticsSessionManager> survivor_;
 };

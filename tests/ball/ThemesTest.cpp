@@ -2,6 +2,7 @@
 // file, the palette of a level, the start animation's ticket and stamina checks, the drag hint.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -22,6 +23,7 @@
 #include "platform/Resources.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
+#include "support/RunProgram.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/UI.h"
@@ -225,6 +227,8 @@ TEST_F(ChooserTest, UnusableThemeFilesAreRefusedAndLeaveNothingBehind) {
       {"unknown type", [](nlohmann::json& j) { j["themes"][4]["type"] = "Lava"; }, "types are"},
       {"unknown decoration", [](nlohmann::json& j) { j["themes"][7]["background"] = "nowhere"; }, "names no decoration"},
       {"bad material", [](nlohmann::json& j) { j["themes"][9]["pole"] = "gold"; }, "\"pole\""},
+      {"bad tint", [](nlohmann::json& j) { j["themes"][3]["plate"]["tint"] = "pink"; }, "'Sugar Glaze': \"plate\" has a \"tint\""},
+      {"bad boss tint", [](nlohmann::json& j) { j["boss"]["plate"]["tint"] = 7; }, "'Inferno': \"plate\" has a \"tint\""},
       {"no boss", [](nlohmann::json& j) { j.erase("boss"); }, "boss"},
   };
   auto mat = [] { return std::make_shared<Material>(); };
@@ -292,6 +296,40 @@ TEST_F(ChooserTest, ThemeCountsPastTheirRangeAreHeldWithAWarningAndPositionsPast
   EXPECT_NE(error.find("an \"at\" [x, y, z]"), std::string::npos) << error;
 }
 
+TEST_F(ChooserTest, EveryBuildOfOneTextMakesItsOwnThemesAndRepeatsItsWarnings) {
+  Resources::SetDataFolder(RINGFALL_DATA);
+  auto j = nlohmann::json::parse(*Resources::LoadText("themes.json"));
+  j["themes"][1]["plate"]["alpha"] = 1e300;
+  const std::string text = j.dump();
+  auto mat = [] { return std::make_shared<Material>(); };
+  std::vector<GameObject*> first;
+  for (int build = 0; build < 2; ++build) {
+    SCOPED_TRACE(build);
+    // Each scene load brings its own shared materials; the themes follow them.
+    ThemeData::Shared shared{mat(), mat(), mat(), mat()};
+    shared.ring->SetColor("_Color", {0.2f, 0.4f, 0.6f, 1});
+    GameObject* holder = World::Current().Create("themes");
+    Debug::_logList.clear();
+    ThemeData::Book book;
+    std::string error;
+    ASSERT_TRUE(ThemeData::Build(text, shared, holder, book, error)) << error;
+    ASSERT_EQ(book.themes.size(), 16u);
+    EXPECT_EQ(holder->childCount(), 17);
+    Theme* glass = book.themes[1]->GetComponent<Theme>();
+    EXPECT_EQ(glass->m_Name, "Glass Morning");
+    ASSERT_TRUE(glass->m_Panzi);
+    EXPECT_EQ(glass->m_Panzi->name, "Glass Morning/plate");
+    EXPECT_EQ(glass->m_Panzi->color().a, 1.0f) << "an alpha past a float reads as 1";
+    EXPECT_EQ(glass->tints.at(0).from, shared.ring);
+    EXPECT_EQ(glass->m_ClinderMat, shared.pole);
+    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+                            [](const std::string& l) { return l.find("\"alpha\" 1e+300 is too large") != std::string::npos; }),
+              1);
+    for (GameObject* g : book.themes) EXPECT_EQ(std::count(first.begin(), first.end(), g), 0);
+    first = book.themes;
+  }
+}
+
 TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
   // Level, then the palette entry: the level mod 10 unless its row of the table names one.
   struct Case {
@@ -327,6 +365,27 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
   colors->ChangeColor();
   EXPECT_EQ(colors->color, 0);
   EXPECT_EQ(colors->platformRef->color(), colors->platform[0]->color());
+}
+
+TEST_F(SceneTest, AThemeFileEditedBetweenLoadsIsReadAgain) {
+  testrun::TempDir dir;
+  const std::string data = dir / "data";
+  std::filesystem::copy(RINGFALL_DATA, data, std::filesystem::copy_options::recursive);
+  Resources::SetDataFolder(data);
+  auto j = nlohmann::json::parse(*Resources::LoadText("themes.json"));
+  const std::string shipped = j["themes"][0]["name"].get<std::string>();
+  load(0);
+  EXPECT_EQ(changer->m_Themes.at(0)->GetComponent<Theme>()->m_Name, shipped);
+  for (const char* name : {"Edited", "Edited again, longer"}) {
+    SCOPED_TRACE(name);
+    j["themes"][0]["name"] = name;
+    testrun::WriteFile(data + "/themes.json", j.dump());
+    load(0);
+    EXPECT_EQ(changer->m_Themes.at(0)->GetComponent<Theme>()->m_Name, name);
+  }
+  Resources::SetDataFolder(RINGFALL_DATA);
+  load(0);
+  EXPECT_EQ(changer->m_Themes.at(0)->GetComponent<Theme>()->m_Name, shipped) << "another folder, its own file";
 }
 
 TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {

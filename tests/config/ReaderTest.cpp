@@ -199,3 +199,18 @@ TEST_F(ReaderTest, TextsAreReadWholeByteForByte) {
   EXPECT_FALSE(engine::Resources::LoadText("folder.json").has_value());
   EXPECT_FALSE(engine::Resources::LoadText("absent").has_value());
 }
+
+TEST_F(ReaderTest, AStampChangesWithTheFileAndIsNullWhereNoTextIs) {
+  testrun::WriteFile(dir_ / "t.json", "{}");
+  auto first = engine::Resources::StampOf("t");  // found by its extension, as LoadText finds it
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->size, 2);
+  EXPECT_EQ(engine::Resources::StampOf("t.json"), first) << "an untouched file keeps its stamp";
+  testrun::WriteFile(dir_ / "t.json", "{\"a\": 1}");
+  EXPECT_NE(engine::Resources::StampOf("t"), first);
+  std::filesystem::create_directory(dir_ / "folder.json");
+  for (const char* none : {"folder.json", "absent", "../t.json", ""}) {
+    SCOPED_TRACE(none);
+    EXPECT_FALSE(engine::Resources::StampOf(none).has_value());
+  }
+}

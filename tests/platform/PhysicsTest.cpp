@@ -404,6 +404,46 @@ TEST_F(PhysicsTest, DestroyingPassedLayersLeavesTheRestSolid) {
   EXPECT_NEAR(ball->position().y, -15.0f * 30 + 1.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ASceneUnloadTakesItsTowerAndLeavesASurvivorsGeometry) {
+  for (bool survivor : {false, true}) {
+    SCOPED_TRACE(survivor);
+    World& w = World::Current();
+    w.Clear();
+    auto tower = [&](float y) {
+      GameObject* t = w.Create("tower");
+      for (int l = 0; l < 20; ++l) {
+        GameObject* layer = w.Create("layer", t);
+        layer->SetLocalPosition({0, y - 15.0f * float(l), 0});
+        for (int s = 0; s < 12; ++s) Segment({1, 4, 30.0f * float(s), 30}, layer);
+      }
+    };
+    tower(0);
+    GameObject* lift = Slab({0, 20, 0}, {10, 1, 10}, false, "lift");
+    lift->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* kept = nullptr;
+    if (survivor) {
+      kept = Slab({20, 0, 0}, {4, 1, 4}, false, "kept");
+      w.DontDestroyOnLoad(kept);
+    }
+    GameObject* ball = Ball({0, 22, 0});
+    Steps(60);  // resting on the lift: a contact stands
+    ASSERT_EQ(Log(ball)->collisions.size(), 1u);
+
+    w.UnloadScene();
+    w.FlushDestroyed();
+    EXPECT_EQ(Physics::ColliderCount(), survivor ? 1u : 0u);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({2.5f, 50, 0.5f}, {0, -1, 0}, hit)) << "nothing of the old tower stays";
+    EXPECT_EQ(Physics::Raycast({20, 50, 0}, {0, -1, 0}, hit), survivor);
+
+    // The next scene's tower, where the old one stood, is solid.
+    tower(-5);
+    GameObject* next = Ball(AtAngle(15, 2.5f, 10));
+    ASSERT_GT(StepsUntilCollision(next, 120), 0);
+    EXPECT_NEAR(next->position().y, -5 + 1.5f, 0.05f);
+  }
+}
+
 TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
   // Plenty of other static colliders, so that the rolling check takes its time.
   GameObject* field = World::Current().Create("field");

@@ -343,6 +343,19 @@ TEST_F(AdServicesTest, AnalyticsHearsPauseResumeAndQuitOnce) {
   EXPECT_EQ(CountLog("[Analytics] app quitting"), 1u);
 }
 
+TEST_F(AdServicesTest, AnalyticsCopyStaysWhenTheOneBeforeItIsGone) {
+  engine::World& w = engine::World::Current();
+  w.Create("Analytics")->AddComponent<AnalyticsSessionManager>();
+  Step(1);
+  w.Clear();  // survivors too
+  auto* next = w.Create("Analytics")->AddComponent<AnalyticsSessionManager>();
+  Step(1);
+  EXPECT_EQ(w.FindObjectsOfType<AnalyticsSessionManager>(true), std::vector<AnalyticsSessionManager*>{next});
+  EXPECT_TRUE(next->gameObject()->dontDestroyOnLoad());
+  engine::Engine::SetPaused(true);
+  EXPECT_EQ(CountLog("[AnalyticsSession] ---- paused ----"), 1u);
+}
+
 TEST_F(AdServicesTest, TheMediationCapsHowOftenInterstitialsShow) {
   // The cap of the shipped settings: none in a session's first 180 s, then one per 90 s.
   ads::AdServiceSettings s = ads::AdSettings::Get();
