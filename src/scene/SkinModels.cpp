@@ -217,9 +217,15 @@ void BuildSkinModels(GameObject* ball, mc& ballController) {
   auto* info = list->AddComponent<SkinsListInfo>();
   GameObject* effects = w.Create("SkinEffects", ball);
   effects->SetLocalScale({inv, inv, inv});
-  for (int id = 0; id < SkinLooks::kCount; ++id) {
-    GameObject* m = model(id, list);
-    GameObject* own = w.Create("skin" + std::to_string(id), effects);
+  // A model with its own effects; the first now, the others when first worn (a session wears
+  // few of them, and every reload would make all twenty again).
+  engine::ObjectRef listRef = list, effectsRef = effects;
+  auto make = [listRef, effectsRef](int id) -> GameObject* {
+    GameObject* into = listRef.get();
+    GameObject* effectsInto = effectsRef.get();
+    if (!into || !effectsInto) return nullptr;
+    GameObject* m = model(id, into);
+    GameObject* own = engine::World::Current().Create("skin" + std::to_string(id), effectsInto);
     const SkinEffects::Set set = SkinEffects::For(id, own);
     auto* e = m->AddComponent<ActiveSkinEffect>();
     e->_littlePot = set.littlePot;
@@ -232,11 +238,18 @@ void BuildSkinModels(GameObject* ball, mc& ballController) {
     e->_FinishEffect = set.FinishEffect;
     e->_BoomEffect = set.BoomEffect;
     e->animator = animatorOf(m);
-    info->Skins.push_back(m);
-    // The first model stands in until the list's first frame puts the worn one on.
-    m->SetActive(id == 0);
-    if (id == 0) ballController.skinEffectList = e->Slots();
-  }
+    return m;
+  };
+  info->Skins.resize(size_t(SkinLooks::kCount));
+  info->Build = [make](int id) {
+    GameObject* m = make(id);
+    if (m) m->SetActive(false);
+    return m;
+  };
+  // The first model stands in until the list's first frame puts the worn one on.
+  GameObject* first = make(0);
+  info->Skins[0] = first;
+  if (auto* e = first->GetComponent<ActiveSkinEffect>()) ballController.skinEffectList = e->Slots();
   info->Batman = bat(list);
 }
 

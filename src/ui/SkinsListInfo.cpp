@@ -13,6 +13,13 @@ SkinsListInfo* SkinsListInfo::Find() {
   return g ? g->GetComponent<SkinsListInfo>() : nullptr;
 }
 
+engine::GameObject* SkinsListInfo::Model(int id) {
+  if (id < 0 || size_t(id) >= Skins.size()) return nullptr;
+  engine::ObjectRef& slot = Skins[size_t(id)];
+  if (!slot && Build) slot = Build(id);
+  return slot.get();
+}
+
 int SkinsListInfo::Shown() const {
   for (size_t i = 0; i < Skins.size(); ++i)
     if (engine::GameObject* g = Skins[i].get(); g && g->activeSelf()) return int(i);
@@ -20,7 +27,7 @@ int SkinsListInfo::Shown() const {
 }
 
 void SkinsListInfo::putOn(int id) {
-  engine::GameObject* model = Skins[size_t(id)].get();
+  engine::GameObject* model = Model(id);
   if (!model) return;
   model->SetActive(true);
   if (auto* effects = model->GetComponent<ActiveSkinEffect>()) effects->ActiveSkin();
@@ -38,7 +45,7 @@ void SkinsListInfo::Start() {
   if (!now) now = NowSkinIndex::FindOrCreate(engine::Prefs::GetInt("currentSkin"));
   if (trialOver) now->NowIndex = Base::currentSkin;
   int id = now->NowIndex;
-  if (id < 0 || size_t(id) >= Skins.size() || !Skins[size_t(id)]) {
+  if (!Model(id)) {
     Debug::LogWarning("[SkinsListInfo] no model for skin " + std::to_string(id) + "; the ball wears skin 0");
     id = now->NowIndex = 0;
   }
@@ -51,7 +58,7 @@ void SkinsListInfo::Start() {
 bool SkinsListInfo::Wear(int id, bool keep) {
   SkinsListInfo* list = Find();
   NowSkinIndex* now = NowSkinIndex::FindOrCreate(0);
-  if (!list || id < 0 || size_t(id) >= list->Skins.size() || !list->Skins[size_t(id)]) return false;
+  if (!list || !list->Model(id)) return false;
   // The bat stands in for the model worn: it goes before another model comes.
   if (mc* ball = mc::Instance(); ball && ball->isBat) {
     ball->isBat = false;

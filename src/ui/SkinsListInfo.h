@@ -2,6 +2,7 @@
 // "SkinsList"; and the one way a model is put on: the skins page, the profile and the trial
 // all wear skins through Wear.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -9,8 +10,14 @@
 
 class SkinsListInfo : public engine::ComponentT<SkinsListInfo> {
  public:
+  // One entry a skin id; a model not made yet is empty until Model asks for it.
   std::vector<engine::ObjectRef> Skins;
   engine::ObjectRef Batman;
+  // Makes a skin's model (hidden) and its effects; set by whoever builds the list.
+  std::function<engine::GameObject*(int)> Build;
+
+  // The model of skin id, made on first use; null for an id without one.
+  engine::GameObject* Model(int id);
 
   // The first frame puts the worn model on: the one the last scene showed, else the stored
   // "currentSkin". A skin trial left behind on an earlier level ends here.

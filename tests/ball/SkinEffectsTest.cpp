@@ -152,7 +152,7 @@ TEST_F(SkinEffectsTest, OtherSkinsStayThemselvesUnlessATrialLendsThemTheBat) {
     ball->OnSolidContact(safeSegment());
     EXPECT_FALSE(ball->isBat);
     EXPECT_TRUE(list->Skins[3]->activeSelf());
-    EXPECT_FALSE(list->Skins[7]->activeSelf());
+    EXPECT_FALSE(list->Skins[7] && list->Skins[7]->activeSelf()) << "a model never worn is not made";
   }
 }
 

@@ -1,7 +1,9 @@
 // The skins page in the real game scene: its cells, a tap on each kind of cell, the scroll to
 // the worn skin, the presentation and the trial, and the model that outlives a scene reload.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "ball/mc.h"
 #include "config/Config.h"
@@ -213,9 +215,15 @@ TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
   ASSERT_NE(ball, nullptr);
   auto* effects = SkinsListInfo::Find()->Skins[3]->GetComponent<ActiveSkinEffect>();
   EXPECT_EQ(ball->skinEffectList[2].get(), effects->_littleChongCi.get());
-  // Each of the twenty models brings nine effects of its own.
+  // Only the stand-in and the worn model are made at a load; each of the twenty, once made,
+  // brings nine effects of its own.
+  SkinsListInfo* list = SkinsListInfo::Find();
+  EXPECT_EQ(std::count_if(list->Skins.begin(), list->Skins.end(), [](const ObjectRef& m) { return bool(m); }), 2);
   std::set<GameObject*> seen;
-  for (const ObjectRef& m : SkinsListInfo::Find()->Skins) {
+  for (int id = 0; id < int(list->Skins.size()); ++id) {
+    GameObject* m = list->Model(id);
+    ASSERT_NE(m, nullptr) << id;
+    EXPECT_FALSE(id != 3 && m->activeSelf()) << m->name << " shows beside the worn model";
     auto* e = m->GetComponent<ActiveSkinEffect>();
     ASSERT_NE(e, nullptr) << m->name;
     for (const ObjectRef& slot : e->Slots()) {
