@@ -397,19 +397,9 @@ class Scene {
                std::binary_search(droppedIds_.begin(), droppedIds_.end(), p.hi);
       });
     }
-    updates_.clear();
-    promotions_.clear();
-    touched_.clear();
-    for (int i : watch_)
-      if (auto o = nodes_[size_t(i)].life.lock(); o && !o->buried()) o->SetWatched(false);
-    watch_.clear();
-    nodes_.clear();
-    nodeOf_.Clear();
-    lastNodeObj_ = nullptr;
-    deadNodes_ = 0;
-    frames_.resize(1);
+    ForgetNodes();
+    frames_.resize(1);  // the world's frame, its grid keeping its room
     frames_[0].ClearContents();
-    freeFrames_.clear();
   }
 
   void AddBody(Rigidbody* b) {
@@ -864,6 +854,22 @@ class Scene {
     }
   }
 
+  // Drops the object tree the statics were filed under (nodes, their watch, queued work); the
+  // caller decides what becomes of the frames.
+  void ForgetNodes() {
+    updates_.clear();
+    promotions_.clear();
+    touched_.clear();
+    for (int i : watch_)
+      if (auto o = nodes_[size_t(i)].life.lock(); o && !o->buried()) o->SetWatched(false);
+    watch_.clear();
+    nodes_.clear();
+    nodeOf_.Clear();
+    lastNodeObj_ = nullptr;
+    deadNodes_ = 0;
+    freeFrames_.clear();
+  }
+
   void Rebuild() {
     for (Collider* c : statics_) {
       auto& r = c->reg_;
@@ -876,19 +882,9 @@ class Scene {
       pending_.push_back(c);
     }
     statics_.clear();
-    updates_.clear();
-    promotions_.clear();
-    touched_.clear();
-    for (int i : watch_)
-      if (auto o = nodes_[size_t(i)].life.lock(); o && !o->buried()) o->SetWatched(false);
-    watch_.clear();
-    nodes_.clear();
-    nodeOf_.Clear();
-    lastNodeObj_ = nullptr;
-    deadNodes_ = 0;
+    ForgetNodes();
     frames_.clear();
     frames_.emplace_back();
-    freeFrames_.clear();
     // Moving colliders may have changed hands as well.
     for (Rigidbody* b : bodies_) {
       auto owned = b->reg_.colliders;

@@ -55,30 +55,27 @@ std::optional<Resources::Stamp> stampFile(const std::string& path) {
 bool safeName(const std::string& name) {
   return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
+
+// `look` on the data file a name means: the name itself, or without an extension the first of
+// ".csv", ".txt" and ".json" there is; null for a name that would leave the data folder.
+template <class Look>
+auto inData(const std::string& name, Look look) -> decltype(look(name)) {
+  if (!safeName(name)) return std::nullopt;
+  std::string base = folder() + "/" + name;
+  if (auto found = look(base)) return found;
+  if (name.find('.') == std::string::npos)
+    for (const char* ext : {".csv", ".txt", ".json"})
+      if (auto found = look(base + ext)) return found;
+  return std::nullopt;
+}
 }  // namespace
 
 void Resources::SetDataFolder(const std::string& dir) { folder() = dir; }
 const std::string& Resources::DataFolder() { return folder(); }
 
-std::optional<std::string> Resources::LoadText(const std::string& name) {
-  if (!safeName(name)) return std::nullopt;
-  std::string base = folder() + "/" + name;
-  if (auto t = readFile(base)) return t;
-  if (name.find('.') == std::string::npos)
-    for (const char* ext : {".csv", ".txt", ".json"})
-      if (auto t = readFile(base + ext)) return t;
-  return std::nullopt;
-}
+std::optional<std::string> Resources::LoadText(const std::string& name) { return inData(name, readFile); }
 
-std::optional<Resources::Stamp> Resources::StampOf(const std::string& name) {
-  if (!safeName(name)) return std::nullopt;
-  std::string base = folder() + "/" + name;
-  if (auto s = stampFile(base)) return s;
-  if (name.find('.') == std::string::npos)
-    for (const char* ext : {".csv", ".txt", ".json"})
-      if (auto s = stampFile(base + ext)) return s;
-  return std::nullopt;
-}
+std::optional<Resources::Stamp> Resources::StampOf(const std::string& name) { return inData(name, stampFile); }
 
 void Resources::RegisterTemplate(const std::string& name, GameObject* templateObject) {
   templates()[name] = templateObject;

@@ -238,18 +238,14 @@ void BuildSkinModels(GameObject* ball, mc& ballController) {
     e->_FinishEffect = set.FinishEffect;
     e->_BoomEffect = set.BoomEffect;
     e->animator = animatorOf(m);
+    // The first model stands in until the list's first frame puts the worn one on.
+    m->SetActive(id == 0);
     return m;
   };
   info->Skins.resize(size_t(SkinLooks::kCount));
-  info->Build = [make](int id) {
-    GameObject* m = make(id);
-    if (m) m->SetActive(false);
-    return m;
-  };
-  // The first model stands in until the list's first frame puts the worn one on.
-  GameObject* first = make(0);
-  info->Skins[0] = first;
-  if (auto* e = first->GetComponent<ActiveSkinEffect>()) ballController.skinEffectList = e->Slots();
+  info->Build = make;
+  if (GameObject* first = info->Model(0))
+    if (auto* e = first->GetComponent<ActiveSkinEffect>()) ballController.skinEffectList = e->Slots();
   info->Batman = bat(list);
 }
 
