@@ -65,7 +65,7 @@ void play(benchmark::State& state) {
   std::vector<double> us, restarts, playUs;  // playUs: every frame outside a restart
   std::vector<double> deathRestarts, winRestarts;
   int wins = 0, deaths = 0;
-  bool lastEndWasWin = false;  // what the restart under way follows
+  bool lastEndWasWin = false;     // what the restart under way follows
   Bot::SetMode(Bot::Mode::Lose);  // the first round ends in a death, the next in a win, and so on
   int loads = engine::SceneManager::loadCount();
   int startFrames = 2;  // of the restart under way; 2 when none is

@@ -9,9 +9,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +22,10 @@
 #include "ball/mc.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -29,17 +33,13 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
-#include "platform/services/AdServices.h"
-#include "scene/GameScene.h"
-#include "tower/Base.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Mesh.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AdServices.h"
 #include "platform/window/SdlWindow.h"
+#include "scene/GameScene.h"
+#include "tower/Base.h"
 
 namespace {
 
@@ -65,9 +65,12 @@ Target& target() {
     o.height = kHeight;
     o.headless = true;
     o.vsync = false;
-    if (!t->win.Open(o)) t->error = t->win.lastError();
-    else if (!t->renderer.Init(kWidth, kHeight)) t->error = t->renderer.lastError();
-    else t->ok = true;
+    if (!t->win.Open(o))
+      t->error = t->win.lastError();
+    else if (!t->renderer.Init(kWidth, kHeight))
+      t->error = t->renderer.lastError();
+    else
+      t->ok = true;
     return t;
   }();
   return *t;

@@ -46,5 +46,11 @@ void load(benchmark::State& state) {
 }  // namespace
 
 // The argument is the skin worn.
-BENCHMARK(load)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(load)
+    ->Arg(0)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

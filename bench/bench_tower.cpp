@@ -8,8 +8,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "Samples.h"
@@ -51,7 +51,8 @@ void build(benchmark::State& state, bool fileStore) {
     Base* base = Base::Instance();
     engine::Random::InitState(42);
     if (fileStore)
-      for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+      for (const char* key :
+           {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
         engine::Prefs::SetInt(key, 1);
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();

@@ -20,5 +20,7 @@ inline void Quiet() {
   (void)done;
   Debug::_logList.clear();  // the game's log keeps every line; one input's lines are enough
 }
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
 }  // namespace fuzz

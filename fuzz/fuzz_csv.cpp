@@ -1,8 +1,8 @@
 // The CSV reader, its number forms, the text decoder and the line splitter.
+#include "FuzzSupport.h"
 #include "common/Split.h"
 #include "config/CSV.h"
 #include "config/TextLoader.h"
-#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

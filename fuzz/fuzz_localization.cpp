@@ -13,7 +13,8 @@ namespace {
 // A scratch data folder of this process, removed at exit (kept alive until then on purpose).
 const std::string& folder() {
   static const std::string* dir = [] {
-    auto* d = new std::string((std::filesystem::temp_directory_path() / ("ringfall-fuzz-" + std::to_string(getpid()))).string());
+    auto* d = new std::string(
+        (std::filesystem::temp_directory_path() / ("ringfall-fuzz-" + std::to_string(getpid()))).string());
     std::filesystem::create_directories(*d);
     engine::Resources::SetDataFolder(*d);
     std::atexit([] {

@@ -1,6 +1,6 @@
 // The script reader, and the first steps of a script it accepts.
-#include "app/ScriptRunner.h"
 #include "FuzzSupport.h"
+#include "app/ScriptRunner.h"
 #include "platform/Input.h"
 #include "platform/WallClock.h"
 

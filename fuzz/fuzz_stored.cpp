@@ -1,8 +1,8 @@
 // The texts the store keeps: the comma lists, the skin text and the two date forms.
 #include <cstdlib>
 
-#include "common/TimeFormats.h"
 #include "FuzzSupport.h"
+#include "common/TimeFormats.h"
 #include "platform/WallClock.h"
 #include "tower/Base.h"
 

@@ -1,6 +1,6 @@
 // The themes' reader (themes.json).
-#include "ball/Theme.h"
 #include "FuzzSupport.h"
+#include "ball/Theme.h"
 #include "platform/Mesh.h"
 #include "platform/Resources.h"
 

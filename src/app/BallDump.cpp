@@ -23,8 +23,9 @@ void RegisterBallDump() {
     j["isInBoost"] = ball->isInBoost;
     j["flashTime"] = ball->flashTime;
     // Which combo trail is out (none, fever, super) and how far it has grown.
-    auto out = [&](size_t i) { return i < ball->skinEffectList.size() && ball->skinEffectList[i] &&
-                                      ball->skinEffectList[i]->activeInHierarchy(); };
+    auto out = [&](size_t i) {
+      return i < ball->skinEffectList.size() && ball->skinEffectList[i] && ball->skinEffectList[i]->activeInHierarchy();
+    };
     j["trail"] = out(3) ? "super" : out(2) ? "fever" : "none";
     j["trailGrowth"] = mc::TrailGrowth(ball->scoreInRow, Base::currentLevel);
     return j;

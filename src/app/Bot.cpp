@@ -73,16 +73,16 @@ BotControls g_controls;
 // One layer as the ball meets it.
 struct Approach {
   const Ring* ring = nullptr;
-  float angle = 0.0f;         // of the ball's middle, seen from the layer
-  float reach = 0.0f;         // degrees the tower can still turn before the ball is upon it
-  bool harmless = false;      // a deadly spot there doesn't kill (smash, shield, boost)
+  float angle = 0.0f;     // of the ball's middle, seen from the layer
+  float reach = 0.0f;     // degrees the tower can still turn before the ball is upon it
+  bool harmless = false;  // a deadly spot there doesn't kill (smash, shield, boost)
 };
 
 // The ball over the layer it falls towards, and the layer after that.
 struct Sight {
   Approach here, below;
   bool hasBelow = false;
-  bool mayTurn = false;       // far enough above `here` that a turn can't sweep a segment into it
+  bool mayTurn = false;  // far enough above `here` that a turn can't sweep a segment into it
 };
 
 // The two layers looked at last.
@@ -143,7 +143,8 @@ std::optional<Sight> look(mc& ball, const Base& base) {
     // to the next top.
     const float apex = vy > 0.0f ? pos.y + vy * vy / (2.0f * g) : pos.y;
     const float drop = std::max(0.0f, apex - layer->position().y);
-    const float vPass = -std::min(std::sqrt(vy < 0.0f ? vy * vy + 2.0f * g * drop : 2.0f * g * drop), engine::Physics::kMaxSpeed);
+    const float vPass =
+        -std::min(std::sqrt(vy < 0.0f ? vy * vy + 2.0f * g * drop : 2.0f * g * drop), engine::Physics::kMaxSpeed);
     const float gap = layer->position().y - radius - (next->position().y + s.below.ring->top());
     s.below.reach = float(framesLeft(gap, vPass)) * turnPerFrame(base);
     // Passing without a contact on `here` adds a level's worth to the combo; a contact resets it.
@@ -224,9 +225,12 @@ void drag(const Base& base, float turn) {
   const float most = base.maxRotSpeed * w;
   const float dx = std::clamp(-turn / base.rotateSpeed * w, -most, most);
   const bool idle = std::fabs(dx) < 0.05f;
-  if (!g_finger.down) press(homeX(), homeY());
-  else if (idle && std::fabs(g_finger.x - homeX()) > w * 0.15f) regrip();  // room for the next turn
-  else if (!idle && (g_finger.x + dx < 10.0f || g_finger.x + dx > w - 10.0f)) regrip();
+  if (!g_finger.down)
+    press(homeX(), homeY());
+  else if (idle && std::fabs(g_finger.x - homeX()) > w * 0.15f)
+    regrip();  // room for the next turn
+  else if (!idle && (g_finger.x + dx < 10.0f || g_finger.x + dx > w - 10.0f))
+    regrip();
   if (idle) return;
   g_finger.x += dx;
   engine::Input::Move(g_finger.x, g_finger.y);
@@ -247,8 +251,10 @@ void steer() {
 // Whether something had to be closed or tapped first.
 bool closeWhatCovers() {
   if (engine::services::AdServices::Covering().showing) {
-    if (g_finger.down) release();
-    else engine::services::AdServices::Close();
+    if (g_finger.down)
+      release();
+    else
+      engine::services::AdServices::Close();
     return true;
   }
   g_controls.Refresh();
@@ -303,16 +309,22 @@ void Step() {
 void RegisterBotCommands() {
   auto parse = [](const ScriptRunner::Command& c, Mode& out) {
     if (c.args.size() != 1) return false;
-    if (c.args[0] == "win") out = Mode::Win;
-    else if (c.args[0] == "lose") out = Mode::Lose;
-    else if (c.args[0] == "human") out = Mode::Human;
-    else if (c.args[0] == "off") out = Mode::Off;
-    else return false;
+    if (c.args[0] == "win")
+      out = Mode::Win;
+    else if (c.args[0] == "lose")
+      out = Mode::Lose;
+    else if (c.args[0] == "human")
+      out = Mode::Human;
+    else if (c.args[0] == "off")
+      out = Mode::Off;
+    else
+      return false;
     return true;
   };
   ScriptRunner::Register("autoplay", {[parse](const ScriptRunner::Command& c) {
                                         Mode m;
-                                        return parse(c, m) ? std::string() : std::string("autoplay takes win, lose, human or off");
+                                        return parse(c, m) ? std::string()
+                                                           : std::string("autoplay takes win, lose, human or off");
                                       },
                                       [parse](const ScriptRunner::Command& c) {
                                         Mode m = Mode::Off;
@@ -334,13 +346,16 @@ void RegisterBotCommands() {
       return !s.empty() && *end == 0 && out >= 1;
     };
     frames = ScriptRunner::kWaitForFrames;
-    return (c.args.size() == 1 || c.args.size() == 2) && whole(c.args[0], games) && (c.args.size() == 1 || whole(c.args[1], frames));
+    return (c.args.size() == 1 || c.args.size() == 2) && whole(c.args[0], games) &&
+           (c.args.size() == 1 || whole(c.args[1], frames));
   };
   ScriptRunner::Register(
       "wait-games",
       {[counts](const ScriptRunner::Command& c) {
          long long g = 0, f = 0;
-         return counts(c, g, f) ? std::string() : std::string("wait-games needs a number of games and, optionally, the most frames to wait");
+         return counts(c, g, f)
+                    ? std::string()
+                    : std::string("wait-games needs a number of games and, optionally, the most frames to wait");
        },
        [wait, counts](const ScriptRunner::Command& c) {
          long long g = 0, f = 0;
@@ -353,7 +368,8 @@ void RegisterBotCommands() {
          counts(c, g, f);
          if (HumanBot::State().gamesEnded >= g) return false;
          if (engine::Time::frameCount < wait->until) return true;
-         error = "wait-games: " + std::to_string(HumanBot::State().gamesEnded) + " of " + c.args[0] + " games ended in time";
+         error = "wait-games: " + std::to_string(HumanBot::State().gamesEnded) + " of " + c.args[0] +
+                 " games ended in time";
          return false;
        }});
 }

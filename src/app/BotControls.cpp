@@ -9,8 +9,8 @@
 
 namespace {
 const std::array<const char*, BotControls::kNameCount> kNames = {
-    "messageYes",     "messageClose", "SevenDayClose", "HellClose", "GiftOfferClose", "ChanceReviveClose",
-    "ContinueButton", "StartButton",  "restartMenu",   "restartBTN", "reviveBTN",     "restartADBTN"};
+    "messageYes",     "messageClose", "SevenDayClose", "HellClose",  "GiftOfferClose", "ChanceReviveClose",
+    "ContinueButton", "StartButton",  "restartMenu",   "restartBTN", "reviveBTN",      "restartADBTN"};
 }  // namespace
 
 const char* BotControls::NameOf(size_t name) { return name < kNameCount ? kNames[name] : ""; }

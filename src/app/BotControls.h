@@ -13,9 +13,18 @@ class BotControls {
   // Boxes that open by themselves, closed as a player would, in this order, then the fail
   // panel and its buttons.
   enum Name : size_t {
-    kMessageYes, kMessageClose, kSevenDayClose, kHellClose, kGiftOfferClose, kChanceReviveClose,
-    kContinueButton, kStartButton,
-    kRestartMenu, kRestartButton, kReviveButton, kWatchToReviveButton,
+    kMessageYes,
+    kMessageClose,
+    kSevenDayClose,
+    kHellClose,
+    kGiftOfferClose,
+    kChanceReviveClose,
+    kContinueButton,
+    kStartButton,
+    kRestartMenu,
+    kRestartButton,
+    kReviveButton,
+    kWatchToReviveButton,
     kNameCount
   };
   static constexpr size_t kClosers = kRestartMenu;  // the names before the fail panel's

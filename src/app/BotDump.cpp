@@ -7,10 +7,14 @@
 namespace {
 const char* modeName(Bot::Mode m) {
   switch (m) {
-    case Bot::Mode::Win: return "win";
-    case Bot::Mode::Lose: return "lose";
-    case Bot::Mode::Human: return "human";
-    case Bot::Mode::Off: break;
+    case Bot::Mode::Win:
+      return "win";
+    case Bot::Mode::Lose:
+      return "lose";
+    case Bot::Mode::Human:
+      return "human";
+    case Bot::Mode::Off:
+      break;
   }
   return "off";
 }
@@ -32,8 +36,12 @@ void RegisterBotDump() {
       j["target"] = nullptr;
     StateDump::Json games = StateDump::Json::array();
     for (const HumanBot::Game& g : r.games)
-      games.push_back({{"level", g.level}, {"layers", g.layers}, {"result", g.result}, {"revives", g.revives},
-                       {"passed", g.passed}, {"playSeconds", g.playSeconds}});
+      games.push_back({{"level", g.level},
+                       {"layers", g.layers},
+                       {"result", g.result},
+                       {"revives", g.revives},
+                       {"passed", g.passed},
+                       {"playSeconds", g.playSeconds}});
     j["games"] = games;
     j["gamesEnded"] = r.gamesEnded;
     return j;

@@ -76,10 +76,10 @@ float wrap180(float d) { return engine::Repeat(d + 180.0f, 360.0f) - 180.0f; }
 struct Finger {
   bool down = false;
   float x = 0, y = 0;
-  float speed = 0;           // pixels per second, signed
-  double upUntil = -1;       // lifted until then (taking a new grip)
-  float downAt = 0;          // where it goes down again
-  double tapEnds = -1;       // a tap's release
+  float speed = 0;      // pixels per second, signed
+  double upUntil = -1;  // lifted until then (taking a new grip)
+  float downAt = 0;     // where it goes down again
+  double tapEnds = -1;  // a tap's release
 };
 Finger g_finger;
 
@@ -126,7 +126,8 @@ double g_busyUntil = -1;  // after a tap, the control does its work (a reload, a
 bool tapTowards(size_t name) {
   engine::GameObject* g = g_controls.Shown(name);
   if (!g) return false;
-  if (g_tap.control.get() != g) g_tap = {g, BotControls::NameOf(name), now() + logNormal(kTapMedian, kTapSpread, kTapMin, kTapMax)};
+  if (g_tap.control.get() != g)
+    g_tap = {g, BotControls::NameOf(name), now() + logNormal(kTapMedian, kTapSpread, kTapMin, kTapMax)};
   g_report.doing = "tapping " + g_tap.name;
   if (now() < g_tap.readyAt || !BotControls::TakesTap(g)) return true;
   if (g_finger.down) {
@@ -205,7 +206,8 @@ void decide(const mc& ball) {
   const int price = engine::Prefs::GetInt("ReviveCount", 0) + 1;
   const bool wants = g && g->revives == 0 && done >= kReviveFrom && uniform() < kReviveChance;
   g_choice = Choice::Restart;
-  if (wants && g_controls.Shown(BotControls::kReviveButton) && (Base::isInifiteRevive || Base::currentReverseMoney >= price))
+  if (wants && g_controls.Shown(BotControls::kReviveButton) &&
+      (Base::isInifiteRevive || Base::currentReverseMoney >= price))
     g_choice = Choice::PaidRevive;
   else if (wants && g_controls.Shown(BotControls::kWatchToReviveButton))
     g_choice = Choice::WatchToRevive;
@@ -254,7 +256,8 @@ bool onScreen(const engine::GameObject* layer, float pathRadius) {
   const float tanY = std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad), tanX = tanY * aspect;
   for (int k = 0; k < 16; ++k) {
     const float a = float(k) * 22.5f * engine::kDeg2Rad;
-    const engine::Vec3 p = toCamera * (layer->TransformPoint({pathRadius * std::cos(a), 0.0f, pathRadius * std::sin(a)}) - at);
+    const engine::Vec3 p =
+        toCamera * (layer->TransformPoint({pathRadius * std::cos(a), 0.0f, pathRadius * std::sin(a)}) - at);
     if (p.z > cam->nearClip && std::fabs(p.y) <= p.z * tanY && std::fabs(p.x) <= p.z * tanX) return true;
   }
   return false;
@@ -303,7 +306,7 @@ struct Plan {
   int layer = -1;       // the layer it was made for
   float gapMiddle = 0;  // the gap aimed at, in that layer's angles
   std::string why;
-  double startIn = 0;   // seconds after the look it means to start, if later than it can
+  double startIn = 0;      // seconds after the look it means to start, if later than it can
   bool committed = false;  // timed to the ball: what it sees meanwhile doesn't call it off
 };
 Plan g_active, g_pending;
@@ -404,8 +407,10 @@ Plan look(mc& ball, const Base& base, double reaction) {
     }
     if (below) {
       const float under = g.middle + belowOffset;
-      if (below->touchesDeadly(under)) c += escapeBelow(g.middle) ? 80.0f : 200.0f;
-      else if (below->passes(under)) c -= 30.0f;
+      if (below->touchesDeadly(under))
+        c += escapeBelow(g.middle) ? 80.0f : 200.0f;
+      else if (below->passes(under))
+        c -= 30.0f;
     }
     return c;
   };

@@ -11,9 +11,9 @@ namespace HumanBot {
 
 // One game it played: from the start of play to the win, or to the death it did not revive from.
 struct Game {
-  int level = 0;             // as shown, from 1
-  int layers = 0;            // of the tower, the first layer and the finish included
-  std::string result;        // "playing", "won" or "died"
+  int level = 0;       // as shown, from 1
+  int layers = 0;      // of the tower, the first layer and the finish included
+  std::string result;  // "playing", "won" or "died"
   int revives = 0;
   int passed = 0;            // layers the ball got past
   double playSeconds = 0.0;  // game time in play (not while dead)

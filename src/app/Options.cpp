@@ -60,13 +60,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
+    if (a == "--headless")
+      o.headless = true;
     else if (a == "--autoplay") {
       o.autoplay = "win";
-      if (i + 1 < args.size() && (args[i + 1] == "human" || args[i + 1] == "win" || args[i + 1] == "lose")) o.autoplay = args[++i];
-    }
-    else if (a == "--debug-overlay") o.debugOverlay = true;
-    else if (a == "--help" || a == "-h") o.help = true;
+      if (i + 1 < args.size() && (args[i + 1] == "human" || args[i + 1] == "win" || args[i + 1] == "lose"))
+        o.autoplay = args[++i];
+    } else if (a == "--debug-overlay")
+      o.debugOverlay = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return false;
       if (!parseInt(v, o.frames) || o.frames < 0) {
@@ -87,15 +90,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       o.seed = (unsigned long long)s;
-    } else if (a == "--data") { if (!value(o.dataDir)) return false; }
-    else if (a == "--store") { if (!value(o.storePath)) return false; }
-    else if (a == "--clock") { if (!value(o.clock)) return false; }
-    else if (a == "--lang") { if (!value(o.lang)) return false; }
-    else if (a == "--log") { if (!value(o.logPath)) return false; }
-    else if (a == "--dump") { if (!value(o.dumpPath)) return false; }
-    else if (a == "--script") { if (!value(o.scriptPath)) return false; }
-    else if (a == "--screenshot") { if (!value(o.screenshotPath)) return false; }
-    else if (a == "--window") {
+    } else if (a == "--data") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--store") {
+      if (!value(o.storePath)) return false;
+    } else if (a == "--clock") {
+      if (!value(o.clock)) return false;
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return false;
+    } else if (a == "--log") {
+      if (!value(o.logPath)) return false;
+    } else if (a == "--dump") {
+      if (!value(o.dumpPath)) return false;
+    } else if (a == "--script") {
+      if (!value(o.scriptPath)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return false;
+    } else if (a == "--window") {
       if (!value(o.windowSize)) return false;
       auto x = o.windowSize.find('x');
       long long w = 0, h = 0;

@@ -11,14 +11,14 @@ struct Options {
   std::string dataDir;
   std::string storePath;
   std::optional<unsigned long long> seed;
-  std::string clock;      // ISO 8601 local time
+  std::string clock;  // ISO 8601 local time
   std::string lang;
   std::string logPath;
   std::string dumpPath;
   std::string scriptPath;
   std::string screenshotPath;
   std::string windowSize;  // "WxH"
-  std::string autoplay;  // "": no bot; "win", "lose" or "human"
+  std::string autoplay;    // "": no bot; "win", "lose" or "human"
   bool debugOverlay = false;
   bool help = false;
 };

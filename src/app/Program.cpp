@@ -11,16 +11,16 @@
 #include "app/BallDump.h"
 #include "app/Bot.h"
 #include "app/BotDump.h"
+#include "app/CameraDump.h"
 #include "app/GameDumps.h"
 #include "app/MetaDump.h"
 #include "app/Options.h"
-#include "app/TowerDump.h"
-#include "app/UIDump.h"
-#include "app/CameraDump.h"
 #include "app/ScriptRunner.h"
 #include "app/ShopDump.h"
 #include "app/SkinsDump.h"
 #include "app/StateDump.h"
+#include "app/TowerDump.h"
+#include "app/UIDump.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -74,9 +74,12 @@ std::string defaultDataDir() {
 std::string defaultStorePath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   fs::path base;
-  if (xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
-  else base = ".";
+  if (xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".local" / "share";
+  else
+    base = ".";
   return (base / "ringfall" / "prefs.db").string();
 }
 }  // namespace
@@ -103,8 +106,10 @@ int RunProgram(const std::vector<std::string>& args) {
     return fail("cannot write the log file '" + opt.logPath + "'");
   // The frame clock first: the wall clock runs on it.
   // Headless runs repeat exactly unless told otherwise.
-  if (opt.fixedDt > 0.0f) engine::Time::SetFixedFrameTime(opt.fixedDt);
-  else if (opt.headless) engine::Time::SetFixedFrameTime(1.0f / 60.0f);
+  if (opt.fixedDt > 0.0f)
+    engine::Time::SetFixedFrameTime(opt.fixedDt);
+  else if (opt.headless)
+    engine::Time::SetFixedFrameTime(1.0f / 60.0f);
   if (!opt.clock.empty() && !engine::WallClock::SetLocal(opt.clock))
     return fail("--clock needs a local time like 2026-12-23T09:30:00, not '" + opt.clock + "'");
   // Headless frames run faster than real time: the wall clock follows them from the host's time
@@ -114,23 +119,31 @@ int RunProgram(const std::vector<std::string>& args) {
   if (opt.seed) engine::Random::InitState(*opt.seed);
 
   // ad fill|nofill|fail … steers the local ad services.
-  ScriptRunner::Register("ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
-                                [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); }, {}});
+  ScriptRunner::Register(
+      "ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
+             [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); },
+             {}});
   // iap approve|cancel|decline|… answers and steers the local sandbox store.
-  ScriptRunner::Register("iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
-                                 [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); }, {}});
+  ScriptRunner::Register(
+      "iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
+              [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
+              {}});
   Bot::RegisterBotCommands();
   Bot::SetSeed(opt.seed.value_or(0));
-  if (opt.autoplay == "win") Bot::SetMode(Bot::Mode::Win);
-  else if (opt.autoplay == "lose") Bot::SetMode(Bot::Mode::Lose);
-  else if (opt.autoplay == "human") Bot::SetMode(Bot::Mode::Human);
+  if (opt.autoplay == "win")
+    Bot::SetMode(Bot::Mode::Win);
+  else if (opt.autoplay == "lose")
+    Bot::SetMode(Bot::Mode::Lose);
+  else if (opt.autoplay == "human")
+    Bot::SetMode(Bot::Mode::Human);
   ScriptRunner script;
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
   ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The save file is this game's own while it runs.
-  if (!engine::Prefs::Open(store, true)) engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
+  if (!engine::Prefs::Open(store, true))
+    engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 
@@ -168,7 +181,8 @@ int RunProgram(const std::vector<std::string>& args) {
       window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });
       // Offscreen nobody sees a frame but the pictures: each is drawn when it is taken, from the
       // scene as the last frame left it, with smoothed edges whatever they cost.
-      if (opt.headless) renderer.SetSamples(kPictureSamples);
+      if (opt.headless)
+        renderer.SetSamples(kPictureSamples);
       else
         engine::Engine::SetRenderHook([&] {
           renderer.DrawFrame();
@@ -211,7 +225,8 @@ int RunProgram(const std::vector<std::string>& args) {
   // The last frame's picture, before quitting touches the scene.
   const bool shot = opt.screenshotPath.empty() || picture(opt.screenshotPath);
   engine::Engine::NotifyQuit();
-  if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath))
+    code = fail("cannot write the dump '" + opt.dumpPath + "'");
   if (!shot) code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
   engine::Engine::SetRenderHook(nullptr);
   mixer.Shutdown();

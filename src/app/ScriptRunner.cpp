@@ -115,7 +115,8 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     std::string problem = checkBuiltin(c);
     if (problem == "?") {
       auto it = extensions().find(c.verb);
-      problem = it == extensions().end() ? "unknown command '" + c.verb + "'" : (it->second.check ? it->second.check(c) : "");
+      problem =
+          it == extensions().end() ? "unknown command '" + c.verb + "'" : (it->second.check ? it->second.check(c) : "");
     }
     if (!problem.empty()) {
       error = "script line " + std::to_string(lineNo) + ": " + problem;

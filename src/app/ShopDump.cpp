@@ -51,11 +51,14 @@ void RegisterShopDump() {
     j["initialised"] = IapManger::IsInitialized();
     StateDump::Json products = StateDump::Json::array();
     for (const store::Product& p : store::SandboxStore::Products())
-      products.push_back({{"id", p.id}, {"available", p.availableToPurchase}, {"price", p.priceText},
+      products.push_back({{"id", p.id},
+                          {"available", p.availableToPurchase},
+                          {"price", p.priceText},
                           {"consumable", p.type == store::ProductType::Consumable}});
     j["products"] = products;
     if (auto sheet = store::SandboxStore::Sheet())
-      j["sheet"] = {{"product", sheet->product.id}, {"price", sheet->product.priceText}, {"answering", sheet->answering}};
+      j["sheet"] = {
+          {"product", sheet->product.id}, {"price", sheet->product.priceText}, {"answering", sheet->answering}};
     else
       j["sheet"] = nullptr;
     StateDump::Json pending = StateDump::Json::array(), all = StateDump::Json::array();

@@ -39,16 +39,24 @@ Json Build() {
   j["clock"] = TimeFormats::StoredDate(engine::WallClock::NowLocal());
   j["clockMillis"] = engine::WallClock::NowUtcMillis();
   const engine::services::CoveringAd ad = engine::services::AdServices::Covering();
-  j["adCover"] = {{"showing", ad.showing}, {"source", ad.source}, {"progress", ad.progress},
+  j["adCover"] = {{"showing", ad.showing},
+                  {"source", ad.source},
+                  {"progress", ad.progress},
                   {"gameOnHold", engine::Application::isCovered}};
   for (auto& [name, fill] : sections()) j[name] = fill();
 
   Json prefs = Json::object();
   for (const auto& e : engine::Prefs::All()) {
     switch (e.kind) {
-      case engine::Prefs::Kind::Int: prefs[e.key] = e.i; break;
-      case engine::Prefs::Kind::Float: prefs[e.key] = e.f; break;
-      case engine::Prefs::Kind::String: prefs[e.key] = e.s; break;
+      case engine::Prefs::Kind::Int:
+        prefs[e.key] = e.i;
+        break;
+      case engine::Prefs::Kind::Float:
+        prefs[e.key] = e.f;
+        break;
+      case engine::Prefs::Kind::String:
+        prefs[e.key] = e.s;
+        break;
     }
   }
   j["prefs"] = prefs;
@@ -58,7 +66,8 @@ Json Build() {
   for (engine::GameObject* g : engine::World::Current().Objects()) {
     if (!g->activeInHierarchy()) continue;
     shown.push_back(g->name);
-    if (auto* t = g->GetComponent<engine::Text>(); t && t->enabled() && !texts.contains(g->name)) texts[g->name] = t->text;
+    if (auto* t = g->GetComponent<engine::Text>(); t && t->enabled() && !texts.contains(g->name))
+      texts[g->name] = t->text;
   }
   j["shownObjects"] = shown;
   j["texts"] = texts;

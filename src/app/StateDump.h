@@ -1,9 +1,8 @@
 // The JSON state dump: frame count, scene loads, the class-wide game state, the store, what is shown.
 #pragma once
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace StateDump {
 using Json = nlohmann::ordered_json;

@@ -62,8 +62,10 @@ void RegisterTowerDump() {
         if (piece->pendingDestroy()) continue;
         ++pieces;
         if (auto* clip = piece->GetComponent<MeshClipFunctions>()) {
-          if (auto y = clip->lastCutHeight()) cut = *y;
-          else if (auto p = clip->pendingHeight()) cut = *p;
+          if (auto y = clip->lastCutHeight())
+            cut = *y;
+          else if (auto p = clip->pendingHeight())
+            cut = *p;
         }
       }
     j["polePieces"] = pieces;

@@ -18,7 +18,6 @@ StateDump::Json shownOf(const engine::ObjectRef& r) {
   return UI::Shown(r);
 }
 
-
 // Idle, Waiting (for the hand-over), HandedOver (to the ad network) or Showing.
 const char* adBoxState(const UI& ui) {
   if (ui._showAds) return "Showing";
@@ -56,13 +55,26 @@ void RegisterUIDump() {
     StateDump::Json j;
     StateDump::Json shown;
     const std::pair<const char*, const engine::ObjectRef*> boxes[] = {
-        {"mainScence", &ui->mainScence},   {"gameScence", &ui->gameScence},       {"MM", &ui->MM},
-        {"InfoBox", &ui->InfoBox},         {"HelInfoBox", &ui->HelInfoBox},       {"stageText", &ui->stageText},
-        {"secondFuncBox", &ui->secondFuncBox}, {"ShopBox", &ui->ShopBox},        {"skinBox", &ui->skinBox},
-        {"settingBox", &ui->settingBox},   {"skillInfoBox", &ui->skillInfoBox},   {"_ResouceShop", &ui->_ResouceShop},
-        {"hellModeBox", &ui->hellModeBox}, {"skinChanceBox", &ui->skinChanceBox}, {"skinShowBox", &ui->skinShowBox},
-        {"skinTip", &ui->skinTip},         {"messagebox", &ui->messagebox},       {"ADBox", &ui->ADBox},
-        {"soundoff", &ui->soundoff},       {"vibrateoff", &ui->vibrateoff},
+        {"mainScence", &ui->mainScence},
+        {"gameScence", &ui->gameScence},
+        {"MM", &ui->MM},
+        {"InfoBox", &ui->InfoBox},
+        {"HelInfoBox", &ui->HelInfoBox},
+        {"stageText", &ui->stageText},
+        {"secondFuncBox", &ui->secondFuncBox},
+        {"ShopBox", &ui->ShopBox},
+        {"skinBox", &ui->skinBox},
+        {"settingBox", &ui->settingBox},
+        {"skillInfoBox", &ui->skillInfoBox},
+        {"_ResouceShop", &ui->_ResouceShop},
+        {"hellModeBox", &ui->hellModeBox},
+        {"skinChanceBox", &ui->skinChanceBox},
+        {"skinShowBox", &ui->skinShowBox},
+        {"skinTip", &ui->skinTip},
+        {"messagebox", &ui->messagebox},
+        {"ADBox", &ui->ADBox},
+        {"soundoff", &ui->soundoff},
+        {"vibrateoff", &ui->vibrateoff},
     };
     for (auto& [name, ref] : boxes) shown[name] = shownOf(*ref);
     j["shown"] = shown;
@@ -78,7 +90,7 @@ void RegisterUIDump() {
     box["text"] = textOf(ui->messageText);
     box["title"] = UI::Shown(ui->messageTitle) ? StateDump::Json(textOf(ui->messageTitle)) : StateDump::Json(nullptr);
     box["icon"] = UI::Shown(ui->messageICON) ? StateDump::Json(ui->messageICON->GetComponent<engine::Image>()->sprite)
-                                              : StateDump::Json(nullptr);
+                                             : StateDump::Json(nullptr);
     box["pendingCallback"] = bool(ui->_callback);
     j["messagebox"] = box;
 
@@ -100,12 +112,13 @@ void RegisterUIDump() {
       mgr["banner"] = format(m->_bannerAdLoading, m->_bannerAdLoadingTime, m->_bannerAdRequestCount,
                              m->_bannerAdLoadedCount, m->_bannerAdFailedCount);
       mgr["banner"]["showRefCount"] = m->_bannerAdShowRefCount.load();
-      mgr["interstitial"] = format(m->_interstitialAdLoading, m->_interstitialAdLoadingTime, m->_interstitialAdRequestCount,
-                                   m->_interstitialAdLoadedCount, m->_interstitialAdFailedCount);
+      mgr["interstitial"] =
+          format(m->_interstitialAdLoading, m->_interstitialAdLoadingTime, m->_interstitialAdRequestCount,
+                 m->_interstitialAdLoadedCount, m->_interstitialAdFailedCount);
       mgr["interstitial"]["ready"] = m->IsInterstitialReady();
-      mgr["rewardedVideo"] = format(m->_rewardBasedVideoAdLoading, m->_rewardBasedVideoAdLoadingTime,
-                                    m->_rewardBasedVideoAdRequestCount, m->_rewardBasedVideoAdLoadedCount,
-                                    m->_rewardBasedVideoAdFailedCount);
+      mgr["rewardedVideo"] =
+          format(m->_rewardBasedVideoAdLoading, m->_rewardBasedVideoAdLoadingTime, m->_rewardBasedVideoAdRequestCount,
+                 m->_rewardBasedVideoAdLoadedCount, m->_rewardBasedVideoAdFailedCount);
       mgr["rewardedVideo"]["loadedTime"] = m->_rewardBasedVideoAdLoadedTime.load();
       mgr["rewardedVideo"]["reset"] = m->_rewardBasedVideoAdReset.load();
     }

@@ -7,14 +7,14 @@
 
 class EffectMotion : public engine::ComponentT<EffectMotion> {
  public:
-  float life = 0.5f;  // seconds; 0 or less: for as long as it is shown
+  float life = 0.5f;                         // seconds; 0 or less: for as long as it is shown
   float startScale = 1.0f, endScale = 1.0f;  // times its own scale
   float startAlpha = 1.0f, endAlpha = 1.0f;  // times its material's alpha
-  engine::Vec3 spin{};      // degrees per second about its own axes
-  engine::Vec3 velocity{};  // units per second, in its parent's space
-  float gravity = 0.0f;     // units per second², downwards
-  float pulse = 0.0f;       // share of its size it swells by, for pieces with no life
-  float pulseRate = 2.0f;   // swells per second
+  engine::Vec3 spin{};                       // degrees per second about its own axes
+  engine::Vec3 velocity{};                   // units per second, in its parent's space
+  float gravity = 0.0f;                      // units per second², downwards
+  float pulse = 0.0f;                        // share of its size it swells by, for pieces with no life
+  float pulseRate = 2.0f;                    // swells per second
 
   void Start() override;
   void Update() override;

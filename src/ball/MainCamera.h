@@ -24,7 +24,7 @@ class MainCamera : public engine::ComponentT<MainCamera>, public SingletonManage
   bool isFolloving = true;              // the camera follows the ball
 
   static constexpr float kCameraZ = -50.0f;
-  static constexpr float kLiftSpeed = 15.0f;    // units per second while lifting
+  static constexpr float kLiftSpeed = 15.0f;  // units per second while lifting
   static constexpr float kLiftSeconds = 1.0f;
 
   void Awake() override;

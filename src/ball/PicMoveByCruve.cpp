@@ -12,9 +12,12 @@ void PicMoveByCruve::init(int type) {
   _f_time = 0.0f;
   flying_ = true;
   if (auto* img = g->GetComponent<engine::Image>()) {
-    if (type == 3) img->sprite = ticket;
-    else if (type == 2) img->sprite = sprite;
-    else if (type == 1) img->sprite = revive;
+    if (type == 3)
+      img->sprite = ticket;
+    else if (type == 2)
+      img->sprite = sprite;
+    else if (type == 1)
+      img->sprite = revive;
   }
 }
 

@@ -7,8 +7,10 @@
 
 void PopupRise::Start() {
   anim_ = gameObject()->GetComponent<engine::Animation>();
-  if (auto* t = gameObject()->GetComponent<engine::Text>()) baseAlpha_ = t->color.a;
-  else if (auto* img = gameObject()->GetComponent<engine::Image>()) baseAlpha_ = img->color.a;
+  if (auto* t = gameObject()->GetComponent<engine::Text>())
+    baseAlpha_ = t->color.a;
+  else if (auto* img = gameObject()->GetComponent<engine::Image>())
+    baseAlpha_ = img->color.a;
   Update();
 }
 

@@ -6,9 +6,9 @@
 
 class PopupRise : public engine::ComponentT<PopupRise> {
  public:
-  float rise = 260.0f;      // canvas units over the whole animation
-  float fadeFrom = 0.55f;   // share of the animation after which it fades
-  float lift = 0.0f;        // pushed up by the pop-ups that came after it, never lowered
+  float rise = 260.0f;     // canvas units over the whole animation
+  float fadeFrom = 0.55f;  // share of the animation after which it fades
+  float lift = 0.0f;       // pushed up by the pop-ups that came after it, never lowered
 
   // Where its own rise has it now, before any lift.
   float NaturalY() const;

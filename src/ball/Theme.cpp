@@ -3,9 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "diagnostics/Debug.h"
 #include "platform/Effects.h"
@@ -26,11 +25,11 @@ void Theme::RefreshTints() const {
 namespace ThemeData {
 namespace {
 
-bool color(const Json& j, Color& out) {
-  return j.is_string() && Color::FromHex(j.get<std::string>().c_str(), out);
-}
+bool color(const Json& j, Color& out) { return j.is_string() && Color::FromHex(j.get<std::string>().c_str(), out); }
 
-bool fitsFloat(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max()); }
+bool fitsFloat(const Json& v) {
+  return v.is_number() && std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max());
+}
 
 std::string shown(double v) {
   std::ostringstream o;
@@ -53,8 +52,10 @@ float num(const Json& j, const char* key, float fallback, std::vector<std::strin
   if (fitsFloat(*it)) return it->get<float>();
   std::string warning = std::string("[colorManager] themes.json: \"") + key + "\" " + shown(it->get<double>()) +
                         " is too large; read as " + shown(fallback);
-  if (warnings) warnings->push_back(std::move(warning));
-  else Debug::LogWarning(warning);
+  if (warnings)
+    warnings->push_back(std::move(warning));
+  else
+    Debug::LogWarning(warning);
   return fallback;
 }
 
@@ -136,9 +137,12 @@ bool decoration(const std::string& name, const Json& j, engine::GameObject*& out
         return bad("each shape needs a \"kind\", an \"at\" [x, y, z] and a \"color\"");
       const std::string kind = s["kind"].get<std::string>();
       engine::MeshPtr mesh;
-      if (kind == "disc") mesh = disc(num(s, "radius", 2.0f), whole(s, "sides", 24, 3, kMostDiscSides));
-      else if (kind == "box") mesh = box(num(s, "width", 4.0f), num(s, "height", 4.0f), num(s, "depth", 1.0f));
-      else return bad("shapes are \"disc\" or \"box\", not '" + kind + "'");
+      if (kind == "disc")
+        mesh = disc(num(s, "radius", 2.0f), whole(s, "sides", 24, 3, kMostDiscSides));
+      else if (kind == "box")
+        mesh = box(num(s, "width", 4.0f), num(s, "height", 4.0f), num(s, "depth", 1.0f));
+      else
+        return bad("shapes are \"disc\" or \"box\", not '" + kind + "'");
       engine::GameObject* g = t.Create(kind, root);
       g->SetLocalPosition(at);
       g->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
@@ -178,10 +182,13 @@ std::map<std::string, engine::ObjectRef>& decorationCache() {
 }  // namespace
 
 bool ThemeTypeNamed(const std::string& name, ThemeType& out) {
-  static const std::pair<const char*, ThemeType> names[] = {
-      {"Defualt", ThemeType::Defualt}, {"Boli", ThemeType::Boli},       {"Cake", ThemeType::Cake},
-      {"TaiKong", ThemeType::TaiKong}, {"ChenShi", ThemeType::ChenShi}, {"ShuiGuo", ThemeType::ShuiGuo},
-      {"ShuiGuo_HuoLongGuo", ThemeType::ShuiGuo_HuoLongGuo}};
+  static const std::pair<const char*, ThemeType> names[] = {{"Defualt", ThemeType::Defualt},
+                                                            {"Boli", ThemeType::Boli},
+                                                            {"Cake", ThemeType::Cake},
+                                                            {"TaiKong", ThemeType::TaiKong},
+                                                            {"ChenShi", ThemeType::ChenShi},
+                                                            {"ShuiGuo", ThemeType::ShuiGuo},
+                                                            {"ShuiGuo_HuoLongGuo", ThemeType::ShuiGuo_HuoLongGuo}};
   for (auto& [n, t] : names)
     if (name == n) {
       out = t;
@@ -218,10 +225,10 @@ struct Plan {
   std::vector<Palette> palettes;
   std::string decorationsError;
   std::vector<std::pair<std::string, const Json*>> decorations;  // into the parsed text
-  std::vector<ThemePlan> themes;  // read before themeError
+  std::vector<ThemePlan> themes;                                 // read before themeError
   ThemePlan boss;
   std::string themeError;
-  bool failed = false;  // by themeError, which may be empty
+  bool failed = false;                // by themeError, which may be empty
   std::vector<std::string> warnings;  // of the themes' values, logged by every build
 };
 
@@ -263,7 +270,8 @@ bool readSlot(const Json& m, const std::string& theme, const char* slot, SlotPla
 }
 
 bool readTheme(const Json& t, ThemePlan& out, Plan& plan) {
-  if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("type") || !t["type"].is_string()) {
+  if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("type") ||
+      !t["type"].is_string()) {
     plan.themeError = "a theme needs a \"name\" and a \"type\"";
     return false;
   }

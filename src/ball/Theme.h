@@ -51,7 +51,7 @@ struct Palette {
 struct Book {
   std::vector<engine::GameObject*> themes;  // by index, 0 … 15
   engine::GameObject* boss = nullptr;
-  std::vector<Palette> palettes;            // ten
+  std::vector<Palette> palettes;  // ten
 };
 
 // The theme kind of a name ("Defualt", "Boli" …); false for an unknown name.

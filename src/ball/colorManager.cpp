@@ -27,7 +27,8 @@ void colorManager::selectTheme(int gameType, int index) {
 void colorManager::applyPalette() {
   // A "color" cell beyond the palettes would leave the last level's colours on screen.
   if (color < 0 || size_t(color) >= platform.size()) {
-    if (!platform.empty()) Debug::LogWarning("[colorManager] palette entry " + std::to_string(color) + " does not exist; using 0");
+    if (!platform.empty())
+      Debug::LogWarning("[colorManager] palette entry " + std::to_string(color) + " does not exist; using 0");
     color = 0;
   }
   auto copy = [this](const engine::MaterialPtr& ref, const std::vector<engine::MaterialPtr>& list) {

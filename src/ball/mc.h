@@ -26,8 +26,14 @@ class NewAddCoreText;
 class NewAddNanGuaReward;
 
 enum class RelaxGameType {
-  RELAX_GAME_NORMAL = 0, RELAX_GAME_WORLD = 1, RELAX_GAME_SHORT = 2, RELAX_GAME_ANIM = 3,
-  RELAX_GAME_SHORT_BIG = 4, RELAX_GAME_COLOR = 5, RELAX_GAME_POWERUP = 6, RELAX_GAME_TYPE_MAX = 7
+  RELAX_GAME_NORMAL = 0,
+  RELAX_GAME_WORLD = 1,
+  RELAX_GAME_SHORT = 2,
+  RELAX_GAME_ANIM = 3,
+  RELAX_GAME_SHORT_BIG = 4,
+  RELAX_GAME_COLOR = 5,
+  RELAX_GAME_POWERUP = 6,
+  RELAX_GAME_TYPE_MAX = 7
 };
 
 class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
@@ -56,7 +62,7 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   bool isBat = false;
   double vibrateTime = 0.0;
   float last = 0.0f;
-  int diaoluoCount = 0;  // layers passed since the last ordinary segment
+  int diaoluoCount = 0;               // layers passed since the last ordinary segment
   engine::ObjectRef currentPlatform;  // the segment last landed on
   int scoreNow = 3;
   int currentPlayformId = 0;  // the next layer to pass
@@ -97,8 +103,8 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   engine::ObjectRef finishLevelText, finishSpirit, finishSpiritText, finishTimeText, finishSkinText, finishSkinIcon,
       finishSkinBar, finishSkinBarProcess, progression, nextLevelText;
   engine::ObjectRef psFlash, wEffM, wEffS, wPlatforms;
-  engine::GameObject* psPickup = nullptr;   // template: burst where a layer goes
-  engine::GameObject* flyingIcon = nullptr; // template: reward icon flying to its counter
+  engine::GameObject* psPickup = nullptr;    // template: burst where a layer goes
+  engine::GameObject* flyingIcon = nullptr;  // template: reward icon flying to its counter
   std::vector<engine::ObjectRef> objects, decal, skinEffectList;
   std::vector<int> currencyList;
   std::vector<engine::GameObject*> wScenceEffect, endScenceEffect, frontScenceEffect, backScenceEffect,
@@ -184,7 +190,7 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   engine::Coroutine boostRoutine();
   engine::Coroutine nextLevelRoutine();
   engine::Coroutine restartRoutine();
-  bool restarting_ = false;  // a reload is on its way: a second tap must not charge again
+  bool restarting_ = false;              // a reload is on its way: a second tap must not charge again
   std::optional<int64_t> coveredSince_;  // wall clock (UTC ms) when a cover put the game on hold
   void splashMark();
   // A splash mark of the worn skin on a segment, under the ball, `size` times its own width.

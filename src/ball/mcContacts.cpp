@@ -8,10 +8,10 @@
 
 #include "ball/ChangeThemes.h"
 #include "ball/MainCamera.h"
+#include "ball/NewAddCoreText.h"
 #include "ball/Theme.h"
 #include "ball/mc.h"
 #include "ball/mcHelpers.h"
-#include "ball/NewAddCoreText.h"
 #include "diagnostics/Debug.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
@@ -85,8 +85,10 @@ void mc::OnSolidContact(engine::GameObject* other) {
     } else {
       OnPlaySkinEffect(1, false);
       playScenceEndEffect();
-      if (rewardLevel()) Win();
-      else Fail();
+      if (rewardLevel())
+        Win();
+      else
+        Fail();
     }
   }
   if (tag == "Untagged") diaoluoCount = 0;
@@ -115,8 +117,10 @@ void mc::OnSolidContact(engine::GameObject* other) {
     setUpvelocity = true;
     if (scoreNow == 0) {
       playScenceEndEffect();
-      if (rewardLevel()) Win();
-      else Fail();
+      if (rewardLevel())
+        Win();
+      else
+        Fail();
     } else {
       play(splash.get());
     }
@@ -164,8 +168,8 @@ void mc::ForceDestroy(engine::GameObject*, bool isBounce) {
   score = addHeld(score, scoreInRow);
   if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
   if (layer && psPickup) {
-    engine::GameObject* burst =
-        engine::World::Current().Instantiate(psPickup, layer->position(), engine::Quat::Euler({-90, 0, 0}), wEffS.get());
+    engine::GameObject* burst = engine::World::Current().Instantiate(psPickup, layer->position(),
+                                                                     engine::Quat::Euler({-90, 0, 0}), wEffS.get());
     if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->Play();
   }
   Theme* theme = ChangeThemes::m_chooseTheme();
@@ -293,8 +297,10 @@ void mc::onM_CollideDefualt(engine::GameObject*) { diaoluoCount = 0; }
 void mc::OnTrigger(engine::GameObject* other) {
   if (!other) return;
   const std::string& tag = other->tag;
-  if (tag == "Boost") Boost();
-  else if (tag == "Flash") Flash();
+  if (tag == "Boost")
+    Boost();
+  else if (tag == "Flash")
+    Flash();
   else if (tag == "crown") {
     addPickup("crown", Base::currentCrown);
     play(crown.get());

@@ -39,7 +39,8 @@ bool batSkin() { return Base::currentSkin == 7 || Base::testedSkinStat == 1; }
 void showBatModel(SkinsListInfo& list, bool bat) {
   if (engine::GameObject* g = list.Batman.get()) g->SetActive(bat);
   const NowSkinIndex* now = NowSkinIndex::Find();
-  const size_t worn = now && now->NowIndex >= 0 && size_t(now->NowIndex) < list.Skins.size() ? size_t(now->NowIndex) : 7;
+  const size_t worn =
+      now && now->NowIndex >= 0 && size_t(now->NowIndex) < list.Skins.size() ? size_t(now->NowIndex) : 7;
   if (engine::GameObject* g = list.Skins[worn].get()) g->SetActive(!bat);
 }
 }  // namespace

@@ -91,7 +91,8 @@ int mc::checkSkin() {
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
     if (id < 0 || id >= Base::kIdCount || ownedSkin(id)) continue;
-    const int level = skins.getInt(row, "level"), dig = skins.getInt(row, "dig"), material = skins.getInt(row, "material");
+    const int level = skins.getInt(row, "level"), dig = skins.getInt(row, "dig"),
+              material = skins.getInt(row, "material");
     if ((level > 0 && Base::currentLevel + 1 >= level) || (dig > 0 && Base::currentDepth >= dig) ||
         (material > 0 && Base::skinMaterial[size_t(id)] >= material)) {
       Base::SetSkinData(id, true);
@@ -129,15 +130,16 @@ int mc::PlayedSeconds(const engine::DateTime& now) {
 }
 
 engine::Coroutine mc::nextLevelRoutine() {
-  for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount",
-                          "GotPumpinCount"})
+  for (const char* key :
+       {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount", "GotPumpinCount"})
     Prefs::SetInt(key, 0);
   co_await engine::WaitForSeconds{0.2f};
 
   const bool hell = Base::GameMode != 0;
   const int finished = Base::currentLevel + 1;  // the number the player saw
   if (!hell && !rewardLevel()) {
-    if (Base::currentLevel < Base::kMaxLevel) ++Base::currentLevel;
+    if (Base::currentLevel < Base::kMaxLevel)
+      ++Base::currentLevel;
     else
       Debug::LogWarning("[mc] the level counter stays at the last level, " + std::to_string(Base::kMaxLevel));
     Prefs::SetInt("currentLevel", Base::currentLevel);

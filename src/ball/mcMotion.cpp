@@ -2,12 +2,12 @@
 // the combo indicators, hell progress, the upward kicks, and the small extras of the ball.
 #include <algorithm>
 
-#include "ball/colorManager.h"
-#include "ball/mc.h"
-#include "ball/mcHelpers.h"
 #include "ball/NewAddCoreText.h"
 #include "ball/NewAddNanGuaReward.h"
 #include "ball/PicMoveByCruve.h"
+#include "ball/colorManager.h"
+#include "ball/mc.h"
+#include "ball/mcHelpers.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "diagnostics/PerformanceRecoder.h"
@@ -63,9 +63,7 @@ void openShop() {
 
 float lerp01(float a, float b, float x) { return a + (b - a) * std::clamp(x, 0.0f, 1.0f); }
 
-bool slotShown(const std::vector<engine::ObjectRef>& list, size_t i) {
-  return i < list.size() && shown(list[i]);
-}
+bool slotShown(const std::vector<engine::ObjectRef>& list, size_t i) { return i < list.size() && shown(list[i]); }
 void showSlot(std::vector<engine::ObjectRef>& list, size_t i, bool on) {
   if (i < list.size()) show(list[i], on);
 }
@@ -82,7 +80,8 @@ void growSlot(std::vector<engine::ObjectRef>& list, size_t i, float growth) {
 // ---------------------------------------------------------------- start-up
 
 void mc::Awake() {
-  versionNames = {"Base", "WorldBuilder", "ShorterLevels", "Animations", "ShorterLevelsBigger", "Colorchange", "Powerup"};
+  versionNames = {"Base",        "WorldBuilder", "ShorterLevels", "Animations", "ShorterLevelsBigger",
+                  "Colorchange", "Powerup"};
   // nextRewards starts at -1 with the process; nothing in play sets it, and a reward row chosen
   // before the load (tests, the reward box) must reach the tower.
   gameId = RelaxGameType::RELAX_GAME_NORMAL;
@@ -206,8 +205,7 @@ void mc::passLayer() {
   engine::GameObject* landed = currentPlatform.get();
   const bool fellThrough = landed && landed->parent() == layer;
   engine::Vec3 at = fellThrough ? landed->position() : layer->position();
-  if (psPickup)
-    engine::World::Current().Instantiate(psPickup, at, engine::Quat::Euler({-90, 0, 0}), wEffS.get());
+  if (psPickup) engine::World::Current().Instantiate(psPickup, at, engine::Quat::Euler({-90, 0, 0}), wEffS.get());
   ++currentPlayformId;
   if (currentPlayformId >= n) Debug::LogError(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
   if (!fellThrough) {
@@ -244,7 +242,8 @@ bool mc::shieldShown() const { return slotShown(skinEffectList, 6); }
 float mc::TrailGrowth(int64_t scoreInRow, int level) {
   // The fever trail comes with the third layer in a row; each one after it adds a quarter.
   const int64_t streak = scoreInRow / (int64_t(std::max(0, level)) + 1);
-  return std::clamp(1.0f + kTrailGrowthPerLayer * float(std::clamp<int64_t>(streak - 3, 0, 100)), 1.0f, kTrailMaxGrowth);
+  return std::clamp(1.0f + kTrailGrowthPerLayer * float(std::clamp<int64_t>(streak - 3, 0, 100)), 1.0f,
+                    kTrailMaxGrowth);
 }
 
 bool mc::atSmashThreshold() const { return scoreInRow > int64_t(Base::currentLevel) * 3 + 3; }
@@ -285,23 +284,36 @@ void mc::pumpin() {
     showSkinTip(localized("GETMETIP", std::to_string(total - Base::skinMaterial[size_t(id)])), id + 1);
   };
   switch (chosen) {
-    case 2: Boost(); popup("boost"); break;
-    case 3: Flash(); popup("flash"); break;
+    case 2:
+      Boost();
+      popup("boost");
+      break;
+    case 3:
+      Flash();
+      popup("flash");
+      break;
     case 4:
       Base::AddUserSprite(1, false);
       if (UI* ui = UI::Instance()) ui->updateDataCurrency();
       picMove("spirit");
       break;
     case 6:
-      if (!ownedSkin(6)) material(6, "frank", 9);
-      else if (!ownedSkin(7)) material(7, "vampire", 66);
-      else fireworksOutcome();
+      if (!ownedSkin(6))
+        material(6, "frank", 9);
+      else if (!ownedSkin(7))
+        material(7, "vampire", 66);
+      else
+        fireworksOutcome();
       break;
     case 7:
-      if (!ownedSkin(7)) material(7, "vampire", 66);
-      else fireworksOutcome();
+      if (!ownedSkin(7))
+        material(7, "vampire", 66);
+      else
+        fireworksOutcome();
       break;
-    default: fireworksOutcome(); break;
+    default:
+      fireworksOutcome();
+      break;
   }
 }
 
@@ -314,9 +326,12 @@ void mc::picMove(const std::string& strName) {
   engine::GameObject* target = nullptr;
   int type = 0;
   UI* ui = UI::Instance();
-  if (strName == "spirit") target = w.FindWithTag("spriteTargetPos"), type = 2;
-  else if (strName == "revivemoney") target = w.FindWithTag("reveiveTargetPos"), type = 1;
-  else if (strName == "ticket" && ui && UI::Shown(ui->hellModeBox)) target = w.FindWithTag("ticketTargerpos"), type = 3;
+  if (strName == "spirit")
+    target = w.FindWithTag("spriteTargetPos"), type = 2;
+  else if (strName == "revivemoney")
+    target = w.FindWithTag("reveiveTargetPos"), type = 1;
+  else if (strName == "ticket" && ui && UI::Shown(ui->hellModeBox))
+    target = w.FindWithTag("ticketTargerpos"), type = 3;
   auto* mover = icon->GetComponent<PicMoveByCruve>();
   if (!mover) return;
   // A counter on the canvas is aimed at where it is drawn; anything else at where it stands.
@@ -380,7 +395,9 @@ void mc::SocialAuthenticate() {
   LocalGameServices::Authenticate(&mc::AuthCallback);
 }
 
-void mc::AuthCallback(bool success) { Debug::Log(std::string("Authentication finished: ") + (success ? "True" : "False")); }
+void mc::AuthCallback(bool success) {
+  Debug::Log(std::string("Authentication finished: ") + (success ? "True" : "False"));
+}
 
 void mc::PostCallback(bool success) { Debug::Log(std::string("Post finished: ") + (success ? "True" : "False")); }
 

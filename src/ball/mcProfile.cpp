@@ -1,8 +1,7 @@
 // The profile setter of the ball controller.
-#include "ball/mc.h"
-
 #include <string>
 
+#include "ball/mc.h"
 #include "platform/Prefs.h"
 #include "tower/Base.h"
 #include "ui/UI.h"

@@ -33,8 +33,8 @@ std::optional<engine::DateTime> ParseStoredDate(const std::string& text) {
     return true;
   };
   engine::DateTime d;
-  if (!num(0, 4, d.year) || !num(5, 2, d.month) || !num(8, 2, d.day) || !num(13, 2, d.hour) ||
-      !num(16, 2, d.minute) || !num(19, 2, d.second))
+  if (!num(0, 4, d.year) || !num(5, 2, d.month) || !num(8, 2, d.day) || !num(13, 2, d.hour) || !num(16, 2, d.minute) ||
+      !num(19, 2, d.second))
     return std::nullopt;
   if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 59)
     return std::nullopt;

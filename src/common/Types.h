@@ -16,7 +16,17 @@ struct UI_Callback {
 };
 
 // Goods kinds of the shop and rewards.
-enum class GiftItemType { invalide = 0, Removead = 1, Coin = 2, Crown = 3, Spirit = 4, Revive = 5, InfiniteSpirit = 6, InfiniteRevive = 7, Skin = 8 };
+enum class GiftItemType {
+  invalide = 0,
+  Removead = 1,
+  Coin = 2,
+  Crown = 3,
+  Spirit = 4,
+  Revive = 5,
+  InfiniteSpirit = 6,
+  InfiniteRevive = 7,
+  Skin = 8
+};
 // The goods of a pack or a day's reward: non-zero amounts by kind.
 struct GiftItem {
   std::map<GiftItemType, int> _typecounts;

@@ -25,7 +25,8 @@ bool CSV::loadData(std::string_view data) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
-    std::string_view line = std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    std::string_view line =
+        std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
     m_ArrayData.push_back(SplitOn(line, ','));
     if (end == std::string::npos) break;
     pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);

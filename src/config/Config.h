@@ -10,13 +10,14 @@ class Config {
   static Config& Instance();
 
   // The same table for ever after the first call, loaded or not; a failed load is not retried.
-  static CSV& vardata();           // "variable.csv"
-  static CSV& skindata();          // "skin.csv"
-  static CSV& basedata();          // "GradeSet.csv"
-  static CSV& rewardsdata();       // "RewardSet.csv"
-  static CSV& helldata();          // "GradeSetHell.csv"
-  static CSV& loginrewardsdata();  // "login_rewards.csv": registered, read by nothing (the seven-day page has its own table)
-  static CSV& pumpindata();        // "pumpin.csv"
+  static CSV& vardata();      // "variable.csv"
+  static CSV& skindata();     // "skin.csv"
+  static CSV& basedata();     // "GradeSet.csv"
+  static CSV& rewardsdata();  // "RewardSet.csv"
+  static CSV& helldata();     // "GradeSetHell.csv"
+  static CSV&
+  loginrewardsdata();        // "login_rewards.csv": registered, read by nothing (the seven-day page has its own table)
+  static CSV& pumpindata();  // "pumpin.csv"
 
   static constexpr int SpiritMax = 1;
   static constexpr int RespiritTime = 2;

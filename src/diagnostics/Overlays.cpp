@@ -72,8 +72,8 @@ void UIFPS::Update() {
   if (_stepTime > _maxTime) _maxTime = _stepTime;
   if (_leftTime <= 0.0f) {
     if (_text)
-      _text->text = format2("FPS: %.2f, %.2f ms", _accumultatedTime / float(_frames),
-                            _updateInterval / float(_frames) * 1000.0f);
+      _text->text =
+          format2("FPS: %.2f, %.2f ms", _accumultatedTime / float(_frames), _updateInterval / float(_frames) * 1000.0f);
     _accumultatedTime = 0.0f;
     _maxTime = 0.0f;
     _leftTime = _updateInterval;

@@ -20,7 +20,9 @@ class Fps : public engine::ComponentT<Fps> {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override { if (instance == this) instance = nullptr; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
   // The label's text as the immediate-mode pass shows it.
   std::string LabelText() const;
 };

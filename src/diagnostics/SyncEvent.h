@@ -15,7 +15,7 @@ class SyncEventArgs {
   SyncEventArgs(std::optional<std::string> error, std::any data)
       : Data(std::move(data)), ErrorFlag(error.has_value()), ErrorMessage(std::move(error)) {}
 
-  std::any Data;                            // payload, or empty
+  std::any Data;  // payload, or empty
   bool ErrorFlag = false;
   std::optional<std::string> ErrorMessage;  // the error text, or none
 };
@@ -27,8 +27,8 @@ class SyncEventHandler {
  public:
   using Fn = std::function<void(void* sender, const TEventArgs& args)>;
   struct Subscriber {
-    std::string name;            // the subscriber method's name, for logs
-    const void* owner = nullptr; // who subscribed, so it can unsubscribe
+    std::string name;             // the subscriber method's name, for logs
+    const void* owner = nullptr;  // who subscribed, so it can unsubscribe
     Fn fn;
   };
   using List = std::vector<Subscriber>;

@@ -27,7 +27,10 @@ std::string Application::systemLanguage() {
     const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string loc;
     for (const char* v : vars)
-      if (const char* s = std::getenv(v); s && *s) { loc = s; break; }
+      if (const char* s = std::getenv(v); s && *s) {
+        loc = s;
+        break;
+      }
     g_language = fromLocale(loc);
     g_languageSet = true;
   }

@@ -4,7 +4,11 @@
 
 namespace engine {
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
 
 struct Application {
   static inline int targetFrameRate = -1;
@@ -12,7 +16,7 @@ struct Application {
   static inline std::string version = "1.0.0";
   static inline std::string deviceModel = "Desktop";
   static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-  static inline bool isPaused = false;   // lost focus, or covered
+  static inline bool isPaused = false;  // lost focus, or covered
   // Something full-screen that is not the game (an ad) covers it: the game is on hold, with no
   // game time, physics or frames, but for the few components that keep running while covered.
   static inline bool isCovered = false;

@@ -10,7 +10,7 @@ class Camera : public DataComponentT<Camera> {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;
-  Rect rect{0, 0, 1, 1};      // normalised viewport rectangle
+  Rect rect{0, 0, 1, 1};  // normalised viewport rectangle
   Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
   static inline Camera* main = nullptr;  // the camera tagged "MainCamera" that woke last
 

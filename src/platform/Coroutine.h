@@ -11,9 +11,13 @@ namespace engine {
 class Component;
 
 // co_await WaitForSeconds{s}: resume once s seconds of game (scaled) time have passed.
-struct WaitForSeconds { float seconds; };
+struct WaitForSeconds {
+  float seconds;
+};
 // co_await WaitForSecondsRealtime{s}: resume once s seconds of unscaled time have passed.
-struct WaitForSecondsRealtime { float seconds; };
+struct WaitForSecondsRealtime {
+  float seconds;
+};
 // co_await NextFrame{}: resume on the next frame.
 struct NextFrame {};
 
@@ -22,16 +26,19 @@ class Coroutine {
   enum class WaitKind { None, Frame, GameTime, RealTime, Child };
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;             // game or real time, by wait kind
+    double resumeAt = 0;  // game or real time, by wait kind
     long long resumeFrame = 0;
-    std::shared_ptr<bool> childDone; // set when waiting on a nested sequence
+    std::shared_ptr<bool> childDone;  // set when waiting on a nested sequence
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
     std::exception_ptr error;
     Component* owner = nullptr;  // the component that runs it
 
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { *done = true; return {}; }
+    std::suspend_always final_suspend() noexcept {
+      *done = true;
+      return {};
+    }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
@@ -47,7 +54,10 @@ class Coroutine {
   explicit Coroutine(Handle h) : handle_(h) {}
   Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Coroutine& operator=(Coroutine&& o) noexcept {
-    if (this != &o) { reset(); handle_ = std::exchange(o.handle_, {}); }
+    if (this != &o) {
+      reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
     return *this;
   }
   Coroutine(const Coroutine&) = delete;
@@ -58,7 +68,10 @@ class Coroutine {
   bool valid() const { return bool(handle_); }
 
  private:
-  void reset() { if (handle_) handle_.destroy(); handle_ = {}; }
+  void reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
   Handle handle_;
 };
 

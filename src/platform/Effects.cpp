@@ -16,8 +16,10 @@ void ParticleSystem::Update() {
   if (!playing_) return;
   time_ += Time::deltaTime;
   if (time_ >= duration) {
-    if (loop) time_ = 0.0f;
-    else playing_ = false;
+    if (loop)
+      time_ = 0.0f;
+    else
+      playing_ = false;
   }
 }
 
@@ -48,7 +50,8 @@ void Animation::Update() {
   if (!playing_) return;
   time_ += Time::deltaTime;
   if (time_ >= length) {
-    if (loop) time_ = 0.0f;
+    if (loop)
+      time_ = 0.0f;
     else {
       time_ = length;
       playing_ = false;

@@ -13,9 +13,9 @@ namespace engine {
 class ParticleSystem : public ComponentT<ParticleSystem> {
  public:
   Color startColor = Color::white();
-  float duration = 1.0f;     // seconds of one emission
+  float duration = 1.0f;  // seconds of one emission
   bool loop = false;
-  int burst = 24;            // particles emitted by Play
+  int burst = 24;  // particles emitted by Play
   float startSpeed = 8.0f;
   float startSize = 0.4f;
   bool playOnAwake = false;
@@ -25,7 +25,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   bool isPlaying() const { return playing_; }
   float time() const { return time_; }
   int playCount() const { return playCount_; }
-  void Awake() override { if (playOnAwake) Play(); }
+  void Awake() override {
+    if (playOnAwake) Play();
+  }
   void Update() override;
 
  private:
@@ -53,7 +55,9 @@ class Animator : public ComponentT<Animator> {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
   }
-  void Awake() override { if (current_.empty() && !defaultState.empty()) Play(defaultState); }
+  void Awake() override {
+    if (current_.empty() && !defaultState.empty()) Play(defaultState);
+  }
   void Update() override;
 
  private:
@@ -76,7 +80,9 @@ class Animation : public ComponentT<Animation> {
   bool isPlaying() const { return playing_; }
   float normalizedTime() const { return length > 0 ? time_ / length : 1.0f; }
   void SetNormalizedTime(float t) { time_ = t * length; }
-  void Awake() override { if (playAutomatically) Play(); }
+  void Awake() override {
+    if (playAutomatically) Play();
+  }
   void Update() override;
 
  private:
@@ -102,7 +108,9 @@ class AudioSource : public ComponentT<AudioSource> {
   void Stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }
-  void Awake() override { if (playOnAwake) Play(); }
+  void Awake() override {
+    if (playOnAwake) Play();
+  }
 
   // The mixer (when there is one) hears every Play with the clip, the pitch and the final volume.
   using PlayHook = void (*)(const std::string& clip, float pitch, float volume);

@@ -177,7 +177,10 @@ class ObjectRef {
  public:
   ObjectRef() = default;
   ObjectRef(GameObject* g) { reset(g); }  // NOLINT: implicit on purpose
-  void reset(GameObject* g) { ptr_ = g; weak_ = g ? g->weak() : std::weak_ptr<GameObject>{}; }
+  void reset(GameObject* g) {
+    ptr_ = g;
+    weak_ = g ? g->weak() : std::weak_ptr<GameObject>{};
+  }
   GameObject* get() const { return (ptr_ && !weak_.expired() && !ptr_->buried()) ? ptr_ : nullptr; }
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }

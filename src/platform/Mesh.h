@@ -16,13 +16,20 @@ struct Mesh {
   std::vector<int> triangles;  // three vertex indexes a triangle
   std::vector<Vec2> uv;
   std::vector<Vec3> normals;
-  std::vector<Color> colors;   // optional, one a vertex: multiplies the material's colour
+  std::vector<Color> colors;  // optional, one a vertex: multiplies the material's colour
   // A closed surface whose triangles run clockwise as seen from outside (the way the scene's
   // builders make them): its far side is never drawn.
   bool closed = false;
-  uint64_t version = 0;        // bumped on change so a renderer re-uploads
+  uint64_t version = 0;  // bumped on change so a renderer re-uploads
 
-  void Clear() { vertices.clear(); triangles.clear(); uv.clear(); normals.clear(); colors.clear(); ++version; }
+  void Clear() {
+    vertices.clear();
+    triangles.clear();
+    uv.clear();
+    normals.clear();
+    colors.clear();
+    ++version;
+  }
   void RecalculateNormals();
   void MarkChanged() { ++version; }
   // Lowest and highest vertex of the mesh (zero box when empty).
@@ -89,7 +96,8 @@ class MeshRenderer : public DataComponentT<MeshRenderer> {
     ownMaterials_ = false;
   }
   MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o) : DataComponentT(o), sharedMaterials(o.sharedMaterials), castShadows(o.castShadows) {}
+  MeshRenderer(const MeshRenderer& o)
+      : DataComponentT(o), sharedMaterials(o.sharedMaterials), castShadows(o.castShadows) {}
 
  private:
   void makeOwn() {

@@ -181,7 +181,7 @@ struct alignas(64) Node {
   int watchSlot = -1;  // in the list looked at every step
   uint32_t recomputed = 0;
   int64_t lastChange = -1000000;
-  Pose rel;            // relative to the container frame
+  Pose rel;  // relative to the container frame
   std::weak_ptr<GameObject> life;
   std::vector<int> children;
   std::vector<Collider*> colliders;
@@ -195,7 +195,7 @@ struct Frame {
   bool alive = true;
   int count = 0;
   Pose world;
-  Aabb content{};      // frame space, grows only while populated
+  Aabb content{};  // frame space, grows only while populated
   Aabb worldBounds{};
   uint32_t stamp = 0;
   Grid grid;
@@ -354,8 +354,10 @@ class Scene {
   void RemoveCollider(Collider* c) {
     auto& r = c->reg_;
     if (r.state == kNone) return;
-    if (r.state == kPending) SwapErase(pending_, c, SlotOf);
-    else if (r.state == kStatic) RemoveStatic(c);
+    if (r.state == kPending)
+      SwapErase(pending_, c, SlotOf);
+    else if (r.state == kStatic)
+      RemoveStatic(c);
     DetachFromBody(c);
     ErasePairs(r.id);
     r.state = kNone;
@@ -475,22 +477,24 @@ class Scene {
       if (!fr.alive || fr.count == 0 || !RayOverlapsAabb(fr.worldBounds, origin, d, 0, best)) continue;
       Vec3 lo = fi == 0 ? origin : InverseTransformPoint(fr.world, origin);
       Vec3 ld = fi == 0 ? d : InverseTransformPoint(fr.world, origin + d) - lo;
-      fr.grid.VisitRay(lo, ld, [&] { return best; }, [&](const std::vector<Collider*>& cell) {
-        cellScratch_.clear();
-        for (Collider* c : cell) {
-          auto& r = c->reg_;
-          if (r.stamp == queryStamp_) continue;
-          r.stamp = queryStamp_;
-          if (!c->isTrigger && RayOverlapsAabb(r.bounds, lo, ld, 0, best)) cellScratch_.push_back(c);
-        }
-        if (cellScratch_.empty()) return;
-        // Checking may refile colliders, so it runs on the copy.
-        auto list = std::move(cellScratch_);
-        RefreshAll(list);
-        for (Collider* c : list)
-          if (Usable(c)) test(c, WorldShapeOf(c));
-        cellScratch_ = std::move(list);
-      });
+      fr.grid.VisitRay(
+          lo, ld, [&] { return best; },
+          [&](const std::vector<Collider*>& cell) {
+            cellScratch_.clear();
+            for (Collider* c : cell) {
+              auto& r = c->reg_;
+              if (r.stamp == queryStamp_) continue;
+              r.stamp = queryStamp_;
+              if (!c->isTrigger && RayOverlapsAabb(r.bounds, lo, ld, 0, best)) cellScratch_.push_back(c);
+            }
+            if (cellScratch_.empty()) return;
+            // Checking may refile colliders, so it runs on the copy.
+            auto list = std::move(cellScratch_);
+            RefreshAll(list);
+            for (Collider* c : list)
+              if (Usable(c)) test(c, WorldShapeOf(c));
+            cellScratch_ = std::move(list);
+          });
     }
     for (Rigidbody* b : bodies_) {
       if (!b->isActiveAndEnabled()) continue;
@@ -715,7 +719,8 @@ class Scene {
     if (o->transformVersion() == n.version) return;
     n.version = o->transformVersion();
     // Set again to the same value (a tower held still) is no move: any change of bits is.
-    if (std::memcmp(&o->localPosition(), &n.lp, sizeof(Vec3)) == 0 && std::memcmp(&o->localRotation(), &n.lr, sizeof(Quat)) == 0 &&
+    if (std::memcmp(&o->localPosition(), &n.lp, sizeof(Vec3)) == 0 &&
+        std::memcmp(&o->localRotation(), &n.lr, sizeof(Quat)) == 0 &&
         std::memcmp(&o->localScale(), &n.ls, sizeof(Vec3)) == 0)
       return;
     n.lp = o->localPosition();
@@ -960,8 +965,10 @@ class Scene {
         r.bodySlot = int(b->reg_.colliders.size());
         b->reg_.colliders.push_back(c);
       }
-      if (b && !b->isKinematic) r.state = kDynamic;
-      else InsertStatic(c);
+      if (b && !b->isKinematic)
+        r.state = kDynamic;
+      else
+        InsertStatic(c);
     }
   }
 
@@ -1033,7 +1040,8 @@ class Scene {
       int f = n.isFrame ? n.ownFrame : n.container;
       ReadParams(c, c->cachedParams_);
       // A tower's segments share their fields: their local shape is made once.
-      if (!haveLast_ || c->shape() != lastShape_ || std::memcmp(c->cachedParams_, lastParams_, sizeof lastParams_) != 0) {
+      if (!haveLast_ || c->shape() != lastShape_ ||
+          std::memcmp(c->cachedParams_, lastParams_, sizeof lastParams_) != 0) {
         haveLast_ = true;
         lastShape_ = c->shape();
         std::memcpy(lastParams_, c->cachedParams_, sizeof lastParams_);
@@ -1052,8 +1060,10 @@ class Scene {
         fr.content = fr.content.Union(b);
       }
       Frame& fr = frames_[size_t(f)];
-      if (f == 0) fr.worldBounds = fr.content;
-      else if (fr.stamp == frameStamp_) fr.worldBounds = fr.worldBounds.Union(TransformAabb(b, fr.world));
+      if (f == 0)
+        fr.worldBounds = fr.content;
+      else if (fr.stamp == frameStamp_)
+        fr.worldBounds = fr.worldBounds.Union(TransformAabb(b, fr.world));
       r.local = s;
       r.bounds = b;
     }
@@ -1168,7 +1178,8 @@ class Scene {
 
     movers_.clear();
     for (Collider* c : b->reg_.colliders)
-      if (c->reg_.state == kDynamic && c->isActiveAndEnabled() && (c->gameObject() == o || !ChainPending(c->gameObject())))
+      if (c->reg_.state == kDynamic && c->isActiveAndEnabled() &&
+          (c->gameObject() == o || !ChainPending(c->gameObject())))
         movers_.push_back({c, FreshShape(c), c->bounciness(), c->isTrigger});
     Vec3 start = o->position();
     Vec3 move = v * dt;
@@ -1317,8 +1328,7 @@ class Scene {
       if (!a || !b) continue;
       if (e.trigger) {
         SendSide(a, e.bodyA.get(), [&](Component* c) { c->OnTriggerEnter(b); });
-        if ((b = e.b.get()) && (a = e.a.get()))
-          SendSide(b, e.bodyB.get(), [&](Component* c) { c->OnTriggerEnter(a); });
+        if ((b = e.b.get()) && (a = e.a.get())) SendSide(b, e.bodyB.get(), [&](Component* c) { c->OnTriggerEnter(a); });
         continue;
       }
       Collision forA;
@@ -1385,10 +1395,18 @@ using physics::Scene;
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: acceleration_ += f; break;
-    case ForceMode::Impulse: velocity += f / std::max(mass, 1e-6f); break;
-    case ForceMode::VelocityChange: velocity += f; break;
+    case ForceMode::Force:
+      force_ += f;
+      break;
+    case ForceMode::Acceleration:
+      acceleration_ += f;
+      break;
+    case ForceMode::Impulse:
+      velocity += f / std::max(mass, 1e-6f);
+      break;
+    case ForceMode::VelocityChange:
+      velocity += f;
+      break;
   }
 }
 
@@ -1451,7 +1469,9 @@ bool SectorCollider::CoversAngle(float degrees) const {
 // ---------------------------------------------------------------- Physics
 
 void Physics::Step(float dt) { Scene::Get().Step(dt); }
-void Physics::Install() { Engine::SetPhysicsStep([](float dt) { Physics::Step(dt); }); }
+void Physics::Install() {
+  Engine::SetPhysicsStep([](float dt) { Physics::Step(dt); });
+}
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
   return Scene::Get().Raycast(origin, direction, maxDistance, hit);
 }

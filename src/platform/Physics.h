@@ -19,7 +19,9 @@ namespace engine {
 
 class GameObject;
 class Rigidbody;
-namespace physics { class Scene; }
+namespace physics {
+class Scene;
+}
 
 // What a surface does to a hit. Contacts use the larger bounciness of the two colliders.
 struct PhysicMaterial {
@@ -170,7 +172,7 @@ class Collider : public Component {
     int node = -1;        // transform node (static colliders)
     int frame = -1;       // the frame its cached shape is expressed in
     int cellLo = 0, cellHi = -1;
-    uint32_t stamp = 0;   // query de-duplication
+    uint32_t stamp = 0;  // query de-duplication
     uint64_t id = 0;
     Rigidbody* body = nullptr;
     physics::Shape local;  // cached shape and bounds in its frame

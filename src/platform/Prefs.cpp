@@ -81,9 +81,12 @@ Store& store() {
 
 const char* kindName(Prefs::Kind kind) {
   switch (kind) {
-    case Prefs::Kind::Int: return "int";
-    case Prefs::Kind::Float: return "float";
-    case Prefs::Kind::String: return "string";
+    case Prefs::Kind::Int:
+      return "int";
+    case Prefs::Kind::Float:
+      return "float";
+    case Prefs::Kind::String:
+      return "string";
   }
   return "int";
 }
@@ -91,10 +94,13 @@ const char* kindName(Prefs::Kind kind) {
 bool sameValue(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case Prefs::Kind::Int: return a.i == b.i;
+    case Prefs::Kind::Int:
+      return a.i == b.i;
     // Bitwise, so -0.0 over 0.0 is still written and NaN over NaN is not.
-    case Prefs::Kind::Float: return std::bit_cast<std::uint64_t>(a.f) == std::bit_cast<std::uint64_t>(b.f);
-    case Prefs::Kind::String: return a.s == b.s;
+    case Prefs::Kind::Float:
+      return std::bit_cast<std::uint64_t>(a.f) == std::bit_cast<std::uint64_t>(b.f);
+    case Prefs::Kind::String:
+      return a.s == b.s;
   }
   return false;
 }
@@ -113,8 +119,10 @@ Attach classify(int rc) {
     case SQLITE_NOMEM:
     case SQLITE_READONLY:
     case SQLITE_FULL:
-    case SQLITE_INTERRUPT: return Attach::Unavailable;
-    default: return Attach::Unusable;
+    case SQLITE_INTERRUPT:
+      return Attach::Unavailable;
+    default:
+      return Attach::Unusable;
   }
 }
 
@@ -122,8 +130,8 @@ Attach classify(int rc) {
 // On failure s is left detached and `why` says what went wrong.
 Attach attach(Store& s, const std::string& path, bool exclusive, std::string& why, Outbox& out) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   s.db = db;
   auto fail = [&](int code, std::string what) {
     why = std::move(what);
@@ -163,8 +171,8 @@ Attach attach(Store& s, const std::string& path, bool exclusive, std::string& wh
 
   // Only create the table when missing, so a read-only file that has it still loads.
   bool hasTable = false;
-  rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                          &stmt, nullptr);
+  rc =
+      sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &stmt, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(stmt);
     hasTable = rc == SQLITE_ROW;
@@ -173,8 +181,7 @@ Attach attach(Store& s, const std::string& path, bool exclusive, std::string& wh
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc, "cannot read the schema");
   if (!hasTable) {
-    rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)", nullptr, nullptr,
-                      nullptr);
+    rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot create the prefs table");
   }
 
@@ -224,8 +231,8 @@ Attach attach(Store& s, const std::string& path, bool exclusive, std::string& wh
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc, "cannot read the prefs table");
   if (unknown > 0) {
-    out.Warning("skipped " + std::to_string(unknown) + " row(s) of unknown kind in " + path + " (" +
-                firstUnknown + ")");
+    out.Warning("skipped " + std::to_string(unknown) + " row(s) of unknown kind in " + path + " (" + firstUnknown +
+                ")");
   }
 
   // Switched only once the file proved usable, so a bad file is set aside exactly as found.
@@ -285,7 +292,8 @@ void noteWrite(Store& s, int rc, const char* what, const std::string& key, Outbo
     return;
   }
   if (!s.writeFailing) {
-    out.Error(std::string("cannot ") + what + (key.empty() ? "" : " '" + key + "'") + " in " + s.path + ": " + sqlite3_errmsg(s.db) +
+    out.Error(std::string("cannot ") + what + (key.empty() ? "" : " '" + key + "'") + " in " + s.path + ": " +
+              sqlite3_errmsg(s.db) +
               "; keeping the change in memory only (further failures are not logged until a write succeeds)");
   }
   s.writeFailing = true;
@@ -297,9 +305,15 @@ void writeValue(Store& s, const std::string& key, const Value& v, Outbox& out) {
   sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
   sqlite3_bind_text(stmt, 2, kindName(v.kind), -1, SQLITE_STATIC);
   switch (v.kind) {
-    case Prefs::Kind::Int: sqlite3_bind_int64(stmt, 3, v.i); break;
-    case Prefs::Kind::Float: sqlite3_bind_double(stmt, 3, v.f); break;
-    case Prefs::Kind::String: sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC); break;
+    case Prefs::Kind::Int:
+      sqlite3_bind_int64(stmt, 3, v.i);
+      break;
+    case Prefs::Kind::Float:
+      sqlite3_bind_double(stmt, 3, v.f);
+      break;
+    case Prefs::Kind::String:
+      sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+      break;
   }
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
@@ -310,9 +324,15 @@ void writeValue(Store& s, const std::string& key, const Value& v, Outbox& out) {
 // A change inside an open group waits for the group's commit.
 void deferToGroup(Store& s, const std::string& key, const Value& v) {
   switch (v.kind) {
-    case Prefs::Kind::Int: s.grouped.SetInt(key, int(v.i)); break;
-    case Prefs::Kind::Float: s.grouped.SetFloat(key, float(v.f)); break;
-    case Prefs::Kind::String: s.grouped.SetString(key, v.s); break;
+    case Prefs::Kind::Int:
+      s.grouped.SetInt(key, int(v.i));
+      break;
+    case Prefs::Kind::Float:
+      s.grouped.SetFloat(key, float(v.f));
+      break;
+    case Prefs::Kind::String:
+      s.grouped.SetString(key, v.s);
+      break;
   }
 }
 
@@ -322,8 +342,10 @@ void set(const std::string& key, Value v) {
   std::lock_guard lock(s.mutex);
   auto it = s.values.find(key);
   if (it != s.values.end() && sameValue(it->second, v)) return;
-  if (s.grouping > 0) deferToGroup(s, key, v);
-  else writeValue(s, key, v, out);
+  if (s.grouping > 0)
+    deferToGroup(s, key, v);
+  else
+    writeValue(s, key, v, out);
   if (it != s.values.end()) {
     it->second = std::move(v);
   } else {
@@ -538,9 +560,15 @@ bool Prefs::Batch::Commit() {
         if (!c.remove) {
           sqlite3_bind_text(stmt, 2, kindName(c.kind), -1, SQLITE_STATIC);
           switch (c.kind) {
-            case Kind::Int: sqlite3_bind_int64(stmt, 3, c.i); break;
-            case Kind::Float: sqlite3_bind_double(stmt, 3, c.f); break;
-            case Kind::String: sqlite3_bind_text(stmt, 3, c.s.data(), int(c.s.size()), SQLITE_STATIC); break;
+            case Kind::Int:
+              sqlite3_bind_int64(stmt, 3, c.i);
+              break;
+            case Kind::Float:
+              sqlite3_bind_double(stmt, 3, c.f);
+              break;
+            case Kind::String:
+              sqlite3_bind_text(stmt, 3, c.s.data(), int(c.s.size()), SQLITE_STATIC);
+              break;
           }
         }
         rc = sqlite3_step(stmt);

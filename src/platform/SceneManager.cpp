@@ -30,8 +30,10 @@ int indexOf(const std::string& name) {
 
 void SceneManager::Register(const std::string& name, Builder builder) {
   int i = indexOf(name);
-  if (i >= 0) registry()[size_t(i)].builder = std::move(builder);
-  else registry().push_back({name, std::move(builder)});
+  if (i >= 0)
+    registry()[size_t(i)].builder = std::move(builder);
+  else
+    registry().push_back({name, std::move(builder)});
 }
 
 void SceneManager::ClearRegistry() {

@@ -7,8 +7,8 @@ struct Time {
   static inline float deltaTime = 0.0f;          // scaled seconds of this frame
   static inline float unscaledDeltaTime = 0.0f;  // real seconds of this frame
   static inline float timeScale = 1.0f;
-  static inline double time = 0.0;               // game seconds since start-up (scaled)
-  static inline double unscaledTime = 0.0;       // real seconds of frames so far
+  static inline double time = 0.0;          // game seconds since start-up (scaled)
+  static inline double unscaledTime = 0.0;  // real seconds of frames so far
   static inline long long frameCount = 0;
   static inline float fixedDeltaTime = 1.0f / 120.0f;  // physics step
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much

@@ -13,9 +13,9 @@ namespace engine {
 namespace {
 std::mutex g_mutex;
 bool g_set = false;
-int64_t g_baseUtc = 0;      // the clock's value when it was set
-double g_baseReal = 0.0;    // the loop's real time then
-int64_t g_offset = 0;       // moves added since
+int64_t g_baseUtc = 0;    // the clock's value when it was set
+double g_baseReal = 0.0;  // the loop's real time then
+int64_t g_offset = 0;     // moves added since
 
 int64_t systemNow() {
   using namespace std::chrono;
@@ -79,7 +79,8 @@ bool WallClock::ParseIso(const std::string& iso, DateTime& out) {
   char sep = 0;
   int n = 0;
   int consumed = 0;
-  n = std::sscanf(iso.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &d.year, &d.month, &d.day, &sep, &d.hour, &d.minute, &consumed);
+  n = std::sscanf(iso.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &d.year, &d.month, &d.day, &sep, &d.hour, &d.minute,
+                  &consumed);
   if (n != 6 || (sep != 'T' && sep != ' ')) return false;
   std::string rest = iso.substr(size_t(consumed));
   if (!rest.empty()) {

@@ -31,7 +31,8 @@ std::vector<Canvas*> Canvas::Shown() {
     const GameObject* o = c->gameObject();
     if (!c->destroyed() && o && !o->pendingDestroy() && o->activeInHierarchy()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->gameObject()->id() < b->gameObject()->id(); });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->gameObject()->id() < b->gameObject()->id(); });
   return out;
 }
 
@@ -226,8 +227,8 @@ void EventSystem::drag(Vec2 at) {
   const float k = unitsPerPixel(s->gameObject());
   if (!s->dragging_ && std::fabs(at.y - pressAt_.y) * k > kDragStart) {
     s->dragging_ = true;
-    hold(nullptr);  // the touch scrolls: no click at its end
-    lastAt_ = pressAt_;       // and the list follows the finger from where it went down
+    hold(nullptr);       // the touch scrolls: no click at its end
+    lastAt_ = pressAt_;  // and the list follows the finger from where it went down
   }
   if (s->dragging_) {
     // Screen y grows downwards: a finger going up shows what lies further down.

@@ -62,7 +62,17 @@ class CanvasScaler : public DataComponentT<CanvasScaler> {
   float ScaleFactor(int screenW, int screenH) const;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public DataComponentT<Text> {
  public:
@@ -89,9 +99,9 @@ class Image : public DataComponentT<Image> {
   Color color = Color::white();
   float fillAmount = 1.0f;
   FillMethod fillMethod = FillMethod::Horizontal;
-  bool filled = false;      // uses fillAmount
+  bool filled = false;  // uses fillAmount
   bool raycastTarget = true;
-  float cornerRadius = 0;   // canvas units
+  float cornerRadius = 0;  // canvas units
 };
 
 // Fades a subtree (its alpha multiplies every widget's below it); while not interactable,

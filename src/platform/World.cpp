@@ -1,11 +1,10 @@
 #include "platform/World.h"
 
-#include "platform/Application.h"
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -47,9 +46,7 @@ GameObject* World::createRaw(const std::string& name, GameObject* parent) {
   return raw;
 }
 
-GameObject* World::Create(const std::string& name, GameObject* parent) {
-  return createRaw(name, parent);
-}
+GameObject* World::Create(const std::string& name, GameObject* parent) { return createRaw(name, parent); }
 
 GameObject* World::cloneTree(const GameObject* src, GameObject* parent) {
   GameObject* o = createRaw(src->name, parent);
@@ -207,8 +204,10 @@ void World::destroyNow(GameObject* o) {
   for (auto& c : o->components_) destroyComponentNow(c.get());
   if (o->parent_) {
     auto& sib = o->parent_->children_;
-    if (!sib.empty() && sib.back() == o) sib.pop_back();  // children go last first
-    else sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    if (!sib.empty() && sib.back() == o)
+      sib.pop_back();  // children go last first
+    else
+      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     o->parent_->note(kWatchRelinked);
     o->parent_ = nullptr;
   }
@@ -305,11 +304,8 @@ void World::releaseGraveyard(bool all, std::chrono::steady_clock::time_point fra
   }
   freesPutOff_ = 0;
   size_t n = 0;
-  auto spent = [&] {
-    return !all && (++n & 15) == 0 && std::chrono::steady_clock::now() - start >= kBudget;
-  };
-  while (freedComponents_ < graveyardComponents_.size() && !spent())
-    graveyardComponents_[freedComponents_++].reset();
+  auto spent = [&] { return !all && (++n & 15) == 0 && std::chrono::steady_clock::now() - start >= kBudget; };
+  while (freedComponents_ < graveyardComponents_.size() && !spent()) graveyardComponents_[freedComponents_++].reset();
   while (freed_ < buried_ && !spent()) graveyard_[freed_++].reset();
   if (freedComponents_ == graveyardComponents_.size()) {
     graveyardComponents_.clear();
@@ -487,11 +483,21 @@ void World::RunCoroutines() {
     auto& p = r.handle.promise();
     bool due = false;
     switch (p.wait) {
-      case Coroutine::WaitKind::None: due = true; break;
-      case Coroutine::WaitKind::Frame: due = Time::frameCount >= p.resumeFrame; break;
-      case Coroutine::WaitKind::GameTime: due = Time::time >= p.resumeAt - 1e-9; break;
-      case Coroutine::WaitKind::RealTime: due = Time::realtimeSinceStartup() >= p.resumeAt - 1e-9; break;
-      case Coroutine::WaitKind::Child: due = !p.childDone || *p.childDone; break;
+      case Coroutine::WaitKind::None:
+        due = true;
+        break;
+      case Coroutine::WaitKind::Frame:
+        due = Time::frameCount >= p.resumeFrame;
+        break;
+      case Coroutine::WaitKind::GameTime:
+        due = Time::time >= p.resumeAt - 1e-9;
+        break;
+      case Coroutine::WaitKind::RealTime:
+        due = Time::realtimeSinceStartup() >= p.resumeAt - 1e-9;
+        break;
+      case Coroutine::WaitKind::Child:
+        due = !p.childDone || *p.childDone;
+        break;
     }
     if (due) resumeAt(i);
   }
@@ -547,13 +553,13 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!owner_ || destroyed_ || !awoken_ || !owner_->activeInHierarchy_) return;
-  if (on) owner_->world_->notifyEnable(this);
-  else owner_->world_->notifyDisable(this);
+  if (on)
+    owner_->world_->notifyEnable(this);
+  else
+    owner_->world_->notifyDisable(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy_;
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy_; }
 
 void Component::StartCoroutine(Coroutine routine) {
   Coroutine::Handle h = routine.release();
@@ -667,7 +673,10 @@ GameObject* GameObject::FindChild(const std::string& path) const {
     std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const GameObject* next = nullptr;
     for (auto* ch : cur->children_)
-      if (ch->name == part && !ch->pendingDestroy_) { next = ch; break; }
+      if (ch->name == part && !ch->pendingDestroy_) {
+        next = ch;
+        break;
+      }
     cur = next;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -712,9 +721,7 @@ void GameObject::SetRotation(Quat world) {
   SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
 }
 
-Vec3 GameObject::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 GameObject::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 void GameObject::Rotate(Vec3 e) { SetLocalRotation((localRotation_ * Quat::Euler(e)).Normalized()); }
 

@@ -126,7 +126,7 @@ class World {
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
   size_t buried_ = 0, freed_ = 0, freedComponents_ = 0;
   int freesPutOff_ = 0;  // frames in a row that left their frees for later
-  void bury();  // the destroys due, then marks what they left as gone
+  void bury();           // the destroys due, then marks what they left as gone
   void releaseGraveyard(bool all, std::chrono::steady_clock::time_point frameStart = {});
   bool live_;
   uint64_t nextId_ = 1;
@@ -136,7 +136,11 @@ class World {
   std::vector<Running> coroutines_;
   // Delayed destroys, a heap by due time: a breaking tower queues hundreds of them, and a
   // frame only looks at those that are due. seq keeps their order of asking.
-  struct Delayed { std::weak_ptr<GameObject> obj; double at; uint64_t seq; };
+  struct Delayed {
+    std::weak_ptr<GameObject> obj;
+    double at;
+    uint64_t seq;
+  };
   std::vector<Delayed> delayed_, due_;
   uint64_t delayedSeq_ = 0;
   std::vector<std::weak_ptr<GameObject>> pendingObjects_;

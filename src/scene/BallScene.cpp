@@ -107,7 +107,7 @@ void buildPopups(mc& m) {
   m.m_newAddCoreText = popText;
   engine::GameObject* rewards = rect("m_newAddNanGuaReward", canvas, {300, 300}, {0, 300});
   auto* nangua = rewards->AddComponent<NewAddNanGuaReward>();
-  nangua->m_SpriteList = {"reward_boost",       "reward_flash",     "reward_spirit",       "reward_revive",
+  nangua->m_SpriteList = {"reward_boost",        "reward_flash",     "reward_spirit",      "reward_revive",
                           SkinPictures::Icon(6), "reward_fireworks", SkinPictures::Icon(7)};
   engine::GameObject* rewardTpl = templateObject("rewardPopup");
   if (!rewardTpl->GetComponent<engine::Image>()) {
@@ -124,7 +124,6 @@ void buildPopups(mc& m) {
     icon->AddComponent<PicMoveByCruve>();
   }
   m.flyingIcon = icon;
-
 }
 }  // namespace
 
@@ -165,7 +164,10 @@ void BuildBall(Base* base) {
   m->wFireworks->startSize = 0.7f;
   m->wFireworks->duration = 1.3f;
   // Bursts of other colours around it, higher up and to the sides, as a show rather than a puff.
-  const struct { engine::Color color; engine::Vec3 at; } shells[] = {
+  const struct {
+    engine::Color color;
+    engine::Vec3 at;
+  } shells[] = {
       {{1.0f, 0.35f, 0.45f, 1}, {-2.2f, 2.6f, 0}},
       {{0.35f, 0.8f, 1.0f, 1}, {2.3f, 3.4f, 0}},
       {{0.55f, 1.0f, 0.5f, 1}, {-0.6f, 4.6f, 0}},

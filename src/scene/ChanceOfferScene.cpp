@@ -20,8 +20,8 @@ void BuildChanceOffer(GameObject* loginHost) {
   icon("heart", c, {-60, 90}, 150, "icon_revive", kFailAccent);
   value("amount", c, {0.5f, 0.5f}, {90, 90}, {200, 120}, 80, kWhite, "x3");
   label("text", c, {0.5f, 0.5f}, {0, -70}, {760, 110}, "CHANCE_REVIVE_TEXT", 40, false, kSoft);
-  GameObject* b = wideButton("ChanceReviveButton", c, {0.5f, 0}, {0, 120}, {660, 140}, kMainAccent, "WATCH_VIDEO",
-                             "icon_ad", {});
+  GameObject* b =
+      wideButton("ChanceReviveButton", c, {0.5f, 0}, {0, 120}, {660, 140}, kMainAccent, "WATCH_VIDEO", "icon_ad", {});
   auto* video = b->AddComponent<seeAdGetRevive>();
   video->registerTime = true;
   b->GetComponent<engine::Button>()->AddListener([video, offer = engine::ObjectRef(offer)] {

@@ -23,8 +23,8 @@ GameObject* Template(const std::string& name, bool& fresh) {
   return g;
 }
 
-GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr mesh, engine::MaterialPtr material, Vec3 at,
-                  Vec3 euler, Vec3 scale) {
+GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr mesh, engine::MaterialPtr material,
+                  Vec3 at, Vec3 euler, Vec3 scale) {
   engine::World& w = parent && parent->world() ? *parent->world() : engine::World::Current();
   GameObject* g = w.Create(name, parent);
   g->SetLocalPosition(at);
@@ -48,8 +48,8 @@ GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr m
   return Piece(parent, name, std::move(mesh), SkinLooks::Plain(key, color), at, euler, scale);
 }
 
-engine::ParticleSystem* Sparks(GameObject* parent, const std::string& name, Color color, int burst, float speed, float size,
-                               float seconds, bool loop) {
+engine::ParticleSystem* Sparks(GameObject* parent, const std::string& name, Color color, int burst, float speed,
+                               float size, float seconds, bool loop) {
   engine::World& w = parent && parent->world() ? *parent->world() : engine::World::Current();
   GameObject* g = w.Create(name, parent);
   auto* p = g->AddComponent<engine::ParticleSystem>();

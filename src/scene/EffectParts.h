@@ -27,8 +27,8 @@ GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr m
 GameObject* Piece(GameObject* parent, const std::string& name, engine::MeshPtr mesh, engine::MaterialPtr material,
                   Vec3 at = {}, Vec3 euler = {}, Vec3 scale = {1, 1, 1});
 // A burst of sparks that goes off as soon as a copy wakes (or keeps going, with `loop`).
-engine::ParticleSystem* Sparks(GameObject* parent, const std::string& name, Color color, int burst, float speed, float size,
-                               float seconds, bool loop = false);
+engine::ParticleSystem* Sparks(GameObject* parent, const std::string& name, Color color, int burst, float speed,
+                               float size, float seconds, bool loop = false);
 // The motion of a short-lived piece: scale and alpha from start to end over `life` seconds.
 EffectMotion* Motion(GameObject* g, float life, float scale0, float scale1, float alpha0 = 1, float alpha1 = 1);
 }  // namespace EffectParts

@@ -1,10 +1,12 @@
 #include "scene/GameScene.h"
 
 #include "app/Options.h"
+#include "ball/mc.h"
 #include "diagnostics/Overlays.h"
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/services/AdCover.h"
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
 #include "scene/DebugCanvas.h"
@@ -12,12 +14,10 @@
 #include "scene/SkinLooks.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
-#include "ball/mc.h"
-#include "platform/services/AdCover.h"
-#include "services/AdTemplates.h"
-#include "services/AnalyticsSessionManager.h"
 #include "scene/TowerTemplates.h"
 #include "scene/UIScene.h"
+#include "services/AdTemplates.h"
+#include "services/AnalyticsSessionManager.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/LocalizedText.h"
@@ -34,7 +34,7 @@ void Register(const Options& options) {
   RegisterDebugCanvasTemplate();
   RegisterAdTemplates();
   LanguageLocalizationManager::RegisterTemplate();
-  RegisterIcons();  // the UI's named icons
+  RegisterIcons();        // the UI's named icons
   SkinLooks::Register();  // the ball skins
   SkinPictures::Register();
 }

@@ -49,7 +49,9 @@ void BuildHellBox(UI& u, GameObject* canvas) {
   dim(hell);
   GameObject* hc = card("card", hell, {960, 1440});
   label("title", hc, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "HELL_MODE", 70, true, kHellAccent);
-  closeButton(hc, "HellClose", [] { if (UI* v = UI::Instance()) v->closeHellModeBox(); });
+  closeButton(hc, "HellClose", [] {
+    if (UI* v = UI::Instance()) v->closeHellModeBox();
+  });
   icon("ticket", hc, {-90, 500}, 96, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
   u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 500}, {200, 96}, 68);
   label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 425}, {800, 52}, "HELL_TICKETS", 34, true, kSoft);
@@ -64,8 +66,9 @@ void BuildHellBox(UI& u, GameObject* canvas) {
   hs->itemList = list;
   hs->itemCell = stageCellTemplate();
 
-  wideButton("seeADGetTickets", hc, {0.5f, 0}, {0, 110}, {700, 130}, kHellAccent, "WATCH_VIDEO", "icon_ad",
-             [] { if (UI* v = UI::Instance()) v->seeADGetTickets(); });
+  wideButton("seeADGetTickets", hc, {0.5f, 0}, {0, 110}, {700, 130}, kHellAccent, "WATCH_VIDEO", "icon_ad", [] {
+    if (UI* v = UI::Instance()) v->seeADGetTickets();
+  });
 }
 
 }  // namespace GameScene

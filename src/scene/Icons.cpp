@@ -10,18 +10,18 @@
 
 namespace GameScene {
 namespace {
-using engine::Vec2;
 using Distances::box;
 using Distances::circle;
 using Distances::polygon;
 using Distances::segment;
+using engine::Vec2;
 
 float unite(float a, float b) { return std::min(a, b); }
 float cut(float a, float b) { return std::max(a, -b); }
 
 float bolt(float x, float y) {
-  static const std::vector<Vec2> pts{{0.15f, 0.95f}, {-0.55f, -0.05f}, {-0.05f, -0.05f},
-                                     {-0.2f, -0.95f}, {0.55f, 0.15f},  {0.05f, 0.15f}};
+  static const std::vector<Vec2> pts{{0.15f, 0.95f},  {-0.55f, -0.05f}, {-0.05f, -0.05f},
+                                     {-0.2f, -0.95f}, {0.55f, 0.15f},   {0.05f, 0.15f}};
   return polygon(x, y, pts);
 }
 
@@ -89,13 +89,15 @@ void RegisterIcons() {
     return unite(segment(x, y, -0.6f, -0.6f, 0.6f, 0.6f, 0.14f), segment(x, y, -0.6f, 0.6f, 0.6f, -0.6f, 0.14f));
   });
   shape("icon_sound", [](float x, float y) {
-    float speaker = unite(box(x, y, -0.55f, 0, 0.2f, 0.25f), polygon(x, y, {{-0.45f, 0.25f}, {0.05f, 0.7f}, {0.05f, -0.7f}, {-0.45f, -0.25f}}));
+    float speaker = unite(box(x, y, -0.55f, 0, 0.2f, 0.25f),
+                          polygon(x, y, {{-0.45f, 0.25f}, {0.05f, 0.7f}, {0.05f, -0.7f}, {-0.45f, -0.25f}}));
     float wave = std::max(std::fabs(circle(x, y, 0.05f, 0, 0.6f)) - 0.08f, -(x - 0.3f));
     return unite(speaker, wave);
   });
   shape("icon_vibrate", [](float x, float y) {
     float phone = cut(box(x, y, 0, 0, 0.32f, 0.7f) - 0.08f, box(x, y, 0, 0.05f, 0.2f, 0.5f));
-    float left = unite(segment(x, y, -0.6f, -0.35f, -0.6f, 0.35f, 0.06f), segment(x, y, -0.8f, -0.2f, -0.8f, 0.2f, 0.06f));
+    float left =
+        unite(segment(x, y, -0.6f, -0.35f, -0.6f, 0.35f, 0.06f), segment(x, y, -0.8f, -0.2f, -0.8f, 0.2f, 0.06f));
     float right = unite(segment(x, y, 0.6f, -0.35f, 0.6f, 0.35f, 0.06f), segment(x, y, 0.8f, -0.2f, 0.8f, 0.2f, 0.06f));
     return unite(phone, unite(left, right));
   });
@@ -111,8 +113,14 @@ void RegisterIcons() {
     return unite(segment(x, y, -0.7f, 0.0f, -0.2f, -0.5f, 0.16f), segment(x, y, -0.2f, -0.5f, 0.75f, 0.55f, 0.16f));
   });
   shape("icon_crown", [](float x, float y) {
-    return polygon(x, y, {{-0.85f, -0.55f}, {-0.85f, 0.45f}, {-0.45f, 0.0f}, {0.0f, 0.7f}, {0.45f, 0.0f},
-                          {0.85f, 0.45f}, {0.85f, -0.55f}});
+    return polygon(x, y,
+                   {{-0.85f, -0.55f},
+                    {-0.85f, 0.45f},
+                    {-0.45f, 0.0f},
+                    {0.0f, 0.7f},
+                    {0.45f, 0.0f},
+                    {0.85f, 0.45f},
+                    {0.85f, -0.55f}});
   });
   shape("icon_noads", [](float x, float y) {
     float tv = cut(box(x, y, 0, 0, 0.8f, 0.55f) - 0.12f, box(x, y, 0, 0, 0.62f, 0.38f));

@@ -2,7 +2,9 @@
 // with its stage list, and the daily login page.
 #pragma once
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 class UI;
 
 namespace GameScene {

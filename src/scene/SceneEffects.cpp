@@ -20,8 +20,8 @@ constexpr float kTau = 6.2831853f;
 constexpr int kKinds = 3;
 const Color kKindColour[kKinds] = {{0.75f, 0.85f, 1.0f, 1}, {1.0f, 0.35f, 0.15f, 1}, {1.0f, 0.82f, 0.25f, 1}};
 
-GameObject* ringBurst(GameObject* root, const std::string& name, Color c, float inner, float outer, float life, float grow,
-                      engine::Vec3 euler = {}) {
+GameObject* ringBurst(GameObject* root, const std::string& name, Color c, float inner, float outer, float life,
+                      float grow, engine::Vec3 euler = {}) {
   GameObject* ring = Piece(root, name, MeshShapes::Ring(inner, outer), c, {}, euler);
   Motion(ring, life, 1.0f, grow, 1.0f, 0.0f);
   return ring;
@@ -71,7 +71,8 @@ GameObject* coin() {
   bool fresh = false;
   GameObject* root = Template("scene/coin", fresh);
   if (!fresh) return root;
-  GameObject* c = Piece(root, "coin", MeshShapes::Cylinder(0.45f, 0.1f, 16), Color{1, 0.8f, 0.2f, 1}, {0, 0.5f, 0}, {90, 0, 0});
+  GameObject* c =
+      Piece(root, "coin", MeshShapes::Cylinder(0.45f, 0.1f, 16), Color{1, 0.8f, 0.2f, 1}, {0, 0.5f, 0}, {90, 0, 0});
   EffectMotion* m = Motion(c, 0.7f, 1.0f, 0.7f, 1.0f, 0.0f);
   m->velocity = {0, 5.0f, 0};
   m->spin = {0, 0, 540};
@@ -141,9 +142,12 @@ GameObject* randomEffect(int kind) {
   GameObject* root = Template("scene/random" + std::to_string(kind), fresh);
   if (!fresh) return root;
   const Color c = kKindColour[kind];
-  if (kind == 0) risers(root, MeshShapes::Sphere(0.2f, 6, 8), {0.8f, 0.9f, 1.0f, 0.5f}, 4, 3.0f, 1.2f);
-  else if (kind == 1) risers(root, MeshShapes::Cone(0.12f, 0.35f, 5), c, 5, 4.0f, 0.9f);
-  else risers(root, MeshShapes::Star(0.2f, 0.09f, 0.05f), c, 4, 3.5f, 1.0f);
+  if (kind == 0)
+    risers(root, MeshShapes::Sphere(0.2f, 6, 8), {0.8f, 0.9f, 1.0f, 0.5f}, 4, 3.0f, 1.2f);
+  else if (kind == 1)
+    risers(root, MeshShapes::Cone(0.12f, 0.35f, 5), c, 5, 4.0f, 0.9f);
+  else
+    risers(root, MeshShapes::Star(0.2f, 0.09f, 0.05f), c, 4, 3.5f, 1.0f);
   Sparks(root, "sparks", c, 8, 3.0f, 0.25f, 0.6f);
   return root;
 }
@@ -178,13 +182,15 @@ GameObject* back(int kind, GameObject* parent) {
   const Color c = kKindColour[kind];
   if (kind == 0) {
     for (int i = 0; i < 5; ++i)
-      Piece(root, "circle" + std::to_string(i), MeshShapes::Disc(6.0f + 3.0f * float(i % 3), 32), Color{c.r, c.g, c.b, 0.08f},
-            {-20.0f + 10.0f * float(i), 10.0f * std::sin(float(i) * 1.7f), 0}, {-90, 0, 0});
+      Piece(root, "circle" + std::to_string(i), MeshShapes::Disc(6.0f + 3.0f * float(i % 3), 32),
+            Color{c.r, c.g, c.b, 0.08f}, {-20.0f + 10.0f * float(i), 10.0f * std::sin(float(i) * 1.7f), 0},
+            {-90, 0, 0});
   } else {
     GameObject* rays = engine::World::Current().Create("rays", root);
     Motion(rays, 0, 1, 1)->spin = {0, 0, kind == 1 ? -6.0f : 8.0f};
     for (int i = 0; i < 12; ++i)
-      Piece(rays, "ray" + std::to_string(i), MeshShapes::Box({2.2f, 45.0f, 0.1f}), Color{c.r, c.g, c.b, 0.12f}, {}, {0, 0, float(i) * 15.0f});
+      Piece(rays, "ray" + std::to_string(i), MeshShapes::Box({2.2f, 45.0f, 0.1f}), Color{c.r, c.g, c.b, 0.12f}, {},
+            {0, 0, float(i) * 15.0f});
     Piece(root, "glow", MeshShapes::Disc(14.0f, 32), Color{c.r, c.g, c.b, 0.15f}, {0, 0, -1}, {-90, 0, 0});
   }
   root->SetActive(false);

@@ -94,7 +94,9 @@ void BuildShopPage(UI& u, GameObject* switcher) {
   // "bg-2" is the page: its list, under "background" / "layout", is where both the listing and
   // the video-ready marker look, so the gift shop is the page itself.
   GameObject* page = panel("bg-2", switcher, false);
-  closeButton(page, "ShopClose", [] { if (UI* v = UI::Instance()) v->CloseGiftBox(0); });
+  closeButton(page, "ShopClose", [] {
+    if (UI* v = UI::Instance()) v->CloseGiftBox(0);
+  });
   GameObject* view = panel("background", page, true);
   view->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 250);
   auto* scroll = view->AddComponent<engine::ScrollRect>();

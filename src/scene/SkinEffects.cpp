@@ -22,14 +22,22 @@ Color alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 // The chunk a skin's bursts throw.
 engine::MeshPtr chunk(Piece p) {
   switch (p) {
-    case Piece::Ball: return MeshShapes::Sphere(0.17f, 6, 8);
-    case Piece::Cube: return MeshShapes::Box({0.13f, 0.13f, 0.13f});
-    case Piece::Star: return MeshShapes::Star(0.26f, 0.11f, 0.08f);
-    case Piece::Cone: return MeshShapes::Cone(0.14f, 0.42f, 6);
-    case Piece::Disc: return MeshShapes::Cylinder(0.2f, 0.05f, 10);
-    case Piece::Shard: return MeshShapes::Box({0.05f, 0.22f, 0.12f});
-    case Piece::Bubble: return MeshShapes::Sphere(0.2f, 6, 8);
-    case Piece::Leaf: return MeshShapes::Leaf(0.42f, 0.24f);
+    case Piece::Ball:
+      return MeshShapes::Sphere(0.17f, 6, 8);
+    case Piece::Cube:
+      return MeshShapes::Box({0.13f, 0.13f, 0.13f});
+    case Piece::Star:
+      return MeshShapes::Star(0.26f, 0.11f, 0.08f);
+    case Piece::Cone:
+      return MeshShapes::Cone(0.14f, 0.42f, 6);
+    case Piece::Disc:
+      return MeshShapes::Cylinder(0.2f, 0.05f, 10);
+    case Piece::Shard:
+      return MeshShapes::Box({0.05f, 0.22f, 0.12f});
+    case Piece::Bubble:
+      return MeshShapes::Sphere(0.2f, 6, 8);
+    case Piece::Leaf:
+      return MeshShapes::Leaf(0.42f, 0.24f);
   }
   return MeshShapes::Sphere(0.17f, 6, 8);
 }
@@ -38,7 +46,8 @@ engine::MeshPtr chunk(Piece p) {
 void sparks(GameObject* root, const Look& look, int burst, float speed, float size, float seconds) {
   if (look.pattern == SkinLooks::Pattern::Rainbow) {
     const Color hues[] = {{1, 0.3f, 0.3f}, {1, 0.85f, 0.25f}, {0.3f, 0.9f, 0.4f}, {0.35f, 0.55f, 1}};
-    for (int i = 0; i < 4; ++i) Sparks(root, "sparks" + std::to_string(i), hues[i], burst / 3 + 1, speed, size, seconds);
+    for (int i = 0; i < 4; ++i)
+      Sparks(root, "sparks" + std::to_string(i), hues[i], burst / 3 + 1, speed, size, seconds);
     return;
   }
   Sparks(root, "sparks", look.trail, burst, speed, size, seconds);
@@ -51,7 +60,8 @@ void chunks(GameObject* root, const Look& look, int count, float out, float up, 
   for (int i = 0; i < count; ++i) {
     const float a = (float(i) + 0.37f * float(seed % 7)) / float(count) * kTau;
     const Color c = i % 2 ? alpha(look.trail, transparent) : alpha(look.detail, transparent * look.detail.a);
-    GameObject* g = EffectParts::Piece(root, "chunk" + std::to_string(i), chunk(look.piece), c, {}, {float(i) * 40.0f, float(i) * 70.0f, 0});
+    GameObject* g = EffectParts::Piece(root, "chunk" + std::to_string(i), chunk(look.piece), c, {},
+                                       {float(i) * 40.0f, float(i) * 70.0f, 0});
     EffectMotion* m = Motion(g, life, 1.0f, 0.35f);
     m->velocity = {std::cos(a) * out, up * (0.7f + 0.3f * float((i * 7 + int(seed)) % 5) / 4.0f), std::sin(a) * out};
     m->gravity = look.piece == Piece::Bubble ? -4.0f : 26.0f;  // bubbles rise
@@ -60,7 +70,8 @@ void chunks(GameObject* root, const Look& look, int count, float out, float up, 
 }
 
 // A flat ring that spreads from under the ball and fades.
-void shockRing(GameObject* root, const std::string& name, Color c, float inner, float outer, float y, float life, float grow) {
+void shockRing(GameObject* root, const std::string& name, Color c, float inner, float outer, float y, float life,
+               float grow) {
   GameObject* ring = EffectParts::Piece(root, name, MeshShapes::Ring(inner, outer), c, {0, y, 0});
   Motion(ring, life, 1.0f, grow, 1.0f, 0.0f);
 }
@@ -90,11 +101,11 @@ GameObject* splashMark(int id, const Look& look) {
   GameObject* root = Template("skin" + std::to_string(id) + "/GloalColor", fresh);
   if (!fresh) return root;
   // The mark comes at the ball's middle; the blot lies on the ring's top just under it.
-  GameObject* blot = EffectParts::Piece(root, "blot", MeshShapes::Splat(1.05f, uint32_t(id) + 1), alpha(look.trail, 0.9f),
-                                        {0, -0.96f, 0});
+  GameObject* blot = EffectParts::Piece(root, "blot", MeshShapes::Splat(1.05f, uint32_t(id) + 1),
+                                        alpha(look.trail, 0.9f), {0, -0.96f, 0});
   Motion(blot, 3.0f, 0.85f, 1.0f, 1.0f, 0.0f);
-  GameObject* core = EffectParts::Piece(root, "core", MeshShapes::Splat(0.5f, uint32_t(id) + 31), alpha(look.detail, 0.8f),
-                                        {0.1f, -0.95f, 0.05f});
+  GameObject* core = EffectParts::Piece(root, "core", MeshShapes::Splat(0.5f, uint32_t(id) + 31),
+                                        alpha(look.detail, 0.8f), {0.1f, -0.95f, 0.05f});
   Motion(core, 3.0f, 0.8f, 1.0f, 1.0f, 0.0f);
   return root;
 }
@@ -165,7 +176,8 @@ GameObject* superTrail(const Look& look, GameObject* holder) {
   EffectMotion* m = Motion(outer, 0, 1, 1);
   m->pulse = 0.1f;
   m->pulseRate = 5.0f;
-  GameObject* core = EffectParts::Piece(root, "core", MeshShapes::Cone(0.55f, 4.2f, 12), Color{1, 1, 1, 0.55f}, {0, 0.1f, 0});
+  GameObject* core =
+      EffectParts::Piece(root, "core", MeshShapes::Cone(0.55f, 4.2f, 12), Color{1, 1, 1, 0.55f}, {0, 0.1f, 0});
   Motion(core, 0, 1, 1)->pulse = 0.08f;
   Sparks(root, "sparks", alpha(look.detail, 1), 16, 5.0f, 0.35f, 0.45f, true);
   Sparks(root, "embers", look.trail, 10, 2.0f, 0.45f, 0.7f, true);

@@ -14,45 +14,165 @@ using engine::Color;
 // follows its name in the localisation table.
 const Look kLooks[kCount] = {
     // 0 Classic: the starter ball, clean white.
-    {{0.97f, 0.97f, 0.97f}, {0.80f, 0.82f, 0.88f}, Pattern::Plain, Accent::None, {1.0f, 1.0f, 1.0f}, {0.8f, 0.8f, 0.85f}, Piece::Ball},
+    {{0.97f, 0.97f, 0.97f},
+     {0.80f, 0.82f, 0.88f},
+     Pattern::Plain,
+     Accent::None,
+     {1.0f, 1.0f, 1.0f},
+     {0.8f, 0.8f, 0.85f},
+     Piece::Ball},
     // 1 Bubblegum: pink swirls and a bubble blown from its side.
-    {{1.00f, 0.45f, 0.72f}, {1.00f, 0.80f, 0.90f}, Pattern::Spiral, Accent::Bubble, {1.0f, 0.55f, 0.80f}, {1.0f, 0.75f, 0.90f, 0.55f}, Piece::Bubble},
+    {{1.00f, 0.45f, 0.72f},
+     {1.00f, 0.80f, 0.90f},
+     Pattern::Spiral,
+     Accent::Bubble,
+     {1.0f, 0.55f, 0.80f},
+     {1.0f, 0.75f, 0.90f, 0.55f},
+     Piece::Bubble},
     // 2 Lime: green segments and a leaf on top.
-    {{0.55f, 0.90f, 0.20f}, {0.90f, 1.00f, 0.60f}, Pattern::Rings, Accent::Leaf, {0.65f, 1.0f, 0.30f}, {0.20f, 0.60f, 0.15f}, Piece::Leaf},
+    {{0.55f, 0.90f, 0.20f},
+     {0.90f, 1.00f, 0.60f},
+     Pattern::Rings,
+     Accent::Leaf,
+     {0.65f, 1.0f, 0.30f},
+     {0.20f, 0.60f, 0.15f},
+     Piece::Leaf},
     // 3 Lava: dark rock with glowing cracks, flames on its head.
-    {{0.30f, 0.08f, 0.05f}, {1.00f, 0.45f, 0.05f}, Pattern::Zigzag, Accent::Flames, {1.0f, 0.45f, 0.10f}, {1.0f, 0.60f, 0.10f}, Piece::Cone},
+    {{0.30f, 0.08f, 0.05f},
+     {1.00f, 0.45f, 0.05f},
+     Pattern::Zigzag,
+     Accent::Flames,
+     {1.0f, 0.45f, 0.10f},
+     {1.0f, 0.60f, 0.10f},
+     Piece::Cone},
     // 4 Miner: dusty brown with a helmet and its lamp.
-    {{0.62f, 0.45f, 0.30f}, {0.45f, 0.30f, 0.18f}, Pattern::Dots, Accent::Helmet, {0.85f, 0.70f, 0.45f}, {1.0f, 0.80f, 0.10f}, Piece::Cube},
+    {{0.62f, 0.45f, 0.30f},
+     {0.45f, 0.30f, 0.18f},
+     Pattern::Dots,
+     Accent::Helmet,
+     {0.85f, 0.70f, 0.45f},
+     {1.0f, 0.80f, 0.10f},
+     Piece::Cube},
     // 5 Sunny: yellow rings and rays around it.
-    {{1.00f, 0.85f, 0.15f}, {1.00f, 0.60f, 0.05f}, Pattern::Rings, Accent::Rays, {1.0f, 0.85f, 0.20f}, {1.0f, 0.65f, 0.05f}, Piece::Star},
+    {{1.00f, 0.85f, 0.15f},
+     {1.00f, 0.60f, 0.05f},
+     Pattern::Rings,
+     Accent::Rays,
+     {1.0f, 0.85f, 0.20f},
+     {1.0f, 0.65f, 0.05f},
+     Piece::Star},
     // 6 Frankie: green with stitches and two bolts.
-    {{0.45f, 0.75f, 0.35f}, {0.12f, 0.20f, 0.10f}, Pattern::Stripes, Accent::Bolts, {0.55f, 0.95f, 0.40f}, {0.70f, 0.72f, 0.75f}, Piece::Cube},
+    {{0.45f, 0.75f, 0.35f},
+     {0.12f, 0.20f, 0.10f},
+     Pattern::Stripes,
+     Accent::Bolts,
+     {0.55f, 0.95f, 0.40f},
+     {0.70f, 0.72f, 0.75f},
+     Piece::Cube},
     // 7 Count Batula: night grey and blood red, with pointed ears.
-    {{0.20f, 0.16f, 0.26f}, {0.80f, 0.08f, 0.15f}, Pattern::Halves, Accent::BatEars, {0.60f, 0.15f, 0.75f}, {0.45f, 0.30f, 0.55f}, Piece::Shard},
+    {{0.20f, 0.16f, 0.26f},
+     {0.80f, 0.08f, 0.15f},
+     Pattern::Halves,
+     Accent::BatEars,
+     {0.60f, 0.15f, 0.75f},
+     {0.45f, 0.30f, 0.55f},
+     Piece::Shard},
     // 8 Glacier: ice checks and spikes of ice.
-    {{0.70f, 0.90f, 1.00f}, {1.00f, 1.00f, 1.00f}, Pattern::Checker, Accent::Spikes, {0.60f, 0.90f, 1.0f}, {0.85f, 0.97f, 1.0f, 0.85f}, Piece::Shard},
+    {{0.70f, 0.90f, 1.00f},
+     {1.00f, 1.00f, 1.00f},
+     Pattern::Checker,
+     Accent::Spikes,
+     {0.60f, 0.90f, 1.0f},
+     {0.85f, 0.97f, 1.0f, 0.85f},
+     Piece::Shard},
     // 9 Golden: gold dots and a crown.
-    {{1.00f, 0.78f, 0.20f}, {1.00f, 0.95f, 0.60f}, Pattern::Dots, Accent::Crown, {1.0f, 0.85f, 0.30f}, {1.0f, 0.85f, 0.25f}, Piece::Disc},
+    {{1.00f, 0.78f, 0.20f},
+     {1.00f, 0.95f, 0.60f},
+     Pattern::Dots,
+     Accent::Crown,
+     {1.0f, 0.85f, 0.30f},
+     {1.0f, 0.85f, 0.25f},
+     Piece::Disc},
     // 10 Drill: steel spiral, a drill bit under it.
-    {{0.62f, 0.65f, 0.70f}, {0.35f, 0.38f, 0.45f}, Pattern::Spiral, Accent::Drill, {0.80f, 0.85f, 0.90f}, {0.55f, 0.58f, 0.62f}, Piece::Cube},
+    {{0.62f, 0.65f, 0.70f},
+     {0.35f, 0.38f, 0.45f},
+     Pattern::Spiral,
+     Accent::Drill,
+     {0.80f, 0.85f, 0.90f},
+     {0.55f, 0.58f, 0.62f},
+     Piece::Cube},
     // 11 Lucky Clover: green with white dots, a clover on top.
-    {{0.15f, 0.65f, 0.30f}, {0.90f, 1.00f, 0.90f}, Pattern::Dots, Accent::Clover, {0.30f, 0.90f, 0.40f}, {0.20f, 0.80f, 0.30f}, Piece::Leaf},
+    {{0.15f, 0.65f, 0.30f},
+     {0.90f, 1.00f, 0.90f},
+     Pattern::Dots,
+     Accent::Clover,
+     {0.30f, 0.90f, 0.40f},
+     {0.20f, 0.80f, 0.30f},
+     Piece::Leaf},
     // 12 Galaxy: deep violet with stars and a ring around it.
-    {{0.22f, 0.12f, 0.50f}, {0.95f, 0.90f, 1.00f}, Pattern::Dots, Accent::SaturnRing, {0.55f, 0.40f, 1.0f}, {0.75f, 0.60f, 1.0f}, Piece::Star},
+    {{0.22f, 0.12f, 0.50f},
+     {0.95f, 0.90f, 1.00f},
+     Pattern::Dots,
+     Accent::SaturnRing,
+     {0.55f, 0.40f, 1.0f},
+     {0.75f, 0.60f, 1.0f},
+     Piece::Star},
     // 13 Diamond: a cut gem of pale cyan facets.
-    {{0.75f, 0.97f, 1.00f}, {0.45f, 0.80f, 0.95f}, Pattern::Checker, Accent::Facets, {0.80f, 1.0f, 1.0f}, {0.9f, 1.0f, 1.0f}, Piece::Shard},
+    {{0.75f, 0.97f, 1.00f},
+     {0.45f, 0.80f, 0.95f},
+     Pattern::Checker,
+     Accent::Facets,
+     {0.80f, 1.0f, 1.0f},
+     {0.9f, 1.0f, 1.0f},
+     Piece::Shard},
     // 14 Panda: white with black patches and ears.
-    {{0.97f, 0.97f, 0.97f}, {0.08f, 0.08f, 0.10f}, Pattern::Patches, Accent::PandaEars, {0.95f, 0.95f, 0.95f}, {0.08f, 0.08f, 0.10f}, Piece::Leaf},
+    {{0.97f, 0.97f, 0.97f},
+     {0.08f, 0.08f, 0.10f},
+     Pattern::Patches,
+     Accent::PandaEars,
+     {0.95f, 0.95f, 0.95f},
+     {0.08f, 0.08f, 0.10f},
+     Piece::Leaf},
     // 15 Magma Core: black crust, red glowing rings, horns.
-    {{0.12f, 0.10f, 0.10f}, {1.00f, 0.20f, 0.05f}, Pattern::Rings, Accent::Horns, {1.0f, 0.25f, 0.05f}, {0.25f, 0.20f, 0.20f}, Piece::Cone},
+    {{0.12f, 0.10f, 0.10f},
+     {1.00f, 0.20f, 0.05f},
+     Pattern::Rings,
+     Accent::Horns,
+     {1.0f, 0.25f, 0.05f},
+     {0.25f, 0.20f, 0.20f},
+     Piece::Cone},
     // 16 Rainbow: every colour at once, a halo above.
-    {{1.00f, 0.30f, 0.30f}, {0.30f, 0.50f, 1.00f}, Pattern::Rainbow, Accent::Halo, {1.0f, 0.55f, 0.85f}, {1.0f, 0.95f, 0.55f}, Piece::Star},
+    {{1.00f, 0.30f, 0.30f},
+     {0.30f, 0.50f, 1.00f},
+     Pattern::Rainbow,
+     Accent::Halo,
+     {1.0f, 0.55f, 0.85f},
+     {1.0f, 0.95f, 0.55f},
+     Piece::Star},
     // 17 Ninja: midnight blue with a red headband.
-    {{0.12f, 0.14f, 0.25f}, {0.90f, 0.10f, 0.15f}, Pattern::Band, Accent::Headband, {0.35f, 0.40f, 0.65f}, {0.90f, 0.10f, 0.15f}, Piece::Shard},
+    {{0.12f, 0.14f, 0.25f},
+     {0.90f, 0.10f, 0.15f},
+     Pattern::Band,
+     Accent::Headband,
+     {0.35f, 0.40f, 0.65f},
+     {0.90f, 0.10f, 0.15f},
+     Piece::Shard},
     // 18 Star Player: royal blue with gold stars, a star on top.
-    {{0.20f, 0.40f, 0.95f}, {1.00f, 0.85f, 0.20f}, Pattern::Dots, Accent::Star, {1.0f, 0.85f, 0.25f}, {1.0f, 0.85f, 0.20f}, Piece::Star},
+    {{0.20f, 0.40f, 0.95f},
+     {1.00f, 0.85f, 0.20f},
+     Pattern::Dots,
+     Accent::Star,
+     {1.0f, 0.85f, 0.25f},
+     {1.0f, 0.85f, 0.20f},
+     Piece::Star},
     // 19 Mystery: not out yet.
-    {{0.55f, 0.55f, 0.60f}, {0.40f, 0.40f, 0.45f}, Pattern::Checker, Accent::Question, {0.70f, 0.70f, 0.75f}, {0.90f, 0.90f, 0.95f}, Piece::Cube},
+    {{0.55f, 0.55f, 0.60f},
+     {0.40f, 0.40f, 0.45f},
+     Pattern::Checker,
+     Accent::Question,
+     {0.70f, 0.70f, 0.75f},
+     {0.90f, 0.90f, 0.95f},
+     Piece::Cube},
 };
 
 std::string textureName(int id) { return "skin_" + std::to_string(id); }
@@ -69,22 +189,30 @@ const Look& Get(int id) { return kLooks[id < 0 || id >= kCount ? 0 : id]; }
 
 float AccentAt(Pattern p, float u, float v) {
   switch (p) {
-    case Pattern::Plain: return 0.0f;
-    case Pattern::Stripes: return std::fmod(v * 8.0f, 1.0f) < 0.5f ? 1.0f : 0.0f;
+    case Pattern::Plain:
+      return 0.0f;
+    case Pattern::Stripes:
+      return std::fmod(v * 8.0f, 1.0f) < 0.5f ? 1.0f : 0.0f;
     case Pattern::Dots: {
       float cu = std::fmod(u * 12.0f, 1.0f) - 0.5f, cv = std::fmod(v * 6.0f, 1.0f) - 0.5f;
       return cu * cu + cv * cv < 0.09f ? 1.0f : 0.0f;
     }
-    case Pattern::Checker: return (int(u * 8.0f) + int(v * 4.0f)) % 2 ? 1.0f : 0.0f;
-    case Pattern::Rings: return std::fmod(std::fabs(v - 0.5f) * 10.0f, 1.0f) < 0.35f ? 1.0f : 0.0f;
+    case Pattern::Checker:
+      return (int(u * 8.0f) + int(v * 4.0f)) % 2 ? 1.0f : 0.0f;
+    case Pattern::Rings:
+      return std::fmod(std::fabs(v - 0.5f) * 10.0f, 1.0f) < 0.35f ? 1.0f : 0.0f;
     case Pattern::Zigzag: {
       float tri = std::fabs(std::fmod(u * 10.0f, 1.0f) - 0.5f);
       return std::fmod(v * 5.0f + tri, 1.0f) < 0.4f ? 1.0f : 0.0f;
     }
-    case Pattern::Halves: return u >= 0.25f && u < 0.75f ? 1.0f : 0.0f;  // split down the side facing the camera
-    case Pattern::Spiral: return std::fmod(u + v * 3.0f, 1.0f) < 0.3f ? 1.0f : 0.0f;
-    case Pattern::Rainbow: return 0.0f;
-    case Pattern::Band: return std::fabs(v - 0.42f) < 0.07f ? 1.0f : 0.0f;
+    case Pattern::Halves:
+      return u >= 0.25f && u < 0.75f ? 1.0f : 0.0f;  // split down the side facing the camera
+    case Pattern::Spiral:
+      return std::fmod(u + v * 3.0f, 1.0f) < 0.3f ? 1.0f : 0.0f;
+    case Pattern::Rainbow:
+      return 0.0f;
+    case Pattern::Band:
+      return std::fabs(v - 0.42f) < 0.07f ? 1.0f : 0.0f;
     case Pattern::Patches: {
       // Two eye patches on the side that faces the camera, a band of dark below them.
       const float fu = std::fmod(u + 1.0f, 1.0f);

@@ -11,8 +11,26 @@ constexpr int kCount = 20;
 enum class Pattern { Plain, Stripes, Dots, Checker, Rings, Zigzag, Halves, Spiral, Rainbow, Band, Patches };
 // What sits on the ball besides its paint.
 enum class Accent {
-  None, Bubble, Leaf, Flames, Helmet, Rays, Bolts, BatEars, Spikes, Crown, Drill,
-  Clover, SaturnRing, Facets, PandaEars, Horns, Halo, Headband, Star, Question
+  None,
+  Bubble,
+  Leaf,
+  Flames,
+  Helmet,
+  Rays,
+  Bolts,
+  BatEars,
+  Spikes,
+  Crown,
+  Drill,
+  Clover,
+  SaturnRing,
+  Facets,
+  PandaEars,
+  Horns,
+  Halo,
+  Headband,
+  Star,
+  Question
 };
 // What its bursts throw besides sparks.
 enum class Piece { Ball, Cube, Star, Cone, Disc, Shard, Bubble, Leaf };

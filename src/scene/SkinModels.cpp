@@ -43,7 +43,8 @@ void accent(const Look& look, GameObject* m) {
   const float top = kRadius;
   switch (look.shape) {
     case Accent::None:
-    case Accent::Facets: break;
+    case Accent::Facets:
+      break;
     case Accent::Bubble: {
       GameObject* b = Piece(m, "bubble", MeshShapes::Sphere(0.38f, 10, 14), d, {0.72f, 0.45f, -0.35f});
       Motion(b, 0, 1, 1)->pulse = 0.12f;
@@ -92,8 +93,8 @@ void accent(const Look& look, GameObject* m) {
     case Accent::BatEars:
       for (float s : {-1.0f, 1.0f}) {
         Piece(m, s < 0 ? "earL" : "earR", MeshShapes::Cone(0.26f, 0.62f, 8), d, {s * 0.42f, 0.62f, 0}, {0, 0, -s * 22});
-        Piece(m, s < 0 ? "fangL" : "fangR", MeshShapes::Cone(0.06f, 0.2f, 6), Color{1, 1, 1, 1}, {s * 0.18f, -0.28f, -0.86f},
-              {0, 0, 180});
+        Piece(m, s < 0 ? "fangL" : "fangR", MeshShapes::Cone(0.06f, 0.2f, 6), Color{1, 1, 1, 1},
+              {s * 0.18f, -0.28f, -0.86f}, {0, 0, 180});
       }
       break;
     case Accent::Spikes:
@@ -106,7 +107,8 @@ void accent(const Look& look, GameObject* m) {
       Piece(crown, "band", MeshShapes::Cylinder(0.5f, 0.2f, 20), d);
       for (int i = 0; i < 6; ++i) {
         const float a = float(i) / 6.0f * kTau;
-        Piece(crown, "point" + std::to_string(i), MeshShapes::Cone(0.11f, 0.32f, 6), d, {std::cos(a) * 0.44f, 0.1f, std::sin(a) * 0.44f});
+        Piece(crown, "point" + std::to_string(i), MeshShapes::Cone(0.11f, 0.32f, 6), d,
+              {std::cos(a) * 0.44f, 0.1f, std::sin(a) * 0.44f});
       }
       Piece(crown, "jewel", MeshShapes::Sphere(0.08f, 6, 8), Color{0.9f, 0.15f, 0.25f, 1}, {0, 0, -0.5f});
       break;
@@ -122,8 +124,8 @@ void accent(const Look& look, GameObject* m) {
       Motion(leaves, 0, 1, 1)->spin = {0, 60, 0};
       for (int i = 0; i < 4; ++i) {
         const float a = float(i) / 4.0f * kTau;
-        Piece(leaves, "leaf" + std::to_string(i), MeshShapes::Sphere(0.17f, 6, 10), d, {std::cos(a) * 0.17f, std::sin(a) * 0.17f, 0},
-              {}, {1, 1, 0.35f});
+        Piece(leaves, "leaf" + std::to_string(i), MeshShapes::Sphere(0.17f, 6, 10), d,
+              {std::cos(a) * 0.17f, std::sin(a) * 0.17f, 0}, {}, {1, 1, 0.35f});
       }
       break;
     }
@@ -134,11 +136,13 @@ void accent(const Look& look, GameObject* m) {
       break;
     }
     case Accent::PandaEars:
-      for (float s : {-1.0f, 1.0f}) Piece(m, s < 0 ? "earL" : "earR", MeshShapes::Sphere(0.3f, 8, 12), d, {s * 0.56f, 0.68f, 0.1f});
+      for (float s : {-1.0f, 1.0f})
+        Piece(m, s < 0 ? "earL" : "earR", MeshShapes::Sphere(0.3f, 8, 12), d, {s * 0.56f, 0.68f, 0.1f});
       break;
     case Accent::Horns:
       for (float s : {-1.0f, 1.0f}) {
-        GameObject* horn = Piece(m, s < 0 ? "hornL" : "hornR", MeshShapes::Cone(0.18f, 0.65f, 8), d, {s * 0.48f, 0.62f, 0}, {0, 0, -s * 35});
+        GameObject* horn = Piece(m, s < 0 ? "hornL" : "hornR", MeshShapes::Cone(0.18f, 0.65f, 8), d,
+                                 {s * 0.48f, 0.62f, 0}, {0, 0, -s * 35});
         Piece(horn, "tip", MeshShapes::Sphere(0.07f, 6, 8), look.trail, {0, 0.62f, 0});
       }
       break;
@@ -152,8 +156,8 @@ void accent(const Look& look, GameObject* m) {
     case Accent::Headband:
       Piece(m, "band", MeshShapes::Torus(0.9f, 0.08f, 32, 6), d, {0, 0.15f, 0});
       for (float s : {0.0f, 1.0f})
-        Piece(m, "tail" + std::to_string(int(s)), MeshShapes::Box({0.32f, 0.06f, 0.02f}), d, {1.05f, 0.1f - 0.15f * s, 0.35f},
-              {0, -30, -20 - 25 * s});
+        Piece(m, "tail" + std::to_string(int(s)), MeshShapes::Box({0.32f, 0.06f, 0.02f}), d,
+              {1.05f, 0.1f - 0.15f * s, 0.35f}, {0, -30, -20 - 25 * s});
       break;
     case Accent::Star: {
       GameObject* star = Piece(m, "star", MeshShapes::Star(0.42f, 0.19f, 0.14f), d, {0, top + 0.38f, 0});
@@ -186,8 +190,10 @@ GameObject* bat(GameObject* list) {
   b->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(SkinLooks::Plain("bat fur", fur, true));
   for (float s : {-1.0f, 1.0f}) {
     Piece(b, s < 0 ? "earL" : "earR", MeshShapes::Cone(0.2f, 0.5f, 8), fur, {s * 0.32f, 0.5f, 0}, {0, 0, -s * 18});
-    Piece(b, s < 0 ? "eyeL" : "eyeR", MeshShapes::Sphere(0.1f, 6, 8), Color{1, 0.15f, 0.15f, 1}, {s * 0.22f, 0.15f, -0.6f});
-    Piece(b, s < 0 ? "fangL" : "fangR", MeshShapes::Cone(0.05f, 0.16f, 6), Color{1, 1, 1, 1}, {s * 0.1f, -0.2f, -0.62f}, {0, 0, 180});
+    Piece(b, s < 0 ? "eyeL" : "eyeR", MeshShapes::Sphere(0.1f, 6, 8), Color{1, 0.15f, 0.15f, 1},
+          {s * 0.22f, 0.15f, -0.6f});
+    Piece(b, s < 0 ? "fangL" : "fangR", MeshShapes::Cone(0.05f, 0.16f, 6), Color{1, 1, 1, 1}, {s * 0.1f, -0.2f, -0.62f},
+          {0, 0, 180});
   }
   auto* wings = b->AddComponent<BatWings>();
   for (float s : {-1.0f, 1.0f}) {

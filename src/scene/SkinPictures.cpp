@@ -12,12 +12,12 @@
 
 namespace SkinPictures {
 namespace {
-using engine::Color;
-using engine::Vec2;
 using Distances::circle;
 using Distances::ellipse;
 using Distances::polygon;
 using Distances::segment;
+using engine::Color;
+using engine::Vec2;
 using SkinLooks::Accent;
 using SkinLooks::Look;
 constexpr float kPi = 3.14159265f;
@@ -45,7 +45,9 @@ struct Px {
   }
 };
 
-Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+Color shade(Color c, float k) {
+  return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
 
 // One picture: where the ball sits and how large, in the square [-1, 1]² (y up).
 struct Frame {
@@ -97,7 +99,8 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
   const Color dark = shade(d, 0.7f);
   const float top = cy + R;
   switch (look.shape) {
-    case Accent::None: break;
+    case Accent::None:
+      break;
     case Accent::Bubble:
       if (front) {
         shape(out, circle(x, y, cx + R * 0.78f, cy + R * 0.55f, R * 0.4f), d, f);
@@ -118,9 +121,11 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
       if (!front)
         for (int i = -1; i <= 1; ++i) {
           const float fx = cx + float(i) * R * 0.42f, h = i == 0 ? R * 0.75f : R * 0.5f;
-          std::vector<Vec2> flame{{fx - R * 0.22f, top - R * 0.25f}, {fx + R * 0.22f, top - R * 0.25f}, {fx + R * 0.05f, top + h}};
+          std::vector<Vec2> flame{
+              {fx - R * 0.22f, top - R * 0.25f}, {fx + R * 0.22f, top - R * 0.25f}, {fx + R * 0.05f, top + h}};
           shape(out, polygon(x, y, flame), d, f);
-          std::vector<Vec2> inner{{fx - R * 0.1f, top - R * 0.2f}, {fx + R * 0.1f, top - R * 0.2f}, {fx, top + h * 0.55f}};
+          std::vector<Vec2> inner{
+              {fx - R * 0.1f, top - R * 0.2f}, {fx + R * 0.1f, top - R * 0.2f}, {fx, top + h * 0.55f}};
           shape(out, polygon(x, y, inner), {1.0f, 0.95f, 0.5f, 1}, f);
         }
       break;
@@ -147,25 +152,34 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
     case Accent::Bolts:
       if (!front)
         for (float s : {-1.0f, 1.0f}) {
-          shape(out, segment(x, y, cx + s * R * 0.9f, cy - R * 0.15f, cx + s * R * 1.25f, cy - R * 0.15f, R * 0.1f), d, f);
+          shape(out, segment(x, y, cx + s * R * 0.9f, cy - R * 0.15f, cx + s * R * 1.25f, cy - R * 0.15f, R * 0.1f), d,
+                f);
           shape(out, segment(x, y, cx + s * R * 1.25f, cy - R * 0.3f, cx + s * R * 1.25f, cy, R * 0.07f), dark, f);
         }
       if (front)  // a stitched scar across the brow
         for (int i = -2; i <= 2; ++i)
-          shape(out, segment(x, y, cx + float(i) * R * 0.16f, cy + R * 0.38f, cx + float(i) * R * 0.16f, cy + R * 0.5f, R * 0.02f),
+          shape(out,
+                segment(x, y, cx + float(i) * R * 0.16f, cy + R * 0.38f, cx + float(i) * R * 0.16f, cy + R * 0.5f,
+                        R * 0.02f),
                 {0.1f, 0.15f, 0.1f, 1}, f);
       break;
     case Accent::BatEars:
       if (!front)
         for (float s : {-1.0f, 1.0f}) {
-          std::vector<Vec2> ear{{cx + s * R * 0.25f, top - R * 0.2f}, {cx + s * R * 0.85f, top - R * 0.5f}, {cx + s * R * 0.7f, top + R * 0.35f}};
+          std::vector<Vec2> ear{{cx + s * R * 0.25f, top - R * 0.2f},
+                                {cx + s * R * 0.85f, top - R * 0.5f},
+                                {cx + s * R * 0.7f, top + R * 0.35f}};
           shape(out, polygon(x, y, ear), d, f);
-          std::vector<Vec2> inner{{cx + s * R * 0.4f, top - R * 0.25f}, {cx + s * R * 0.75f, top - R * 0.42f}, {cx + s * R * 0.66f, top + R * 0.12f}};
+          std::vector<Vec2> inner{{cx + s * R * 0.4f, top - R * 0.25f},
+                                  {cx + s * R * 0.75f, top - R * 0.42f},
+                                  {cx + s * R * 0.66f, top + R * 0.12f}};
           shape(out, polygon(x, y, inner), {0.75f, 0.15f, 0.25f, 1}, f);
         }
       if (front)  // two fangs
         for (float s : {-1.0f, 1.0f}) {
-          std::vector<Vec2> fang{{cx + s * R * 0.12f, cy - R * 0.3f}, {cx + s * R * 0.32f, cy - R * 0.3f}, {cx + s * R * 0.22f, cy - R * 0.55f}};
+          std::vector<Vec2> fang{{cx + s * R * 0.12f, cy - R * 0.3f},
+                                 {cx + s * R * 0.32f, cy - R * 0.3f},
+                                 {cx + s * R * 0.22f, cy - R * 0.55f}};
           shape(out, polygon(x, y, fang), {1, 1, 1, 1}, f);
         }
       break;
@@ -173,15 +187,18 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
       if (!front)
         for (int i = -1; i <= 1; ++i) {
           const float sx = cx + float(i) * R * 0.45f, h = i == 0 ? R * 0.7f : R * 0.45f;
-          std::vector<Vec2> spike{{sx - R * 0.18f, top - R * 0.3f}, {sx + R * 0.18f, top - R * 0.3f}, {sx + float(i) * R * 0.1f, top + h}};
+          std::vector<Vec2> spike{
+              {sx - R * 0.18f, top - R * 0.3f}, {sx + R * 0.18f, top - R * 0.3f}, {sx + float(i) * R * 0.1f, top + h}};
           shape(out, polygon(x, y, spike), d, f);
         }
       break;
     case Accent::Crown:
       if (front) {
         const float b = top - R * 0.15f, h = R * 0.55f, w = R * 0.55f;
-        std::vector<Vec2> crown{{cx - w, b}, {cx + w, b}, {cx + w, b + h}, {cx + w * 0.5f, b + h * 0.55f}, {cx, b + h * 1.1f},
-                                {cx - w * 0.5f, b + h * 0.55f}, {cx - w, b + h}};
+        std::vector<Vec2> crown{{cx - w, b},        {cx + w, b},
+                                {cx + w, b + h},    {cx + w * 0.5f, b + h * 0.55f},
+                                {cx, b + h * 1.1f}, {cx - w * 0.5f, b + h * 0.55f},
+                                {cx - w, b + h}};
         shape(out, polygon(x, y, crown), d, f);
         shape(out, circle(x, y, cx, b + h * 0.35f, R * 0.08f), {0.9f, 0.15f, 0.25f, 1}, f);
       }
@@ -200,7 +217,8 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
       if (!front) {
         shape(out, segment(x, y, cx, top - R * 0.1f, cx + R * 0.1f, top + R * 0.25f, R * 0.05f), dark, f);
         const float kx = cx + R * 0.1f, ky = top + R * 0.45f, r = R * 0.17f;
-        for (Vec2 o : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{0, -1}}) shape(out, circle(x, y, kx + o.x * r, ky + o.y * r, r), d, f);
+        for (Vec2 o : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{0, -1}})
+          shape(out, circle(x, y, kx + o.x * r, ky + o.y * r, r), d, f);
       }
       break;
     case Accent::SaturnRing: {
@@ -214,7 +232,8 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
     case Accent::Facets:
       if (front)
         for (Vec2 s : {Vec2{0.55f, 0.55f}, Vec2{-0.6f, -0.35f}})
-          shape(out, polygon(x, y, starPoints(cx + s.x * R, cy + s.y * R, R * 0.2f, R * 0.05f, 4)), {1, 1, 1, 0.95f}, f);
+          shape(out, polygon(x, y, starPoints(cx + s.x * R, cy + s.y * R, R * 0.2f, R * 0.05f, 4)), {1, 1, 1, 0.95f},
+                f);
       break;
     case Accent::PandaEars:
       if (!front)
@@ -223,7 +242,9 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
     case Accent::Horns:
       if (!front)
         for (float s : {-1.0f, 1.0f}) {
-          std::vector<Vec2> horn{{cx + s * R * 0.3f, top - R * 0.2f}, {cx + s * R * 0.75f, top - R * 0.45f}, {cx + s * R * 0.95f, top + R * 0.4f}};
+          std::vector<Vec2> horn{{cx + s * R * 0.3f, top - R * 0.2f},
+                                 {cx + s * R * 0.75f, top - R * 0.45f},
+                                 {cx + s * R * 0.95f, top + R * 0.4f}};
           shape(out, polygon(x, y, horn), d, f);
           shape(out, circle(x, y, cx + s * R * 0.92f, top + R * 0.33f, R * 0.08f), {1.0f, 0.3f, 0.05f, 1}, f);
         }
@@ -234,7 +255,10 @@ void accents(const Look& look, const Frame& f, float x, float y, bool front, Px&
     case Accent::Headband:
       if (!front)
         for (float s : {0.0f, 1.0f})
-          shape(out, segment(x, y, cx + R * 0.85f, cy + R * 0.2f, cx + R * (1.35f + 0.1f * s), cy + R * (0.45f - 0.45f * s), R * 0.07f), d, f);
+          shape(out,
+                segment(x, y, cx + R * 0.85f, cy + R * 0.2f, cx + R * (1.35f + 0.1f * s), cy + R * (0.45f - 0.45f * s),
+                        R * 0.07f),
+                d, f);
       break;
     case Accent::Star:
       if (!front) shape(out, polygon(x, y, starPoints(cx, top + R * 0.2f, R * 0.5f, R * 0.22f)), d, f);
@@ -313,7 +337,8 @@ void registerLayers(const std::string& name, std::vector<Layer> layers, int size
 }
 
 float bolt(float x, float y) {
-  static const std::vector<Vec2> pts{{0.15f, 0.9f}, {-0.5f, -0.05f}, {-0.05f, -0.05f}, {-0.2f, -0.9f}, {0.5f, 0.15f}, {0.05f, 0.15f}};
+  static const std::vector<Vec2> pts{{0.15f, 0.9f},  {-0.5f, -0.05f}, {-0.05f, -0.05f},
+                                     {-0.2f, -0.9f}, {0.5f, 0.15f},   {0.05f, 0.15f}};
   return polygon(x, y, pts);
 }
 
@@ -324,34 +349,50 @@ float heart(float x, float y) {
 }
 
 void registerRewards() {
-  registerLayers("reward_boost", {
-      {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {1.0f, 0.55f, 0.15f, 1}},
-      {[](float x, float y) {
-         return std::min(polygon(x, y, {{-0.28f, -0.1f}, {0.28f, -0.1f}, {0.28f, 0.3f}, {0, 0.72f}, {-0.28f, 0.3f}}),
-                         polygon(x, y, {{-0.5f, -0.45f}, {-0.28f, -0.1f}, {-0.28f, 0.15f}, {-0.5f, -0.1f}}));
-       }, {1, 1, 1, 1}},
-      {[](float x, float y) { return polygon(x, y, {{0.5f, -0.45f}, {0.28f, -0.1f}, {0.28f, 0.15f}, {0.5f, -0.1f}}); }, {1, 1, 1, 1}},
-      {[](float x, float y) { return polygon(x, y, {{-0.18f, -0.15f}, {0.18f, -0.15f}, {0, -0.7f}}); }, {1.0f, 0.9f, 0.3f, 1}},
-      {[](float x, float y) { return circle(x, y, 0, 0.28f, 0.11f); }, {0.3f, 0.6f, 1.0f, 1}},
-  });
-  registerLayers("reward_flash", {
-      {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {0.3f, 0.55f, 1.0f, 1}},
-      {[](float x, float y) { return bolt(x * 1.25f, y * 1.25f) / 1.25f; }, {1.0f, 0.95f, 0.4f, 1}},
-  });
-  registerLayers("reward_spirit", {
-      {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {1.0f, 0.78f, 0.2f, 1}},
-      {[](float x, float y) { return bolt(x * 1.25f, y * 1.25f) / 1.25f; }, {1, 1, 1, 1}},
-  });
-  registerLayers("reward_revive", {
-      {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {1.0f, 0.3f, 0.42f, 1}},
-      {[](float x, float y) { return heart(x * 1.5f, y * 1.5f) / 1.5f; }, {1, 1, 1, 1}},
-  });
+  registerLayers("reward_boost",
+                 {
+                     {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {1.0f, 0.55f, 0.15f, 1}},
+                     {[](float x, float y) {
+                        return std::min(
+                            polygon(x, y, {{-0.28f, -0.1f}, {0.28f, -0.1f}, {0.28f, 0.3f}, {0, 0.72f}, {-0.28f, 0.3f}}),
+                            polygon(x, y, {{-0.5f, -0.45f}, {-0.28f, -0.1f}, {-0.28f, 0.15f}, {-0.5f, -0.1f}}));
+                      },
+                      {1, 1, 1, 1}},
+                     {[](float x, float y) {
+                        return polygon(x, y, {{0.5f, -0.45f}, {0.28f, -0.1f}, {0.28f, 0.15f}, {0.5f, -0.1f}});
+                      },
+                      {1, 1, 1, 1}},
+                     {[](float x, float y) {
+                        return polygon(x, y, {{-0.18f, -0.15f}, {0.18f, -0.15f}, {0, -0.7f}});
+                      },
+                      {1.0f, 0.9f, 0.3f, 1}},
+                     {[](float x, float y) { return circle(x, y, 0, 0.28f, 0.11f); }, {0.3f, 0.6f, 1.0f, 1}},
+                 });
+  registerLayers("reward_flash",
+                 {
+                     {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {0.3f, 0.55f, 1.0f, 1}},
+                     {[](float x, float y) { return bolt(x * 1.25f, y * 1.25f) / 1.25f; }, {1.0f, 0.95f, 0.4f, 1}},
+                 });
+  registerLayers("reward_spirit",
+                 {
+                     {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {1.0f, 0.78f, 0.2f, 1}},
+                     {[](float x, float y) { return bolt(x * 1.25f, y * 1.25f) / 1.25f; }, {1, 1, 1, 1}},
+                 });
+  registerLayers("reward_revive",
+                 {
+                     {[](float x, float y) { return circle(x, y, 0, 0, 0.92f); }, {1.0f, 0.3f, 0.42f, 1}},
+                     {[](float x, float y) { return heart(x * 1.5f, y * 1.5f) / 1.5f; }, {1, 1, 1, 1}},
+                 });
   std::vector<Layer> fireworks;
-  const Color colours[] = {{1.0f, 0.35f, 0.35f, 1}, {1.0f, 0.85f, 0.3f, 1}, {0.4f, 0.8f, 1.0f, 1}, {0.6f, 1.0f, 0.5f, 1}};
+  const Color colours[] = {
+      {1.0f, 0.35f, 0.35f, 1}, {1.0f, 0.85f, 0.3f, 1}, {0.4f, 0.8f, 1.0f, 1}, {0.6f, 1.0f, 0.5f, 1}};
   for (int i = 0; i < 12; ++i) {
     const float a = float(i) / 12.0f * 2 * kPi, c = std::cos(a), s = std::sin(a);
-    fireworks.push_back({[c, s](float x, float y) { return segment(x, y, c * 0.3f, s * 0.3f, c * 0.82f, s * 0.82f, 0.06f); }, colours[i % 4]});
-    fireworks.push_back({[c, s](float x, float y) { return circle(x, y, c * 0.9f, s * 0.9f, 0.07f); }, colours[(i + 1) % 4]});
+    fireworks.push_back(
+        {[c, s](float x, float y) { return segment(x, y, c * 0.3f, s * 0.3f, c * 0.82f, s * 0.82f, 0.06f); },
+         colours[i % 4]});
+    fireworks.push_back(
+        {[c, s](float x, float y) { return circle(x, y, c * 0.9f, s * 0.9f, 0.07f); }, colours[(i + 1) % 4]});
   }
   fireworks.push_back({[](float x, float y) { return polygon(x, y, starPoints(0, 0, 0.26f, 0.11f)); }, {1, 1, 1, 1}});
   registerLayers("reward_fireworks", std::move(fireworks));

@@ -6,10 +6,10 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "scene/MetaScreens.h"
 #include "scene/SkinLooks.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
-#include "scene/MetaScreens.h"
 #include "scene/UIBuild.h"
 #include "tower/Base.h"
 #include "ui/CSCell.h"
@@ -30,7 +30,6 @@ const Color kRow{0.2f, 0.2f, 0.28f, 0.92f};
 UI* ui() { return UI::Instance(); }
 
 // ---------------------------------------------------------------- the cell template
-
 
 // The icon template of a skin, made once a process.
 GameObject* iconTemplate(int id) {
@@ -79,7 +78,8 @@ GameObject* cellTemplate() {
   paint(tnode("padlock", icon, {1, 0}, {-22, 22}, {58, 58}), "icon_lock", {1, 1, 1, 0.95f}, 0, false);
 
   ttext(tnode("iname", cell, {0, 0.5f}, {230, 40}, {600, 66}, {0, 0.5f}), 44, true, kWhite, TextAnchor::MiddleLeft);
-  ttext(tnode("desc", cell, {0, 0.5f}, {230, -32}, {600, 56}, {0, 0.5f}), 34, true, kPlayAccent, TextAnchor::MiddleLeft);
+  ttext(tnode("desc", cell, {0, 0.5f}, {230, -32}, {600, 56}, {0, 0.5f}), 34, true, kPlayAccent,
+        TextAnchor::MiddleLeft);
   GameObject* descbak = tnode("descbak", cell, {0, 0.5f}, {230, -32}, {600, 56}, {0, 0.5f});
   ttext(descbak, 30, false, kSoft, TextAnchor::MiddleLeft);
   descbak->SetActive(false);
@@ -111,7 +111,8 @@ GameObject* cellTemplate() {
 
 // A tab: its button, and the lit look shown in its place while its page is up.
 void tab(GameObject* bar, const char* name, const char* litName, float x, const char* key, Color accent,
-         std::function<void()> onClick, engine::ObjectRef& button, engine::ObjectRef& lit, GameObject** litLabel = nullptr) {
+         std::function<void()> onClick, engine::ObjectRef& button, engine::ObjectRef& lit,
+         GameObject** litLabel = nullptr) {
   GameObject* b = widgets::button(name, bar, {0.5f, 0.5f}, {x, 0}, {320, 104}, {1, 1, 1, 0.1f}, std::move(onClick));
   label("caption", b, {0.5f, 0.5f}, {0, 0}, {290, 90}, key, 46, true, kSoft);
   GameObject* on = node(litName, bar, {0.5f, 0.5f}, {x, 0}, {320, 104});
@@ -132,11 +133,19 @@ void BuildShopAndSkins(UI& u, GameObject* second) {
 
   GameObject* tabs = node("tabs", box, {0.5f, 1}, {0, -110}, {680, 110});
   GameObject* shopTitle = nullptr;
-  tab(tabs, "ShopTab", "ShopTabOn", -170, "SHOP", kMainAccent,
-      [] { if (UI* v = ui()) if (ShopShowControll* s = v->shopShowControll.get()) s->ShowShop(-1); },
+  tab(
+      tabs, "ShopTab", "ShopTabOn", -170, "SHOP", kMainAccent,
+      [] {
+        if (UI* v = ui())
+          if (ShopShowControll* s = v->shopShowControll.get()) s->ShowShop(-1);
+      },
       pages->shopBt, pages->shopBack, &shopTitle);
-  tab(tabs, "SkinTab", "SkinTabOn", 170, "SKINS", kBoxAccent,
-      [] { if (UI* v = ui()) if (ShopShowControll* s = v->shopShowControll.get()) s->ShowGift(); },
+  tab(
+      tabs, "SkinTab", "SkinTabOn", 170, "SKINS", kBoxAccent,
+      [] {
+        if (UI* v = ui())
+          if (ShopShowControll* s = v->shopShowControll.get()) s->ShowGift();
+      },
       pages->giftBt, pages->giftBack);
   u.shopTitle = shopTitle;
 
@@ -144,7 +153,9 @@ void BuildShopAndSkins(UI& u, GameObject* second) {
 
   // The skins page: a scrolling list inside a rounded panel, as wide as a phone.
   GameObject* skins = panel("skinBox", box, false);
-  closeButton(skins, "SkinClose", [] { if (UI* v = ui()) v->CloseSkinBox(); });
+  closeButton(skins, "SkinClose", [] {
+    if (UI* v = ui()) v->CloseSkinBox();
+  });
   u.skinBox = skins;
   pages->skin_setting = skins;
   GameObject* background = node("backgroundSkin", skins, {0.5f, 0.5f}, {0, -85}, {1020, 0});
@@ -184,7 +195,8 @@ void BuildSkinBoxes(UI& u, GameObject* canvas) {
   for (int id = 0; id < SkinLooks::kCount; ++id) {
     GameObject* pic = node(("SkinPicture" + std::to_string(id)).c_str(), sc, {0.5f, 0.5f}, {0, 250}, {620, 620});
     paint(pic, SkinPictures::Art(id).c_str(), kWhite, 0, false);
-    label("name", pic, {0.5f, 0}, {0, -40}, {titleWidth(920) + 200, 90}, names[size_t(id)].c_str(), 60, true, kBoxAccent);
+    label("name", pic, {0.5f, 0}, {0, -40}, {titleWidth(920) + 200, 90}, names[size_t(id)].c_str(), 60, true,
+          kBoxAccent);
     pic->SetActive(false);
     u.SKINSLIST.push_back(pic);
   }
@@ -196,7 +208,9 @@ void BuildSkinBoxes(UI& u, GameObject* canvas) {
   u.SKINSSHOWTBARIMG = fill;
   // Part of the bar, so a skin sold for money shows neither.
   u.SKINSSHOWTRATEEXT = value("SKINSSHOWTRATEEXT", bar, {0.5f, 1}, {0, 50}, {400, 60}, 44, kSoft);
-  closeButton(sc, "SkinShowClose", [] { if (UI* v = ui()) v->closeSkinShow(); });
+  closeButton(sc, "SkinShowClose", [] {
+    if (UI* v = ui()) v->closeSkinShow();
+  });
   u.SKINSHOWLIST = {show};
 
   // The trial offer: the vampire skin and its bat for one level.
@@ -216,7 +230,9 @@ void BuildSkinBoxes(UI& u, GameObject* canvas) {
   engine::Weak<HideSkinUI> h(hide);
   auto* b = close->GetComponent<engine::Button>();
   b->RemoveAllListeners();
-  b->AddListener([h] { if (HideSkinUI* x = h.get()) x->OnClick(); });
+  b->AddListener([h] {
+    if (HideSkinUI* x = h.get()) x->OnClick();
+  });
 }
 
 }  // namespace GameScene

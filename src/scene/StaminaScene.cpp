@@ -90,11 +90,12 @@ void BuildDeveloperTools(GameObject* canvas) {
                {"DevReviveBox", "icon_revive", BuyType::Revive}};
   float y = 190;
   for (const auto& k : kinds) {
-    GameObject* b = button(k.name, tools, {0.5f, 0.5f}, {0, y}, {150, 150}, {0.2f, 0.2f, 0.25f, 0.85f}, [type = k.type] {
-      if (UI* v = UI::Instance())
-        if (GameObject* box = v->_ResouceShop.get())
-          if (auto* s = box->GetComponent<TiliAddChild>()) s->ShowType(int(type));
-    });
+    GameObject* b =
+        button(k.name, tools, {0.5f, 0.5f}, {0, y}, {150, 150}, {0.2f, 0.2f, 0.25f, 0.85f}, [type = k.type] {
+          if (UI* v = UI::Instance())
+            if (GameObject* box = v->_ResouceShop.get())
+              if (auto* s = box->GetComponent<TiliAddChild>()) s->ShowType(int(type));
+        });
     icon("icon", b, {0, 0}, 80, k.sprite);
     y -= 190;
   }

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "ball/ChangeThemes.h"
 #include "ball/Theme.h"
@@ -93,10 +92,11 @@ constexpr float kCutShade = 0.5f, kInnerWallShade = 0.7f;
 constexpr float kCapInset = 0.03f;
 
 // Extrudes a radial profile (top heights at increasing radii over a flat bottom) along an arc.
-engine::MeshPtr extrudeProfile(const std::vector<Vec2>& top, float bottom, float startDeg, float sweepDeg, float arcStep,
-                               const std::string& name, bool shadeCuts = false) {
+engine::MeshPtr extrudeProfile(const std::vector<Vec2>& top, float bottom, float startDeg, float sweepDeg,
+                               float arcStep, const std::string& name, bool shadeCuts = false) {
   MeshBuilder b;
-  const engine::Color cut{kCutShade, kCutShade, kCutShade, 1}, inner{kInnerWallShade, kInnerWallShade, kInnerWallShade, 1};
+  const engine::Color cut{kCutShade, kCutShade, kCutShade, 1},
+      inner{kInnerWallShade, kInnerWallShade, kInnerWallShade, 1};
   int steps = std::max(1, int(std::ceil(std::fabs(sweepDeg) / std::max(0.5f, arcStep))));
   auto at = [&](float r, float y, float deg) { return dirOf(deg) * r + Vec3{0, y, 0}; };
   const float rIn = top.front().x, rOut = top.back().x;
@@ -114,9 +114,11 @@ engine::MeshPtr extrudeProfile(const std::vector<Vec2>& top, float bottom, float
       b.Quad(at(p.x, p.y, a0), at(q.x, q.y, a0), at(q.x, q.y, a1), at(p.x, p.y, a1), n, {u.x, 0}, {u.y, 1});
     }
     b.Quad(at(rIn, bottom, a0), at(rOut, bottom, a0), at(rOut, bottom, a1), at(rIn, bottom, a1), {0, -1, 0});
-    b.Quad(at(rOut, bottom, a0), at(rOut, top.back().y, a0), at(rOut, top.back().y, a1), at(rOut, bottom, a1), dirOf(am));
+    b.Quad(at(rOut, bottom, a0), at(rOut, top.back().y, a0), at(rOut, top.back().y, a1), at(rOut, bottom, a1),
+           dirOf(am));
     if (shadeCuts) b.tint = inner;
-    b.Quad(at(rIn, bottom, a0), at(rIn, top.front().y, a0), at(rIn, top.front().y, a1), at(rIn, bottom, a1), -dirOf(am));
+    b.Quad(at(rIn, bottom, a0), at(rIn, top.front().y, a0), at(rIn, top.front().y, a1), at(rIn, bottom, a1),
+           -dirOf(am));
     b.tint = engine::Color::white();
   }
   if (shadeCuts) b.tint = cut;
@@ -276,8 +278,8 @@ struct Maker {
     } else if (tag == "dragonfruit") {
       b.Octahedron({0, 0.55f, 0}, {0.4f, 0.55f, 0.4f});
     } else {  // "chenshi", "Fail_0": a plate over the slot
-      return mesh = extrudeProfile({{g.innerRadius + 0.2f, 0.14f}, {g.outerRadius - 0.2f, 0.14f}}, 0.0f, 90.0f - 15.0f, 30.0f,
-                                   g.arcStepDegrees, "plate");
+      return mesh = extrudeProfile({{g.innerRadius + 0.2f, 0.14f}, {g.outerRadius - 0.2f, 0.14f}}, 0.0f, 90.0f - 15.0f,
+                                   30.0f, g.arcStepDegrees, "plate");
     }
     return mesh = b.Done(tag);
   }
@@ -287,12 +289,18 @@ struct Maker {
     engine::GameObject* d = t.Create(tag, layer);
     d->tag = tag;
     float radius = 6.4f, y = top();
-    if (tag == "wall" || tag == "fence") radius = g.outerRadius - 0.4f;
-    else if (tag == "window") radius = g.outerRadius - 0.6f, y = top() + 1.0f;
-    else if (tag == "warning labels") radius = g.outerRadius - 1.2f, y = top() + g.spikeHeight;
-    else if (tag == "miner lamp") radius = g.outerRadius - 0.6f;
-    else if (tag == "zhizhu") radius = 5.8f, y = -g.thickness * 0.5f;
-    else if (tag == "chenshi" || tag == "Fail_0") radius = 0.0f;
+    if (tag == "wall" || tag == "fence")
+      radius = g.outerRadius - 0.4f;
+    else if (tag == "window")
+      radius = g.outerRadius - 0.6f, y = top() + 1.0f;
+    else if (tag == "warning labels")
+      radius = g.outerRadius - 1.2f, y = top() + g.spikeHeight;
+    else if (tag == "miner lamp")
+      radius = g.outerRadius - 0.6f;
+    else if (tag == "zhizhu")
+      radius = 5.8f, y = -g.thickness * 0.5f;
+    else if (tag == "chenshi" || tag == "Fail_0")
+      radius = 0.0f;
     d->SetLocalPosition(dirOf(centre) * radius + Vec3{0, y, 0});
     d->SetLocalRotation(engine::Quat::AngleAxis(90.0f - centre, Vec3::up()));
     addRenderer(d, decorMesh(tag), material(tag, engine::Color::white()));
@@ -306,12 +314,15 @@ struct Maker {
     auto& mesh = meshes["pickup:" + tag];
     if (!mesh) {
       MeshBuilder b;
-      if (tag == "coin") b.Box({0, 0, 0}, {0.45f, 0.45f, 0.08f});
+      if (tag == "coin")
+        b.Box({0, 0, 0}, {0.45f, 0.45f, 0.08f});
       else if (tag == "crown") {
         b.Box({0, -0.15f, 0}, {0.5f, 0.18f, 0.2f});
         for (float x : {-0.35f, 0.0f, 0.35f}) b.Octahedron({x, 0.15f, 0}, {0.12f, 0.25f, 0.12f});
-      } else if (tag == "pumpin") b.Octahedron({0, 0, 0}, {0.7f, 0.55f, 0.7f});
-      else b.Octahedron({0, 0, 0}, {0.5f, 0.7f, 0.5f});
+      } else if (tag == "pumpin")
+        b.Octahedron({0, 0, 0}, {0.7f, 0.55f, 0.7f});
+      else
+        b.Octahedron({0, 0, 0}, {0.5f, 0.7f, 0.5f});
       mesh = b.Done(tag);
     }
     addRenderer(p, mesh, material(tag, engine::Color::white()));
@@ -324,7 +335,8 @@ struct Maker {
   }
 
   bool layer(const Json& j, const std::string& segTag, engine::GameObject*& out, std::string& error) {
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("ring") || !j["ring"].is_string()) {
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("ring") ||
+        !j["ring"].is_string()) {
       error = "a layer needs a \"name\" and a \"ring\"";
       return false;
     }
@@ -374,7 +386,8 @@ struct Maker {
       const bool decor = section[0] == 'd';
       const char* key = decor ? "tag" : "kind";
       for (const Json& d : j[section]) {
-        if (!d.is_object() || !d.contains(key) || !d[key].is_string() || !d.contains("slot") || !d["slot"].is_number_integer())
+        if (!d.is_object() || !d.contains(key) || !d[key].is_string() || !d.contains("slot") ||
+            !d["slot"].is_number_integer())
           return bad(std::string("each entry of \"") + section + "\" needs \"" + key + "\" and a whole \"slot\"");
         const int64_t at = d["slot"].get<int64_t>();
         std::string tag = d[key].get<std::string>();
@@ -419,8 +432,12 @@ engine::MeshPtr SectorMesh(const Geometry& g, float sweepDegrees, bool deadly, b
   // Neighbours overlap by a hair: each is turned on its own, and edges that should meet exactly
   // would leave specks of sky between them.
   const float overlap = kSeamOverlapDegrees;
-  return extrudeProfile(profile, bottom, 90.0f - sweepDegrees * 0.5f - overlap, sweepDegrees + 2 * overlap, g.arcStepDegrees,
-                        deadly ? "deadly sector" : finish ? "finish sector" : "sector", true);
+  return extrudeProfile(profile, bottom, 90.0f - sweepDegrees * 0.5f - overlap, sweepDegrees + 2 * overlap,
+                        g.arcStepDegrees,
+                        deadly   ? "deadly sector"
+                        : finish ? "finish sector"
+                                 : "sector",
+                        true);
 }
 
 engine::MeshPtr CylinderMesh(float radius, float height, int sides) {
@@ -448,7 +465,8 @@ engine::MeshPtr CylinderMesh(float radius, float height, int sides) {
     float y = cap ? height : 0.0f;
     Vec3 n{0, cap ? 1.0f : -1.0f, 0};
     for (int i = 0; i < sides; ++i) {
-      Vec3 p = dirOf(360.0f * float(i) / float(sides)) * radius, q = dirOf(360.0f * float(i + 1) / float(sides)) * radius;
+      Vec3 p = dirOf(360.0f * float(i) / float(sides)) * radius,
+           q = dirOf(360.0f * float(i + 1) / float(sides)) * radius;
       b.Tri(Vec3{0, y, 0}, p + Vec3{0, y, 0}, q + Vec3{0, y, 0}, n);
     }
   }
@@ -498,8 +516,9 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     for (const Json& p : j["palettes"]) {
       auto c = readColors(p);
       auto get = [&](const char* k, engine::Color fallback) { return c.count(k) ? c[k] : fallback; };
-      s.palettes.push_back({get("ring", mk.m.ring->color()), get("deadly", mk.m.deadly->color()), get("pole", mk.m.pole->color()),
-                            get("ball", {0.94f, 0.28f, 0.44f}), get("background", {0.3f, 0.45f, 0.6f})});
+      s.palettes.push_back({get("ring", mk.m.ring->color()), get("deadly", mk.m.deadly->color()),
+                            get("pole", mk.m.pole->color()), get("ball", {0.94f, 0.28f, 0.44f}),
+                            get("background", {0.3f, 0.45f, 0.6f})});
     }
   if (j.contains("themes") && j["themes"].is_array())
     for (const Json& t : j["themes"]) {
@@ -510,7 +529,8 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
       }
       s.themes.push_back(type);
     }
-  if (j.contains("bossTheme") && j["bossTheme"].is_string()) ThemeData::ThemeTypeNamed(j["bossTheme"].get<std::string>(), s.bossTheme);
+  if (j.contains("bossTheme") && j["bossTheme"].is_string())
+    ThemeData::ThemeTypeNamed(j["bossTheme"].get<std::string>(), s.bossTheme);
   std::vector<engine::GameObject*> made;
   auto fail = [&](const std::string& why) {
     error = why;
@@ -523,8 +543,10 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     made.push_back(slot);
     return true;
   };
-  if (!j.contains("first") || !one(j["first"], "Untagged", s.first)) return error.empty() ? fail("\"first\" is missing") : false;
-  if (!j.contains("finish") || !one(j["finish"], "Finish", s.finish)) return error.empty() ? fail("\"finish\" is missing") : false;
+  if (!j.contains("first") || !one(j["first"], "Untagged", s.first))
+    return error.empty() ? fail("\"first\" is missing") : false;
+  if (!j.contains("finish") || !one(j["finish"], "Finish", s.finish))
+    return error.empty() ? fail("\"finish\" is missing") : false;
   if (!j.contains("lists") || !j["lists"].is_object()) return fail("\"lists\" is missing");
   static const char* names[6] = {"begin", "easy", "mid", "hard", "harder", "hell"};
   for (int i = 0; i < 6; ++i) {
@@ -583,7 +605,8 @@ engine::GameObject* BuildColorScheme(const Set& set) {
     }
     return g;
   };
-  for (size_t i = 0; i < set.themes.size(); ++i) themes->m_Themes.push_back(theme("Theme" + std::to_string(i), set.themes[i]));
+  for (size_t i = 0; i < set.themes.size(); ++i)
+    themes->m_Themes.push_back(theme("Theme" + std::to_string(i), set.themes[i]));
   themes->m_BossTheme = theme("BossTheme", set.bossTheme);
 
   auto* colors = scheme->AddComponent<colorManager>();

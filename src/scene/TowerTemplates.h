@@ -41,7 +41,7 @@ struct Palette {
 
 struct Set {
   std::array<std::vector<engine::GameObject*>, 6> lists;  // begin, easy, mid, hard, harder, hell
-  engine::GameObject* first = nullptr;   // copied into the scene as firstPlatform
+  engine::GameObject* first = nullptr;                    // copied into the scene as firstPlatform
   engine::GameObject* finish = nullptr;
   engine::GameObject* boost = nullptr;
   engine::GameObject* flash = nullptr;
@@ -52,8 +52,8 @@ struct Set {
   engine::GameObject* unitGeom = nullptr;
   Materials materials;
   Geometry geometry;
-  std::vector<Palette> palettes;     // ten
-  std::vector<ThemeType> themes;     // theme kinds by index, 0 … 15
+  std::vector<Palette> palettes;  // ten
+  std::vector<ThemeType> themes;  // theme kinds by index, 0 … 15
   ThemeType bossTheme = ThemeType::Defualt;
 };
 

@@ -127,7 +127,8 @@ engine::Text* ttext(GameObject* g, int size, bool bold, Color color, engine::Tex
   return t;
 }
 
-GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, GameObject** filled) {
+GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
+                GameObject** filled) {
   GameObject* track = node(name, parent, anchor, pos, size);
   paint(track, "rounded", {0, 0, 0, 0.22f}, size.y * 0.5f, false);
   GameObject* f = panel("fill", track, true);

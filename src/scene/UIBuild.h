@@ -65,5 +65,6 @@ GameObject* tnode(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, V
 GameObject* tfill(const char* name, GameObject* parent, float inset);
 engine::Text* ttext(GameObject* g, int size, bool bold, Color color, engine::TextAnchor align);
 // A horizontal bar: a dark track and a filled image on top (returned through `filled`).
-GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, GameObject** filled);
+GameObject* bar(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
+                GameObject** filled);
 }  // namespace GameScene::widgets

@@ -16,8 +16,8 @@
 #include "ui/LocalizedText.h"
 #include "ui/PanelIntro.h"
 #include "ui/ReviveButtons.h"
-#include "ui/addGiftItem.h"
 #include "ui/UI.h"
+#include "ui/addGiftItem.h"
 
 namespace GameScene {
 namespace {
@@ -26,7 +26,8 @@ using namespace GameScene::widgets;
 UI* ui() { return UI::Instance(); }
 
 // A counter pill at the top of the main screen: icon, number, and an optional small line.
-GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, const char* sprite, Color tint) {
+GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, const char* sprite,
+                 Color tint) {
   GameObject* g = node(name, parent, anchor, pos, {300, 110}, pivot);
   paint(g, "rounded", kGlass, 50, false);
   icon("icon", g, {-95, 0}, 72, sprite, tint);
@@ -60,19 +61,35 @@ void buildMain(UI& u, GameObject* canvas) {
   node("reveiveTargetPos", canvas, {1, 1}, {-36 - 150 - 95, -40 - 55}, {72, 72})->tag = "reveiveTargetPos";
 
   // Below the resting tower, so the ball stays in sight.
-  wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play", startPressed);
+  wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play",
+             startPressed);
 
   const float y = 150, step = 195;
-  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] { if (UI* v = ui()) v->OpenNewSettingBox(); });
-  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] { if (UI* v = ui()) v->OpenGiftBox(addGiftItem::kEveryPack); });
-  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] { if (UI* v = ui()) v->OpenSkinBox(); });
-  roundButton("HellButton", main, {step, y}, "icon_hell", "HELL_MODE", [] { if (UI* v = ui()) v->showHellModeBox(); }, kHellAccent);
-  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] { if (UI* v = ui()) v->ShowGC(); });
+  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] {
+    if (UI* v = ui()) v->OpenNewSettingBox();
+  });
+  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] {
+    if (UI* v = ui()) v->OpenGiftBox(addGiftItem::kEveryPack);
+  });
+  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] {
+    if (UI* v = ui()) v->OpenSkinBox();
+  });
+  roundButton(
+      "HellButton", main, {step, y}, "icon_hell", "HELL_MODE",
+      [] {
+        if (UI* v = ui()) v->showHellModeBox();
+      },
+      kHellAccent);
+  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] {
+    if (UI* v = ui()) v->ShowGC();
+  });
 
   // Stamina for a video, at the side where a thumb reaches it.
   GameObject* ad = node("ADButton", main, {1, 0.5f}, {-36, -120}, {150, 150}, {1, 0.5f});
   paint(ad, "circle", kMainAccent);
-  ad->AddComponent<engine::Button>()->AddListener([] { if (UI* v = ui()) v->OpenNOADBox(AdRequest::Stamina, {}); });
+  ad->AddComponent<engine::Button>()->AddListener([] {
+    if (UI* v = ui()) v->OpenNOADBox(AdRequest::Stamina, {});
+  });
   icon("icon", ad, {0, 8}, 80, "icon_ad");
   icon("plus", ad, {0, -48}, 40, "icon_stamina", kPlayAccent);
 
@@ -140,18 +157,22 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
   GameObject* now = value("nowScore", fc, {0.5f, 1}, {0, -370}, {800, 180}, 140);
   label("bestLabel", fc, {0.5f, 1}, {-120, -500}, {300, 60}, "BEST_SCORE", 40, true, kSoft);
   GameObject* best = value("bestScore", fc, {0.5f, 1}, {120, -500}, {300, 60}, 44, kSoft);
-  GameObject* reviveBtn = wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive",
-                                     [] { if (UI* v = ui()) v->Revive(false); });
+  GameObject* reviveBtn =
+      wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive", [] {
+        if (UI* v = ui()) v->Revive(false);
+      });
   u.reviveCountText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
   // The free revive for a video, shown only while a video is ready.
   GameObject* adHolder = node("restartADCheck", fc, {0.5f, 0}, {0, 300}, {700, 130});
-  GameObject* adBtn = wideButton("restartADBTN", adHolder, {0.5f, 0.5f}, {0, 0}, {700, 130}, kMainAccent, "WATCH_VIDEO",
-                                 "icon_ad", {});
+  GameObject* adBtn =
+      wideButton("restartADBTN", adHolder, {0.5f, 0.5f}, {0, 0}, {700, 130}, kMainAccent, "WATCH_VIDEO", "icon_ad", {});
   auto* freeRevive = adBtn->AddComponent<seeAdGetRevive>();
   adBtn->GetComponent<engine::Button>()->AddListener([freeRevive] { freeRevive->onClick(false); });
   adHolder->AddComponent<checkSeeAdShow>()->_obj = adBtn;
-  GameObject* restart = wideButton("restartBTN", fc, {0.5f, 0}, {0, 120}, {520, 120}, {1, 1, 1, 0.16f}, "RESTART", nullptr,
-                                   [] { if (mc* m = mc::Instance()) m->Restart(); });
+  GameObject* restart =
+      wideButton("restartBTN", fc, {0.5f, 0}, {0, 120}, {520, 120}, {1, 1, 1, 0.16f}, "RESTART", nullptr, [] {
+        if (mc* m = mc::Instance()) m->Restart();
+      });
   restart->SetActive(false);
 
   GameObject* win = panel("finishMenu", game, false);
@@ -170,8 +191,9 @@ void buildEndPanels(UI& u, mc* ball, GameObject* canvas) {
   GameObject* skinBar = bar("finishSkinBar", wc, {0.5f, 0.5f}, {0, -235}, {620, 34}, kWinAccent, &skinFill);
   skinFill->name = "finishSkinBarProcess";
   for (GameObject* g : {skinIcon, skinText, skinBar}) g->SetActive(false);
-  wideButton("ContinueButton", wc, {0.5f, 0}, {0, 140}, {700, 160}, kWinAccent, "CONTINUE", nullptr,
-             [] { if (mc* m = mc::Instance()) m->NextStage(); });
+  wideButton("ContinueButton", wc, {0.5f, 0}, {0, 140}, {700, 160}, kWinAccent, "CONTINUE", nullptr, [] {
+    if (mc* m = mc::Instance()) m->NextStage();
+  });
 
   if (ball) {
     ball->restartMenu = fail;
@@ -217,7 +239,9 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
 
   BuildShopAndSkins(u, second);
   BuildResourceBox(u, second);
-  u.skillInfoBox = page("skillInfoBox", second, "POWER_UPS", kPlayAccent, [] { if (UI* v = ui()) v->closeSkillInfoBox(); });
+  u.skillInfoBox = page("skillInfoBox", second, "POWER_UPS", kPlayAccent, [] {
+    if (UI* v = ui()) v->closeSkillInfoBox();
+  });
 
   // Settings: over the main screen, which stays behind it.
   GameObject* settings = panel("settingBox", second, false);
@@ -225,7 +249,9 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
   dim(settings);
   GameObject* sc = card("card", settings, {860, 760});
   label("title", sc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SETTINGS", 66, true, kSettingsAccent);
-  closeButton(sc, "SettingClose", [] { if (UI* v = ui()) v->CloseNewSettingBox(); });
+  closeButton(sc, "SettingClose", [] {
+    if (UI* v = ui()) v->CloseNewSettingBox();
+  });
   auto toggle = [&](const char* name, float y, const char* sprite, const char* key, const char* offName,
                     std::function<void()> onClick, engine::ObjectRef& offMarker) {
     GameObject* b = button(name, sc, {0.5f, 0.5f}, {0, y}, {660, 170}, kSettingsAccent, std::move(onClick));
@@ -236,10 +262,18 @@ void buildSecondBoxes(UI& u, GameObject* canvas) {
     label("caption", b, {0.5f, 0.5f}, {70, 0}, {420, 100}, key, 54);
     return b;
   };
-  u.soundButton = toggle("SoundSwitch", 40, "icon_sound", "SOUND", "soundoff", [] { if (UI* v = ui()) v->SoundsClicked(); },
-                         u.soundoff);
-  u.vibrateButton = toggle("VibrateSwitch", -180, "icon_vibrate", "VIBRATION", "vibrateoff",
-                           [] { if (UI* v = ui()) v->VibrateClicked(); }, u.vibrateoff);
+  u.soundButton = toggle(
+      "SoundSwitch", 40, "icon_sound", "SOUND", "soundoff",
+      [] {
+        if (UI* v = ui()) v->SoundsClicked();
+      },
+      u.soundoff);
+  u.vibrateButton = toggle(
+      "VibrateSwitch", -180, "icon_vibrate", "VIBRATION", "vibrateoff",
+      [] {
+        if (UI* v = ui()) v->VibrateClicked();
+      },
+      u.vibrateoff);
 }
 
 void buildPopups(UI& u, GameObject* canvas) {
@@ -273,7 +307,9 @@ void buildMessageBox(UI& u, GameObject* canvas) {
   // The background answers an information box like its close control does.
   GameObject* bg = panel("messageBG", box, true);
   paint(bg, "", {0, 0, 0, 0.01f});
-  bg->AddComponent<engine::Button>()->AddListener([] { if (UI* v = ui()) v->CloseMessageBox(1); });
+  bg->AddComponent<engine::Button>()->AddListener([] {
+    if (UI* v = ui()) v->CloseMessageBox(1);
+  });
   u.messageBG = bg;
 
   GameObject* c = card("card", box, {880, 820});
@@ -289,7 +325,9 @@ void buildMessageBox(UI& u, GameObject* canvas) {
   };
   u.messageYes = answer("messageYes", 190, kWinAccent);
   u.messageNo = answer("messageNo", -190, {1, 1, 1, 0.16f});
-  u.messageClose = closeButton(c, "messageClose", [] { if (UI* v = ui()) v->CloseMessageBox(1); });
+  u.messageClose = closeButton(c, "messageClose", [] {
+    if (UI* v = ui()) v->CloseMessageBox(1);
+  });
 
   u.icons.push_back("star");
   for (int i = 0; i < 20; ++i) u.icons.push_back(SkinPictures::Icon(i));

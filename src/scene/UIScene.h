@@ -2,10 +2,12 @@
 #pragma once
 #include "scene/Icons.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 class Base;
 
 namespace GameScene {
 // Builds every screen under the canvas and wires the UI controller (and the ball's panels).
 void BuildScreens(engine::GameObject* canvas, Base* base);
-}
+}  // namespace GameScene

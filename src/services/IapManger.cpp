@@ -61,7 +61,8 @@ void IapManger::InitializePurchasing() {
   for (const GiftItemConfigInstanceCSV& g : gifts()) {
     const std::string id = g.productId();
     if (!id.empty())
-      builder.AddProduct(id, g.StoreType_subType == 0 ? store::ProductType::Consumable : store::ProductType::NonConsumable);
+      builder.AddProduct(id,
+                         g.StoreType_subType == 0 ? store::ProductType::Consumable : store::ProductType::NonConsumable);
   }
   static std::shared_ptr<Listener> listener = std::make_shared<Listener>();
   store::SandboxStore::Initialize(listener, builder);
@@ -110,13 +111,14 @@ store::PurchaseProcessingResult IapManger::ProcessPurchase(const store::Purchase
   }
   // Acknowledged only once the save file holds the goods; otherwise it comes again.
   if (durable) return store::PurchaseProcessingResult::Complete;
-  Debug::LogWarning("[IapManger] the purchase " + p.transactionId + " could not be saved; the store will deliver it again");
+  Debug::LogWarning("[IapManger] the purchase " + p.transactionId +
+                    " could not be saved; the store will deliver it again");
   return store::PurchaseProcessingResult::Pending;
 }
 
 void IapManger::OnPurchaseFailed(const store::Product& product, store::PurchaseFailureReason reason) {
-  Debug::Log("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId + "', PurchaseFailureReason: " +
-             store::ReasonName(reason));
+  Debug::Log("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId +
+             "', PurchaseFailureReason: " + store::ReasonName(reason));
 }
 
 void BuyVip::Buy() {

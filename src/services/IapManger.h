@@ -30,10 +30,12 @@ class IapManger : public engine::ComponentT<IapManger> {
   void BuyProductID(const std::string& productId);
 
   // The service's callbacks, on the main thread.
-  static void OnInitialized(engine::services::StoreController& controller, engine::services::StoreExtensions& extensions);
+  static void OnInitialized(engine::services::StoreController& controller,
+                            engine::services::StoreExtensions& extensions);
   static void OnInitializeFailed(engine::services::InitializationFailureReason error);
   static engine::services::PurchaseProcessingResult ProcessPurchase(const engine::services::PurchaseEventArgs& args);
-  static void OnPurchaseFailed(const engine::services::Product& product, engine::services::PurchaseFailureReason reason);
+  static void OnPurchaseFailed(const engine::services::Product& product,
+                               engine::services::PurchaseFailureReason reason);
 
  private:
   static inline engine::Weak<IapManger> _instance;

@@ -80,9 +80,12 @@ bool AndroidDevice::checkLowPerformanceDevice(const std::string& manufacturer, c
 
 int NetStateOf(engine::NetworkReachability reachability) {
   switch (reachability) {
-    case engine::NetworkReachability::ReachableViaCarrierDataNetwork: return 4;
-    case engine::NetworkReachability::ReachableViaLocalAreaNetwork: return 1;
-    default: return 255;
+    case engine::NetworkReachability::ReachableViaCarrierDataNetwork:
+      return 4;
+    case engine::NetworkReachability::ReachableViaLocalAreaNetwork:
+      return 1;
+    default:
+      return 255;
   }
 }
 

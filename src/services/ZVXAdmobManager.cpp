@@ -23,11 +23,16 @@ std::string amountText(double v) {
 sdk::AdSize sdkSize(ZVXAdmobManager::BannerViewSize size) {
   using S = ZVXAdmobManager::BannerViewSize;
   switch (size) {
-    case S::MediumRectangle: return sdk::AdSize::MediumRectangle;
-    case S::IABBanner: return sdk::AdSize::FullBanner;
-    case S::Leaderboard: return sdk::AdSize::Leaderboard;
-    case S::SmartBanner: return sdk::AdSize::Smart;
-    default: return sdk::AdSize::Standard;
+    case S::MediumRectangle:
+      return sdk::AdSize::MediumRectangle;
+    case S::IABBanner:
+      return sdk::AdSize::FullBanner;
+    case S::Leaderboard:
+      return sdk::AdSize::Leaderboard;
+    case S::SmartBanner:
+      return sdk::AdSize::Smart;
+    default:
+      return sdk::AdSize::Standard;
   }
 }
 
@@ -88,12 +93,15 @@ void ZVXAdmobManager::ensureStarted() {
   _rewardBasedVideoAd = &sdk::RewardedVideoAd::Shared();
   sdk::RewardedVideoAd& rv = *_rewardBasedVideoAd;
   rv.AddLoadedHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoLoaded(s, a); });
-  rv.AddFailedToLoadHandler(this, [this](sdk::AdObject* s, const AdFailedArgs& a) { HandleRewardBasedVideoFailedToLoad(s, a); });
+  rv.AddFailedToLoadHandler(
+      this, [this](sdk::AdObject* s, const AdFailedArgs& a) { HandleRewardBasedVideoFailedToLoad(s, a); });
   rv.AddOpeningHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoOpened(s, a); });
   rv.AddStartedHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoStarted(s, a); });
-  rv.AddRewardedHandler(this, [this](sdk::AdObject* s, const AdRewardArgs& a) { HandleRewardBasedVideoRewarded(s, a); });
+  rv.AddRewardedHandler(this,
+                        [this](sdk::AdObject* s, const AdRewardArgs& a) { HandleRewardBasedVideoRewarded(s, a); });
   rv.AddClosedHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoClosed(s, a); });
-  rv.AddLeftApplicationHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoLeftApplication(s, a); });
+  rv.AddLeftApplicationHandler(
+      this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoLeftApplication(s, a); });
 }
 
 void ZVXAdmobManager::OnDestroy() {
@@ -170,10 +178,12 @@ bool ZVXAdmobManager::RequestBanner(BannerViewSize size, BannerViewPostion posti
 
 void ZVXAdmobManager::registerBannerHandlers(sdk::BannerView& v) {
   v.AddLoadedHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdLoaded(s, a); });
-  v.AddFailedToLoadHandler(this, [this](sdk::AdObject* s, const AdFailedArgs& a) { HandleOnBannerAdFailedToLoad(s, a); });
+  v.AddFailedToLoadHandler(this,
+                           [this](sdk::AdObject* s, const AdFailedArgs& a) { HandleOnBannerAdFailedToLoad(s, a); });
   v.AddOpeningHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdOpened(s, a); });
   v.AddClosedHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdClosed(s, a); });
-  v.AddLeftApplicationHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdLeavingApplication(s, a); });
+  v.AddLeftApplicationHandler(this,
+                              [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdLeavingApplication(s, a); });
 }
 
 void ZVXAdmobManager::ShowBannerView() {
@@ -250,8 +260,8 @@ bool ZVXAdmobManager::IsRewardedVideoReady() {
   int64_t now = GetTimeStamp(false);
   if (_rewardBasedVideoAdLoading && loaded) return false;
   if (t >= 1 && now < t + ADS_TIMEOUT) {
-    engine::Log::Info("[ZVXAdmob] Test IsRewardedVideoReady : (" + boolText(loaded) + ") time : " +
-                      std::to_string(now - t) + " ms");
+    engine::Log::Info("[ZVXAdmob] Test IsRewardedVideoReady : (" + boolText(loaded) +
+                      ") time : " + std::to_string(now - t) + " ms");
     return true;
   }
   if (loaded && t >= 1 && now > t + ADS_TIMEOUT) {
@@ -293,8 +303,8 @@ void ZVXAdmobManager::HandleRewardBasedVideoLoaded(AdSender* sender, const AdArg
   _rewardBasedVideoAdLoading = false;
   _rewardBasedVideoAdLoadedTime = GetTimeStamp(false);
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: " + std::to_string(fail) + ", ok:" +
-                    std::to_string(ok) + "), adapter name: " + a.value_or(""));
+  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), adapter name: " + a.value_or(""));
   post(OnRewardBasedVideoAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
   ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
@@ -351,8 +361,8 @@ void ZVXAdmobManager::HandleOnBannerAdLoaded(AdSender* sender, const AdArgs&) {
   int32_t ok = ++_bannerAdLoadedCount;
   int32_t fail = _bannerAdFailedCount;
   _bannerAdLoading = false;
-  engine::Log::Info("[ZVXAdmob] <HandleBannerAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" +
-                    std::to_string(ok) + "), adapter name: " + adapterOf(sender).value_or(""));
+  engine::Log::Info("[ZVXAdmob] <HandleBannerAdLoaded> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), adapter name: " + adapterOf(sender).value_or(""));
   post(OnBannerAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
 }
 
@@ -360,8 +370,9 @@ void ZVXAdmobManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFai
   int32_t fail = ++_bannerAdFailedCount;
   int32_t ok = _bannerAdLoadedCount;
   _bannerAdLoading = false;
-  engine::Log::Info("[ZVXAdmob] <HandleBannerFailedToReceiveAd> , load (fail: " + std::to_string(fail) + ", ok:" +
-                    std::to_string(ok) + "), message: " + args.message + ", adapter name: " + adapterOf(sender).value_or(""));
+  engine::Log::Info("[ZVXAdmob] <HandleBannerFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), message: " + args.message +
+                    ", adapter name: " + adapterOf(sender).value_or(""));
   post(OnBannerAdFailed, SyncEventArgs(args.message, {}), 0);
 }
 
@@ -384,8 +395,8 @@ void ZVXAdmobManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
   int32_t fail = _interstitialAdFailedCount;
   _interstitialAdLoading = false;
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" +
-                    std::to_string(ok) + "), adapter name: " + a.value_or(""));
+  engine::Log::Info("[ZVXAdmob] <HandleAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" + std::to_string(ok) +
+                    "), adapter name: " + a.value_or(""));
   post(OnInterstitialAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
   ReportAdmobAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
@@ -395,8 +406,8 @@ void ZVXAdmobManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArg
   int32_t ok = _interstitialAdLoadedCount;
   _interstitialAdLoading = false;
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleFailedToReceiveAd> , load (fail: " + std::to_string(fail) + ", ok:" +
-                    std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
+  engine::Log::Info("[ZVXAdmob] <HandleFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
   post(OnInterstitialAdFailed, SyncEventArgs(args.message, {}), 0);
   ReportAdmobAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(),
                 TickCount(), 0);

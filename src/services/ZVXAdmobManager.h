@@ -31,14 +31,51 @@ class ZVXAdmobManager : public SyncBehaviour {
   static constexpr int64_t ADS_FIRST_LOADING_TIMEOUT = 60000;  // the first load of a format
 
   enum class ErrorCode : int32_t { Unknow = 0, NoFill = 1, NetworkError = 2, InternalError = 3 };
-  enum class AdsType : int32_t { Normal = 0, Interstitial = 1, Reserve1 = 2, Reserve2 = 3, Reserve3 = 4, RewardVideo = 5, Banner = 6 };
-  enum class AdsAction : int32_t {
-    Normal = 0, OK = 1, CLICK = 2, PLAY_START = 3, PLAY_OK = 4, PLAY_FAIL = 5, HIDE_BUTTON = 6, CLOSE = 7,
-    REQUEST = 8, LOADED = 9, SHOW_FAIL = 10, SHOW_BUTTON = 11,
-    ADS_REQ = 101, ADS_SHOW = 102, ADS_REQ_OK = 103, ADS_REQ_FAIL = 104, ADS_LOADED = 105, ADS_LOADING = 106,
+  enum class AdsType : int32_t {
+    Normal = 0,
+    Interstitial = 1,
+    Reserve1 = 2,
+    Reserve2 = 3,
+    Reserve3 = 4,
+    RewardVideo = 5,
+    Banner = 6
   };
-  enum class BannerViewSize : int32_t { Normal = 0, MediumRectangle = 1, IABBanner = 2, Leaderboard = 3, SmartBanner = 4 };
-  enum class BannerViewPostion : int32_t { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+  enum class AdsAction : int32_t {
+    Normal = 0,
+    OK = 1,
+    CLICK = 2,
+    PLAY_START = 3,
+    PLAY_OK = 4,
+    PLAY_FAIL = 5,
+    HIDE_BUTTON = 6,
+    CLOSE = 7,
+    REQUEST = 8,
+    LOADED = 9,
+    SHOW_FAIL = 10,
+    SHOW_BUTTON = 11,
+    ADS_REQ = 101,
+    ADS_SHOW = 102,
+    ADS_REQ_OK = 103,
+    ADS_REQ_FAIL = 104,
+    ADS_LOADED = 105,
+    ADS_LOADING = 106,
+  };
+  enum class BannerViewSize : int32_t {
+    Normal = 0,
+    MediumRectangle = 1,
+    IABBanner = 2,
+    Leaderboard = 3,
+    SmartBanner = 4
+  };
+  enum class BannerViewPostion : int32_t {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+  };
 
   using AdEvent = SyncEventHandler<SyncEventArgs>;
   // Reward payloads: reward type → amount.
@@ -128,7 +165,7 @@ class ZVXAdmobManager : public SyncBehaviour {
   void OnDestroy() override;
 
   // --- per-format state; shared with the SDK's thread, each field written whole.
-  std::shared_ptr<engine::services::BannerView> _bannerView;  // main thread only
+  std::shared_ptr<engine::services::BannerView> _bannerView;          // main thread only
   std::shared_ptr<engine::services::InterstitialAd> _interstitialAd;  // under _interstitialLock
   engine::services::RewardedVideoAd* _rewardBasedVideoAd = nullptr;
 

@@ -52,14 +52,16 @@ int ZVXAdmobManager::ToErrorCode(const std::optional<std::string>& message) {
 }
 
 int32_t ZVXAdmobManager::TickCount() {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
   return int32_t(uint32_t(uint64_t(ms)));
 }
 
 bool ZVXAdmobManager::NoAdsFlag() { return engine::Prefs::GetInt("NoAds", 0) != 0; }
 
 void ZVXAdmobManager::ReportAdmobAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                                    bool commercial, int failure, bool remove_ads, int64_t startTime, uint8_t failFlag) {
+                                    bool commercial, int failure, bool remove_ads, int64_t startTime,
+                                    uint8_t failFlag) {
   ReportAdmobAdData(adapterName, scene, action, AdSourceOf(adapterName), commercial, failure, remove_ads, startTime,
                     failFlag, "");
 }
@@ -101,8 +103,10 @@ std::string ZVXAdmobManager::SerializeReport(const ReportPairs& pairs) {
     std::visit(
         [&out](const auto& v) {
           using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, std::string>) out += v;
-          else out += std::to_string(int64_t(v));  // a byte prints as its number
+          if constexpr (std::is_same_v<V, std::string>)
+            out += v;
+          else
+            out += std::to_string(int64_t(v));  // a byte prints as its number
         },
         pairs[i].second);
   }

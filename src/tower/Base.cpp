@@ -75,9 +75,9 @@ int pumpkinsLeft() {
   const int box = Config::vardata().getInt(Config::PumpinBoxCount, "NULL");
   const int p = std::clamp(box, 0, kMaxPumpkins);
   if (p != box)
-    Debug::LogWarning("[Base] variable.csv row " + std::to_string(Config::PumpinBoxCount) + " (PumpinBoxCount): " +
-                      std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) + "; read as " +
-                      std::to_string(p));
+    Debug::LogWarning("[Base] variable.csv row " + std::to_string(Config::PumpinBoxCount) +
+                      " (PumpinBoxCount): " + std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) +
+                      "; read as " + std::to_string(p));
   int got = Prefs::GetInt("GotPumpinCount");
   if (got < 0) {
     Debug::LogWarning("[Base] stored \"GotPumpinCount\" " + std::to_string(got) + " is below 0; read as 0");
@@ -102,8 +102,10 @@ void Base::Start() {
   if (mc::go2Next) {
     mc::go2Next = false;
     startCameraFollow();
-    if (UI* ui = UI::Instance()) ui->GamePlay();
-    else StartGame();
+    if (UI* ui = UI::Instance())
+      ui->GamePlay();
+    else
+      StartGame();
     return;
   }
   ThemeChangeFirstPlatform();
@@ -167,9 +169,12 @@ void Base::CreateLevel() {
   const std::vector<std::string> manualEntries = LevelRules::ManualEntries(level.manual);
   const bool manual = !manualEntries.empty();
   int total = 0;
-  if (manual) total = int(manualEntries.size());
-  else if (hellMode) total = level.DegreeSum();
-  else total = LevelRules::GradedTotal(L, level, L >= 301 && row != 300 ? LevelRules::ReadRow(*table, 300) : level);
+  if (manual)
+    total = int(manualEntries.size());
+  else if (hellMode)
+    total = level.DegreeSum();
+  else
+    total = LevelRules::GradedTotal(L, level, L >= 301 && row != 300 ? LevelRules::ReadRow(*table, 300) : level);
 
   gametype = level.type;
   currentColor = level.color;

@@ -10,8 +10,8 @@
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
-#include "platform/Widgets.h"
 #include "platform/WallClock.h"
+#include "platform/Widgets.h"
 #include "services/InternalUtil.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
@@ -55,7 +55,6 @@ void showLevelKind(bool whiteLabels, const char* stageKey) {
 void refreshSkinsScreen() {
   if (SkinSetting* page = SkinSetting::Find()) page->UpdateCells(false);
 }
-
 
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 }  // namespace
@@ -132,7 +131,8 @@ void Base::GetBaseData() {
   if (currentLevel < 0 || currentLevel > kMaxLevel) {
     const int held = std::clamp(currentLevel, 0, int(kMaxLevel));
     Debug::LogWarning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is " +
-                      (currentLevel < 0 ? std::string("below the first level 0") : "past the last level " + std::to_string(kMaxLevel)) +
+                      (currentLevel < 0 ? std::string("below the first level 0")
+                                        : "past the last level " + std::to_string(kMaxLevel)) +
                       "; read as " + std::to_string(held));
     currentLevel = held;
     Prefs::SetInt("currentLevel", currentLevel);
@@ -172,8 +172,10 @@ void Base::loadList(const char* key, std::string& text, std::array<int, kIdCount
   std::array<int, kIdCount> kept{};
   int unreadable = 0;
   for (size_t i = 0; i < parts.size() && i < size_t(kIdCount); ++i) {
-    if (auto n = CSV::ParseInt(parts[i])) kept[i] = *n;
-    else ++unreadable;
+    if (auto n = CSV::ParseInt(parts[i]))
+      kept[i] = *n;
+    else
+      ++unreadable;
   }
   if (!text.empty())
     Debug::LogWarning(std::string("[Base] \"") + key + "\" is not " + std::to_string(kIdCount) + " numbers (" +

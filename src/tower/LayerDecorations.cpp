@@ -10,9 +10,11 @@
 
 namespace LayerDecorations {
 namespace {
-constexpr std::array<std::string_view, 7> kOrdinary = {"wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu"};
+constexpr std::array<std::string_view, 7> kOrdinary = {"wall",  "window",     "fence", "warning labels",
+                                                       "candy", "miner lamp", "zhizhu"};
 constexpr std::array<std::string_view, 7> kNormalDrops = kOrdinary;
-constexpr std::array<std::string_view, 5> kChallengeDrops = {"zhizhu", "fence", "warning labels", "miner lamp", "candy"};
+constexpr std::array<std::string_view, 5> kChallengeDrops = {"zhizhu", "fence", "warning labels", "miner lamp",
+                                                             "candy"};
 constexpr std::array<std::string_view, 4> kRewardDrops = {"wall", "window", "candy", "zhizhu"};
 
 template <size_t N>
@@ -37,12 +39,15 @@ bool IsOrdinaryDecoration(const std::string& tag) { return in(kOrdinary, tag); }
 
 bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId) {
   switch (gametype) {
-    case 0: return in(kNormalDrops, tag);
+    case 0:
+      return in(kNormalDrops, tag);
     case 1:
       if (tag == "zhizhu") return mix(objectId) % 10 != 0;
       return in(kChallengeDrops, tag);
-    case 2: return in(kRewardDrops, tag);
-    default: return false;
+    case 2:
+      return in(kRewardDrops, tag);
+    default:
+      return false;
   }
 }
 
@@ -94,9 +99,12 @@ void PaintSegments(engine::GameObject* layer, const Theme& theme) {
   if (!layer) return;
   for (engine::GameObject* child : layer->children()) {
     const engine::MaterialPtr* mat = nullptr;
-    if (child->tag == "Untagged") mat = &theme.m_Panzi;
-    else if (child->tag == "Fail") mat = &theme.m_DiePanzi;
-    else if (child->tag == "chenshi") mat = &theme.x_Panzi;
+    if (child->tag == "Untagged")
+      mat = &theme.m_Panzi;
+    else if (child->tag == "Fail")
+      mat = &theme.m_DiePanzi;
+    else if (child->tag == "chenshi")
+      mat = &theme.x_Panzi;
     if (!mat || !*mat) continue;
     if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(*mat);
   }

@@ -18,7 +18,8 @@ uint64_t mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (
 
 uint64_t signatureOf(const std::vector<engine::GameObject*>& children) {
   uint64_t h = children.size();
-  for (const engine::GameObject* c : children) h = mix(h, (uint64_t(c->transformVersion()) << 1) | c->activeInHierarchy());
+  for (const engine::GameObject* c : children)
+    h = mix(h, (uint64_t(c->transformVersion()) << 1) | c->activeInHierarchy());
   return h;
 }
 
@@ -45,7 +46,8 @@ std::array<int16_t, Ring::kDegrees> distanceTo(Hit&& hit) {
 const std::array<engine::Vec2, Ring::kDegrees>& unitCircle() {
   static const auto table = [] {
     std::array<engine::Vec2, Ring::kDegrees> t{};
-    for (int a = 0; a < Ring::kDegrees; ++a) t[size_t(a)] = {std::cos(float(a) * engine::kDeg2Rad), std::sin(float(a) * engine::kDeg2Rad)};
+    for (int a = 0; a < Ring::kDegrees; ++a)
+      t[size_t(a)] = {std::cos(float(a) * engine::kDeg2Rad), std::sin(float(a) * engine::kDeg2Rad)};
     return t;
   }();
   return table;
@@ -164,9 +166,12 @@ bool Ring::Current(const engine::GameObject* layer, float pathRadius, float ball
 
 bool Ring::meets(Want want, int degree) const {
   switch (want) {
-    case kPassThrough: return passes(degree);
-    case kLandSafely: return !touchesDeadly(degree);
-    case kHitDeadly: return middle(degree) == Under::Deadly;
+    case kPassThrough:
+      return passes(degree);
+    case kLandSafely:
+      return !touchesDeadly(degree);
+    case kHitDeadly:
+      return middle(degree) == Under::Deadly;
   }
   return false;
 }

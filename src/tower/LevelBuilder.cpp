@@ -17,20 +17,19 @@ namespace LevelRules {
 namespace {
 // Grade 0 stands for anything outside 1 … 10.
 constexpr std::array<Grade, 11> kGrades = {{
-    {0, 20, 59, 15.0f},    // fallback: begin
-    {0, 20, 59, 15.0f},    // 1 begin
-    {1, 60, 79, 15.0f},    // 2 easy
-    {2, 80, 119, 17.5f},   // 3 mid
-    {3, 90, 179, 18.0f},   // 4 hard
-    {4, 90, 219, 18.0f},   // 5 harder
-    {5, 90, 259, 18.0f},   // 6 hell
-    {3, 90, 179, 18.0f},   // 7 … 10 reuse hard
+    {0, 20, 59, 15.0f},   // fallback: begin
+    {0, 20, 59, 15.0f},   // 1 begin
+    {1, 60, 79, 15.0f},   // 2 easy
+    {2, 80, 119, 17.5f},  // 3 mid
+    {3, 90, 179, 18.0f},  // 4 hard
+    {4, 90, 219, 18.0f},  // 5 harder
+    {5, 90, 259, 18.0f},  // 6 hell
+    {3, 90, 179, 18.0f},  // 7 … 10 reuse hard
     {3, 90, 179, 18.0f},
     {3, 90, 179, 18.0f},
     {3, 90, 179, 18.0f},
 }};
 constexpr std::array<const char*, kGradeLists> kListNames = {"begin", "easy", "mid", "hard", "harder", "hell"};
-
 
 // Lenient whole number: leading digits with an optional sign, 0 otherwise; held at the int range.
 long long toLong(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10); }
@@ -172,14 +171,18 @@ const engine::GameObject* PickTemplate(const TowerSite& site, int list, int inde
   int chosen = -1;
   if (usable(list)) chosen = list;
   for (int d = 1; chosen < 0 && d < LevelRules::kGradeLists; ++d) {
-    if (usable(list - d)) chosen = list - d;
-    else if (usable(list + d)) chosen = list + d;
+    if (usable(list - d))
+      chosen = list - d;
+    else if (usable(list + d))
+      chosen = list + d;
   }
   if (fellBack) *fellBack = chosen != list;
   if (chosen < 0) return nullptr;
   const auto& templates = *site.lists[size_t(chosen)];
-  if (index < 0) index = engine::Random::Range(0, int(templates.size()));
-  else if (chosen != list || size_t(index) >= templates.size()) index = 0;
+  if (index < 0)
+    index = engine::Random::Range(0, int(templates.size()));
+  else if (chosen != list || size_t(index) >= templates.size())
+    index = 0;
   return templates[size_t(index)];
 }
 
@@ -198,7 +201,8 @@ namespace {
 void warnFallback(bool& warned, int list) {
   if (warned) return;
   warned = true;
-  Debug::LogWarning(std::string("[Base] the template list '") + LevelRules::ListNames()[size_t(std::clamp(list, 0, 5))] +
+  Debug::LogWarning(std::string("[Base] the template list '") +
+                    LevelRules::ListNames()[size_t(std::clamp(list, 0, 5))] +
                     "' is empty; its layers come from the nearest list that has templates");
 }
 // A signed random turn in [lo, hi]; the sign is drawn first.

@@ -74,9 +74,12 @@ bool ClipMeshAbove(engine::Mesh& mesh, const ClipPlane& plane, const Vec3& posit
       bool c01 = crosses(l.dist[size_t(t[0])], l.dist[size_t(t[1])]);
       bool c12 = crosses(l.dist[size_t(t[1])], l.dist[size_t(t[2])]);
       bool c20 = crosses(l.dist[size_t(t[2])], l.dist[size_t(t[0])]);
-      if (c01 && c20 && !c12) lone = 0;
-      else if (c01 && c12 && !c20) lone = 1;
-      else if (c12 && c20 && !c01) lone = 2;
+      if (c01 && c20 && !c12)
+        lone = 0;
+      else if (c01 && c12 && !c20)
+        lone = 1;
+      else if (c12 && c20 && !c01)
+        lone = 2;
     }
     if (lone < 0) {
       split.insert(split.end(), t, t + 3);
@@ -110,7 +113,8 @@ bool ClipMeshAbove(engine::Mesh& mesh, const ClipPlane& plane, const Vec3& posit
         best = d;
       }
     }
-    if (valid && best > eps) kept.insert(kept.end(), split.begin() + std::ptrdiff_t(k), split.begin() + std::ptrdiff_t(k) + 3);
+    if (valid && best > eps)
+      kept.insert(kept.end(), split.begin() + std::ptrdiff_t(k), split.begin() + std::ptrdiff_t(k) + 3);
   }
   if (kept.empty()) return false;
 

@@ -12,10 +12,10 @@ enum class PointerPhase { None, Pressed, Held, Released };
 // turns the tower the same on every screen; the defaults feel like 80 px and 0.004 px on a
 // 540-pixel-wide one.
 struct DragTuning {
-  float rotateSpeed = 300.0f;       // degrees per full screen width of drag
-  float maxRotSpeed = 0.148f;       // most drag counted in one frame
-  float minSwipeDistX = 0.004f;     // a held frame's drag below this leaves nothing to coast on
-  float minReleaseDistX = 0.00001f; // a release that moved no further than this starts no coasting
+  float rotateSpeed = 300.0f;        // degrees per full screen width of drag
+  float maxRotSpeed = 0.148f;        // most drag counted in one frame
+  float minSwipeDistX = 0.004f;      // a held frame's drag below this leaves nothing to coast on
+  float minReleaseDistX = 0.00001f;  // a release that moved no further than this starts no coasting
 };
 
 // The tower's turn and the drag's memory; references into the owner's fields.

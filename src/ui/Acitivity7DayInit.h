@@ -7,8 +7,8 @@
 
 class Acitivity7DayInit : public engine::ComponentT<Acitivity7DayInit> {
  public:
-  static inline int targetDay = 0;    // nothing sets it
-  static inline bool loopGet = false; // the repeating reward can be taken today
+  static inline int targetDay = 0;     // nothing sets it
+  static inline bool loopGet = false;  // the repeating reward can be taken today
 
   void Start() override {
     init();

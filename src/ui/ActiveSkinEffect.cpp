@@ -4,8 +4,8 @@
 #include "platform/World.h"
 
 std::vector<engine::ObjectRef> ActiveSkinEffect::Slots() const {
-  return {_littlePot, _largePot, _littleChongCi, _bigChongCi, _GloalColor, _EndEffect, _ReviveEffect, _FinishEffect,
-          _BoomEffect};
+  return {_littlePot, _largePot,     _littleChongCi, _bigChongCi, _GloalColor,
+          _EndEffect, _ReviveEffect, _FinishEffect,  _BoomEffect};
 }
 
 void ActiveSkinEffect::ActiveSkin() {

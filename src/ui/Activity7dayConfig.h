@@ -8,7 +8,7 @@
 
 class Activity7dayConfig : public engine::ComponentT<Activity7dayConfig> {
  public:
-  std::vector<GiftItem> _7dayConfig;  // index = data row − 1
+  std::vector<GiftItem> _7dayConfig;      // index = data row − 1
   std::string text = "activity7day.csv";  // the table's text asset
 
   // Registers itself and reads the table.

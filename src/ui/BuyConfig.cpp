@@ -6,9 +6,15 @@ BuyConfigInstance BuyConfig::GetConfig(BuyType type) const {
   BuyConfigInstance c;
   const std::vector<int>* counts = nullptr;
   switch (type) {
-    case BuyType::Tili: counts = &TCounts_0; break;
-    case BuyType::Coin: counts = &TCounts_1; break;
-    case BuyType::Revive: counts = &TCounts_2; break;
+    case BuyType::Tili:
+      counts = &TCounts_0;
+      break;
+    case BuyType::Coin:
+      counts = &TCounts_1;
+      break;
+    case BuyType::Revive:
+      counts = &TCounts_2;
+      break;
   }
   if (!counts) return c;
   c.counts = *counts;

@@ -18,11 +18,11 @@ class CSCell : public engine::DataComponentT<CSCell> {
   // icon holder, name, short condition, long condition (kept hidden for the presentation),
   // worn marker, selection marker, background, progress bar.
   engine::ObjectRef icon, iname, desc, descbak, choose, selected, bgimg, pbar;
-  engine::ObjectRef pbarText, pbarCount;  // the bar's own words: the condition and now/need
-  engine::Weak<engine::Image> process;    // the bar's fill
-  std::vector<engine::ObjectRef> notGetList;        // lock decorations
-  std::vector<engine::GameObject*> iconList;        // icon templates, one per data row
-  int type = 0;  // the condition shown: 0 level, 1 depth, 2 login days, 3 cash, 4 material
+  engine::ObjectRef pbarText, pbarCount;      // the bar's own words: the condition and now/need
+  engine::Weak<engine::Image> process;        // the bar's fill
+  std::vector<engine::ObjectRef> notGetList;  // lock decorations
+  std::vector<engine::GameObject*> iconList;  // icon templates, one per data row
+  int type = 0;                               // the condition shown: 0 level, 1 depth, 2 login days, 3 cash, 4 material
   int now = 1;
   int need = 100;
 

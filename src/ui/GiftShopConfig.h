@@ -24,10 +24,10 @@ struct GiftItemConfigInstanceCSV {
   int limit = 0;     // listed while bought fewer times than this; 0 or less: no limit
   int dayLimit = 0;  // read, not used
   GiftShopMoney money;
-  std::string strStoreType;  // the store product id of a real-money pack
-  int StoreType_subType = 0; // 0 consumable, else non-consumable
-  int img = 0;               // a background picture (index into UI::UIIMGS) from 1 up
-  int version = 0;           // packs of version 120 or less are never listed
+  std::string strStoreType;   // the store product id of a real-money pack
+  int StoreType_subType = 0;  // 0 consumable, else non-consumable
+  int img = 0;                // a background picture (index into UI::UIIMGS) from 1 up
+  int version = 0;            // packs of version 120 or less are never listed
 
   // The store product id without surrounding blanks.
   std::string productId() const;

@@ -16,8 +16,8 @@ class StageCell : public engine::ComponentT<StageCell> {
 
 class HellStage : public engine::ComponentT<HellStage> {
  public:
-  engine::ObjectRef itemList;               // the cells' container
-  engine::GameObject* itemCell = nullptr;   // template of a cell
+  engine::ObjectRef itemList;              // the cells' container
+  engine::GameObject* itemCell = nullptr;  // template of a cell
 
   void Start() override { UpdateCells(); }
   // Rebuilds the cells from the hell table, named "HellStage1" … "HellStageN".

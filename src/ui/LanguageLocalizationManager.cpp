@@ -10,7 +10,7 @@
 #include "platform/World.h"
 
 namespace {
-const char* const kLanguageNames[] = {"English", "German",  "Italian", "Spanish", "Portuguese",
+const char* const kLanguageNames[] = {"English",  "German",  "Italian", "Spanish", "Portuguese",
                                       "Japanese", "Chinese", "French",  "Russian"};
 }
 
@@ -64,7 +64,8 @@ std::vector<std::string> LanguageLocalizationManager::SplitLine(std::string_view
       size_t close = std::string_view::npos;
       if (i < n && runs > 0) close = i;
       // At the end of the line the run gives back its last doubled quote to close the cell.
-      else if (i >= n && lastPair != std::string_view::npos && lastPair > pos + 1) close = lastPair;
+      else if (i >= n && lastPair != std::string_view::npos && lastPair > pos + 1)
+        close = lastPair;
       if (close != std::string_view::npos) {
         cells.emplace_back(s.substr(pos + 1, close - pos - 1));
         pos = close + 1;
@@ -107,7 +108,8 @@ void LanguageLocalizationManager::LoadLocalization() {
   size_t start = 0, lineNo = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string_view line =
+        std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
     start = end == std::string::npos ? text.size() + 1 : end + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -12,7 +12,8 @@ engine::Color ColorGradient::Evaluate(float t) const {
   for (size_t i = 1; i < keys.size(); ++i) {
     const Key& a = keys[i - 1];
     const Key& b = keys[i];
-    if (t <= b.time) return engine::Color::Lerp(a.color, b.color, b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f);
+    if (t <= b.time)
+      return engine::Color::Lerp(a.color, b.color, b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f);
   }
   return keys.back().color;
 }

@@ -16,7 +16,8 @@ void PanelIntro::OnEnable() {
 void PanelIntro::Update() {
   if (done_) return;
   elapsed_ += engine::Time::deltaTime;
-  const float t = duration > 0 ? std::clamp((elapsed_ - delay) / duration, 0.0f, 1.0f) : (elapsed_ >= delay ? 1.0f : 0.0f);
+  const float t =
+      duration > 0 ? std::clamp((elapsed_ - delay) / duration, 0.0f, 1.0f) : (elapsed_ >= delay ? 1.0f : 0.0f);
   apply(t);
   done_ = t >= 1.0f;
 }

@@ -9,9 +9,9 @@
 
 class PanelIntro : public engine::ComponentT<PanelIntro> {
  public:
-  float delay = 0.0f;     // seconds before it starts to come in
-  float duration = 0.25f; // seconds of the fade and slide
-  float slide = 80.0f;    // canvas units it rises by
+  float delay = 0.0f;      // seconds before it starts to come in
+  float duration = 0.25f;  // seconds of the fade and slide
+  float slide = 80.0f;     // canvas units it rises by
 
   void OnEnable() override;
   void Update() override;

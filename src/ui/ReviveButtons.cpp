@@ -37,10 +37,10 @@ void seeAdGetRevive::RegisterTime() {
 
 void checkSeeAdShow::Start() {
   Check();
-  ZVXAdmobManager::ReportAdmobAd("GAME", ZVXAdmobManager::AdsType::RewardVideo,
-                                 videoReady() ? ZVXAdmobManager::AdsAction::SHOW_BUTTON
-                                              : ZVXAdmobManager::AdsAction::HIDE_BUTTON,
-                                 true, 0, false, 0, 0);
+  ZVXAdmobManager::ReportAdmobAd(
+      "GAME", ZVXAdmobManager::AdsType::RewardVideo,
+      videoReady() ? ZVXAdmobManager::AdsAction::SHOW_BUTTON : ZVXAdmobManager::AdsAction::HIDE_BUTTON, true, 0, false,
+      0, 0);
 }
 
 void checkSeeAdShow::Check() { UI::Show(_obj, videoReady()); }
@@ -57,7 +57,8 @@ void checkSeeAdShow::Update() {
 // ---------------------------------------------------------------- updateSeeAdText
 
 void updateSeeAdText::Update() {
-  UI::SetText(text, std::to_string(initGiftItem1::ADSLimitCount) + "/" + std::to_string(initGiftItem1::ADSLimitCountMax));
+  UI::SetText(text,
+              std::to_string(initGiftItem1::ADSLimitCount) + "/" + std::to_string(initGiftItem1::ADSLimitCountMax));
 }
 
 // ---------------------------------------------------------------- guidRevive

@@ -1,8 +1,8 @@
 #include "ui/ShopShowControll.h"
 
 #include "ui/SkinSetting.h"
-#include "ui/addGiftItem.h"
 #include "ui/UI.h"
+#include "ui/addGiftItem.h"
 
 void ShopShowControll::ShowShop(int value) {
   UI* ui = UI::Instance();

@@ -6,11 +6,11 @@
 
 class ShopShowControll : public engine::DataComponentT<ShopShowControll> {
  public:
-  engine::ObjectRef skin_setting;      // the skins page
-  engine::ObjectRef shopObj;           // the shop page
-  engine::ObjectRef shopBt, giftBt;    // the two tabs: "ShopTab", "SkinTab"
+  engine::ObjectRef skin_setting;        // the skins page
+  engine::ObjectRef shopObj;             // the shop page
+  engine::ObjectRef shopBt, giftBt;      // the two tabs: "ShopTab", "SkinTab"
   engine::ObjectRef shopBack, giftBack;  // their lit looks, shown in place of the tab of the page shown
-  int shopType = 0;                    // the shop type asked for last
+  int shopType = 0;                      // the shop type asked for last
 
   // Opens the shop page on shop type `value`.
   void ShowShop(int value);

@@ -56,7 +56,8 @@ double cashOf(CSV& table, int row) {
   const std::string cell = table.getString(row, "cash");
   if (auto v = CSV::ParseDecimal(cell)) return *v;
   // The table must hold a number here; a row that does not is shown as not for sale.
-  Debug::LogWarning("[SkinSetting] row " + std::to_string(row) + ": \"cash\" '" + cell + "' is not a number; read as 0");
+  Debug::LogWarning("[SkinSetting] row " + std::to_string(row) + ": \"cash\" '" + cell +
+                    "' is not a number; read as 0");
   return 0.0;
 }
 }  // namespace
@@ -148,8 +149,9 @@ void SkinSetting::UpdateCells(bool notify) {
           {"GETBYDEEPTHS", "GETBYDEEPTH", 1, Base::currentDepth, dig, std::to_string(dig), true},
           {"GETBYDAYSS", "GETBYDAYS", 2, Base::loginDays, days, std::to_string(days), true},
           {"GETBYCASHS", "GETBYCASH", 3, 0, 0, Price(cash), false},
-          {"GETBYMATERIALS", "GETBYMATERIAL", 4, size_t(id) < Base::skinMaterial.size() ? Base::skinMaterial[size_t(id)] : 0,
-           material, std::to_string(material), true},
+          {"GETBYMATERIALS", "GETBYMATERIAL", 4,
+           size_t(id) < Base::skinMaterial.size() ? Base::skinMaterial[size_t(id)] : 0, material,
+           std::to_string(material), true},
       };
       const bool present[] = {level > 0, dig > 0, days > 0, cash > 0.0, material > 0};
       for (size_t i = 0; i < conditions.size(); ++i)

@@ -38,8 +38,10 @@ void TimeCountDownShowGift::Update() {
     Prefs::SetInt(key, 1);
     Prefs::SetInt("2018.11.7GiftShowFlag", 1);
   };
-  if (nTimePass > fLimit1 && nTimePass < fLimit2) mark("2018.11.7GiftTimeOut_300");
-  else if (nTimePass >= fLimit2 && nTimePass < fLimit) mark("2018.11.7GiftTimeOut_600");
+  if (nTimePass > fLimit1 && nTimePass < fLimit2)
+    mark("2018.11.7GiftTimeOut_300");
+  else if (nTimePass >= fLimit2 && nTimePass < fLimit)
+    mark("2018.11.7GiftTimeOut_600");
   if (nTimePass > fLimit || Base::shopDatas[kPackA] > 0 || Base::shopDatas[kPackB] > 0) {
     showTexts(LanguageLocalizationManager::TextOr("LAST_CHANCE"));
     gameObject()->SetActive(false);

@@ -169,8 +169,10 @@ void UI::CloseSecondBoxChild() {
 void UI::OpenGiftBox(int type) {
   if (auto* loc = LanguageLocalizationManager::GetInstance()) SetText(shopTitle, loc->GetString("SHOP"));
   // The shop page opens through the switcher it shares with the skins page.
-  if (ShopShowControll* pages = shopShowControll.get()) pages->ShowShop(type);
-  else OpenSecondBox();
+  if (ShopShowControll* pages = shopShowControll.get())
+    pages->ShowShop(type);
+  else
+    OpenSecondBox();
   playClick();
 }
 

@@ -19,15 +19,15 @@ class SyncEventArgs;
 class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
  public:
   // ===== Screens
-  engine::ObjectRef mainScence;  // the main screen, with the start control
-  engine::ObjectRef gameScence;  // the in-game overlay; the fail and finish panels live under it
-  engine::ObjectRef MM;          // the main-menu root
-  engine::ObjectRef secondFuncBox;  // every direct child is one second-level box
-  engine::ObjectRef InfoBox;     // in-game info bar
-  engine::ObjectRef HelInfoBox;  // in-game info bar of hell stages
+  engine::ObjectRef mainScence;                       // the main screen, with the start control
+  engine::ObjectRef gameScence;                       // the in-game overlay; the fail and finish panels live under it
+  engine::ObjectRef MM;                               // the main-menu root
+  engine::ObjectRef secondFuncBox;                    // every direct child is one second-level box
+  engine::ObjectRef InfoBox;                          // in-game info bar
+  engine::ObjectRef HelInfoBox;                       // in-game info bar of hell stages
   engine::ObjectRef HELLCURRENTTEXT, HELLREMAINTEXT;  // its two texts
-  engine::ObjectRef stageText;   // stage caption (a Text)
-  engine::ObjectRef ShopBox;     // read by the tower's drag
+  engine::ObjectRef stageText;                        // stage caption (a Text)
+  engine::ObjectRef ShopBox;                          // read by the tower's drag
 
   // ===== Second-level boxes
   engine::ObjectRef skinBox, settingBox, skillInfoBox, skinChanceBox, hellModeBox, hellTickets, shopTitle;

@@ -2,14 +2,15 @@
 // when the box closes; also the revive offer's price.
 #include <limits>
 
+#include "ball/mc.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "diagnostics/SyncEvent.h"
 #include "platform/Coroutine.h"
 #include "platform/Prefs.h"
-#include "platform/Widgets.h"
 #include "platform/WallClock.h"
+#include "platform/Widgets.h"
 #include "services/MediationAds.h"
 #include "services/ZVXAdmobManager.h"
 #include "tower/Base.h"
@@ -18,7 +19,6 @@
 #include "ui/UI.h"
 #include "ui/addGiftItem.h"
 #include "ui/initGiftItem1.h"
-#include "ball/mc.h"
 
 namespace {
 constexpr const char* kLoading = "Loading Ads, please wait ...";
@@ -34,8 +34,10 @@ void setFill(const engine::ObjectRef& r, float amount) {
 
 // One step, then one frame, then done: the box waits for the ad's events after that.
 engine::Coroutine handOver(UI* ui, int type) {
-  if (type == AdRequest::Interstitial) MediationAds::ShowInterstitial();
-  else if (ZVXAdmobManager* ads = ZVXAdmobManager::Instance()) ads->ShowRewardedVideoAd();
+  if (type == AdRequest::Interstitial)
+    MediationAds::ShowInterstitial();
+  else if (ZVXAdmobManager* ads = ZVXAdmobManager::Instance())
+    ads->ShowRewardedVideoAd();
   setFill(ui->_imageLoadingAds, 0.0f);
   ui->_loadedAds = true;
   co_await engine::NextFrame{};
@@ -57,18 +59,18 @@ void restoreBall() {
 
 // ---------------------------------------------------------------- subscription
 
-#define UI_AD_EVENTS(X)                                                   \
-  X(OnBannerAdLoaded, onHandleBannerAdLoaded)                             \
-  X(OnBannerAdFailed, onHandleBannerAdFailed)                             \
-  X(OnBannerAdClosed, onHandleBannerAdClosed)                             \
-  X(OnInterstitialAdLoaded, onHandleInterstitialAdLoaded)                 \
-  X(OnInterstitialAdFailed, onHandleInterstitialAdFailed)                 \
-  X(OnInterstitialAdOpened, onHandleInterstitialAdOpened)                 \
-  X(OnInterstitialAdClosed, onHandleInterstitialAdClosed)                 \
-  X(OnRewardBasedVideoAdLoaded, onHandleRewardBasedVideoAdLoaded)         \
-  X(OnRewardBasedVideoAdFailed, onHandleRewardBasedVideoAdFailed)         \
-  X(OnRewardBasedVideoAdOpened, onHandleRewardBasedVideoAdOpened)         \
-  X(OnRewardBasedVideoAdClosed, onHandleRewardBasedVideoAdClosed)         \
+#define UI_AD_EVENTS(X)                                           \
+  X(OnBannerAdLoaded, onHandleBannerAdLoaded)                     \
+  X(OnBannerAdFailed, onHandleBannerAdFailed)                     \
+  X(OnBannerAdClosed, onHandleBannerAdClosed)                     \
+  X(OnInterstitialAdLoaded, onHandleInterstitialAdLoaded)         \
+  X(OnInterstitialAdFailed, onHandleInterstitialAdFailed)         \
+  X(OnInterstitialAdOpened, onHandleInterstitialAdOpened)         \
+  X(OnInterstitialAdClosed, onHandleInterstitialAdClosed)         \
+  X(OnRewardBasedVideoAdLoaded, onHandleRewardBasedVideoAdLoaded) \
+  X(OnRewardBasedVideoAdFailed, onHandleRewardBasedVideoAdFailed) \
+  X(OnRewardBasedVideoAdOpened, onHandleRewardBasedVideoAdOpened) \
+  X(OnRewardBasedVideoAdClosed, onHandleRewardBasedVideoAdClosed) \
   X(OnRewardBasedVideoAdRewarded, onHandleRewardBasedVideoAdRewarded)
 
 void UI::subscribeAds() {
@@ -76,7 +78,8 @@ void UI::subscribeAds() {
   ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
   if (!ads) return;
 #define UI_SUBSCRIBE(event, handler) \
-  ads->event.Add(#handler, [this](void* s, const SyncEventArgs& a) { handler(s, a); }, this);
+  ads->event.Add(                    \
+      #handler, [this](void* s, const SyncEventArgs& a) { handler(s, a); }, this);
   UI_AD_EVENTS(UI_SUBSCRIBE)
 #undef UI_SUBSCRIBE
   subscribed_ = true;
@@ -110,7 +113,8 @@ void UI::OpenNOADBox(int type, std::any param) {
   ADRESULT = 0;
   ADTYPE = type;
   ADPARAM = std::move(param);
-  Debug::Log("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Base::isNoAds ? "(NOADS)" : "") + " ...");
+  Debug::Log("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Base::isNoAds ? "(NOADS)" : "") +
+             " ...");
   _showAds = _loadedAds = false;
   SetText(_textLoadingAds, kLoading);
   setFill(_imageLoadingAds, 1.0f);
@@ -166,7 +170,8 @@ void UI::CloseNOADBox() {
       Base::AddHellTicket(3);
       flyIn("ticket");
       break;
-    default: break;
+    default:
+      break;
   }
   ADTYPE = 0;
   ADRESULT = 0;

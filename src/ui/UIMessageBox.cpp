@@ -48,7 +48,8 @@ bool UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_
   if (iconid >= 0) {
     if (iconid > int(icons.size()) - 1) iconid = 0;
     if (engine::GameObject* g = messageICON.get())
-      if (auto* img = g->GetComponent<engine::Image>()) img->sprite = icons.empty() ? std::string() : icons[size_t(iconid)];
+      if (auto* img = g->GetComponent<engine::Image>())
+        img->sprite = icons.empty() ? std::string() : icons[size_t(iconid)];
   }
   listen(messageYes, std::move(yesCallback), "Yes");
   listen(messageNo, std::move(noCallback), "No");

@@ -14,7 +14,8 @@ void initBuyCellItem::setValue(BuyType bT, int TiliCount, const std::string& buy
   engine::GameObject* self = gameObject();
   _Count = TiliCount;
   if (engine::GameObject* t = self->FindChild("text")) {
-    if (auto* label = t->GetComponent<engine::Text>()) label->text = buyText;
+    if (auto* label = t->GetComponent<engine::Text>())
+      label->text = buyText;
     else if (engine::GameObject* inner = t->FindChild("text"))
       if (auto* l = inner->GetComponent<engine::Text>()) l->text = buyText;
     if (auto* b = t->GetComponent<engine::Button>()) {
@@ -34,8 +35,12 @@ void initBuyCellItem::setValue(BuyType bT, int TiliCount, const std::string& buy
 
 void initBuyCellItem::buy() {
   switch (_bt) {
-    case BuyType::Tili: Base::AddUserSprite(_Count, false); break;
-    case BuyType::Revive: Base::AddRiviveMoney(_Count); break;
+    case BuyType::Tili:
+      Base::AddUserSprite(_Count, false);
+      break;
+    case BuyType::Revive:
+      Base::AddRiviveMoney(_Count);
+      break;
     case BuyType::Coin: {
       const int64_t next = int64_t(Base::currentCoin) + _Count;
       if (next <= INT_MAX) mc::setPrefs("coin", int(next));

@@ -34,9 +34,9 @@ std::string dollars(float v) {
 int held(int64_t v) { return int(std::clamp<int64_t>(v, 0, INT_MAX)); }
 
 void report(bool shown) {
-  ZVXAdmobManager::ReportAdmobAd("GAME", ZVXAdmobManager::AdsType::RewardVideo,
-                                 shown ? ZVXAdmobManager::AdsAction::SHOW_BUTTON : ZVXAdmobManager::AdsAction::HIDE_BUTTON,
-                                 true, 0, false, 0, 0);
+  ZVXAdmobManager::ReportAdmobAd(
+      "GAME", ZVXAdmobManager::AdsType::RewardVideo,
+      shown ? ZVXAdmobManager::AdsAction::SHOW_BUTTON : ZVXAdmobManager::AdsAction::HIDE_BUTTON, true, 0, false, 0, 0);
 }
 }  // namespace
 
@@ -71,10 +71,14 @@ void initGiftItem1::setMoney(const GiftItemConfigInstanceCSV& c) {
     setImage(icon, sprite);
     UI::Show(icon, !sprite.empty());
   };
-  if (c.money.usemoney > 0) priced(dollars(c.money.usemoney), "");
-  else if (c.money.usespirit != 0) priced(std::to_string(c.money.usespirit), _spirit);
-  else if (c.money.usecrown != 0) priced(std::to_string(c.money.usecrown), _Crown);
-  else if (c.money.usecoin != 0) priced(std::to_string(c.money.usecoin), _Coin);
+  if (c.money.usemoney > 0)
+    priced(dollars(c.money.usemoney), "");
+  else if (c.money.usespirit != 0)
+    priced(std::to_string(c.money.usespirit), _spirit);
+  else if (c.money.usecrown != 0)
+    priced(std::to_string(c.money.usecrown), _Crown);
+  else if (c.money.usecoin != 0)
+    priced(std::to_string(c.money.usecoin), _Coin);
   else if (c.money.seead != 0) {
     priced(LanguageLocalizationManager::TextOr("FORFREE"), _AD);
     UI::Show(self->FindChild("moneyBack"), false);
@@ -93,13 +97,27 @@ void initGiftItem1::setIcons(const GiftItemConfigInstanceCSV& c) {
   const auto [kind, amount] = *c.item._typecounts.begin();
   engine::GameObject* tpl = nullptr;
   switch (kind) {
-    case GiftItemType::Removead: tpl = _NoAds; break;
-    case GiftItemType::Coin: tpl = Coin; break;
-    case GiftItemType::Crown: tpl = Crown; break;
-    case GiftItemType::Spirit: tpl = Spirit; break;
-    case GiftItemType::Revive: tpl = Revive; break;
-    case GiftItemType::InfiniteSpirit: tpl = _spiritInifite; break;
-    case GiftItemType::InfiniteRevive: tpl = _reviveInifite; break;
+    case GiftItemType::Removead:
+      tpl = _NoAds;
+      break;
+    case GiftItemType::Coin:
+      tpl = Coin;
+      break;
+    case GiftItemType::Crown:
+      tpl = Crown;
+      break;
+    case GiftItemType::Spirit:
+      tpl = Spirit;
+      break;
+    case GiftItemType::Revive:
+      tpl = Revive;
+      break;
+    case GiftItemType::InfiniteSpirit:
+      tpl = _spiritInifite;
+      break;
+    case GiftItemType::InfiniteRevive:
+      tpl = _reviveInifite;
+      break;
     case GiftItemType::Skin: {
       const int i = amount - 2;
       if (i < 0 || i >= int(skinSprites.size()) || !Skin) return;
@@ -108,7 +126,8 @@ void initGiftItem1::setIcons(const GiftItemConfigInstanceCSV& c) {
       setImage(g, skinSprites[size_t(i)]);
       return;
     }
-    default: return;
+    default:
+      return;
   }
   if (tpl) engine::World::Current().Instantiate(tpl, holder)->SetActive(true);
 }
@@ -119,15 +138,32 @@ void initGiftItem1::setContents(const GiftItemConfigInstanceCSV& c) {
     const char* key = nullptr;
     bool counted = true;
     switch (kind) {
-      case GiftItemType::Removead: key = "GOODS_NOADS", counted = false; break;
-      case GiftItemType::Coin: key = "金币"; break;
-      case GiftItemType::Crown: key = "GOODS_CROWNS"; break;
-      case GiftItemType::Spirit: key = "体力"; break;
-      case GiftItemType::Revive: key = "复活币"; break;
-      case GiftItemType::InfiniteSpirit: key = "GOODS_INF_STAMINA", counted = false; break;
-      case GiftItemType::InfiniteRevive: key = "GOODS_INF_REVIVES", counted = false; break;
-      case GiftItemType::Skin: key = "GOODS_SKIN", counted = false; break;
-      default: continue;
+      case GiftItemType::Removead:
+        key = "GOODS_NOADS", counted = false;
+        break;
+      case GiftItemType::Coin:
+        key = "金币";
+        break;
+      case GiftItemType::Crown:
+        key = "GOODS_CROWNS";
+        break;
+      case GiftItemType::Spirit:
+        key = "体力";
+        break;
+      case GiftItemType::Revive:
+        key = "复活币";
+        break;
+      case GiftItemType::InfiniteSpirit:
+        key = "GOODS_INF_STAMINA", counted = false;
+        break;
+      case GiftItemType::InfiniteRevive:
+        key = "GOODS_INF_REVIVES", counted = false;
+        break;
+      case GiftItemType::Skin:
+        key = "GOODS_SKIN", counted = false;
+        break;
+      default:
+        continue;
     }
     if (!line.empty()) line += "  \u00B7  ";
     line += LanguageLocalizationManager::TextOr(key);
@@ -201,18 +237,33 @@ void initGiftItem1::startADS() {
 
 void initGiftItem1::BuyOne(GiftItemType type, int value, bool) {
   switch (type) {
-    case GiftItemType::Removead: mc::setPrefs("NoAds", 1); break;
-    case GiftItemType::Coin: mc::setPrefs("coin", held(int64_t(Base::currentCoin) + value)); break;
-    case GiftItemType::Crown: mc::setPrefs("crown", held(int64_t(Base::currentCrown) + value)); break;
-    case GiftItemType::Spirit: Base::AddUserSprite(value, false); break;
-    case GiftItemType::Revive: Base::AddRiviveMoney(value); break;
-    case GiftItemType::InfiniteSpirit: mc::setPrefs("inifiteSpirite", 1); break;
-    case GiftItemType::InfiniteRevive: mc::setPrefs("inifiteRevive", 1); break;
+    case GiftItemType::Removead:
+      mc::setPrefs("NoAds", 1);
+      break;
+    case GiftItemType::Coin:
+      mc::setPrefs("coin", held(int64_t(Base::currentCoin) + value));
+      break;
+    case GiftItemType::Crown:
+      mc::setPrefs("crown", held(int64_t(Base::currentCrown) + value));
+      break;
+    case GiftItemType::Spirit:
+      Base::AddUserSprite(value, false);
+      break;
+    case GiftItemType::Revive:
+      Base::AddRiviveMoney(value);
+      break;
+    case GiftItemType::InfiniteSpirit:
+      mc::setPrefs("inifiteSpirite", 1);
+      break;
+    case GiftItemType::InfiniteRevive:
+      mc::setPrefs("inifiteRevive", 1);
+      break;
     case GiftItemType::Skin:
       Base::SetSkinData(value - 1, true);
       Base::UISetSkin(value - 1);
       break;
-    default: break;
+    default:
+      break;
   }
   if (mc* ball = mc::Instance())
     if (engine::AudioSource* s = ball->diamond.get()) s->Play();

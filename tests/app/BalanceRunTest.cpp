@@ -30,8 +30,9 @@ testrun::Result runTool(const std::string& env, const std::string& python, const
 TEST(BalanceRun, TwoLevelsGiveOneRowEachUnderTheColumns) {
   if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 here";
   TempDir dir;
-  auto r = runTool("", "python3", {"--levels", "2", "--attempts", "1", "--jobs", "2", "--out", dir.path(), "--bin", RINGFALL_BIN,
-                                   "--data", RINGFALL_DATA});
+  auto r = runTool("", "python3",
+                   {"--levels", "2", "--attempts", "1", "--jobs", "2", "--out", dir.path(), "--bin", RINGFALL_BIN,
+                    "--data", RINGFALL_DATA});
   if (r.exitCode != 0 && r.output.find("python3-matplotlib") != std::string::npos) GTEST_SKIP() << r.output;
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -62,7 +63,8 @@ TEST(BalanceRun, TwoLevelsGiveOneRowEachUnderTheColumns) {
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 
   // Without the plotting library it stops before playing, naming the package to install.
-  auto bare = runTool("RINGFALL_BALANCE_REEXEC=1", "python3 -S", {"--levels", "1", "--out", dir / "bare", "--bin", RINGFALL_BIN});
+  auto bare = runTool("RINGFALL_BALANCE_REEXEC=1", "python3 -S",
+                      {"--levels", "1", "--out", dir / "bare", "--bin", RINGFALL_BIN});
   if (bare.exitCode == 0) GTEST_SKIP() << "matplotlib is found even without the site packages";
   EXPECT_NE(bare.output.find("python3-matplotlib"), std::string::npos) << bare.output;
   EXPECT_FALSE(std::filesystem::exists(dir / "bare/balance.csv"));

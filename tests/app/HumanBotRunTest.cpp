@@ -43,7 +43,9 @@ TEST(HumanBotRun, OneSeedPlaysOneGameOneWay) {
   EXPECT_EQ(game["layers"], a["tower"]["layerCount"]);
   EXPECT_GT(game["passed"].get<int>(), 0);
   // A person's pace: a won level takes the better part of a second a layer.
-  if (game["result"] == "won") { EXPECT_GT(game["playSeconds"].get<double>(), 0.3 * game["layers"].get<double>()) << game; }
+  if (game["result"] == "won") {
+    EXPECT_GT(game["playSeconds"].get<double>(), 0.3 * game["layers"].get<double>()) << game;
+  }
   const double reaction = bot["reactionMs"].get<double>();
   EXPECT_TRUE(reaction >= 130.0 && reaction <= 500.0) << reaction;
 

@@ -11,14 +11,19 @@ TEST(MetaRun, AFirstStartIsPlayableAndTheNextDayPaysAgain) {
   TempDir dir;
   testrun::WriteFile(dir / "play.txt",
                      "wait 5\n"
-                     "dump " + dir / "first.json" + "\n"
-                     "tap SevenDayClose\n"
-                     "wait 2\n"
-                     "tap StartButton\n"
-                     "wait 90\n"
-                     "dump " + dir / "playing.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--script", dir / "play.txt", "--store", dir / "S", "--clock", "2026-03-07T10:00:00"});
+                     "dump " +
+                         dir / "first.json" +
+                         "\n"
+                         "tap SevenDayClose\n"
+                         "wait 2\n"
+                         "tap StartButton\n"
+                         "wait 90\n"
+                         "dump " +
+                         dir / "playing.json" +
+                         "\n"
+                         "quit\n");
+  auto r =
+      RunRingfall({"--headless", "--script", dir / "play.txt", "--store", dir / "S", "--clock", "2026-03-07T10:00:00"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto first = testrun::ReadJson(dir / "first.json");
   ASSERT_TRUE(first.is_object());
@@ -34,7 +39,9 @@ TEST(MetaRun, AFirstStartIsPlayableAndTheNextDayPaysAgain) {
   EXPECT_EQ(playing["mc"]["stat"], "PLAYING");
   EXPECT_EQ(playing["sevenDay"]["pageShown"], false);
 
-  ASSERT_EQ(RunRingfall({"--headless", "--frames", "120", "--store", dir / "S", "--clock", "2026-03-08T09:00:00"}).exitCode, 0);
+  ASSERT_EQ(
+      RunRingfall({"--headless", "--frames", "120", "--store", dir / "S", "--clock", "2026-03-08T09:00:00"}).exitCode,
+      0);
   EXPECT_EQ(StoredValue(dir / "S", "rewardsTimes"), "2");
   EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "20");
   EXPECT_EQ(StoredValue(dir / "S", "revivemoney"), "3");
@@ -45,8 +52,8 @@ TEST(MetaRun, StaminaRefillsWhileTheGameIsClosed) {
   ASSERT_TRUE(testrun::Seed(dir / "S", {{"currentSpirit", "int", "3"},
                                         {"LastSpiritAddTime", "string", "2026-03-07   09:40:00"},
                                         testrun::CountedToday()}));
-  auto r = RunRingfall({"--headless", "--frames", "120", "--store", dir / "S", "--dump", dir / "D", "--clock",
-                        testrun::kClock});
+  auto r = RunRingfall(
+      {"--headless", "--frames", "120", "--store", dir / "S", "--dump", dir / "D", "--clock", testrun::kClock});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "5");
   EXPECT_EQ(StoredValue(dir / "S", "LastSpiritAddTime"), "null");

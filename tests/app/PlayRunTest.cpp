@@ -19,11 +19,12 @@ bool shown(const nlohmann::json& dump, const std::string& name) {
 
 TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db",
+                            {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
   // Until the level-finished box shows, before the bot taps on to the next level.
   testrun::WriteFile(dir / "run.txt", "wait-for ContinueButton 1200\nquit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "--script", dir / "run.txt",
-                        "--store", dir / "s.db"});
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "--script",
+                        dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "1");
   // FinishGiveSpirit is 1 and SpiritMax 5: 4 + 1.
@@ -33,9 +34,13 @@ TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
 
 TEST(PlayRun, AutoplayFinishesLevelsAndKeepsTheStoreAcrossReloads) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "0"},
-                                           {"currentCoin", "int", "17"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--autoplay", "--frames", "7200", "--store", dir / "s.db"});
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                           {"currentLevel", "int", "0"},
+                                           {"currentCoin", "int", "17"},
+                                           {"isFirstPlay", "int", "0"},
+                                           testrun::CountedToday()}));
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--autoplay", "--frames", "7200", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto level = testrun::StoredValue(dir / "s.db", "currentLevel");
   ASSERT_TRUE(level);
@@ -51,8 +56,10 @@ TEST(PlayRun, TheBotWinsLevelAfterLevelWithoutALossFromTheFirstAndTheThousandth)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     TempDir dir;
-    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", std::to_string(c.level)},
-                                             {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                             {"currentLevel", "int", std::to_string(c.level)},
+                                             {"isFirstPlay", "int", "0"},
+                                             testrun::CountedToday()}));
     auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--autoplay", "--frames", std::to_string(c.frames),
                           "--store", dir / "s.db", "--log", dir / "log.txt"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -65,8 +72,11 @@ TEST(PlayRun, TheBotWinsLevelAfterLevelWithoutALossFromTheFirstAndTheThousandth)
 
 TEST(PlayRun, LosingAfterAReviveEndsInTheNextDeath) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "29"}, {"revivemoney", "int", "3"},
-                                           {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                           {"currentLevel", "int", "29"},
+                                           {"revivemoney", "int", "3"},
+                                           {"isFirstPlay", "int", "0"},
+                                           testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap StartButton\n"
@@ -78,12 +88,17 @@ TEST(PlayRun, LosingAfterAReviveEndsInTheNextDeath) {
                      "wait 5\n"
                      "ad close\n"
                      "wait 5\n"
-                     "dump " + dir / "revived.json" + "\n"
-                     "autoplay lose\n"
-                     "wait-for restartMenu 1200\n"
-                     "dump " + dir / "dead.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+                     "dump " +
+                         dir / "revived.json" +
+                         "\n"
+                         "autoplay lose\n"
+                         "wait-for restartMenu 1200\n"
+                         "dump " +
+                         dir / "dead.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto revived = testrun::ReadJson(dir / "revived.json"), dead = testrun::ReadJson(dir / "dead.json");
   ASSERT_TRUE(revived.is_object() && dead.is_object());
@@ -95,22 +110,29 @@ TEST(PlayRun, LosingAfterAReviveEndsInTheNextDeath) {
 
 TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "29"},
-                                           {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                           {"currentLevel", "int", "29"},
+                                           {"isFirstPlay", "int", "0"},
+                                           testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap StartButton\n"
                      "autoplay lose\n"
                      "wait 1200\n"
-                     "dump " + dir / "dead.json" + "\n"
-                     "autoplay off\n"
-                     "tap restartBTN\n"
-                     "wait 60\n"
-                     "ad close\n"
-                     "wait 30\n"
-                     "dump " + dir / "again.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+                     "dump " +
+                         dir / "dead.json" +
+                         "\n"
+                         "autoplay off\n"
+                         "tap restartBTN\n"
+                         "wait 60\n"
+                         "ad close\n"
+                         "wait 30\n"
+                         "dump " +
+                         dir / "again.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto dead = testrun::ReadJson(dir / "dead.json");
   ASSERT_TRUE(dead.is_object());
@@ -131,7 +153,8 @@ TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
 
 TEST(PlayRun, DragsUnderTheInterstitialAfterALevelChangeNothingTillItCloses) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db",
+                            {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "ad cap off\n"
                      "autoplay win\n"
@@ -140,15 +163,22 @@ TEST(PlayRun, DragsUnderTheInterstitialAfterALevelChangeNothingTillItCloses) {
                      "wait 5\n"
                      "tap ContinueButton\n"
                      "wait 3\n"
-                     "dump " + dir / "covered.json" + "\n"
-                     "press 100 600\nwait 1\nmove 200 600\nwait 1\nmove 400 600\nwait 1\nrelease 400 600\n"
-                     "wait 60\n"
-                     "dump " + dir / "still.json" + "\n"
-                     "ad close\n"
-                     "wait 90\n"
-                     "dump " + dir / "after.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+                     "dump " +
+                         dir / "covered.json" +
+                         "\n"
+                         "press 100 600\nwait 1\nmove 200 600\nwait 1\nmove 400 600\nwait 1\nrelease 400 600\n"
+                         "wait 60\n"
+                         "dump " +
+                         dir / "still.json" +
+                         "\n"
+                         "ad close\n"
+                         "wait 90\n"
+                         "dump " +
+                         dir / "after.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto covered = testrun::ReadJson(dir / "covered.json"), still = testrun::ReadJson(dir / "still.json"),
        after = testrun::ReadJson(dir / "after.json");

@@ -11,8 +11,8 @@ namespace {
 const std::string kZeros = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 
 testrun::Result RunAt(const TempDir& dir, const std::string& clock, const std::vector<std::string>& more = {}) {
-  std::vector<std::string> args = {"--headless", "--frames", "120", "--store", dir / "S", "--dump", dir / "D",
-                                    "--clock", clock};
+  std::vector<std::string> args = {"--headless", "--frames", "120",     "--store", dir / "S",
+                                   "--dump",     dir / "D",  "--clock", clock};
   args.insert(args.end(), more.begin(), more.end());
   return RunRingfall(args);
 }
@@ -60,7 +60,8 @@ TEST(ProfileRun, TheBestLabelFollowsTheSystemLanguage) {
     auto dump = testrun::ReadJson(dir / "D");
     ASSERT_TRUE(dump["texts"].contains("best")) << c.lang;
     // The ball may write the score after the label; the label itself comes first.
-    EXPECT_EQ(dump["texts"]["best"].get<std::string>().rfind(c.label, 0), 0u) << c.lang << ": " << dump["texts"]["best"];
+    EXPECT_EQ(dump["texts"]["best"].get<std::string>().rfind(c.label, 0), 0u)
+        << c.lang << ": " << dump["texts"]["best"];
     EXPECT_EQ(StoredValue(dir / "S", "currentLanguage"), c.column) << c.lang;
   }
 }

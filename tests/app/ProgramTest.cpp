@@ -47,10 +47,13 @@ TEST(Program, BadInputExitsWithTwoAndSaysWhy) {
       {{"--script", dir / "missing.txt"}, "cannot read the script"},
       {{"--headless", "--script", dir / "bad.txt", "--store", dir / "s.db"}, "script line 2: unknown command 'jump'"},
       {{"--headless", "--script", dir / "tap.txt", "--store", dir / "s.db"}, "no shown button"},
-      {{"--headless", "--script", dir / "waitfor.txt", "--store", dir / "s.db"}, "line 2: wait-for NoSuchThing: not shown in time"},
+      {{"--headless", "--script", dir / "waitfor.txt", "--store", dir / "s.db"},
+       "line 2: wait-for NoSuchThing: not shown in time"},
       {{"--data", dir / "nowhere"}, "does not exist"},
-      {{"--headless", "--script", dir / "games.txt", "--store", dir / "s.db"}, "line 2: wait-games needs a number of games"},
-      {{"--headless", "--script", dir / "nogame.txt", "--store", dir / "s.db"}, "line 1: wait-games: 0 of 1 games ended in time"},
+      {{"--headless", "--script", dir / "games.txt", "--store", dir / "s.db"},
+       "line 2: wait-games needs a number of games"},
+      {{"--headless", "--script", dir / "nogame.txt", "--store", dir / "s.db"},
+       "line 1: wait-games: 0 of 1 games ended in time"},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   for (size_t i = 0; i < std::size(outOfRange); ++i)
@@ -73,11 +76,13 @@ TEST(Program, ScriptWaitsMovesTheClockAndDumps) {
                      "wait 10\n"
                      "press 100 200\nmove 150 200\nrelease 150 200\n"
                      "clock +3600\n"
-                     "dump " + dir / "mid.json" + "\n"
-                     "wait-seconds 1\n"
-                     "quit\n");
+                     "dump " +
+                         dir / "mid.json" +
+                         "\n"
+                         "wait-seconds 1\n"
+                         "quit\n");
   auto r = RunRingfall({"--headless", "--script", dir / "s.txt", "--store", dir / "s.db", "--dump", dir / "end.json",
-                "--log", dir / "log.txt"});
+                        "--log", dir / "log.txt"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(testrun::ReadJson(dir / "mid.json")["frameCount"], 10);
   EXPECT_EQ(testrun::ReadJson(dir / "end.json")["frameCount"], 70);
@@ -91,7 +96,8 @@ TEST(Program, AHeadlessWallClockMovesWithTheFrames) {
   for (bool withClock : {false, true}) {
     SCOPED_TRACE(withClock ? "--clock" : "host time");
     TempDir dir;
-    testrun::WriteFile(dir / "s.txt", "wait 60\ndump " + dir / "a.json" + "\nwait 600\ndump " + dir / "b.json" + "\nquit\n");
+    testrun::WriteFile(dir / "s.txt",
+                       "wait 60\ndump " + dir / "a.json" + "\nwait 600\ndump " + dir / "b.json" + "\nquit\n");
     std::vector<std::string> args = {"--headless", "--script", dir / "s.txt", "--store", dir / "s.db"};
     if (withClock) args.insert(args.end(), {"--clock", testrun::kClock});
     auto r = RunRingfall(args);
@@ -99,6 +105,8 @@ TEST(Program, AHeadlessWallClockMovesWithTheFrames) {
     auto a = testrun::ReadJson(dir / "a.json"), b = testrun::ReadJson(dir / "b.json");
     const int64_t ms = b["clockMillis"].get<int64_t>() - a["clockMillis"].get<int64_t>();
     EXPECT_NEAR(double(ms), 10000.0, 20.0);
-    if (withClock) { EXPECT_EQ(a["clock"], "2026-03-07   10:00:01"); }
+    if (withClock) {
+      EXPECT_EQ(a["clock"], "2026-03-07   10:00:01");
+    }
   }
 }

@@ -64,9 +64,11 @@ TEST(PurchaseRun, CrownsBuyAPackOnlyWhenThereAreEnough) {
   for (int crowns : {3, 5}) {
     SCOPED_TRACE(crowns);
     TempDir dir;
-    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCrown", "int", std::to_string(crowns)}, {"currentCoin", "int", "0"},
-                                             testrun::CountedToday()}));
-    testrun::WriteFile(dir / "run.txt", "wait 3\ntap ShopButton\nwait 2\ntap GiftItem15\nwait 5\ntap GiftItem15\nwait 5\nquit\n");
+    ASSERT_TRUE(testrun::Seed(
+        dir / "s.db",
+        {{"currentCrown", "int", std::to_string(crowns)}, {"currentCoin", "int", "0"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt",
+                       "wait 3\ntap ShopButton\nwait 2\ntap GiftItem15\nwait 5\ntap GiftItem15\nwait 5\nquit\n");
     auto r = RunRingfall(args(dir, dir / "run.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // 500 coins for 5 crowns: a second tap finds too few left.
@@ -98,7 +100,8 @@ TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
     testrun::WriteFile(dir / "buy.txt", kBuyCoins);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(RunRingfall(args(dir, dir / "buy.txt")).exitCode, 0);
-    runMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    runMs =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   }
   std::mt19937 rng(20261223);
   // Past the run's length too: a loaded machine slows later runs, and some must still get paid.

@@ -9,8 +9,10 @@ using testrun::TempDir;
 
 namespace {
 bool seedLevel20(const TempDir& dir) {
-  return testrun::Seed(dir / "s.db", {{"currentLevel", "int", "19"}, {"revivemoney", "int", "10"},
-                                      {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"},
+  return testrun::Seed(dir / "s.db", {{"currentLevel", "int", "19"},
+                                      {"revivemoney", "int", "10"},
+                                      {"currentSpirit", "int", "5"},
+                                      {"isFirstPlay", "int", "0"},
                                       testrun::CountedToday()});
 }
 }  // namespace
@@ -27,10 +29,12 @@ TEST(ReviveRun, TwoPaidRevivesInOneGameCostOneThenTwo) {
                      "wait-for reviveBTN 6000\n"
                      "tap reviveBTN\n"
                      "wait 5\n"
-                     "dump " + dir / "after.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store",
-                        dir / "s.db"});
+                     "dump " +
+                         dir / "after.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(StoredValue(dir / "s.db", "revivemoney"), "7");
   EXPECT_EQ(StoredValue(dir / "s.db", "ReviveUseCount"), "2");
@@ -51,12 +55,16 @@ TEST(ReviveRun, AWatchedVideoRevivesForFree) {
                      "autoplay off\n"
                      "tap restartADBTN\n"
                      "wait 5\n"
-                     "dump " + dir / "video.json" + "\n"
-                     "wait 400\n"
-                     "dump " + dir / "after.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store",
-                        dir / "s.db"});
+                     "dump " +
+                         dir / "video.json" +
+                         "\n"
+                         "wait 400\n"
+                         "dump " +
+                         dir / "after.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto video = testrun::ReadJson(dir / "video.json"), after = testrun::ReadJson(dir / "after.json");
   ASSERT_TRUE(video.is_object() && after.is_object());

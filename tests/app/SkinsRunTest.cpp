@@ -17,34 +17,45 @@ const nlohmann::json* cellOf(const nlohmann::json& dump, int id) {
 
 TEST(SkinsRun, AnOwnedSkinTappedOnThePageIsWornAfterTheNextSceneLoad) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"},
-                                           {"strSkin", "string", "11000000000000000000"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                           {"isFirstPlay", "int", "0"},
+                                           {"strSkin", "string", "11000000000000000000"},
+                                           testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap SkinButton\n"
                      "wait 5\n"
-                     "dump " + dir / "page.json" + "\n"
-                     "tap SkinCell1\n"
-                     "wait 2\n"
-                     "tap SkinCell4\n"
-                     "wait 2\n"
-                     "dump " + dir / "shown.json" + "\n"
-                     "tap SkinShowClose\n"
-                     "wait 2\n"
-                     "dump " + dir / "worn.json" + "\n"
-                     "tap SkinClose\n"
-                     "wait 2\n"
-                     "tap StartButton\n"
-                     "autoplay lose\n"
-                     "wait-for restartBTN 1500\n"
-                     "autoplay off\n"
-                     "tap restartBTN\n"
-                     "wait 60\n"
-                     "ad close\n"
-                     "wait 30\n"
-                     "dump " + dir / "reloaded.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+                     "dump " +
+                         dir / "page.json" +
+                         "\n"
+                         "tap SkinCell1\n"
+                         "wait 2\n"
+                         "tap SkinCell4\n"
+                         "wait 2\n"
+                         "dump " +
+                         dir / "shown.json" +
+                         "\n"
+                         "tap SkinShowClose\n"
+                         "wait 2\n"
+                         "dump " +
+                         dir / "worn.json" +
+                         "\n"
+                         "tap SkinClose\n"
+                         "wait 2\n"
+                         "tap StartButton\n"
+                         "autoplay lose\n"
+                         "wait-for restartBTN 1500\n"
+                         "autoplay off\n"
+                         "tap restartBTN\n"
+                         "wait 60\n"
+                         "ad close\n"
+                         "wait 30\n"
+                         "dump " +
+                         dir / "reloaded.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   auto page = testrun::ReadJson(dir / "page.json");

@@ -32,19 +32,26 @@ std::map<std::string, std::string> tableRow(const std::string& file, int row) {
 TEST(TowerRun, StartButtonBuildsTheLevelAndDraggingTurnsIt) {
   TempDir dir;
   const int level = 7;  // row 8: a short graded level
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", std::to_string(level)},
-                                           {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                           {"currentLevel", "int", std::to_string(level)},
+                                           {"isFirstPlay", "int", "0"},
+                                           testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
                      "tap StartButton\n"
                      "wait-seconds 1\n"  // the start animation plays before the level is built
-                     "dump " + dir / "built.json" + "\n"
-                     "press 100 500\nwait 1\n"
-                     "move 154 500\nwait 1\n"
-                     "dump " + dir / "dragged.json" + "\n"
-                     "release 154 500\nwait 1\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "5", "--script", dir / "run.txt", "--store", dir / "s.db"});
+                     "dump " +
+                         dir / "built.json" +
+                         "\n"
+                         "press 100 500\nwait 1\n"
+                         "move 154 500\nwait 1\n"
+                         "dump " +
+                         dir / "dragged.json" +
+                         "\n"
+                         "release 154 500\nwait 1\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "5", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   auto built = testrun::ReadJson(dir / "built.json");
@@ -88,19 +95,27 @@ TEST(TowerRun, ASwipeTurnsByItsShareOfTheWindowWidthAtEverySize) {
   for (auto [w, h] : {std::pair{360, 640}, std::pair{1080, 1920}, std::pair{1280, 720}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     TempDir dir;
-    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "7"},
-                                             {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                             {"currentLevel", "int", "7"},
+                                             {"isFirstPlay", "int", "0"},
+                                             testrun::CountedToday()}));
     // A tenth of the width in one frame, then half of it in four frames of an eighth.
     const int y = h / 2, tenth = w / 10, eighth = w / 8;
-    std::string script = "wait 3\ntap StartButton\nwait-seconds 1\n"
-                         "dump " + dir / "built.json" + "\n"
-                         "press 0 " + std::to_string(y) + "\nmove " + std::to_string(tenth) + " " + std::to_string(y) +
-                         "\nwait 1\ndump " + dir / "tenth.json" + "\n";
-    for (int i = 1; i <= 4; ++i) script += "move " + std::to_string(tenth + i * eighth) + " " + std::to_string(y) + "\nwait 1\n";
+    std::string script =
+        "wait 3\ntap StartButton\nwait-seconds 1\n"
+        "dump " +
+        dir / "built.json" +
+        "\n"
+        "press 0 " +
+        std::to_string(y) + "\nmove " + std::to_string(tenth) + " " + std::to_string(y) + "\nwait 1\ndump " +
+        dir / "tenth.json" + "\n";
+    for (int i = 1; i <= 4; ++i)
+      script += "move " + std::to_string(tenth + i * eighth) + " " + std::to_string(y) + "\nwait 1\n";
     script += "dump " + dir / "half.json" + "\nquit\n";
     testrun::WriteFile(dir / "run.txt", script);
     auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "5", "--window",
-                          std::to_string(w) + "x" + std::to_string(h), "--script", dir / "run.txt", "--store", dir / "s.db"});
+                          std::to_string(w) + "x" + std::to_string(h), "--script", dir / "run.txt", "--store",
+                          dir / "s.db"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto angle = [&](const char* file) { return testrun::ReadJson(dir / file)["tower"]["currentAngle"].get<double>(); };
     const double start = angle("built.json");

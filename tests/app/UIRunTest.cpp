@@ -9,23 +9,35 @@ using testrun::TempDir;
 
 TEST(UIRun, SettingsSwitchesAndTheStartControl) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+  ASSERT_TRUE(testrun::Seed(dir / "s.db",
+                            {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
-                     "dump " + dir / "menu.json" + "\n"
-                     "tap SettingButton\nwait 2\n"
-                     "dump " + dir / "settings.json" + "\n"
-                     "tap SettingClose\nwait 2\n"
-                     "dump " + dir / "closed.json" + "\n"
-                     "tap SettingButton\nwait 2\n"
-                     "tap SoundSwitch\nwait 2\n"
-                     "dump " + dir / "muted.json" + "\n"
-                     "tap SettingClose\nwait 2\n"
-                     // A second tap while the start plays must not begin it again.
-                     "tap StartButton\nwait 20\ntap StartButton\nwait 30\n"
-                     "dump " + dir / "playing.json" + "\n"
-                     "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+                     "dump " +
+                         dir / "menu.json" +
+                         "\n"
+                         "tap SettingButton\nwait 2\n"
+                         "dump " +
+                         dir / "settings.json" +
+                         "\n"
+                         "tap SettingClose\nwait 2\n"
+                         "dump " +
+                         dir / "closed.json" +
+                         "\n"
+                         "tap SettingButton\nwait 2\n"
+                         "tap SoundSwitch\nwait 2\n"
+                         "dump " +
+                         dir / "muted.json" +
+                         "\n"
+                         "tap SettingClose\nwait 2\n"
+                         // A second tap while the start plays must not begin it again.
+                         "tap StartButton\nwait 20\ntap StartButton\nwait 30\n"
+                         "dump " +
+                         dir / "playing.json" +
+                         "\n"
+                         "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   auto menu = testrun::ReadJson(dir / "menu.json");

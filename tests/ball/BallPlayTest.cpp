@@ -12,10 +12,10 @@
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Physics.h"
-#include "platform/services/AdServices.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
+#include "platform/services/AdServices.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
@@ -110,8 +110,10 @@ TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
     int scoreGain;
     bool smashed;
     bool dead;
-  } cases[] = {{"Untagged", 4, 4, true, false}, {"Fail", 4, 1, true, false},
-               {"Untagged", 3, 0, false, false}, {"Fail", 3, 0, false, true}};
+  } cases[] = {{"Untagged", 4, 4, true, false},
+               {"Fail", 4, 1, true, false},
+               {"Untagged", 3, 0, false, false},
+               {"Fail", 3, 0, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.combo));
     mc::score = 0;
@@ -217,10 +219,13 @@ TEST_F(BallPlayTest, DragFallsWithDepthAndFreeFallAndAFlashHoldsItUntilAContact)
   const float dt = 1.0f / 60.0f;
   // (layer index, seconds already in free fall) → startDrag 1.5 … finalDrag 0.8 by depth,
   // minus 0.1 … 1.68 over 1.98 s of falling, never below 0.
-  struct Case { int id; float falling; float drag; };
+  struct Case {
+    int id;
+    float falling;
+    float drag;
+  };
   const float half = 1.5f + (0.8f - 1.5f) * (float((n - 1) / 2) / float(n - 1));
-  for (const Case& c : {Case{0, 0.0f, 1.5f - 0.1f - 1.58f * dt / 1.98f},
-                        Case{(n - 1) / 2, 0.99f - dt, half - 0.89f},
+  for (const Case& c : {Case{0, 0.0f, 1.5f - 0.1f - 1.58f * dt / 1.98f}, Case{(n - 1) / 2, 0.99f - dt, half - 0.89f},
                         Case{n - 1, 5.0f, 0.0f}}) {
     ball->currentPlayformId = c.id;
     ball->dropTime = c.falling;
@@ -362,8 +367,10 @@ TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKi
     GameObject* second = World::Current().Create("deadly", layer(id));
     second->tag = "Fail";
     second->AddComponent<SectorCollider>();
-    if (shield) showShield(true);
-    else ball->scoreInRow = 10;  // above the smash threshold of level 1
+    if (shield)
+      showShield(true);
+    else
+      ball->scoreInRow = 10;  // above the smash threshold of level 1
     for (GameObject* s : {first, second}) {
       Collision c;
       c.collider = s->GetComponent<SectorCollider>();
@@ -505,7 +512,7 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   ball->currentPlayformId = 0;
   Frames(1);
   EXPECT_EQ(Base::getHellData(1), 0);  // nothing written on the first layer
-  ball->Fail();                         // nor by a death there: 0 % is no record
+  ball->Fail();                        // nor by a death there: 0 % is no record
   EXPECT_EQ(Base::getHellData(1), 0);
   EXPECT_FALSE(ball->newRecord->activeInHierarchy());
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, "0%");

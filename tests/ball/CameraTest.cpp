@@ -109,15 +109,19 @@ TEST_F(CameraTest, GoUpLiftsFifteenUnitsInASecondAndStopsFollowing) {
 
 TEST(CameraRun, DumpShowsTheCameraOverTheBallAndTheLevelsLook) {
   testrun::TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "312"},
-                                           {"isFirstPlay", "int", "0"}}));
+  ASSERT_TRUE(testrun::Seed(
+      dir / "s.db", {{"currentSpirit", "int", "5"}, {"currentLevel", "int", "312"}, {"isFirstPlay", "int", "0"}}));
   testrun::WriteFile(dir / "run.txt",
                      "wait 3\n"
-                     "dump " + dir / "menu.json" + "\n"
-                     "tap StartButton\n"
-                     "wait-seconds 3\n"
-                     "dump " + dir / "play.json" + "\n"
-                     "quit\n");
+                     "dump " +
+                         dir / "menu.json" +
+                         "\n"
+                         "tap StartButton\n"
+                         "wait-seconds 3\n"
+                         "dump " +
+                         dir / "play.json" +
+                         "\n"
+                         "quit\n");
   auto r = testrun::RunRingfall({"--headless", "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto menu = testrun::ReadJson(dir / "menu.json");
@@ -128,7 +132,7 @@ TEST(CameraRun, DumpShowsTheCameraOverTheBallAndTheLevelsLook) {
   EXPECT_EQ(cam["isFolloving"], true);
   EXPECT_EQ(cam["themeIndex"], 13);  // level 313 reads row 13
   EXPECT_EQ(cam["glassLevel"], 2);
-  EXPECT_EQ(cam["palette"], 4);      // row 13 names palette 4
+  EXPECT_EQ(cam["palette"], 4);  // row 13 names palette 4
   EXPECT_TRUE(cam["themeName"].is_string());
 
   auto play = testrun::ReadJson(dir / "play.json");

@@ -65,7 +65,9 @@ Color albedo(const Material& m, Color tint) {
   Color c = m.color();
   return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
-Color shineOf(const Material& m) { return m.HasProperty("_SpecColor") ? m.GetColor("_SpecColor") : render::kDefaultShine; }
+Color shineOf(const Material& m) {
+  return m.HasProperty("_SpecColor") ? m.GetColor("_SpecColor") : render::kDefaultShine;
+}
 
 // The worst pair of two sets, with the pair's ratio.
 double worst(const std::vector<Color>& a, const std::vector<Color>& b) {
@@ -125,7 +127,8 @@ class ContrastTest : public GameSceneFixture {
           if (layer == 0) ringTop = std::max(ringTop, p.y / p.z);
           ringSide = std::max(ringSide, std::fabs(p.x / p.z));
         }
-      std::vector<GameObject*> stack(changer->m_BackGroundParent->children().begin(), changer->m_BackGroundParent->children().end());
+      std::vector<GameObject*> stack(changer->m_BackGroundParent->children().begin(),
+                                     changer->m_BackGroundParent->children().end());
       while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -145,7 +148,8 @@ class ContrastTest : public GameSceneFixture {
         }
         if (x0 > ringSide || x1 < -ringSide || y0 > ringTop) continue;
         decorations.push_back(LitColor(mr->sharedMaterials[0]->color(), shineOf(*mr->sharedMaterials[0]),
-                                       g->rotation() * Vec3{0, 0, -1}, g->rotation() * Vec3{0, 0, -1}, ambient, toLight, light));
+                                       g->rotation() * Vec3{0, 0, -1}, g->rotation() * Vec3{0, 0, -1}, ambient, toLight,
+                                       light));
       }
     }
     for (Color end : {RenderSettings::backgroundTop, RenderSettings::backgroundBottom})
@@ -185,8 +189,8 @@ class ContrastTest : public GameSceneFixture {
         double bg = worst(l.safe, l.sky), dv = worst(l.deadly, l.safe);
         if (bg < kMinContrast || dv < kMinContrast) {
           char line[200];
-          std::snprintf(line, sizeof line, "theme '%s' on palette %d: safe/sky %.2f:1, deadly/safe %.2f:1", theme->m_Name.c_str(), p,
-                        bg, dv);
+          std::snprintf(line, sizeof line, "theme '%s' on palette %d: safe/sky %.2f:1, deadly/safe %.2f:1",
+                        theme->m_Name.c_str(), p, bg, dv);
           out.push_back(line);
         }
       }

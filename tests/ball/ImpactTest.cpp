@@ -80,7 +80,9 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
     ball->scoreInRow = c.combo;
     ball->OnSolidContact(seg);
     EXPECT_EQ(camera->isshakeCamera, c.shakes);
-    if (c.shakes) { EXPECT_FLOAT_EQ(camera->shakeLevel, c.level); }
+    if (c.shakes) {
+      EXPECT_FLOAT_EQ(camera->shakeLevel, c.level);
+    }
   }
   Base::vibrateOn = 1;
 }
@@ -93,7 +95,9 @@ TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {
   ASSERT_EQ(mc::stat, userstat::DEAD);
   ASSERT_EQ(marks(deadly), 1) << "the splat lies on the segment that killed";
   for (GameObject* c : deadly->children())
-    if (c->name.find("GloalColor") != std::string::npos) { EXPECT_FLOAT_EQ(c->localScale().x, mc::kDeathMarkSize); }
+    if (c->name.find("GloalColor") != std::string::npos) {
+      EXPECT_FLOAT_EQ(c->localScale().x, mc::kDeathMarkSize);
+    }
 
   GameObject* menu = ball->restartMenu.get();
   ASSERT_TRUE(menu->activeInHierarchy()) << "the panel is open at once, as play expects";

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/Options.h"
 #include "ball/ChangeThemes.h"
@@ -21,13 +20,13 @@
 #include "platform/Effects.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
+#include "platform/Widgets.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/UI.h"
-#include "platform/Widgets.h"
 
 using namespace engine;
 
@@ -53,9 +52,7 @@ class ChooserTest : public EngineFixture {
     t->m_Name = name;
     return g;
   }
-  static GameObject* decoration(const std::string& name) {
-    return World::Templates().Create(name);
-  }
+  static GameObject* decoration(const std::string& name) { return World::Templates().Create(name); }
   std::vector<std::string> shown(GameObject* parent) {
     std::vector<std::string> out;
     for (GameObject* c : parent->children())
@@ -110,9 +107,8 @@ double contrast(Color a, Color b) {
 TEST(ThemeIndex, FoldsAboveFifteenAndGivesTheGlassLevel) {
   struct Case {
     int index, folded, glass;
-  } cases[] = {{31, 1, 1}, {30, 0, 2}, {7, 7, 0},   {0, 0, 2},   {1, 1, 1},   {4, 4, 1},   {5, 5, 2},
-               {6, 6, 0},  {9, 9, 0},  {10, 10, 2}, {11, 11, 2}, {14, 14, 2}, {15, 15, 2}, {16, 1, 1},
-               {301, 1, 1}, {-3, -3, 0}};
+  } cases[] = {{31, 1, 1}, {30, 0, 2},  {7, 7, 0},   {0, 0, 2},   {1, 1, 1},   {4, 4, 1},  {5, 5, 2},   {6, 6, 0},
+               {9, 9, 0},  {10, 10, 2}, {11, 11, 2}, {14, 14, 2}, {15, 15, 2}, {16, 1, 1}, {301, 1, 1}, {-3, -3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     EXPECT_EQ(ChangeThemes::FoldIndex(c.index), c.folded);
@@ -124,7 +120,8 @@ TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   struct Case {
     int gameType, index;
     const char* theme;
-  } cases[] = {{0, 2, "t2"}, {0, 17, "t2"}, {0, 1, "boss"}, {0, 9, "boss"}, {-1, 3, "t3"}, {1, 2, "boss"}, {2, 0, "boss"}};
+  } cases[] = {{0, 2, "t2"},  {0, 17, "t2"},  {0, 1, "boss"}, {0, 9, "boss"},
+               {-1, 3, "t3"}, {1, 2, "boss"}, {2, 0, "boss"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gameType) + "/" + std::to_string(c.index));
     changer->change(c.gameType, c.index);
@@ -225,10 +222,13 @@ TEST_F(ChooserTest, UnusableThemeFilesAreRefusedAndLeaveNothingBehind) {
       {"bad colour", [](nlohmann::json& j) { j["palettes"][3]["ball"] = "red"; }, "palette 3"},
       {"fifteen themes", [](nlohmann::json& j) { j["themes"].erase(15); }, "sixteen"},
       {"unknown type", [](nlohmann::json& j) { j["themes"][4]["type"] = "Lava"; }, "types are"},
-      {"unknown decoration", [](nlohmann::json& j) { j["themes"][7]["background"] = "nowhere"; }, "names no decoration"},
+      {"unknown decoration", [](nlohmann::json& j) { j["themes"][7]["background"] = "nowhere"; },
+       "names no decoration"},
       {"bad material", [](nlohmann::json& j) { j["themes"][9]["pole"] = "gold"; }, "\"pole\""},
-      {"bad tint", [](nlohmann::json& j) { j["themes"][3]["plate"]["tint"] = "pink"; }, "'Sugar Glaze': \"plate\" has a \"tint\""},
-      {"bad boss tint", [](nlohmann::json& j) { j["boss"]["plate"]["tint"] = 7; }, "'Inferno': \"plate\" has a \"tint\""},
+      {"bad tint", [](nlohmann::json& j) { j["themes"][3]["plate"]["tint"] = "pink"; },
+       "'Sugar Glaze': \"plate\" has a \"tint\""},
+      {"bad boss tint", [](nlohmann::json& j) { j["boss"]["plate"]["tint"] = 7; },
+       "'Inferno': \"plate\" has a \"tint\""},
       {"no boss", [](nlohmann::json& j) { j.erase("boss"); }, "boss"},
   };
   auto mat = [] { return std::make_shared<Material>(); };
@@ -268,8 +268,8 @@ TEST_F(ChooserTest, ThemeCountsPastTheirRangeAreHeldWithAWarningAndPositionsPast
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warned);
     nlohmann::json j = good;
-    (c.key == std::string("burst") ? j["decorations"]["bubbles"]["particles"] : j["decorations"]["sun"]["shapes"][0])[c.key] =
-        c.value;
+    (c.key == std::string("burst") ? j["decorations"]["bubbles"]["particles"]
+                                   : j["decorations"]["sun"]["shapes"][0])[c.key] = c.value;
     Debug::_logList.clear();
     ThemeData::Book book;
     std::string error;
@@ -322,8 +322,9 @@ TEST_F(ChooserTest, EveryBuildOfOneTextMakesItsOwnThemesAndRepeatsItsWarnings) {
     EXPECT_EQ(glass->m_Panzi->color().a, 1.0f) << "an alpha past a float reads as 1";
     EXPECT_EQ(glass->tints.at(0).from, shared.ring);
     EXPECT_EQ(glass->m_ClinderMat, shared.pole);
-    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
-                            [](const std::string& l) { return l.find("\"alpha\" 1e+300 is too large") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  Debug::_logList.begin(), Debug::_logList.end(),
+                  [](const std::string& l) { return l.find("\"alpha\" 1e+300 is too large") != std::string::npos; }),
               1);
     for (GameObject* g : book.themes) EXPECT_EQ(std::count(first.begin(), first.end(), g), 0);
     first = book.themes;

@@ -23,19 +23,32 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   struct Row {
     int row;
     const char* name;
-  } rows[] = {{Config::SpiritMax, "SpiritMax"},           {Config::RespiritTime, "RespiritTime"},
-              {Config::RemoveADPrice, "RemoveADPrice"},   {Config::ADForSpirit, "ADForSpirit"},
-              {Config::SpiritTradeRate1, "SpiritTradeRate1"}, {Config::SpiritTradeRate2, "SpiritTradeRate2"},
-              {Config::SpiritTradeRate3, "SpiritTradeRate3"}, {Config::ADForRevive, "ADForRevive"},
-              {Config::ReviveTradeRate1, "ReviveTradeRate1"}, {Config::ReviveTradeRate2, "ReviveTradeRate2"},
-              {Config::ReviveTradeRate3, "ReviveTradeRate3"}, {Config::EnterUseSpirit, "EnterUseSpirit"},
-              {Config::FinishGiveSpirit, "FinishGiveSpirit"}, {Config::ADForSpiritMax, "ADForSpiritMax"},
-              {Config::ADForReviveMax, "ADForReviveMax"}, {Config::ReviveConfirm, "ReviveConfirm"},
-              {Config::DaySpirit, "DaySpirit"},           {Config::ReviveRate, "ReviveRate"},
-              {Config::ProtectLevel, "ProtectLevel"},     {Config::FailBlessCount, "FailBlessCount"},
-              {Config::PumpinBoxCount, "PumpinBoxCount"}, {Config::ShowNoadsCount, "ShowNoadsCount"},
-              {Config::SkinTestCount, "SkinTestCount"},   {Config::GiftStartLevel, "GiftStartLevel"},
-              {Config::GiftShowTime, "GiftShowTime"},     {Config::ADForReviveLev, "ADForReviveLev"}};
+  } rows[] = {{Config::SpiritMax, "SpiritMax"},
+              {Config::RespiritTime, "RespiritTime"},
+              {Config::RemoveADPrice, "RemoveADPrice"},
+              {Config::ADForSpirit, "ADForSpirit"},
+              {Config::SpiritTradeRate1, "SpiritTradeRate1"},
+              {Config::SpiritTradeRate2, "SpiritTradeRate2"},
+              {Config::SpiritTradeRate3, "SpiritTradeRate3"},
+              {Config::ADForRevive, "ADForRevive"},
+              {Config::ReviveTradeRate1, "ReviveTradeRate1"},
+              {Config::ReviveTradeRate2, "ReviveTradeRate2"},
+              {Config::ReviveTradeRate3, "ReviveTradeRate3"},
+              {Config::EnterUseSpirit, "EnterUseSpirit"},
+              {Config::FinishGiveSpirit, "FinishGiveSpirit"},
+              {Config::ADForSpiritMax, "ADForSpiritMax"},
+              {Config::ADForReviveMax, "ADForReviveMax"},
+              {Config::ReviveConfirm, "ReviveConfirm"},
+              {Config::DaySpirit, "DaySpirit"},
+              {Config::ReviveRate, "ReviveRate"},
+              {Config::ProtectLevel, "ProtectLevel"},
+              {Config::FailBlessCount, "FailBlessCount"},
+              {Config::PumpinBoxCount, "PumpinBoxCount"},
+              {Config::ShowNoadsCount, "ShowNoadsCount"},
+              {Config::SkinTestCount, "SkinTestCount"},
+              {Config::GiftStartLevel, "GiftStartLevel"},
+              {Config::GiftShowTime, "GiftShowTime"},
+              {Config::ADForReviveLev, "ADForReviveLev"}};
   EXPECT_EQ(vars.length, 26);
   for (auto& r : rows) {
     EXPECT_EQ(vars.getString(r.row, 0), r.name);
@@ -53,7 +66,8 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   testrun::WriteFile(dir / "GradeSetHell.csv", "id,name\n1,Inferno\n");
   EXPECT_EQ(Config::helldata().getString(1, "name"), "");
   size_t reported = 0;
-  for (auto& line : Debug::_logList) reported += line == "[Warning] [BaseLoader] load asset error: assets/Resources/GradeSetHell.csv";
+  for (auto& line : Debug::_logList)
+    reported += line == "[Warning] [BaseLoader] load asset error: assets/Resources/GradeSetHell.csv";
   EXPECT_EQ(reported, 1u);
 
   engine::Resources::SetDataFolder(saved);

@@ -78,10 +78,14 @@ TEST_F(ReaderTest, ByteOrderMarksAreHonouredAndBadTextKeepsTheOldRows) {
   EXPECT_EQ(Parse(utf16(u"id,name\n1,\u00e9t\u00e9\n", false)).m_ArrayData, Parse(plain).m_ArrayData);
 
   // Broken UTF-8 is read leniently, as a replacement character.
-  EXPECT_EQ(Parse("a\xFF" "b").getString(0, 0), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Parse("a\xFF"
+                  "b")
+                .getString(0, 0),
+            "a\xEF\xBF\xBD"
+            "b");
 
   CSV t = Parse(plain);
-  EXPECT_FALSE(t.loadData(std::string("\xFE\xFF\x00", 3)));  // odd UTF-16 length
+  EXPECT_FALSE(t.loadData(std::string("\xFE\xFF\x00", 3)));      // odd UTF-16 length
   EXPECT_FALSE(t.loadData(std::string("\xFF\xFE\x00\xD8", 4)));  // a lone surrogate
   EXPECT_EQ(CountLog("[TextLoader] load data error : "), 2u);
   EXPECT_EQ(t.getString(1, "name"), "\xC3\xA9t\xC3\xA9");
@@ -93,7 +97,7 @@ TEST_F(ReaderTest, LookupsByNameSkipColumnZeroAndGiveEmptyOrZeroWhenAbsent) {
   EXPECT_EQ(t.getcol("id"), -1);  // column 0 is never found by name
   EXPECT_EQ(t.getInt(1, "id"), 0);
   EXPECT_EQ(t.getcol("level"), 1);
-  EXPECT_EQ(t.getcol("name"), -1);  // exact case
+  EXPECT_EQ(t.getcol("name"), -1);     // exact case
   EXPECT_EQ(t.getInt(1, "NULL"), 12);  // column 1 whatever the header says
   EXPECT_EQ(t.getString(1, "NAME"), "Ball");
   EXPECT_FLOAT_EQ(t.getFloat(1, "cash"), 1.5f);
@@ -119,12 +123,22 @@ TEST_F(ReaderTest, NumberForms) {
     std::optional<int> whole;
     std::optional<double> decimal;
   } cases[] = {
-      {"42", 42, 42},          {" -7 ", -7, -7},        {"+3", 3, 3},
-      {"2147483647", 2147483647, 2147483647.0},        {"-2147483648", -2147483647 - 1, -2147483648.0},
-      {"2147483648", {}, 2147483648.0},                 {"1.5", {}, 1.5},
-      {"1.5-", {}, -1.5},      {".5", {}, 0.5},         {"1,000.25", {}, 1000.25},
-      {"1e3", {}, {}},         {"abc", {}, {}},         {"-", {}, {}},
-      {"+-1", {}, {}},         {"1 2", {}, {}},         {"-1-", {}, {}},
+      {"42", 42, 42},
+      {" -7 ", -7, -7},
+      {"+3", 3, 3},
+      {"2147483647", 2147483647, 2147483647.0},
+      {"-2147483648", -2147483647 - 1, -2147483648.0},
+      {"2147483648", {}, 2147483648.0},
+      {"1.5", {}, 1.5},
+      {"1.5-", {}, -1.5},
+      {".5", {}, 0.5},
+      {"1,000.25", {}, 1000.25},
+      {"1e3", {}, {}},
+      {"abc", {}, {}},
+      {"-", {}, {}},
+      {"+-1", {}, {}},
+      {"1 2", {}, {}},
+      {"-1-", {}, {}},
   };
   for (auto& c : cases) {
     EXPECT_EQ(CSV::ParseInt(c.text), c.whole) << c.text;

@@ -27,8 +27,7 @@ class SyncOwnerForTest : public SyncBehaviour {
   std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<SyncOwnerForTest>(*this); }
 };
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(SyncQueueTest, InsertionLandsBeforeTheLastEntryPassed) {
   struct Case {
@@ -72,7 +71,8 @@ TEST_F(SyncQueueTest, PostFromAnotherThreadRunsOnTheOwnerNextFrame) {
   });
   Frames(1);  // the owner's first frame
   std::thread([&] {
-    owner->_syncHandlerManager->SyncCallHandler(std::make_shared<SyncHandler>(h, SyncEventArgs(std::nullopt, std::string("x")), 3));
+    owner->_syncHandlerManager->SyncCallHandler(
+        std::make_shared<SyncHandler>(h, SyncEventArgs(std::nullopt, std::string("x")), 3));
   }).join();
   EXPECT_TRUE(ran.empty()) << "nothing runs on the posting thread";
   Frames(1);
@@ -97,7 +97,8 @@ TEST_F(SyncQueueTest, RewardPostedAfterAWaitingCloseRunsFirst) {
 
 TEST_F(SyncQueueTest, ACallThatThrowsIsLoggedTwiceAndCountsAsRun) {
   SyncHandlerManager q;
-  SyncEventHandler<SyncEventArgs> h("Boom", [](void*, const SyncEventArgs&) { throw std::runtime_error("bad payload"); });
+  SyncEventHandler<SyncEventArgs> h("Boom",
+                                    [](void*, const SyncEventArgs&) { throw std::runtime_error("bad payload"); });
   auto call = std::make_shared<SyncHandler>(h, SyncEventArgs{}, 0);
   std::thread([&] { q.SyncCallHandler(call); }).join();
   q.CallHandlerList();
@@ -116,7 +117,8 @@ TEST_F(SyncQueueTest, SubscribersChangeSafelyFromManyThreads) {
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < 200; ++i) {
-        ev.Add("s" + std::to_string(t), [&](void*, const SyncEventArgs&) { ++calls; }, &ev);
+        ev.Add(
+            "s" + std::to_string(t), [&](void*, const SyncEventArgs&) { ++calls; }, &ev);
         ev.Invoke(nullptr, {});
       }
     });

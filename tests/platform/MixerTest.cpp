@@ -1,5 +1,3 @@
-#include "platform/audio/Mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/audio/Mixer.h"
 
 namespace {
 

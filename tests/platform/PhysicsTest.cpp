@@ -1,5 +1,3 @@
-#include "platform/Physics.h"
-
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Physics.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -369,8 +368,10 @@ TEST_F(PhysicsTest, ReparentedBranchesCollideWhereTheyNowAre) {
     Segment({1, 4, 180, 90}, lowerLayer);  // keeps the lower layer a node
     GameObject* seg = Segment({}, upperLayer);
     Physics::Step(kDt);  // the physics has seen it up there
-    if (c.moveLayer) upperLayer->SetParent(lowerTower, /*keepWorld=*/false);
-    else seg->SetParent(lowerLayer, /*keepWorld=*/false);
+    if (c.moveLayer)
+      upperLayer->SetParent(lowerTower, /*keepWorld=*/false);
+    else
+      seg->SetParent(lowerLayer, /*keepWorld=*/false);
     if (c.destroyOld) {
       World::Current().Destroy(c.moveLayer ? upperTower : upperLayer);
       World::Current().FlushDestroyed();  // freed before the next step
@@ -467,7 +468,7 @@ TEST_F(PhysicsTest, StaticGeometryMovedOrEditedAwayFromBodiesIsPickedUp) {
   plank->SetLocalPosition({0, 0, -20});  // teleported under the ball about to land
   Physics::SyncTransforms();
   lift->GetComponent<Rigidbody>()->MovePosition({0, 0, 20});  // a kinematic body needs no help
-  seg->GetComponent<SectorCollider>()->sweepAngle = 180;  // now reaches the slow ball's angle
+  seg->GetComponent<SectorCollider>()->sweepAngle = 180;      // now reaches the slow ball's angle
   Steps(300);
   EXPECT_EQ(Log(fast)->collisions.size(), 1u);
   EXPECT_NEAR(fast->position().y, 1.0f, 0.05f);
@@ -591,7 +592,8 @@ TEST_F(PhysicsTest, HiddenDisabledOrDoomedCollidersDoNotCollide) {
   };
   const Case cases[] = {
       {"layer hidden", [](GameObject* layer, GameObject*) { layer->SetActive(false); }},
-      {"collider disabled", [](GameObject*, GameObject* seg) { seg->GetComponent<SectorCollider>()->SetEnabled(false); }},
+      {"collider disabled",
+       [](GameObject*, GameObject* seg) { seg->GetComponent<SectorCollider>()->SetEnabled(false); }},
       {"layer pending destruction", [](GameObject* layer, GameObject*) { World::Current().Destroy(layer); }},
       {"collider component destroyed",
        [](GameObject*, GameObject* seg) {
@@ -691,7 +693,12 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidSurface) {
       {"down through the hole", AtAngle(45, 0.5f, 10), {0, -1, 0}, inf, floor, 19.5f, {0, 1, 0}},
       {"not far enough", AtAngle(45, 2.5f, 10), {0, -1, 0}, 8.9f, nullptr, 0, {}},
       {"into the rim", AtAngle(45, 10, 0.5f), AtAngle(225, 1, 0), inf, seg, 6, SectorCollider::Direction(45)},
-      {"out of the hole into the inner wall", {0, 0.5f, 0}, AtAngle(45, 1, 0), inf, seg, 1,
+      {"out of the hole into the inner wall",
+       {0, 0.5f, 0},
+       AtAngle(45, 1, 0),
+       inf,
+       seg,
+       1,
        SectorCollider::Direction(225)},
       {"into the side at angle 0", {2.5f, 0.5f, -3}, {0, 0, 1}, inf, seg, 3, {0, 0, -1}},
       {"into the side at angle 90", {-3, 0.5f, 2.5f}, {1, 0, 0}, inf, seg, 3, {-1, 0, 0}},

@@ -2,8 +2,8 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
-#include "ui/PanelIntro.h"
 #include "support/EngineFixture.h"
+#include "ui/PanelIntro.h"
 
 using namespace engine;
 

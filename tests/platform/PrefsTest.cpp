@@ -1,5 +1,3 @@
-#include "platform/Prefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 namespace {
 
@@ -169,8 +168,7 @@ TEST_F(PrefsTest, OtherKindReadsDefaultAndSetReplacesTheKind) {
   EXPECT_EQ(Prefs::GetString("k"), "text");
   EXPECT_EQ(Prefs::GetInt("n", -1), -1);
   EXPECT_EQ(Prefs::GetFloat("n", -1.0f), 0.0f);
-  EXPECT_EQ(Db(path_).Query("SELECT key, kind FROM prefs ORDER BY key"),
-            (Rows{{"k", "string"}, {"n", "float"}}));
+  EXPECT_EQ(Db(path_).Query("SELECT key, kind FROM prefs ORDER BY key"), (Rows{{"k", "string"}, {"n", "float"}}));
 }
 
 TEST_F(PrefsTest, DeletionsPersist) {
@@ -195,10 +193,11 @@ TEST_F(PrefsTest, ReadsAFileSeededByAnotherTool) {
   fs::create_directories(fs::path(path_).parent_path());
   {
     Db db(path_);
-    db.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);"
-            "INSERT INTO prefs VALUES('as_integer', 'int', 5), ('as_text', 'int', '7'),"
-            " ('ratio', 'float', 2.5), ('title', 'string', 'hi'),"
-            " ('flag', 'bool', 1), ('blob', 'binary', x'00');");
+    db.Exec(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);"
+        "INSERT INTO prefs VALUES('as_integer', 'int', 5), ('as_text', 'int', '7'),"
+        " ('ratio', 'float', 2.5), ('title', 'string', 'hi'),"
+        " ('flag', 'bool', 1), ('blob', 'binary', x'00');");
   }
   ASSERT_TRUE(Prefs::Open(path_));
   EXPECT_EQ(Prefs::GetInt("as_integer"), 5);
@@ -231,7 +230,8 @@ TEST_F(PrefsTest, UnusableFileIsMovedAsideAndReplaced) {
            Db db(p);
            db.Exec("PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);");
            for (int i = 0; i < 200; ++i)
-             db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 'string', '" + std::string(100, 'v') + "')");
+             db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 'string', '" + std::string(100, 'v') +
+                     "')");
          }
          std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
          f.seekp(4096 + 8);
@@ -442,7 +442,9 @@ TEST_F(PrefsTest, BatchTheFileRefusesLeavesNoneOfItThere) {
        [](Db& d) { d.Exec("ROLLBACK"); }},
       {"the third change is refused after two were written",
        [](Db& d) {
-         d.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'c' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         d.Exec(
+             "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'c' BEGIN SELECT RAISE(ABORT, 'refused'); "
+             "END");
        },
        [](Db& d) { d.Exec("DROP TRIGGER refuse"); }},
   };

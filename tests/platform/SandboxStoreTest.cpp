@@ -1,5 +1,3 @@
-#include "platform/services/SandboxStore.h"
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -15,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/ThreadId.h"
 #include "platform/Widgets.h"
+#include "platform/services/SandboxStore.h"
 #include "platform/services/StoreSettings.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
@@ -231,7 +230,12 @@ TEST_F(SandboxStoreTest, APurchaseIsAnsweredThroughTheSheet) {
       {"approved", "", "StoreBuy", "approve", {"purchase coins.100"}, {"coins.100 acknowledged"}},
       {"cancelled", "", "StoreCancel", "cancel", {"failed coins.100 UserCancelled"}, {}},
       {"declined", "decline", "StoreBuy", "approve", {"failed coins.100 PaymentDeclined"}, {"coins.100 failed"}},
-      {"pending", "pending", "StoreBuy", "approve", {"failed coins.100 ExistingPurchasePending"}, {"coins.100 pending"}},
+      {"pending",
+       "pending",
+       "StoreBuy",
+       "approve",
+       {"failed coins.100 ExistingPurchasePending"},
+       {"coins.100 pending"}},
   };
   for (bool byScript : {false, true}) {
     for (const Case& c : cases) {
@@ -382,7 +386,8 @@ TEST_F(SandboxStoreTest, APendingPaymentSettlesLater) {
     r->events.clear();
     r->controller->InitiatePurchase("coins.100");
     Frames(1);
-    EXPECT_EQ(r->events, Events{"failed coins.100 ExistingPurchasePending"}) << "no second purchase while one is unsettled";
+    EXPECT_EQ(r->events, Events{"failed coins.100 ExistingPurchasePending"})
+        << "no second purchase while one is unsettled";
 
     r->events.clear();
     ASSERT_EQ(SandboxStore::RunCommand({paid ? "approve" : "cancel"}), "");
@@ -447,7 +452,8 @@ TEST_F(SandboxStoreTest, AnUnusableFileIsMovedAsideAndANewOneNeverReusesItsIds) 
   testrun::WriteFile(path_, std::string(4096, 'x'));
   r = Start();
   bool aside = false;
-  for (const auto& e : fs::directory_iterator(dir_)) aside |= e.path().filename().string().starts_with("save.db.store.db.corrupt-");
+  for (const auto& e : fs::directory_iterator(dir_))
+    aside |= e.path().filename().string().starts_with("save.db.store.db.corrupt-");
   EXPECT_TRUE(aside);
   EXPECT_EQ(CountLog("is unusable"), 1u);
   r->controller->InitiatePurchase("coins.100");
@@ -459,11 +465,22 @@ TEST_F(SandboxStoreTest, AnUnusableFileIsMovedAsideAndANewOneNeverReusesItsIds) 
 }
 
 TEST_F(SandboxStoreTest, TheScriptCommandChecksItsArguments) {
-  for (std::vector<std::string> ok : {std::vector<std::string>{"approve"}, {"cancel"}, {"decline"}, {"pending"},
-                                      {"unavailable"}, {"init-fail"}, {"delay", "0"}, {"delay", "2.5"}})
+  for (std::vector<std::string> ok : {std::vector<std::string>{"approve"},
+                                      {"cancel"},
+                                      {"decline"},
+                                      {"pending"},
+                                      {"unavailable"},
+                                      {"init-fail"},
+                                      {"delay", "0"},
+                                      {"delay", "2.5"}})
     EXPECT_EQ(SandboxStore::CheckCommand(ok), "") << ok[0];
-  for (std::vector<std::string> bad : {std::vector<std::string>{}, {"buy"}, {"approve", "now"}, {"delay"},
-                                       {"delay", "-1"}, {"delay", "soon"}, {"delay", "601"}})
+  for (std::vector<std::string> bad : {std::vector<std::string>{},
+                                       {"buy"},
+                                       {"approve", "now"},
+                                       {"delay"},
+                                       {"delay", "-1"},
+                                       {"delay", "soon"},
+                                       {"delay", "601"}})
     EXPECT_NE(SandboxStore::RunCommand(bad), "") << testing::PrintToString(bad);
   // Nothing to answer is not an error.
   EXPECT_EQ(SandboxStore::RunCommand({"approve"}), "");
@@ -475,7 +492,8 @@ TEST(SandboxStoreSettings, StoreJsonSetsDelaysAndWhatTheStoreKnowsOfEachProduct)
   std::string error;
   ASSERT_TRUE(StoreSettings::Parse(R"({"store": {"init_delay_seconds": 2, "purchase_delay_seconds": "slow",
       "default_price": "1 EUR", "products": {"gems": {"title": "Gems", "price": "4.99 EUR", "available": false},
-      "odd": 7}}})", s, error));
+      "odd": 7}}})",
+                                   s, error));
   EXPECT_EQ(s.initDelaySeconds, 2.0);
   EXPECT_EQ(s.purchaseDelaySeconds, 1.0) << "a field of the wrong type keeps its value";
   EXPECT_EQ(s.defaultPrice, "1 EUR");
@@ -495,10 +513,12 @@ TEST(SandboxStoreProgram, TheProgramTakesTheIapCommandAndKeepsItsFileBesideTheSa
   testrun::TempDir dir;
   testrun::WriteFile(dir / "good.txt", "iap decline\niap delay 0.2\niap approve\nwait 2\n");
   testrun::WriteFile(dir / "bad.txt", "iap refund\n");
-  auto good = testrun::RunRingfall({"--headless", "--frames", "5", "--store", dir / "save.db", "--script", dir / "good.txt"});
+  auto good =
+      testrun::RunRingfall({"--headless", "--frames", "5", "--store", dir / "save.db", "--script", dir / "good.txt"});
   EXPECT_EQ(good.exitCode, 0) << good.output;
   EXPECT_TRUE(fs::exists(dir / "save.db.store.db"));
-  auto bad = testrun::RunRingfall({"--headless", "--frames", "5", "--store", dir / "save.db", "--script", dir / "bad.txt"});
+  auto bad =
+      testrun::RunRingfall({"--headless", "--frames", "5", "--store", dir / "save.db", "--script", dir / "bad.txt"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.output.find("iap needs"), std::string::npos) << bad.output;
 }

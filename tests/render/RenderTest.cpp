@@ -278,7 +278,8 @@ TEST_F(RenderSceneTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
       {"object inactive", [](GameObject*, GameObject* b) { b->SetActive(false); }},
       {"parent inactive", [](GameObject* p, GameObject*) { p->SetActive(false); }},
       {"renderer disabled", [](GameObject*, GameObject* b) { b->GetComponent<MeshRenderer>()->SetEnabled(false); }},
-      {"fully transparent", [](GameObject*, GameObject* b) {
+      {"fully transparent",
+       [](GameObject*, GameObject* b) {
          b->GetComponent<MeshRenderer>()->material()->SetColor("_Color", {1, 0, 0, 0});
        }},
   };
@@ -395,8 +396,10 @@ TEST_F(RenderSceneTest, KeyLightBrightensTheSideItShinesOn) {
     Picture p = frame();
     EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
     int top = p.at(kW / 2, kH / 2 - 45).r, bottom = p.at(kW / 2, kH / 2 + 45).r;
-    if (c.lightObject) EXPECT_GT(bottom, top + 40);
-    else EXPECT_GT(top, bottom + 40);
+    if (c.lightObject)
+      EXPECT_GT(bottom, top + 40);
+    else
+      EXPECT_GT(top, bottom + 40);
   }
   r().SetPerPixelLighting(false);
 }
@@ -419,8 +422,8 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
   }
   Picture p = frame();
   const Vec3 toLight = -RenderSettings::keyLightDirection.Normalized();
-  Color lit = render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::ambientLight, toLight,
-                               RenderSettings::keyLightColor);
+  Color lit = render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::ambientLight,
+                               toLight, RenderSettings::keyLightColor);
   Color want = render::Over(lit, sky);
   // The top's middle at radius 4.85 and the seam 15 degrees round, in pixels of this view.
   const float pxPerUnit = (kH / 2.0f) / (19.5f * std::tan(30.0f * kDeg2Rad));
@@ -433,9 +436,9 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
   for (const Spot& s : spots)
     for (int dx = -1; dx <= 1; ++dx) {
       SCOPED_TRACE(std::string(s.what) + " " + std::to_string(dx));
-      EXPECT_TRUE(near(p.at(s.x + dx, s.y), want, 3)) << p.at(s.x + dx, s.y).r << "," << p.at(s.x + dx, s.y).g << ","
-                                                      << p.at(s.x + dx, s.y).b << " want " << want.r * 255 << ","
-                                                      << want.g * 255 << "," << want.b * 255;
+      EXPECT_TRUE(near(p.at(s.x + dx, s.y), want, 3))
+          << p.at(s.x + dx, s.y).r << "," << p.at(s.x + dx, s.y).g << "," << p.at(s.x + dx, s.y).b << " want "
+          << want.r * 255 << "," << want.g * 255 << "," << want.b * 255;
     }
 }
 
@@ -551,8 +554,8 @@ TEST_F(RenderSceneTest, FramesIntoTheWindowMakeOnlyTheBuffersTheyDrawInto) {
     ASSERT_EQ(picture.size(), window.size());
     const size_t row = size_t(kW) * 4;
     for (int y = 0; y < kH; ++y)  // GL's rows run bottom-up
-      ASSERT_TRUE(std::equal(window.begin() + long(size_t(kH - 1 - y) * row), window.begin() + long(size_t(kH - y) * row),
-                             picture.begin() + long(size_t(y) * row)))
+      ASSERT_TRUE(std::equal(window.begin() + long(size_t(kH - 1 - y) * row),
+                             window.begin() + long(size_t(kH - y) * row), picture.begin() + long(size_t(y) * row)))
           << "row " << y;
     EXPECT_EQ(r().offscreenBuffers(), c.afterPicture);
     EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
@@ -605,11 +608,20 @@ TEST_F(RenderWidgetTest, ImageFillMethodsCutTheRightPart) {
     std::vector<std::pair<Vec2, bool>> probes;  // point in the image (0…1, y down) -> painted?
   } cases[] = {
       {"horizontal half", Image::FillMethod::Horizontal, true, 0.5f, {{{0.2f, 0.5f}, true}, {{0.8f, 0.5f}, false}}},
-      {"vertical half, from the bottom", Image::FillMethod::Vertical, true, 0.5f,
+      {"vertical half, from the bottom",
+       Image::FillMethod::Vertical,
+       true,
+       0.5f,
        {{{0.5f, 0.8f}, true}, {{0.5f, 0.2f}, false}}},
-      {"radial quarter, clockwise from the top", Image::FillMethod::Radial360, true, 0.25f,
+      {"radial quarter, clockwise from the top",
+       Image::FillMethod::Radial360,
+       true,
+       0.25f,
        {{{0.7f, 0.3f}, true}, {{0.3f, 0.3f}, false}, {{0.7f, 0.7f}, false}}},
-      {"radial three quarters", Image::FillMethod::Radial360, true, 0.75f,
+      {"radial three quarters",
+       Image::FillMethod::Radial360,
+       true,
+       0.75f,
        {{{0.7f, 0.7f}, true}, {{0.3f, 0.7f}, true}, {{0.3f, 0.3f}, false}}},
       {"amount ignored unless filled", Image::FillMethod::Horizontal, false, 0.1f, {{{0.9f, 0.5f}, true}}},
   };
@@ -1032,7 +1044,8 @@ class MixerTest : public EngineFixture {
 };
 
 TEST_F(MixerTest, EveryBuiltInClipIsAudibleBoundedAndClickFree) {
-  for (const char* name : {"pass", "bounce", "death", "coin", "diamond", "crown", "win", "glass", "fireworks", "click"}) {
+  for (const char* name :
+       {"pass", "bounce", "death", "coin", "diamond", "crown", "win", "glass", "fireworks", "click"}) {
     SCOPED_TRACE(name);
     audio::Clip c = audio::Synthesize(name);
     ASSERT_GT(c.samples.size(), 400u);
@@ -1090,15 +1103,19 @@ TEST_F(MixerTest, RunsSilentWithoutASoundDevice) {
   EXPECT_FALSE(mixer.hasDevice());
   mixer.Play("bounce");
   mixer.Shutdown();
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   // The dummy driver of headless runs is a device like any other.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_TRUE(mixer.Init());
   EXPECT_TRUE(mixer.hasDevice());
   mixer.Shutdown();
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

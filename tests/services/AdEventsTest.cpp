@@ -76,7 +76,8 @@ TEST_F(AdEventsTest, AWatchedVideoPaysBeforeItClosesAndAnEarlyCloseForfeits) {
       EXPECT_EQ(r.ran, (std::vector<std::string>{"loaded", "opened", "closed"}));
     } else {
       ASSERT_EQ(r.ran, (std::vector<std::string>{"loaded", "opened", "rewarded", "closed"}));
-      EXPECT_EQ(std::any_cast<ZVXAdmobManager::RewardData>(r.args[2].Data), (ZVXAdmobManager::RewardData{{"coins", 10.0}}));
+      EXPECT_EQ(std::any_cast<ZVXAdmobManager::RewardData>(r.args[2].Data),
+                (ZVXAdmobManager::RewardData{{"coins", 10.0}}));
       EXPECT_EQ(CountLog("<HandleRewardBasedVideoRewarded> , Amount :10, Type :coins, adapter name: "
                          "com.google.ads.mediation.admob.AdMobAdapter"),
                 1u);
@@ -111,10 +112,12 @@ TEST_F(AdEventsTest, AFailedLoadKeepsTheMessageAndReportsItsCode) {
   EXPECT_FALSE(r.args[0].Data.has_value());
   EXPECT_TRUE(m->_rewardBasedVideoAdReset);
   EXPECT_FALSE(m->_rewardBasedVideoAdLoading);
-  EXPECT_EQ(CountLog("<HandleRewardBasedVideoFailedToLoad> , load (fail: 1, ok:0), message: NO FILL, adapter name: "), 1u);
+  EXPECT_EQ(CountLog("<HandleRewardBasedVideoFailedToLoad> , load (fail: 1, ok:0), message: NO FILL, adapter name: "),
+            1u);
   auto reports = Reports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("&scene=5&action=104&ad_source=0&commercial=1&failure=1&remove_ads=1&reserve1="), std::string::npos)
+  EXPECT_NE(reports[0].find("&scene=5&action=104&ad_source=0&commercial=1&failure=1&remove_ads=1&reserve1="),
+            std::string::npos)
       << reports[0];
 }
 
@@ -132,7 +135,8 @@ TEST_F(AdEventsTest, SubscribersComeAndGoFromManyThreadsWhileTheSdkPosts) {
   for (int t = 0; t < 6; ++t)
     screens.emplace_back([&, t] {
       for (int i = 0; i < 100; ++i) {
-        m->OnRewardBasedVideoAdRewarded.Add("s" + std::to_string(t), [&](void*, const SyncEventArgs&) { ++calls; }, &calls);
+        m->OnRewardBasedVideoAdRewarded.Add(
+            "s" + std::to_string(t), [&](void*, const SyncEventArgs&) { ++calls; }, &calls);
         if (i % 2) m->OnRewardBasedVideoAdRewarded.Remove("s" + std::to_string(t), &calls);
       }
     });

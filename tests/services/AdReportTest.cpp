@@ -63,9 +63,10 @@ TEST_F(AdReportTest, FailureMessagesReduceToCodesIgnoringCase) {
   struct Case {
     std::optional<std::string> message;
     int code;
-  } cases[] = {{"no fill", 1}, {"NO FILL", 1}, {"No Fill", 1}, {"network error", 2}, {"Network Error", 2},
-               {"internal error", 3}, {"INTERNAL ERROR", 3}, {"no fill ", 0}, {"nofill", 0}, {"", 0},
-               {std::nullopt, 0}, {"timeout", 0}};
+  } cases[] = {
+      {"no fill", 1},        {"NO FILL", 1},        {"No Fill", 1},  {"network error", 2}, {"Network Error", 2},
+      {"internal error", 3}, {"INTERNAL ERROR", 3}, {"no fill ", 0}, {"nofill", 0},        {"", 0},
+      {std::nullopt, 0},     {"timeout", 0}};
   for (const Case& c : cases) EXPECT_EQ(M::ToErrorCode(c.message), c.code) << c.message.value_or("(none)");
 }
 
@@ -77,17 +78,29 @@ TEST_F(AdReportTest, EachSdkCallbackFilesItsOwnReport) {
     std::function<void()> call;
     const char* expect;  // the part of the report from scene to remove_ads; "" for no report
   } cases[] = {
-      {"loaded", [&] { m->HandleRewardBasedVideoLoaded(nullptr, {}); }, "scene=5&action=103&ad_source=0&commercial=1&failure=0&remove_ads=1"},
-      {"failed", [&] { m->HandleRewardBasedVideoFailedToLoad(nullptr, {"network error"}); }, "scene=5&action=104&ad_source=0&commercial=1&failure=2&remove_ads=1"},
+      {"loaded", [&] { m->HandleRewardBasedVideoLoaded(nullptr, {}); },
+       "scene=5&action=103&ad_source=0&commercial=1&failure=0&remove_ads=1"},
+      {"failed", [&] { m->HandleRewardBasedVideoFailedToLoad(nullptr, {"network error"}); },
+       "scene=5&action=104&ad_source=0&commercial=1&failure=2&remove_ads=1"},
       {"opened", [&] { m->HandleRewardBasedVideoOpened(nullptr, {}); }, ""},
-      {"started", [&] { m->HandleRewardBasedVideoStarted(nullptr, {}); }, "scene=5&action=3&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0&reserve2=0"},
-      {"rewarded", [&] { m->HandleRewardBasedVideoRewarded(nullptr, {"coins", 2}); }, "scene=5&action=4&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
-      {"closed", [&] { m->HandleRewardBasedVideoClosed(nullptr, {}); }, "scene=5&action=7&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
-      {"left", [&] { m->HandleRewardBasedVideoLeftApplication(nullptr, {}); }, "scene=5&action=2&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
+      {"started", [&] { m->HandleRewardBasedVideoStarted(nullptr, {}); },
+       "scene=5&action=3&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0&reserve2=0"},
+      {"rewarded",
+       [&] {
+         m->HandleRewardBasedVideoRewarded(nullptr, {"coins", 2});
+       },
+       "scene=5&action=4&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
+      {"closed", [&] { m->HandleRewardBasedVideoClosed(nullptr, {}); },
+       "scene=5&action=7&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
+      {"left", [&] { m->HandleRewardBasedVideoLeftApplication(nullptr, {}); },
+       "scene=5&action=2&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
       {"banner loaded", [&] { m->HandleOnBannerAdLoaded(nullptr, {}); }, ""},
-      {"interstitial loaded", [&] { m->HandleOnAdLoaded(nullptr, {}); }, "scene=1&action=103&ad_source=0&commercial=1&failure=0&remove_ads=1"},
-      {"interstitial failed", [&] { m->HandleOnAdFailedToLoad(nullptr, {"No fill"}); }, "scene=1&action=104&ad_source=0&commercial=1&failure=1&remove_ads=1"},
-      {"interstitial opened", [&] { m->HandleOnAdOpened(nullptr, {}); }, "scene=1&action=1&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
+      {"interstitial loaded", [&] { m->HandleOnAdLoaded(nullptr, {}); },
+       "scene=1&action=103&ad_source=0&commercial=1&failure=0&remove_ads=1"},
+      {"interstitial failed", [&] { m->HandleOnAdFailedToLoad(nullptr, {"No fill"}); },
+       "scene=1&action=104&ad_source=0&commercial=1&failure=1&remove_ads=1"},
+      {"interstitial opened", [&] { m->HandleOnAdOpened(nullptr, {}); },
+       "scene=1&action=1&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0"},
   };
   for (const Case& c : cases) {
     ClearReports();

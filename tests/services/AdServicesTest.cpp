@@ -7,8 +7,8 @@
 #include "platform/Engine.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/EngineVideoAds.h"
-#include "services/Ads.h"
 #include "services/AdUnits.h"
+#include "services/Ads.h"
 #include "services/AnalyticsSessionManager.h"
 #include "services/MediationAds.h"
 
@@ -64,7 +64,9 @@ TEST_F(AdServicesTest, TheFillModeDecidesHowLoadsEnd) {
     const char* mode;
     const char* unit;
     const char* want;
-  } cases[] = {{"fill", "unit", "loaded"}, {"nofill", "unit", "no fill"}, {"fail", "unit", "network error"},
+  } cases[] = {{"fill", "unit", "loaded"},
+               {"nofill", "unit", "no fill"},
+               {"fail", "unit", "network error"},
                {"fill", "", "internal error"}};
   ads::AdSdk::Initialize("app");
   auto& rv = ads::RewardedVideoAd::Shared();
@@ -241,7 +243,9 @@ TEST_F(AdServicesTest, TheMediationFrontEndCoversClosesAndCompletes) {
     bool ready, closeEarly;
     bool completed;
     std::string advertiser;
-  } cases[] = {{"watched", true, false, true, "house"}, {"closed early", true, true, false, "house"}, {"no ad", false, false, false, ""}};
+  } cases[] = {{"watched", true, false, true, "house"},
+               {"closed early", true, true, false, "house"},
+               {"no ad", false, false, false, ""}};
   for (const Case& c : cases) {
     auto s = ads::AdSettings::Get();
     s.mediationRewardedReady = c.ready;
@@ -277,7 +281,8 @@ TEST_F(AdServicesTest, SettingsComeFromTheFileAndSurviveBadValues) {
   EXPECT_FALSE(ads::AdSettings::Parse("[1, 2]", s, error));
   ASSERT_TRUE(ads::AdSettings::Parse(R"({"services": {"sdk": {"fill_rate": 1.7, "network_error_rate": 0.5,
       "load_delay_seconds": "slow", "video_seconds": -3, "seed": -4, "adapters": ["a", 5]},
-      "engine_video": {"ready": "yes"}}})", s, error));
+      "engine_video": {"ready": "yes"}}})",
+                                     s, error));
   EXPECT_EQ(s.fillRate, 1.0);
   EXPECT_EQ(s.networkErrorRate, 0.0) << "rates share one draw";
   EXPECT_EQ(s.loadDelaySeconds, ads::AdServiceSettings{}.loadDelaySeconds);
@@ -365,7 +370,7 @@ TEST_F(AdServicesTest, TheMediationCapsHowOftenInterstitialsShow) {
   engine::Time::SetFixedFrameTime(0.25f);
   MediationAds::Initialize();
   struct Step {
-    double at;   // seconds since the session started
+    double at;  // seconds since the session started
     bool shows;
   } steps[] = {{10, false}, {179, false}, {181, true}, {200, false}, {270, false}, {272, true}, {400, true}};
   double now = 0;

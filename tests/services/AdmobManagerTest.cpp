@@ -147,15 +147,21 @@ TEST_F(AdmobManagerTest, AShowWithNothingReadyReportsTheLoadStateAndTheNoAdsFlag
   m->ShowRewardedVideoAd();
   auto r = Reports();
   ASSERT_EQ(r.size(), 4u);
-  EXPECT_NE(r[1].find("&action=10&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0&reserve2=2&"), std::string::npos) << r[1];
-  EXPECT_NE(r[3].find("&action=10&ad_source=0&commercial=1&failure=0&remove_ads=1&reserve1=0&reserve2=1&"), std::string::npos) << r[3];
+  EXPECT_NE(r[1].find("&action=10&ad_source=0&commercial=1&failure=0&remove_ads=0&reserve1=0&reserve2=2&"),
+            std::string::npos)
+      << r[1];
+  EXPECT_NE(r[3].find("&action=10&ad_source=0&commercial=1&failure=0&remove_ads=1&reserve1=0&reserve2=1&"),
+            std::string::npos)
+      << r[3];
 }
 
 TEST_F(AdmobManagerTest, BannerShowCountAndHide) {
   Settings([](ads::AdServiceSettings& s) { s.loadDelaySeconds = 1000; });
   ZVXAdmobManager* m = Started();
-  ASSERT_TRUE(m->RequestBanner(ZVXAdmobManager::BannerViewSize::SmartBanner, ZVXAdmobManager::BannerViewPostion::Bottom, false));
-  EXPECT_FALSE(m->RequestBanner(ZVXAdmobManager::BannerViewSize::Normal, ZVXAdmobManager::BannerViewPostion::Top, false))
+  ASSERT_TRUE(m->RequestBanner(ZVXAdmobManager::BannerViewSize::SmartBanner, ZVXAdmobManager::BannerViewPostion::Bottom,
+                               false));
+  EXPECT_FALSE(
+      m->RequestBanner(ZVXAdmobManager::BannerViewSize::Normal, ZVXAdmobManager::BannerViewPostion::Top, false))
       << "a banner load is in flight";
   ASSERT_TRUE(m->_bannerView);
   EXPECT_EQ(m->_bannerView->size(), ads::AdSize::Smart);
@@ -233,7 +239,8 @@ TEST_F(AdmobManagerTest, TimeStampInSecondsRoundsHalfToEven) {
   struct Case {
     int64_t ms;
     int64_t seconds;
-  } cases[] = {{0, 0}, {499, 0}, {500, 0}, {501, 1}, {1500, 2}, {2500, 2}, {2501, 3}, {-1500, -2}, {-2500, -2}, {kStart + 999, 1'700'000'001}};
+  } cases[] = {{0, 0},    {499, 0},  {500, 0},    {501, 1},    {1500, 2},
+               {2500, 2}, {2501, 3}, {-1500, -2}, {-2500, -2}, {kStart + 999, 1'700'000'001}};
   for (const Case& c : cases) {
     ClockAt(c.ms);
     EXPECT_EQ(ZVXAdmobManager::GetTimeStamp(false), c.ms);

@@ -21,10 +21,11 @@ TEST_F(DeviceTest, LowPerformanceDevicesMatchMakerInAnyCaseAndModelExactly) {
     const char* maker;
     const char* model;
     bool low;
-  } cases[] = {{"lge", "Nexus 5X", true},      {"LGE", "Nexus 5X", true},       {"lge", "nexus 5x", false},
-               {"Meizu", "M463C", true},       {"meizu", "魅族 M5 Note", true}, {"smartisan", "anything", false},
-               {"xiaomi", "", false},          {"samsung", "Nexus 5X", false},  {"", "", false}};
-  for (const Case& c : cases) EXPECT_EQ(AndroidDevice::checkLowPerformanceDevice(c.maker, c.model), c.low) << c.maker << " " << c.model;
+  } cases[] = {{"lge", "Nexus 5X", true}, {"LGE", "Nexus 5X", true},       {"lge", "nexus 5x", false},
+               {"Meizu", "M463C", true},  {"meizu", "魅族 M5 Note", true}, {"smartisan", "anything", false},
+               {"xiaomi", "", false},     {"samsung", "Nexus 5X", false},  {"", "", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AndroidDevice::checkLowPerformanceDevice(c.maker, c.model), c.low) << c.maker << " " << c.model;
 }
 
 TEST_F(DeviceTest, InitialiseReadsTheDeviceAndPackageFacts) {

@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace testrun {
 
@@ -98,16 +97,20 @@ inline std::vector<std::string> CountedToday() { return {"lastrewards", "string"
 inline bool Seed(const std::string& db, const std::vector<std::vector<std::string>>& rows) {
   sqlite3* h = nullptr;
   if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) return false;
-  sqlite3_exec(h, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)", nullptr, nullptr, nullptr);
+  sqlite3_exec(h, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)", nullptr, nullptr,
+               nullptr);
   bool ok = true;
   for (auto& r : rows) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, r[0].c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, r[1].c_str(), -1, SQLITE_TRANSIENT);
-    if (r[1] == "int") sqlite3_bind_int64(st, 3, std::atoll(r[2].c_str()));
-    else if (r[1] == "float") sqlite3_bind_double(st, 3, std::atof(r[2].c_str()));
-    else sqlite3_bind_text(st, 3, r[2].c_str(), -1, SQLITE_TRANSIENT);
+    if (r[1] == "int")
+      sqlite3_bind_int64(st, 3, std::atoll(r[2].c_str()));
+    else if (r[1] == "float")
+      sqlite3_bind_double(st, 3, std::atof(r[2].c_str()));
+    else
+      sqlite3_bind_text(st, 3, r[2].c_str(), -1, SQLITE_TRANSIENT);
     ok = ok && sqlite3_step(st) == SQLITE_DONE;
     sqlite3_finalize(st);
   }

@@ -56,24 +56,31 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
     std::vector<std::vector<std::string>> stored;
     std::vector<std::string> warned;
   } cases[] = {
-      {"a layer count and a boost count", {{1, "degree1", "50000000"}, {1, "boost", "0#0#2000000000"}}, {},
+      {"a layer count and a boost count",
+       {{1, "degree1", "50000000"}, {1, "boost", "0#0#2000000000"}},
+       {},
        {"[LevelBuilder] GradeSet.csv row 1, column degree1", "[LevelBuilder] GradeSet.csv row 1, column boost"}},
       {"a failure count", {}, {{"FailCount", "int", "2000000000"}}, {"[Base] stored \"FailCount\" 2000000000"}},
-      {"a pumpkin count", {}, {{"GotPumpinCount", "int", "-2000000000"}, {"currentLevel", "int", "4"}},
+      {"a pumpkin count",
+       {},
+       {{"GotPumpinCount", "int", "-2000000000"}, {"currentLevel", "int", "4"}},
        {"[Base] stored \"GotPumpinCount\" -2000000000"}},
       {"a level", {}, {{"currentLevel", "int", "2147483647"}}, {"[Base] stored \"currentLevel\" 2147483647"}},
-      {"the lowest level", {}, {{"currentLevel", "int", "-2147483648"}}, {"[Base] stored \"currentLevel\" -2147483648"}},
+      {"the lowest level",
+       {},
+       {{"currentLevel", "int", "-2147483648"}},
+       {"[Base] stored \"currentLevel\" -2147483648"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    std::vector<std::vector<std::string>> seed = {{"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"},
-                                                  testrun::CountedToday()};
+    std::vector<std::vector<std::string>> seed = {
+        {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()};
     seed.insert(seed.end(), c.stored.begin(), c.stored.end());
     ASSERT_TRUE(testrun::Seed(dir / "s.db", seed));
-    std::vector<std::string> args = {"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay",
-                                     "--frames", "300", "--store", dir / "s.db", "--log", dir / "log.txt",
-                                     "--dump", dir / "d.json"};
+    std::vector<std::string> args = {"--headless", "--clock",       testrun::kClock, "--seed",      "3",
+                                     "--autoplay", "--frames",      "300",           "--store",     dir / "s.db",
+                                     "--log",      dir / "log.txt", "--dump",        dir / "d.json"};
     if (!c.cells.empty()) {
       args.push_back("--data");
       args.push_back(DataWith(dir, "GradeSet.csv", c.cells));
@@ -91,6 +98,8 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
         << "the level was built and is being played: " << dump["mc"]["stat"];
     EXPECT_LE(dump["Base"]["currentLevel"].get<int>(), Base::kMaxLevel);
     EXPECT_GE(dump["Base"]["currentLevel"].get<int>(), 0);
-    if (!wonLevel4) { EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0); }
+    if (!wonLevel4) {
+      EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0);
+    }
   }
 }

@@ -6,8 +6,8 @@
 #include "ball/MainCamera.h"
 #include "ball/mc.h"
 #include "platform/Widgets.h"
-#include "platform/services/AdServices.h"
 #include "platform/services/AdSdk.h"
+#include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
 #include "services/ZVXAdmobManager.h"
 #include "support/GameSceneFixture.h"
@@ -117,7 +117,9 @@ TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
       EXPECT_EQ(label->color.b, c.labels.b) << (*r)->name;
     }
     EXPECT_EQ(ui->stageText->activeSelf(), c.stageKey != nullptr);
-    if (c.stageKey) { EXPECT_EQ(text(ui->stageText)->text, localized(c.stageKey)); }
+    if (c.stageKey) {
+      EXPECT_EQ(text(ui->stageText)->text, localized(c.stageKey));
+    }
   }
 }
 
@@ -176,14 +178,16 @@ TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
     b->Start();
     ZVXAdmobManager::ObserveReports({});
     EXPECT_EQ(ads->_rewardBasedVideoAdRequestCount, requests + (ready ? 0 : 1));
-    if (ready) { EXPECT_EQ(reports, 0u) << "a ready video is not asked for again"; }
+    if (ready) {
+      EXPECT_EQ(reports, 0u) << "a ready video is not asked for again";
+    }
     services::AdServices::Shutdown();
     ZVXAdmobManager::ForgetInstance();
   }
 }
 
 TEST_F(BaseHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
-  Prefs::SetInt("currentLevel", 9);  // a challenge level: labels and stage text are wanted
+  Prefs::SetInt("currentLevel", 9);   // a challenge level: labels and stage text are wanted
   Prefs::SetInt("currentSpirit", 0);  // and no stamina, so the shop would be wanted too
   mc::go2Next = true;
   World& w = World::Current();

@@ -170,7 +170,8 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
     EXPECT_GT(layers, 3u);
     // Distinct heights: no two layers share one.
     for (size_t i = 2; i < b->platforms.size(); ++i)
-      EXPECT_LT(b->platforms[i]->position().y, b->platforms[i - 1]->position().y) << "stage " << stage << " layer " << i;
+      EXPECT_LT(b->platforms[i]->position().y, b->platforms[i - 1]->position().y)
+          << "stage " << stage << " layer " << i;
     UI* ui = UI::Instance();
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(ui->stageText);
@@ -233,7 +234,8 @@ TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
     // stays on a generated layer.
     std::vector<std::unique_ptr<CellEdit>> cut;
     for (int d = 1; d <= 10; ++d)
-      cut.push_back(std::make_unique<CellEdit>(Config::basedata(), 10, "degree" + std::to_string(d), d == 1 ? "6" : "0"));
+      cut.push_back(
+          std::make_unique<CellEdit>(Config::basedata(), 10, "degree" + std::to_string(d), d == 1 ? "6" : "0"));
     cut.push_back(std::make_unique<CellEdit>(Config::basedata(), 10, "manual", ""));
     b = start(9);
     ASSERT_LT(b->platforms.size(), 13u);
@@ -290,7 +292,6 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   EXPECT_EQ(Base::currentAngle2, 0.0f);
 }
 
-
 TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
   const int row1 = row(1).DegreeSum();  // level 0 plays row 1
   const int d1 = row(1).degree[1], d2 = row(1).degree[2];
@@ -303,28 +304,53 @@ TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
     std::vector<std::string> warned;  // one warning each
     std::function<void(Base*)> check;
   } cases[] = {
-      {"a huge layer count", 0, {{1, "degree1", "50000000"}}, {}, {"GradeSet.csv row 1, column degree1"},
+      {"a huge layer count",
+       0,
+       {{1, "degree1", "50000000"}},
+       {},
+       {"GradeSet.csv row 1, column degree1"},
        [&](Base* b) { EXPECT_EQ(b->platforms.size(), size_t(1 + row1 - d1 + LevelRules::kMaxGradeLayers + 1)); }},
-      {"two counts whose sum overflows", 0, {{1, "degree1", "2000000000"}, {1, "degree2", "2000000000"}}, {},
+      {"two counts whose sum overflows",
+       0,
+       {{1, "degree1", "2000000000"}, {1, "degree2", "2000000000"}},
+       {},
        {"GradeSet.csv row 1, column degree1", "GradeSet.csv row 1, column degree2"},
        [&](Base* b) {
          EXPECT_EQ(b->platforms.size(), size_t(1 + row1 - d1 - d2 + 2 * LevelRules::kMaxGradeLayers + 1));
        }},
-      {"a negative layer count", 0, {{1, "degree2", "-2000000000"}}, {}, {"GradeSet.csv row 1, column degree2"},
+      {"a negative layer count",
+       0,
+       {{1, "degree2", "-2000000000"}},
+       {},
+       {"GradeSet.csv row 1, column degree2"},
        [&](Base* b) { EXPECT_EQ(b->platforms.size(), size_t(1 + row1 - d2 + 1)); }},
-      {"a huge boost count", 0, {{1, "boost", "0#0#2000000000"}}, {}, {"GradeSet.csv row 1, column boost"},
+      {"a huge boost count",
+       0,
+       {{1, "boost", "0#0#2000000000"}},
+       {},
+       {"GradeSet.csv row 1, column boost"},
        [&](Base* b) { EXPECT_EQ(count(b, "boost"), LevelRules::kMaxBoostPickups); }},
-      {"row 300, which counts the layers of deep levels", 400,
-       {{300, "degree3", "2000000000"}, {300, "degree4", "2000000000"}}, {},
+      {"row 300, which counts the layers of deep levels",
+       400,
+       {{300, "degree3", "2000000000"}, {300, "degree4", "2000000000"}},
+       {},
        {"GradeSet.csv row 300, column degree3", "GradeSet.csv row 300, column degree4"},
        [&](Base* b) { EXPECT_EQ(b->platforms.size(), size_t(1 + sum(LevelRules::GradedCounts(400, row(101))) + 1)); }},
-      {"a huge failure count", 10, {}, {{"FailCount", 2000000000}}, {"\"FailCount\" 2000000000"},
+      {"a huge failure count",
+       10,
+       {},
+       {{"FailCount", 2000000000}},
+       {"\"FailCount\" 2000000000"},
        [&](Base* b) {
          LevelRules::GradeCounts eased = LevelRules::GradedCounts(10, row(11));
          LevelRules::EaseForFailures(eased, 10, 1000, 0);  // far more passes than layers
          EXPECT_EQ(b->GradeCount, eased);
        }},
-      {"a negative pumpkin count", 4, {}, {{"GotPumpinCount", -2000000000}}, {"\"GotPumpinCount\" -2000000000"},
+      {"a negative pumpkin count",
+       4,
+       {},
+       {{"GotPumpinCount", -2000000000}},
+       {"\"GotPumpinCount\" -2000000000"},
        [&](Base* b) { EXPECT_EQ(count(b, "pumpin"), box); }},
   };
   for (const Case& c : cases) {

@@ -10,8 +10,8 @@ using namespace engine;
 namespace LD = LayerDecorations;
 
 namespace {
-const char* kTags[] = {"Untagged", "Fail", "wall", "window", "fence", "warning labels", "candy",
-                       "miner lamp", "zhizhu", "dragonfruit", "chenshi", "Fail_0"};
+const char* kTags[] = {"Untagged", "Fail",       "wall",   "window",      "fence",   "warning labels",
+                       "candy",    "miner lamp", "zhizhu", "dragonfruit", "chenshi", "Fail_0"};
 
 class Decorations : public EngineFixture {
  protected:
@@ -53,8 +53,10 @@ TEST_F(Decorations, LevelKindAndThemeRulesTable) {
       {1, ThemeType::ShuiGuo, {}},
       {2, ThemeType::Cake, {"fence", "warning labels", "miner lamp"}},
       {2, ThemeType::ShuiGuo, {}},
-      {7, ThemeType::Boli, {"wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu", "dragonfruit",
-                            "chenshi", "Fail_0"}},
+      {7,
+       ThemeType::Boli,
+       {"wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu", "dragonfruit", "chenshi",
+        "Fail_0"}},
   };
   GameObject* normal = nullptr;
   for (const Case& c : cases) {
@@ -114,8 +116,8 @@ TEST_F(Decorations, MenuRulesHideOrDestroyByTheme) {
       EXPECT_FALSE(c->pendingDestroy()) << c->tag << " is only hidden";
     }
   }
-  EXPECT_EQ(left(glass), (std::set<std::string>{"Untagged", "Fail", "wall", "window", "fence", "warning labels", "candy",
-                                                "miner lamp", "zhizhu"}));
+  EXPECT_EQ(left(glass), (std::set<std::string>{"Untagged", "Fail", "wall", "window", "fence", "warning labels",
+                                                "candy", "miner lamp", "zhizhu"}));
 
   GameObject* other = layer();
   LD::StripForMenu(other, ThemeType::TaiKong, theme(ThemeType::TaiKong));

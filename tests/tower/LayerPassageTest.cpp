@@ -28,7 +28,8 @@ class LayerPassageTest : public EngineFixture {
   GameObject* layerOf(const std::string& ring) {
     const std::string json = R"({"first": {"name": "first", "ring": "SSSSSSSSS..."},
                                  "finish": {"name": "finish", "ring": "SSSSSSSSSSSS"},
-                                 "lists": {"begin": [{"name": "probe", "ring": ")" + ring + R"("}]}})";
+                                 "lists": {"begin": [{"name": "probe", "ring": ")" +
+                             ring + R"("}]}})";
     std::string error;
     EXPECT_TRUE(TowerTemplates::Build(json, set, error)) << error;
     tower = World::Current().Create("tower");
@@ -64,7 +65,7 @@ TEST_F(LayerPassageTest, ReadsGapsSafeAndDeadlySlotsForTheBallsWidth) {
   }
   EXPECT_NEAR(r.widestGap(), 60, 1);
   EXPECT_GT(r.passDepth(330), 10);
-  EXPECT_NEAR(r.safeDistance(112), 6, 1);       // 106 is clear of the deadly slot
+  EXPECT_NEAR(r.safeDistance(112), 6, 1);     // 106 is clear of the deadly slot
   EXPECT_NEAR(r.top(), 0.5f + 0.45f, 1e-4f);  // the deadly slot's spikes stand highest
 }
 
@@ -85,9 +86,15 @@ TEST_F(LayerPassageTest, ATurnOfTheTowerMovesTheBallAlongTheLayerAsTurnToSays) {
     const float after = LayerPassage::OnLayer(layer, ball).angle;
     EXPECT_NEAR(Repeat(after - (before + *turn) + 180.0f, 360.0f), 180.0f, 0.01f);
     const int at = int(std::lround(after));
-    if (want == Ring::kPassThrough) { EXPECT_TRUE(r.passes(at)); }
-    if (want == Ring::kLandSafely) { EXPECT_FALSE(r.touchesDeadly(at)); }
-    if (want == Ring::kHitDeadly) { EXPECT_EQ(r.middle(at), Under::Deadly); }
+    if (want == Ring::kPassThrough) {
+      EXPECT_TRUE(r.passes(at));
+    }
+    if (want == Ring::kLandSafely) {
+      EXPECT_FALSE(r.touchesDeadly(at));
+    }
+    if (want == Ring::kHitDeadly) {
+      EXPECT_EQ(r.middle(at), Under::Deadly);
+    }
   }
 }
 
@@ -133,7 +140,8 @@ TEST_F(LevelWayDownTest, EveryLevelOfTheTablesHasOne) {
     base->StartGame();
     const Vec3 at = ball->gameObject()->position();
     const Vec3 scale = ball->gameObject()->lossyScale();
-    const float radius = ball->gameObject()->GetComponent<SphereCollider>()->radius * std::max({scale.x, scale.y, scale.z});
+    const float radius =
+        ball->gameObject()->GetComponent<SphereCollider>()->radius * std::max({scale.x, scale.y, scale.z});
     ASSERT_GE(base->platforms.size(), 2u);
     Ring r;
     for (size_t i = 0; i + 1 < base->platforms.size(); ++i) {

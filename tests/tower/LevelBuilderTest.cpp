@@ -20,7 +20,8 @@ class LevelBuilderTest : public EngineFixture {
     Debug::_logList.clear();
     World& t = World::Templates();
     for (int l = 0; l < 6; ++l)
-      for (int i = 0; i < 3; ++i) lists[size_t(l)].push_back(t.Create(std::string(LevelRules::ListNames()[size_t(l)]) + std::to_string(i)));
+      for (int i = 0; i < 3; ++i)
+        lists[size_t(l)].push_back(t.Create(std::string(LevelRules::ListNames()[size_t(l)]) + std::to_string(i)));
     finish = t.Create("finish");
     finish->tag = "Finish";
     boost = t.Create("boost");

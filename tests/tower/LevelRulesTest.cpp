@@ -14,7 +14,7 @@ LevelRow rowWith(std::initializer_list<int> degrees) {
 }  // namespace
 
 TEST(LevelRules, DeepLevelsGainLayersInGradesFourToSix) {
-  const LevelRow row = rowWith({3, 2});       // 5 layers
+  const LevelRow row = rowWith({3, 2});        // 5 layers
   const LevelRow row300 = rowWith({4, 4, 4});  // 12 layers
   struct Case {
     int level;

@@ -18,7 +18,8 @@ Mesh quad() {
 }
 
 Vec3 faceNormal(const Mesh& m, size_t t) {
-  Vec3 a = m.vertices[size_t(m.triangles[t])], b = m.vertices[size_t(m.triangles[t + 1])], c = m.vertices[size_t(m.triangles[t + 2])];
+  Vec3 a = m.vertices[size_t(m.triangles[t])], b = m.vertices[size_t(m.triangles[t + 1])],
+       c = m.vertices[size_t(m.triangles[t + 2])];
   return Vec3::Cross(b - a, c - a);
 }
 

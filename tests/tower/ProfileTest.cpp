@@ -100,11 +100,10 @@ TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
     const char* clock;
     int days;
   } steps[] = {
-      {"2024-12-31T23:59:59", 1},  // same day
-      {"2025-01-01T00:00:01", 2},  // across the year
-      {"2025-01-01T12:00:00", 2},
-      {"2025-01-20T12:00:00", 3},  // however many days passed
-      {"2025-02-20T12:00:00", 4},  // same day number, another month
+      {"2024-12-31T23:59:59", 1},                              // same day
+      {"2025-01-01T00:00:01", 2},                              // across the year
+      {"2025-01-01T12:00:00", 2}, {"2025-01-20T12:00:00", 3},  // however many days passed
+      {"2025-02-20T12:00:00", 4},                              // same day number, another month
   };
   for (auto& s : steps) {
     ASSERT_TRUE(engine::WallClock::SetLocal(s.clock));
@@ -134,10 +133,10 @@ TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMen
   } cases[] = {
       {"", 0, kZeros.c_str()},
       {"1,2,3", 3, "1,2,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
-      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4,0"},   // 19 parts
-      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},  // 21 parts
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4,0"},      // 19 parts
+      {"0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,", 9, "0,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},   // 21 parts
       {"3,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,8", 9, "3,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5"},  // a 21st count
-      {"4,x,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},  // one bad part
+      {"4,x,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},    // one bad part
       {"4,x,9", 9, "4,0,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
       {"4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 9, "4,1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
   };
@@ -188,9 +187,13 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
   struct Case {
     int stored, level;
     bool warned;
-  } cases[] = {{INT_MAX, Base::kMaxLevel, true}, {Base::kMaxLevel + 1, Base::kMaxLevel, true},
-               {Base::kMaxLevel, Base::kMaxLevel, false}, {1234, 1234, false}, {0, 0, false},
-               {-1, 0, true}, {INT_MIN, 0, true}};
+  } cases[] = {{INT_MAX, Base::kMaxLevel, true},
+               {Base::kMaxLevel + 1, Base::kMaxLevel, true},
+               {Base::kMaxLevel, Base::kMaxLevel, false},
+               {1234, 1234, false},
+               {0, 0, false},
+               {-1, 0, true},
+               {INT_MIN, 0, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.stored);
     engine::World::Current().Clear();
@@ -228,7 +231,8 @@ TEST_F(ProfileTest, ArraySettersRebuildTheTextAndIgnoreIdsOutsideTheList) {
   EXPECT_EQ(Base::hellDatas, hell);
   EXPECT_EQ(Base::skinMaterial, material);
   EXPECT_EQ(Debug::_logList.size(), 5u);
-  EXPECT_NE(Debug::_logList.front().find("setHellData: id 20 is outside 0"), std::string::npos) << Debug::_logList.front();
+  EXPECT_NE(Debug::_logList.front().find("setHellData: id 20 is outside 0"), std::string::npos)
+      << Debug::_logList.front();
   EXPECT_EQ(Base::getHellData(20), 0);
   EXPECT_EQ(Base::getHellData(-1), 0);
   EXPECT_EQ(Base::getHellData(19), 100);
@@ -314,7 +318,6 @@ TEST_F(ProfileTest, OwnedSkins) {
   EXPECT_EQ(Base::strSkin, "00000010000000000000");
   EXPECT_FALSE(Base::hasGotSkin(-1));
   EXPECT_FALSE(Base::hasGotSkin(20));
-
 }
 
 // Wearing shows the skin's model in place of the one shown; only UISetSkin makes it the

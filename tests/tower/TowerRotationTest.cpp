@@ -106,12 +106,20 @@ TEST(TowerRotation, EveryEventOfAFrameCountsInOrder) {
     float angle, speed;
   } cases[] = {
       {"a move in the frame of its press", {{press(400), move(500)}}, -36, 0},
-      {"press, moves and release in one frame turn by the drag", {{press(400), move(450), move(500), release(500)}}, -36, 0},
+      {"press, moves and release in one frame turn by the drag",
+       {{press(400), move(450), move(500), release(500)}},
+       -36,
+       0},
       {"a release away from a press in the same frame drags there", {{press(400), release(300)}}, 36, 0},
       {"a tap inside one frame leaves it still", {{press(300), release(300)}}, 0, 0},
       {"held frames drag once each; the lift frame only decides the coast",
-       {{press(0)}, {move(50), move(100)}, {move(200)}, {move(300), release(360)}}, -72, 6 * -72.0f},
-      {"a lift and a new press in one frame stop the coast", {{press(0)}, {move(100)}, {release(250), press(600)}}, -36, 0},
+       {{press(0)}, {move(50), move(100)}, {move(200)}, {move(300), release(360)}},
+       -72,
+       6 * -72.0f},
+      {"a lift and a new press in one frame stop the coast",
+       {{press(0)}, {move(100)}, {release(250), press(600)}},
+       -36,
+       0},
       {"the second of two touches in a frame drags", {{press(100), release(100), press(200), move(300)}}, -36, 0},
   };
   for (const Case& c : cases) {

@@ -84,7 +84,8 @@ TEST_F(TowerTemplatesTest, SegmentMeshesMatchTheirSectorColliders) {
           float a = SectorCollider::AngleOf(v);
           // The mesh reaches a hair past its slot so neighbours meet without cracks.
           const float slack = TowerTemplates::kSeamOverlapDegrees + 0.01f;
-          EXPECT_TRUE(c->CoversAngle(a) || c->CoversAngle(a + slack) || c->CoversAngle(a - slack)) << s->name << " in " << layer->name;
+          EXPECT_TRUE(c->CoversAngle(a) || c->CoversAngle(a + slack) || c->CoversAngle(a - slack))
+              << s->name << " in " << layer->name;
           lowest = std::min(lowest, v.y);
           highest = std::max(highest, v.y);
         }
@@ -107,7 +108,7 @@ TEST_F(TowerTemplatesTest, PickupsAndThePolePiece) {
     GameObject* g;
     const char* tag;
     const char* trigger;
-  } wants[] = {{set.boost, "boost", "Boost"}, {set.flash, "flash", "Flash"}, {set.pumpin, "pumpin", "pumpin"},
+  } wants[] = {{set.boost, "boost", "Boost"}, {set.flash, "flash", "Flash"},       {set.pumpin, "pumpin", "pumpin"},
                {set.coin, "coin", "coin"},    {set.diamond, "diamond", "diamond"}, {set.crown, "crown", "crown"}};
   for (const Want& w : wants) {
     ASSERT_NE(w.g, nullptr);
@@ -137,17 +138,22 @@ TEST_F(TowerTemplatesTest, PickupsAndThePolePiece) {
 }
 
 TEST_F(EngineFixture, BadLayerDataIsRefusedWithAReasonAndLeavesNoTemplates) {
-  const std::string ok = R"({"first": {"name": "f", "ring": "SSSSSSSSS..."}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})";
+  const std::string ok =
+      R"({"first": {"name": "f", "ring": "SSSSSSSSS..."}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})";
   struct Case {
     std::string json, says;
   } cases[] = {
       {"[1, 2]", "not a JSON object"},
       {"{", "not a JSON object"},
       {R"({"finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "\"first\""},
-      {R"({"first": {"name": "f", "ring": "SSXSSSSSS..."}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "S, F and ."},
-      {R"({"first": {"name": "f", "ring": "SSS"}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "12 slots"},
-      {R"({"first": {"name": "f", "ring": "SSSSSSSSS...", "decor": [{"tag": "cat", "slot": 1}]}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "unknown decoration"},
-      {R"({"first": {"name": "f", "ring": "SSSSSSSSS...", "pickups": [{"kind": "coin", "slot": 12}]}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})", "outside the ring"},
+      {R"({"first": {"name": "f", "ring": "SSXSSSSSS..."}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})",
+       "S, F and ."},
+      {R"({"first": {"name": "f", "ring": "SSS"}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})",
+       "12 slots"},
+      {R"({"first": {"name": "f", "ring": "SSSSSSSSS...", "decor": [{"tag": "cat", "slot": 1}]}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})",
+       "unknown decoration"},
+      {R"({"first": {"name": "f", "ring": "SSSSSSSSS...", "pickups": [{"kind": "coin", "slot": 12}]}, "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {}})",
+       "outside the ring"},
       {R"({"geometry": {"innerRadius": 1.0}, "first": {"name": "f", "ring": "SSSSSSSSS..."}})", "outside the pole"},
   };
   for (const Case& c : cases) {
@@ -167,7 +173,8 @@ TEST_F(EngineFixture, BadLayerDataIsRefusedWithAReasonAndLeavesNoTemplates) {
 }
 
 TEST_F(EngineFixture, SizesPastTheirRangeAreHeldOrKeptWithOneWarningEach) {
-  const std::string rest = R"("first": {"name": "f", "ring": "SSSSSSSSS...", "pickups": [{"kind": "coin", "slot": 4294967296}]},
+  const std::string rest =
+      R"("first": {"name": "f", "ring": "SSSSSSSSS...", "pickups": [{"kind": "coin", "slot": 4294967296}]},
                               "finish": {"name": "z", "ring": "SSSSSSSSSSSS"}, "lists": {})";
   struct Case {
     std::string section;
@@ -175,8 +182,10 @@ TEST_F(EngineFixture, SizesPastTheirRangeAreHeldOrKeptWithOneWarningEach) {
     float thickness;
     std::string warned;  // empty: the file is refused instead
   } cases[] = {
-      {R"("geometry": {"slotsPerSegment": 1e300})", 12, 24, 1.0f, "geometry.slotsPerSegment 1e+300 is outside 1 … 12; read as 12"},
-      {R"("geometry": {"slotsPerSegment": -7})", 1, 24, 1.0f, "geometry.slotsPerSegment -7 is outside 1 … 12; read as 1"},
+      {R"("geometry": {"slotsPerSegment": 1e300})", 12, 24, 1.0f,
+       "geometry.slotsPerSegment 1e+300 is outside 1 … 12; read as 12"},
+      {R"("geometry": {"slotsPerSegment": -7})", 1, 24, 1.0f,
+       "geometry.slotsPerSegment -7 is outside 1 … 12; read as 1"},
       {R"("pole": {"sides": -1e300})", 2, 3, 1.0f, "pole.sides -1e+300 is outside 3 … 360; read as 3"},
       {R"("pole": {"sides": 1e9})", 2, 360, 1.0f, "pole.sides 1e+09 is outside 3 … 360; read as 360"},
       {R"("geometry": {"thickness": 1e300})", 2, 24, 1.0f, "geometry.thickness 1e+300 is too large; read as 1"},

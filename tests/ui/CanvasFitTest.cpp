@@ -40,15 +40,15 @@ class CanvasFitTest : public GameSceneFixture {
 TEST_F(CanvasFitTest, TextGrowsWithTheWindowAsFarAsEveryBoxStaysWhole) {
   struct Case {
     int w, h;
-    float scale;  // pixels per canvas unit
+    float scale;   // pixels per canvas unit
     bool resized;  // the window changes size after the scene has loaded
   } cases[] = {
-      {540, 960, 0.5f, false},           // the portrait default: as laid out
-      {1080, 1920, 1.0f, false},         // a phone: fits the width
-      {540, 1200, 0.5f, false},          // a taller phone: fits the width
-      {1280, 720, 0.5f, false},          // landscape: by the height, as large as the default
-      {1920, 1080, 0.75f, false},        // a large landscape window: text above the default's
-      {1280, 720, 0.5f, true},           // turned to landscape while running
+      {540, 960, 0.5f, false},     // the portrait default: as laid out
+      {1080, 1920, 1.0f, false},   // a phone: fits the width
+      {540, 1200, 0.5f, false},    // a taller phone: fits the width
+      {1280, 720, 0.5f, false},    // landscape: by the height, as large as the default
+      {1920, 1080, 0.75f, false},  // a large landscape window: text above the default's
+      {1280, 720, 0.5f, true},     // turned to landscape while running
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.resized ? " after a resize" : ""));

@@ -36,7 +36,9 @@ TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
     ui->showHellModeBox();
     EXPECT_EQ(UI::Shown(ui->hellModeBox), c.opens);
     EXPECT_EQ(UI::Shown(ui->messagebox), !c.opens);
-    if (!c.opens) { EXPECT_EQ(text(ui->messageText), "Reach level 15 to open <color=#ffffffff>hell mode</color>."); }
+    if (!c.opens) {
+      EXPECT_EQ(text(ui->messageText), "Reach level 15 to open <color=#ffffffff>hell mode</color>.");
+    }
     ui->CloseMessageBox(0);
   }
 }

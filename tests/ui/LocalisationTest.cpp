@@ -32,7 +32,7 @@ TEST(LocalisationSplitter, BehavesLikeTheTableCellPattern) {
       {"k, a ", {"k", " a "}},  // not trimmed
       {"k,\"x, y\",z", {"k", "x, y", "z"}},
       {"k,\"say \"\"hi\"\"\"", {"k", "say \"\"hi\"\""}},  // doubled quotes stay doubled
-      {"k,\"\",z", {"k", "\"\"", "z"}},  // nothing between the quotes: read as plain text
+      {"k,\"\",z", {"k", "\"\"", "z"}},                   // nothing between the quotes: read as plain text
       {"k,\"open, never closed", {"k", "\"open", " never closed"}},
       {"k,\"a\"b,c", {"k", "a", "b", "c"}},
       {"k,\"a\"\"", {"k", "a", "\""}},  // the last doubled quote closes the cell
@@ -50,9 +50,9 @@ TEST(LocalisationLanguage, SystemLanguagesPickTheirColumn) {
   struct Case {
     const char* code;
     int column;
-  } cases[] = {{"en", 0},      {"de", 1},      {"de-AT", 1},   {"it", 2},      {"es", 3},    {"pt-BR", 4},
-               {"ja", 5},      {"zh-Hans", 6}, {"zh_CN", 6},   {"zh-hans-sg", 6}, {"fr", 7}, {"ru", 8},
-               {"zh", 0},      {"zh-Hant", 0}, {"zh-TW", 0},   {"ko", 0},      {"", 0},      {"DE", 1}};
+  } cases[] = {{"en", 0}, {"de", 1},      {"de-AT", 1}, {"it", 2},         {"es", 3}, {"pt-BR", 4},
+               {"ja", 5}, {"zh-Hans", 6}, {"zh_CN", 6}, {"zh-hans-sg", 6}, {"fr", 7}, {"ru", 8},
+               {"zh", 0}, {"zh-Hant", 0}, {"zh-TW", 0}, {"ko", 0},         {"", 0},   {"DE", 1}};
   for (auto& c : cases) EXPECT_EQ(LLM::LanguageColumn(c.code), c.column) << c.code;
 }
 
@@ -82,8 +82,8 @@ class LocalisationTest : public EngineFixture {
                        Line("GREETING", "\"Hello, <<friend>>!\"", "\"Hallo, <<Freund>>!\"") + "\r\n" +
                            Line("COUNT", "XXX of YYY (XXX)", "XXX von YYY (XXX)") + "\n\n" +
                            Line("DUP", "first", "erste") + "\n" + Line("DUP", "second", "zweite") + "\n" +
-                           "SHORT,Only English\n" + "BARE\n" + Line("TIP", "\"only XXX left, <<hurry>>\"", "nur noch XXX") +
-                           "\n");
+                           "SHORT,Only English\n" + "BARE\n" +
+                           Line("TIP", "\"only XXX left, <<hurry>>\"", "nur noch XXX") + "\n");
   }
   LLM* Texts(const std::string& language) {
     engine::Application::SetSystemLanguage(language);
@@ -174,12 +174,8 @@ TEST_F(LocalisationTest, UpperCaseCoversTheGamesScripts) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"level 5", "LEVEL 5"},
-      {"élan œuvre ñandú ç", "ÉLAN ŒUVRE ÑANDÚ Ç"},
-      {"straße über", "STRAßE ÜBER"},
-      {"привет, ёжик", "ПРИВЕТ, ЁЖИК"},
-      {"スタート 开始", "スタート 开始"},
-      {"a < b > c", "A < B > C"},
+      {"level 5", "LEVEL 5"},           {"élan œuvre ñandú ç", "ÉLAN ŒUVRE ÑANDÚ Ç"}, {"straße über", "STRAßE ÜBER"},
+      {"привет, ёжик", "ПРИВЕТ, ЁЖИК"}, {"スタート 开始", "スタート 开始"},           {"a < b > c", "A < B > C"},
       {"<b>bold</b>", "<b>BOLD</b>"},
   };
   for (auto& c : cases) EXPECT_EQ(LocalizedText::ToUpper(c.in), c.out) << c.in;
@@ -188,12 +184,15 @@ TEST_F(LocalisationTest, UpperCaseCoversTheGamesScripts) {
 // The shipped table: every key the game looks up, in every language, with its placeholders.
 TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
   std::filesystem::copy_file(std::string(RINGFALL_DATA) + "/Localization.csv", dir_ / "Localization.csv");
-  std::vector<std::string> keys = {
-      "Yes", "No", "SHOP", "ADNOTREADY", "HELLSTAGELIMIT", "NOTICKET", "NOSPIRIT", "GETSKIN", "NOTOPEN", "FORFREE",
-      "GETBYLEVEL", "GETBYLEVELS", "GETBYDEEPTH", "GETBYDEEPTHS", "GETBYDAYS", "GETBYDAYSS", "GETBYCASH",
-      "GETBYCASHS", "GETBYMATERIAL", "GETBYMATERIALS", "7_DAY", "X_DAY", "NEW_RECORD", "BEST_SCORE", "USETIME",
-      "GETMETIP", "LEFTBYCASH", "LEFTBYLEVEL", "LEFTBYMATERIAL", "CHALLENGE", "REWARDS", "TAP_TO_START", "SETTINGS",
-      "SKINS", "HELL_MODE", "LEVEL", "SCORE", "CONTINUE", "REVIVE", "RESTART", "SKIN_TRIAL", "SKIN_TRY"};
+  std::vector<std::string> keys = {"Yes",        "No",           "SHOP",        "ADNOTREADY",     "HELLSTAGELIMIT",
+                                   "NOTICKET",   "NOSPIRIT",     "GETSKIN",     "NOTOPEN",        "FORFREE",
+                                   "GETBYLEVEL", "GETBYLEVELS",  "GETBYDEEPTH", "GETBYDEEPTHS",   "GETBYDAYS",
+                                   "GETBYDAYSS", "GETBYCASH",    "GETBYCASHS",  "GETBYMATERIAL",  "GETBYMATERIALS",
+                                   "7_DAY",      "X_DAY",        "NEW_RECORD",  "BEST_SCORE",     "USETIME",
+                                   "GETMETIP",   "LEFTBYCASH",   "LEFTBYLEVEL", "LEFTBYMATERIAL", "CHALLENGE",
+                                   "REWARDS",    "TAP_TO_START", "SETTINGS",    "SKINS",          "HELL_MODE",
+                                   "LEVEL",      "SCORE",        "CONTINUE",    "REVIVE",         "RESTART",
+                                   "SKIN_TRIAL", "SKIN_TRY"};
   CSV skins;
   std::ifstream in(std::string(RINGFALL_DATA) + "/skin.csv");
   ASSERT_TRUE(skins.loadData(std::string(std::istreambuf_iterator<char>(in), {})));
@@ -225,13 +224,14 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
 // it: in the languages whose nouns have plurals, counts close their text after a colon.
 TEST_F(LocalisationTest, CountsNeverStandBeforeANounThatWouldNeedItsPlural) {
   std::filesystem::copy_file(std::string(RINGFALL_DATA) + "/Localization.csv", dir_ / "Localization.csv");
-  const char* counted[] = {"GETBYDEEPTH", "GETBYDAYS", "GETBYMATERIAL", "GETBYDAYSS", "GETBYMATERIALS",
-                           "LEFTBYLEVEL", "LEFTBYMATERIAL"};
+  const char* counted[] = {"GETBYDEEPTH",    "GETBYDAYS",   "GETBYMATERIAL", "GETBYDAYSS",
+                           "GETBYMATERIALS", "LEFTBYLEVEL", "LEFTBYMATERIAL"};
   for (const char* lang : {"en", "de", "it", "es", "pt", "fr", "ru"}) {
     LLM* t = Texts(lang);
     for (const char* key : counted) {
       const std::string text = t->GetString(key, "1");
-      EXPECT_TRUE(text.size() > 3 && text.compare(text.size() - 3, 3, ": 1") == 0) << lang << " " << key << ": " << text;
+      EXPECT_TRUE(text.size() > 3 && text.compare(text.size() - 3, 3, ": 1") == 0)
+          << lang << " " << key << ": " << text;
     }
   }
 }

@@ -55,7 +55,9 @@ class ReviveOfferTest : public GameSceneFixture {
   // A game in play, with a rewarded video loaded.
   mc* play() {
     EXPECT_TRUE(LoadGameScene());
-    for (int i = 0; i < 30 && !(ZVXAdmobManager::Instance() && ZVXAdmobManager::Instance()->IsRewardedVideoReady()); ++i) Step(1);
+    for (int i = 0; i < 30 && !(ZVXAdmobManager::Instance() && ZVXAdmobManager::Instance()->IsRewardedVideoReady());
+         ++i)
+      Step(1);
     Base::Instance()->StartGame();
     mc* ball = mc::Instance();
     ball->isGameStarted = true;
@@ -134,8 +136,8 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
   struct Case {
     const char* what;
     int kind;
-    int money;       // revive money before
-    bool dead;       // the ball is dead when the video starts
+    int money;  // revive money before
+    bool dead;  // the ball is dead when the video starts
     bool closeEarly;
     int moneyAfter;
     bool revived;

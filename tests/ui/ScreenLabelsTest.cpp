@@ -59,7 +59,8 @@ TEST_F(ScreenLabelsTest, ScorePopupsRiseApartFadeAndGoWithThePanels) {
       engine::GameObject* newer = pops->_ListAddScore[i + 1].get();
       EXPECT_GE(older->localPosition().y, newer->localPosition().y + 64) << "apart, the older higher";
     }
-  EXPECT_GT(pops->_ListAddScore[0]->GetComponent<engine::Text>()->outline, 0) << "a rim keeps them readable on any ground";
+  EXPECT_GT(pops->_ListAddScore[0]->GetComponent<engine::Text>()->outline, 0)
+      << "a rim keeps them readable on any ground";
   Frames(60);
   EXPECT_TRUE(pops->_ListAddScore.empty()) << "each goes at the end of its rise";
 

@@ -95,7 +95,9 @@ TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
     EXPECT_EQ(Acitivity7DayInit::loopGet, c.loopGet);
     engine::GameObject* button = engine::World::Current().Find("7day", true)->FindChild("C/button");
     const float shade = button->GetComponent<engine::Image>()->color.r;
-    if (c.rewardsTimes >= 8) { EXPECT_FLOAT_EQ(shade, c.loopGet ? 1.0f : Acitivity7DayInit::kGrey); }
+    if (c.rewardsTimes >= 8) {
+      EXPECT_FLOAT_EQ(shade, c.loopGet ? 1.0f : Acitivity7DayInit::kGrey);
+    }
   }
 }
 

@@ -50,8 +50,8 @@ class ShopTest : public GameSceneFixture {
   }
   // An entry on the shop page filled with a pack.
   initGiftItem1* entry(const GiftItemConfigInstanceCSV& c) {
-    engine::GameObject* e = engine::World::Current().Instantiate(GiftShopConfig::instance()->_T1_Item,
-                                                                 UI::Instance()->_giftShop->FindChild("background/layout"));
+    engine::GameObject* e = engine::World::Current().Instantiate(
+        GiftShopConfig::instance()->_T1_Item, UI::Instance()->_giftShop->FindChild("background/layout"));
     e->SetActive(true);
     auto* item = e->GetComponent<initGiftItem1>();
     item->Set(c);
@@ -94,8 +94,8 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   struct Case {
     int type, packType, version, limit, bought, seead;
     bool listed;
-  } cases[] = {{2, 2, 121, 0, 0, 1, true},  {2, 2, 120, 0, 0, 0, false}, {-1, 2, 121, 0, 0, 1, false},
-               {-1, 4, 121, 0, 0, 0, false}, {3, 3, 121, 2, 1, 0, true}, {3, 3, 121, 2, 2, 0, false}};
+  } cases[] = {{2, 2, 121, 0, 0, 1, true},   {2, 2, 120, 0, 0, 0, false}, {-1, 2, 121, 0, 0, 1, false},
+               {-1, 4, 121, 0, 0, 0, false}, {3, 3, 121, 2, 1, 0, true},  {3, 3, 121, 2, 2, 0, false}};
   for (const Case& c : cases) {
     Base::shopDatas[5] = c.bought;
     EXPECT_EQ(addGiftItem::Listed(c.type, c.packType, c.version, c.limit, 5, c.seead), c.listed)

@@ -64,16 +64,16 @@ class SkinsPageTest : public GameSceneFixture {
 }  // namespace
 
 TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth) {
-  ASSERT_TRUE(Config::skindata().loadData(
-      "row,skinid,open,level,dig,days,material,cash,name,desc\n"
-      "1,0,1,0,0,0,0,0,SKIN_0_NAME,SKIN_0_DESC\n"
-      "2,1,1,20,0,0,0,0,SKIN_1_NAME,SKIN_1_DESC\n"
-      "3,2,1,10,0,0,5,0,SKIN_2_NAME,SKIN_2_DESC\n"
-      "4,3,1,0,0,0,0,1.99,SKIN_3_NAME,SKIN_3_DESC\n"
-      "5,4,0,0,0,0,0,0,SKIN_4_NAME,SKIN_4_DESC\n"
-      "6,5,1,0,40,0,0,0,SKIN_5_NAME,SKIN_5_DESC\n"
-      "7,6,1,0,0,3,0,oops,SKIN_6_NAME,SKIN_6_DESC\n"
-      "8,-1,0,0,0,0,0,0,NOTOPEN,NOTOPEN\n"));
+  ASSERT_TRUE(
+      Config::skindata().loadData("row,skinid,open,level,dig,days,material,cash,name,desc\n"
+                                  "1,0,1,0,0,0,0,0,SKIN_0_NAME,SKIN_0_DESC\n"
+                                  "2,1,1,20,0,0,0,0,SKIN_1_NAME,SKIN_1_DESC\n"
+                                  "3,2,1,10,0,0,5,0,SKIN_2_NAME,SKIN_2_DESC\n"
+                                  "4,3,1,0,0,0,0,1.99,SKIN_3_NAME,SKIN_3_DESC\n"
+                                  "5,4,0,0,0,0,0,0,SKIN_4_NAME,SKIN_4_DESC\n"
+                                  "6,5,1,0,40,0,0,0,SKIN_5_NAME,SKIN_5_DESC\n"
+                                  "7,6,1,0,0,3,0,oops,SKIN_6_NAME,SKIN_6_DESC\n"
+                                  "8,-1,0,0,0,0,0,0,NOTOPEN,NOTOPEN\n"));
   Prefs::SetInt("currentLevel", 1);
   Prefs::SetInt("currentDepth", 10);
   Prefs::SetInt("loginDays", 2);
@@ -91,10 +91,10 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
     bool locked, worn;
   } cases[] = {
       {"SkinCell0", "Classic", "", -1, 0, 1, 100, false, true},
-      {"SkinCell1", "Bubblegum", nullptr, 0.1f, 0, 1, 20, true, false},     // 1 of 20 still shows a tenth
-      {"SkinCell2", "Lime", nullptr, 0.6f, 4, 3, 5, true, false},           // the material after the level
-      {"SkinCell3", "Lava", "$1.99", -1, 3, 0, 0, true, false},             // sold: a price, no bar
-      {"SkinCell4", "Coming soon", "", -1, 0, 1, 100, true, false},         // not out yet
+      {"SkinCell1", "Bubblegum", nullptr, 0.1f, 0, 1, 20, true, false},  // 1 of 20 still shows a tenth
+      {"SkinCell2", "Lime", nullptr, 0.6f, 4, 3, 5, true, false},        // the material after the level
+      {"SkinCell3", "Lava", "$1.99", -1, 3, 0, 0, true, false},          // sold: a price, no bar
+      {"SkinCell4", "Coming soon", "", -1, 0, 1, 100, true, false},      // not out yet
       {"SkinCell5", "Sunny", nullptr, 0.25f, 1, 10, 40, true, false},
       {"SkinCell6", "Frankie", nullptr, 2.0f / 3.0f, 2, 2, 3, true, false},  // a price that is no number: not sold
   };
@@ -104,9 +104,13 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(text(x->iname), c.name);
     EXPECT_EQ(shown(x->desc), c.desc != nullptr);
-    if (c.desc) { EXPECT_EQ(text(x->desc), c.desc); }
+    if (c.desc) {
+      EXPECT_EQ(text(x->desc), c.desc);
+    }
     EXPECT_EQ(shown(x->pbar), c.bar >= 0);
-    if (c.bar >= 0) { EXPECT_NEAR(x->process->fillAmount, c.bar, 1e-5); }
+    if (c.bar >= 0) {
+      EXPECT_NEAR(x->process->fillAmount, c.bar, 1e-5);
+    }
     EXPECT_EQ(x->type, c.type);
     EXPECT_EQ(x->now, c.now);
     EXPECT_EQ(x->need, c.need);
@@ -127,7 +131,8 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
   EXPECT_FALSE(shown(placeholder->notGetList.at(0)));
   EXPECT_EQ(text(placeholder->iname), "");
   size_t warned = 0;
-  for (const std::string& l : Debug::_logList) warned += l.find("[SkinSetting] row 7: \"cash\" 'oops' is not a number") != std::string::npos;
+  for (const std::string& l : Debug::_logList)
+    warned += l.find("[SkinSetting] row 7: \"cash\" 'oops' is not a number") != std::string::npos;
   EXPECT_EQ(warned, 1u);
 }
 

@@ -168,7 +168,17 @@ TEST_F(UIControllerTest, QuestionsShowTheirIconAndNeedAnAnswer) {
   }
 
   int yes = 0, no = 0;
-  ui->MessageBoxYes_No("wear it?", "", [&] { ++yes; ui->CloseMessageBox(0); }, [&] { ++no; ui->CloseMessageBox(0); }, 1);
+  ui->MessageBoxYes_No(
+      "wear it?", "",
+      [&] {
+        ++yes;
+        ui->CloseMessageBox(0);
+      },
+      [&] {
+        ++no;
+        ui->CloseMessageBox(0);
+      },
+      1);
   EXPECT_EQ(text(ObjectRef(ui->messageYes->GetChild(0))), "Yes");
   EXPECT_EQ(text(ObjectRef(ui->messageNo->GetChild(0))), "No");
   ui->CloseMessageBox(1);
@@ -179,7 +189,13 @@ TEST_F(UIControllerTest, QuestionsShowTheirIconAndNeedAnAnswer) {
   EXPECT_EQ(no, 0);
 
   // The next question replaces the listeners: the old yes does not run again.
-  ui->MessageBoxYes_No("again?", "", nullptr, [&] { ++no; ui->CloseMessageBox(0); }, -1);
+  ui->MessageBoxYes_No(
+      "again?", "", nullptr,
+      [&] {
+        ++no;
+        ui->CloseMessageBox(0);
+      },
+      -1);
   ui->messageYes->GetComponent<Button>()->Click();
   EXPECT_EQ(yes, 1);
   EXPECT_TRUE(UI::Shown(ui->messagebox)) << "a yes without a callback leaves the question up";
@@ -200,8 +216,8 @@ TEST(UIDates, StoredDatesReadBackAndAnythingElseIsRefused) {
   EXPECT_EQ(back->hour, 9);
   EXPECT_EQ(back->minute, 5);
   EXPECT_EQ(back->second, 4);
-  for (const char* bad : {"", "null", "2026-03-07 09:05:04", "2026-3-7   9:5:4", "2026-03-07   09:05", "2026-13-07   09:05:04",
-                          "2026-03-07   09:05:04x", "yyyy-MM-dd   HH:mm:ss"})
+  for (const char* bad : {"", "null", "2026-03-07 09:05:04", "2026-3-7   9:5:4", "2026-03-07   09:05",
+                          "2026-13-07   09:05:04", "2026-03-07   09:05:04x", "yyyy-MM-dd   HH:mm:ss"})
     EXPECT_FALSE(UI::toDataTime(bad).has_value()) << bad;
 }
 
@@ -280,12 +296,11 @@ TEST_F(UIControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
   UI* ui = load();
   ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
   ASSERT_NE(ads, nullptr);
-  ZVXAdmobManager::AdEvent* events[] = {&ads->OnBannerAdLoaded,           &ads->OnBannerAdFailed,
-                                        &ads->OnBannerAdClosed,           &ads->OnInterstitialAdLoaded,
-                                        &ads->OnInterstitialAdFailed,     &ads->OnInterstitialAdOpened,
-                                        &ads->OnInterstitialAdClosed,     &ads->OnRewardBasedVideoAdLoaded,
-                                        &ads->OnRewardBasedVideoAdFailed, &ads->OnRewardBasedVideoAdOpened,
-                                        &ads->OnRewardBasedVideoAdClosed, &ads->OnRewardBasedVideoAdRewarded};
+  ZVXAdmobManager::AdEvent* events[] = {
+      &ads->OnBannerAdLoaded,           &ads->OnBannerAdFailed,           &ads->OnBannerAdClosed,
+      &ads->OnInterstitialAdLoaded,     &ads->OnInterstitialAdFailed,     &ads->OnInterstitialAdOpened,
+      &ads->OnInterstitialAdClosed,     &ads->OnRewardBasedVideoAdLoaded, &ads->OnRewardBasedVideoAdFailed,
+      &ads->OnRewardBasedVideoAdOpened, &ads->OnRewardBasedVideoAdClosed, &ads->OnRewardBasedVideoAdRewarded};
   std::vector<size_t> before;
   for (auto* e : events) before.push_back(e->count());
   for (size_t i = 0; i < std::size(events); ++i) EXPECT_GE(before[i], 1u) << i;

@@ -10,7 +10,7 @@ class Limiter {
  public:
   // About -2.5 dB on the sum: one clip at full volume needs no limiting.
   static constexpr float kHeadroom = 0.75f;
-  static constexpr float kCeiling = 0.89f;   // about -1 dBFS: no output sample goes above it
+  static constexpr float kCeiling = 0.89f;  // about -1 dBFS: no output sample goes above it
   static constexpr float kLookAheadSeconds = 0.0015f;
   static constexpr float kReleaseSeconds = 0.25f;
 
@@ -25,10 +25,10 @@ class Limiter {
   float gain() const { return gain_; }
 
  private:
-  int window_ = 1;          // look-ahead frames, the newest included
-  int at_ = 0;              // ring position of the newest frame
-  float release_ = 0;       // per-frame share of the way back to unity gain
-  float held_ = 1;          // the gain after the slow release, before smoothing
+  int window_ = 1;     // look-ahead frames, the newest included
+  int at_ = 0;         // ring position of the newest frame
+  float release_ = 0;  // per-frame share of the way back to unity gain
+  float held_ = 1;     // the gain after the slow release, before smoothing
   float gain_ = 1;
   std::vector<float> delay_;     // 2 per frame
   std::vector<float> required_;  // the gain each frame needs to stay under the ceiling

@@ -83,8 +83,9 @@ void Mixer::Play(const std::string& name, float pitch, float volume) {
       v = &c;
       break;
     }
-  if (!v) v = &*std::min_element(std::begin(voices_), std::end(voices_),
-                                 [](const Voice& a, const Voice& b) { return a.started < b.started; });
+  if (!v)
+    v = &*std::min_element(std::begin(voices_), std::end(voices_),
+                           [](const Voice& a, const Voice& b) { return a.started < b.started; });
   v->clip = it->second;
   v->position = 0;
   v->step = double(std::clamp(pitch, 0.25f, 4.0f)) * double(it->second->sampleRate) / double(rate_);

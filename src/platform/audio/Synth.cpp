@@ -76,8 +76,8 @@ float saw(float p) { return 2.0f * p - 1.0f; }
 }  // namespace
 
 const std::vector<std::string>& BuiltInClipNames() {
-  static const std::vector<std::string> names{"pass", "bounce", "death", "coin",      "diamond",
-                                              "crown", "win",   "glass", "fireworks", "click"};
+  static const std::vector<std::string> names{"pass",  "bounce", "death", "coin",      "diamond",
+                                              "crown", "win",    "glass", "fireworks", "click"};
   return names;
 }
 

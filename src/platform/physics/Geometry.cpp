@@ -24,9 +24,7 @@ struct Mat3 {
     r2 = {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)};
   }
   // |M| h: the half size of the box around a rotated box.
-  Vec3 AbsMul(Vec3 h) const {
-    return {Vec3::Dot(Abs(r0), h), Vec3::Dot(Abs(r1), h), Vec3::Dot(Abs(r2), h)};
-  }
+  Vec3 AbsMul(Vec3 h) const { return {Vec3::Dot(Abs(r0), h), Vec3::Dot(Abs(r1), h), Vec3::Dot(Abs(r2), h)}; }
 };
 
 float Cross2(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
@@ -168,7 +166,8 @@ bool SphereVsSector(Vec3 c, float r, const Shape& s, float margin, Contact& out)
   float cx, cz;
   SectorClosest2D(s, q.x, q.z, cx, cz);
   Vec3 cl{cx, Clamp(q.y, s.bottom, s.top), cz};
-  return SphereContactLocal(s, q, cl, r, reach, [&](Vec3& n, float& e) { SectorExit(s, q, n, e); }, out);
+  return SphereContactLocal(
+      s, q, cl, r, reach, [&](Vec3& n, float& e) { SectorExit(s, q, n, e); }, out);
 }
 
 // Ray against a sector in its own frame. Each face counts only where the ray enters it.
@@ -374,7 +373,9 @@ Shape TransformShape(const Shape& s, const Pose& pose) {
   o.center = pose.pos + pose.rot * Vec3::Scale(pose.scale, s.center);
   o.rot = pose.rot * s.rot;
   switch (s.kind) {
-    case Kind::Sphere: o.radius = s.radius * MaxAbs(pose.scale); break;
+    case Kind::Sphere:
+      o.radius = s.radius * MaxAbs(pose.scale);
+      break;
     case Kind::Box: {
       // Scale acts on the parent's axes: exact while the box is aligned with them.
       Mat3 m(s.rot);
@@ -405,8 +406,10 @@ Shape Translated(const Shape& s, Vec3 delta) {
 
 Aabb ShapeBounds(const Shape& s) {
   switch (s.kind) {
-    case Kind::Sphere: return Aabb::Around(s.center, {s.radius, s.radius, s.radius});
-    case Kind::Box: return Aabb::Around(s.center, Mat3(s.rot).AbsMul(s.half));
+    case Kind::Sphere:
+      return Aabb::Around(s.center, {s.radius, s.radius, s.radius});
+    case Kind::Box:
+      return Aabb::Around(s.center, Mat3(s.rot).AbsMul(s.half));
     case Kind::Sector: {
       Vec3 c, h;
       SectorFrameBox(s, c, h);
@@ -446,9 +449,12 @@ void SectorFrameBox(const Shape& s, Vec3& c, Vec3& h) {
 
 float ShapeFeatureSize(const Shape& s) {
   switch (s.kind) {
-    case Kind::Sphere: return s.radius;
-    case Kind::Box: return std::min({s.half.x, s.half.y, s.half.z});
-    case Kind::Sector: return std::min((s.top - s.bottom) * 0.5f, (s.outer - s.inner) * 0.5f);
+    case Kind::Sphere:
+      return s.radius;
+    case Kind::Box:
+      return std::min({s.half.x, s.half.y, s.half.z});
+    case Kind::Sector:
+      return std::min((s.top - s.bottom) * 0.5f, (s.outer - s.inner) * 0.5f);
   }
   return 0;
 }
@@ -486,9 +492,12 @@ Vec3 ClosestPoint(const Shape& s, Vec3 p) {
 
 bool SphereContact(Vec3 c, float r, const Shape& s, float margin, Contact& out) {
   switch (s.kind) {
-    case Kind::Sphere: return SphereVsSphere(c, r, s, margin, out);
-    case Kind::Box: return SphereVsBox(c, r, s, margin, out);
-    case Kind::Sector: return SphereVsSector(c, r, s, margin, out);
+    case Kind::Sphere:
+      return SphereVsSphere(c, r, s, margin, out);
+    case Kind::Box:
+      return SphereVsBox(c, r, s, margin, out);
+    case Kind::Sector:
+      return SphereVsSector(c, r, s, margin, out);
   }
   return false;
 }

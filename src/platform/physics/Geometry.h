@@ -19,8 +19,8 @@ Vec3 InverseTransformPoint(const Pose& p, Vec3 world);
 struct Aabb {
   Vec3 min{}, max{};
   bool Overlaps(const Aabb& o) const {
-    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-           min.z <= o.max.z && max.z >= o.min.z;
+    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+           max.z >= o.min.z;
   }
   Aabb Expanded(float m) const { return {{min.x - m, min.y - m, min.z - m}, {max.x + m, max.y + m, max.z + m}}; }
   Aabb Union(const Aabb& o) const;
@@ -36,9 +36,9 @@ enum class Kind : uint8_t { Sphere, Box, Sector };
 
 struct Shape {
   Kind kind = Kind::Sphere;
-  Vec3 center{};   // sphere and box centre; a sector's axis origin
-  Quat rot{};      // box and sector orientation
-  Vec3 half{};     // box half size
+  Vec3 center{};     // sphere and box centre; a sector's axis origin
+  Quat rot{};        // box and sector orientation
+  Vec3 half{};       // box half size
   float radius = 0;  // sphere
   // Sector, in its own frame: radii, heights, and the sweep as unit directions in XZ
   // (x, z pairs) so that point tests need no trigonometry.
@@ -52,8 +52,8 @@ struct Shape {
   static Shape Sphere(Vec3 c, float r);
   static Shape Box(Vec3 c, Quat rot, Vec3 half);
   // Angles in radians, growing from +X towards +Z; the sweep is made non-negative.
-  static Shape Sector(Vec3 origin, Quat rot, float inner, float outer, float startRad, float sweepRad,
-                      float bottom, float top);
+  static Shape Sector(Vec3 origin, Quat rot, float inner, float outer, float startRad, float sweepRad, float bottom,
+                      float top);
 };
 
 // The same solid seen from another space: moved, turned and scaled by the pose.
@@ -71,8 +71,8 @@ bool SectorCoversDirection(const Shape& s, float x, float z);
 Vec3 ClosestPoint(const Shape& s, Vec3 p);
 
 struct Contact {
-  Vec3 normal{};  // from the second shape towards the first
-  Vec3 point{};   // on the second shape's surface
+  Vec3 normal{};    // from the second shape towards the first
+  Vec3 point{};     // on the second shape's surface
   float depth = 0;  // > 0 while overlapping
 };
 // A sphere against any shape: true when their distance is at most margin.

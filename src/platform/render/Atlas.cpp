@@ -25,8 +25,10 @@ bool Atlas::Create(int size, int maxSize) {
 
 bool Atlas::Grow() {
   if (!texture_ || (width_ >= maxSize_ && height_ >= maxSize_)) return false;
-  if (height_ <= width_ && height_ < maxSize_) height_ = std::min(height_ * 2, maxSize_);
-  else width_ = std::min(width_ * 2, maxSize_);
+  if (height_ <= width_ && height_ < maxSize_)
+    height_ = std::min(height_ * 2, maxSize_);
+  else
+    width_ = std::min(width_ * 2, maxSize_);
   gl::BindTexture(GL_TEXTURE_2D, texture_);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   slots_.clear();

@@ -47,16 +47,18 @@ struct Affine {
   // The largest stretch of a unit vector, for growing a bounding sphere.
   float MaxScale() const {
     float best = 0;
-    for (int j = 0; j < 3; ++j)
-      best = std::fmax(best, m[0][j] * m[0][j] + m[1][j] * m[1][j] + m[2][j] * m[2][j]);
+    for (int j = 0; j < 3; ++j) best = std::fmax(best, m[0][j] * m[0][j] + m[1][j] * m[1][j] + m[2][j] * m[2][j]);
     return std::sqrt(best);
   }
   // Inverse transpose of the rotation-and-scale block (rows), so normals stay normal under non-uniform scale.
   void NormalMatrix(float out[3][3]) const {
     const float(&a)[3][4] = m;
-    float c[3][3] = {{a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2], a[1][0] * a[2][1] - a[1][1] * a[2][0]},
-                     {a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][0] * a[2][2] - a[0][2] * a[2][0], a[0][1] * a[2][0] - a[0][0] * a[2][1]},
-                     {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2], a[0][0] * a[1][1] - a[0][1] * a[1][0]}};
+    float c[3][3] = {{a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
+                      a[1][0] * a[2][1] - a[1][1] * a[2][0]},
+                     {a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][0] * a[2][2] - a[0][2] * a[2][0],
+                      a[0][1] * a[2][0] - a[0][0] * a[2][1]},
+                     {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
+                      a[0][0] * a[1][1] - a[0][1] * a[1][0]}};
     // The cofactor matrix is the inverse transpose times the determinant; the shader normalises,
     // so only the determinant's sign matters (a mirrored object must not turn its normals inward).
     float det = a[0][0] * c[0][0] + a[0][1] * c[0][1] + a[0][2] * c[0][2];
@@ -136,12 +138,15 @@ inline constexpr Color kDefaultShine{0.12f, 0.12f, 0.12f, 1};
 // What the mesh shader (Shaders.cpp; keep the two alike) stores for a flat face, before blending:
 // the albedo under the ambient and key light plus the highlight. Both lightings agree on flat
 // faces, so checks of the data see what the player sees.
-inline Color LitColor(Color albedo, Color shine, Vec3 normal, Vec3 toEye, Color ambient, Vec3 toLight, Color lightColor) {
+inline Color LitColor(Color albedo, Color shine, Vec3 normal, Vec3 toEye, Color ambient, Vec3 toLight,
+                      Color lightColor) {
   Vec3 n = normal.Normalized(), l = toLight.Normalized();
   float lambert = std::fmax(Vec3::Dot(n, l), 0.0f);
   Vec3 h = (l + toEye.Normalized()).Normalized();
   float highlight = lambert > 0 ? std::pow(std::fmax(Vec3::Dot(n, h), 0.0f), 32.0f) : 0.0f;
-  auto ch = [&](float a, float amb, float lc, float s) { return Clamp01(a * (amb + lc * lambert) + s * lc * highlight); };
+  auto ch = [&](float a, float amb, float lc, float s) {
+    return Clamp01(a * (amb + lc * lambert) + s * lc * highlight);
+  };
   return {ch(albedo.r, ambient.r, lightColor.r, shine.r), ch(albedo.g, ambient.g, lightColor.g, shine.g),
           ch(albedo.b, ambient.b, lightColor.b, shine.b), albedo.a};
 }

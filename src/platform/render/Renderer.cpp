@@ -42,14 +42,16 @@ bool Renderer::Impl::buildMeshProgram(bool pixel, bool textured) {
   MeshProgram& m = meshPrograms[pixel][textured];
   if (m.prog) return true;
   std::string err;
-  std::string defines = std::string(pixel ? "" : "#define RF_VERTEX_LIGHTING\n") + (textured ? "#define RF_TEXTURED\n" : "");
+  std::string defines =
+      std::string(pixel ? "" : "#define RF_VERTEX_LIGHTING\n") + (textured ? "#define RF_TEXTURED\n" : "");
   GLuint p = BuildProgram(ShaderKind::Mesh, es, &err, defines);
   if (!p) {
     error = std::string(pixel ? "mesh" : "vertex-lit mesh") + (textured ? " (textured)" : "") + " shader: " + err;
     return false;
   }
   auto loc = [p](const char* n) { return gl::GetUniformLocation(p, n); };
-  m = {p, loc("uViewProj"), loc("uAmbient"), loc("uToLight"), loc("uLightColor"), loc("uEye"), loc("uTex"), loc("uTexRect")};
+  m = {p,           loc("uViewProj"), loc("uAmbient"), loc("uToLight"), loc("uLightColor"),
+       loc("uEye"), loc("uTex"),      loc("uTexRect")};
   return true;
 }
 
@@ -80,8 +82,10 @@ bool Renderer::Impl::ensureTargets(bool toWindow) {
   if ((!needDraw || drawFbo) && (!needOwnOut || (outFbo && outFbo != drawFbo))) return true;
   auto storage = [&](GLuint rb, GLenum format, int n) {
     gl::BindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (n > 1) gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
-    else gl::RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    if (n > 1)
+      gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
+    else
+      gl::RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
   };
   auto complete = [&](const char* what) {
     GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -189,7 +193,8 @@ bool Renderer::Init(int width, int height) {
     GLint depth = 0, stencil = 0;
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
-    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                            &stencil);
     while (gl::GetError() != GL_NO_ERROR) {
     }
     d.windowDepth = depth >= 16 && stencil >= 8;
@@ -384,8 +389,10 @@ void Renderer::DrawFrame() {
   if (vw > 0 && vh > 0) {
     gl::Viewport(vx, vy, vw, vh);
     // With a camera the scene pass lays the sky first.
-    if (cam) d.drawScene(cam, vx, vy, vw, vh);
-    else d.drawBackground(vx, vy, vw, vh);
+    if (cam)
+      d.drawScene(cam, vx, vy, vw, vh);
+    else
+      d.drawBackground(vx, vy, vw, vh);
   }
   gl::Viewport(0, 0, d.width, d.height);
   // Widgets go over the smoothed scene: their edges and letters are smooth already.

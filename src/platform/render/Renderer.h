@@ -15,11 +15,11 @@ namespace engine::render {
 
 struct FrameStats {
   int drawCalls = 0;
-  int meshUploads = 0;      // geometry sent to the GPU this frame
-  int objectsDrawn = 0;     // mesh objects that passed culling
+  int meshUploads = 0;   // geometry sent to the GPU this frame
+  int objectsDrawn = 0;  // mesh objects that passed culling
   int objectsCulled = 0;
   int particles = 0;
-  int widgets = 0;          // images and labels drawn
+  int widgets = 0;  // images and labels drawn
 };
 
 class Renderer {

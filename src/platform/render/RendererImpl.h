@@ -10,8 +10,8 @@
 #include "platform/render/Atlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RenderMath.h"
-#include "platform/render/TextRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextRenderer.h"
 
 namespace engine {
 class Camera;

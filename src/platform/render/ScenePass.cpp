@@ -81,7 +81,8 @@ void bindInstanceAttributes(size_t byteOffset) {
   struct A {
     GLuint loc;
     int size, offset;
-  } attrs[] = {{3, 4, 0}, {4, 4, 4}, {5, 4, 8}, {6, 3, 12}, {7, 3, 15}, {8, 3, 18}, {9, 4, 21}, {10, 4, 25}, {11, 4, 29}};
+  } attrs[] = {{3, 4, 0},  {4, 4, 4},  {5, 4, 8},   {6, 3, 12}, {7, 3, 15},
+               {8, 3, 18}, {9, 4, 21}, {10, 4, 25}, {11, 4, 29}};
   for (auto& a : attrs)
     gl::VertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(byteOffset + size_t(a.offset) * sizeof(float)));
@@ -222,7 +223,8 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
 }
 
 void Renderer::Impl::collectGarbage() {
-  for (auto it = rims.begin(); it != rims.end();) it = frame - it->second.lastUsed > 120 ? rims.erase(it) : std::next(it);
+  for (auto it = rims.begin(); it != rims.end();)
+    it = frame - it->second.lastUsed > 120 ? rims.erase(it) : std::next(it);
   for (auto it = meshes.begin(); it != meshes.end();) {
     MeshGpu& g = it->second;
     if (g.owner.expired() || frame - g.lastUsed > 600) {
@@ -272,7 +274,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     MeshGpu* mesh;  // null: the merged buffer
     const std::string* texture;
     bool transparent;
-    bool closed;  // back faces culled
+    bool closed;          // back faces culled
     size_t first, count;  // instances, or indices when merged
     float depth;
   };
@@ -319,10 +321,26 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
         Vec3 nn{nm[0][0] * src[3] + nm[0][1] * src[4] + nm[0][2] * src[5],
                 nm[1][0] * src[3] + nm[1][1] * src[4] + nm[1][2] * src[5],
                 nm[2][0] * src[3] + nm[2][1] * src[4] + nm[2][2] * src[5]};
-        mergedVerts.insert(mergedVerts.end(),
-                           {p.x, p.y, p.z, nn.x, nn.y, nn.z, src[6], src[7], it.color.r * src[8], it.color.g * src[9],
-                            it.color.b * src[10], it.color.a * src[11], it.shine.r, it.shine.g, it.shine.b, it.shine.a, it.uvST.x, it.uvST.y, it.uvST.z,
-                            it.uvST.w});
+        mergedVerts.insert(mergedVerts.end(), {p.x,
+                                               p.y,
+                                               p.z,
+                                               nn.x,
+                                               nn.y,
+                                               nn.z,
+                                               src[6],
+                                               src[7],
+                                               it.color.r * src[8],
+                                               it.color.g * src[9],
+                                               it.color.b * src[10],
+                                               it.color.a * src[11],
+                                               it.shine.r,
+                                               it.shine.g,
+                                               it.shine.b,
+                                               it.shine.a,
+                                               it.uvST.x,
+                                               it.uvST.y,
+                                               it.uvST.z,
+                                               it.uvST.w});
       }
       for (uint32_t idx : it.mesh->indices) mergedIdx.push_back(base + idx);
       g.count = mergedIdx.size() - g.first;
@@ -381,8 +399,7 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
   if (!mergedIdx.empty()) {
     gl::BindVertexArray(mergedVao);
     gl::BindBuffer(GL_ARRAY_BUFFER, mergedVbo);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVerts.size() * sizeof(float)), mergedVerts.data(),
-                   GL_STREAM_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVerts.size() * sizeof(float)), mergedVerts.data(), GL_STREAM_DRAW);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergedIdx.size() * sizeof(uint32_t)), mergedIdx.data(),
                    GL_STREAM_DRAW);
     gl::BindVertexArray(0);

@@ -262,22 +262,32 @@ GLuint compile(GLenum type, const std::string& src, std::string* error) {
 
 const char* ShaderVertexBody(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Mesh: return kMeshVs;
-    case ShaderKind::Particle: return kParticleVs;
-    case ShaderKind::Ui: return kUiVs;
-    case ShaderKind::Background: return kBackgroundVs;
-    case ShaderKind::EdgeSmooth: return kEdgeSmoothVs;
+    case ShaderKind::Mesh:
+      return kMeshVs;
+    case ShaderKind::Particle:
+      return kParticleVs;
+    case ShaderKind::Ui:
+      return kUiVs;
+    case ShaderKind::Background:
+      return kBackgroundVs;
+    case ShaderKind::EdgeSmooth:
+      return kEdgeSmoothVs;
   }
   return "";
 }
 
 const char* ShaderFragmentBody(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Mesh: return kMeshFs;
-    case ShaderKind::Particle: return kParticleFs;
-    case ShaderKind::Ui: return kUiFs;
-    case ShaderKind::Background: return kBackgroundFs;
-    case ShaderKind::EdgeSmooth: return kEdgeSmoothFs;
+    case ShaderKind::Mesh:
+      return kMeshFs;
+    case ShaderKind::Particle:
+      return kParticleFs;
+    case ShaderKind::Ui:
+      return kUiFs;
+    case ShaderKind::Background:
+      return kBackgroundFs;
+    case ShaderKind::EdgeSmooth:
+      return kEdgeSmoothFs;
   }
   return "";
 }

@@ -83,8 +83,8 @@ float gear(float x, float y) {
 }
 
 const std::vector<Vec2>& boltPoints() {
-  static const std::vector<Vec2> p{{0.15f, 0.95f}, {-0.55f, -0.1f}, {-0.05f, -0.1f}, {-0.2f, -0.95f},
-                                   {0.55f, 0.15f}, {0.05f, 0.15f}};
+  static const std::vector<Vec2> p{{0.15f, 0.95f},  {-0.55f, -0.1f}, {-0.05f, -0.1f},
+                                   {-0.2f, -0.95f}, {0.55f, 0.15f},  {0.05f, 0.15f}};
   return p;
 }
 
@@ -129,7 +129,8 @@ void put(std::map<std::string, Entry>& reg, const std::string& name, SpriteLibra
 
 void registerBuiltIns(std::map<std::string, Entry>& reg) {
   put(reg, "circle", shapePainter([](float x, float y) { return std::hypot(x, y) - 0.98f; }), 128, 128);
-  put(reg, "ring", shapePainter([](float x, float y) { return std::fabs(std::hypot(x, y) - 0.82f) - 0.15f; }), 128, 128);
+  put(reg, "ring", shapePainter([](float x, float y) { return std::fabs(std::hypot(x, y) - 0.82f) - 0.15f; }), 128,
+      128);
   put(reg, "rounded", shapePainter([](float x, float y) { return box(x, y, 0.7f, 0.7f) - 0.28f; }), 128, 128);
   put(reg, "heart", shapePainter(heart), 128, 128);
   put(reg, "star", shapePainter([](float x, float y) { return polygon(x, y, starPoints()); }), 128, 128);

@@ -100,10 +100,10 @@ struct Glyph {
 
 bool namedColor(const std::string& name, Color& out) {
   static const std::map<std::string, Color> names{
-      {"white", {1, 1, 1, 1}},    {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}}, {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},           {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},        {"lime", {0, 1, 0, 1}},       {"blue", {0, 0, 1, 1}},
       {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},   {"magenta", {1, 0, 1, 1}}};
+      {"gray", {0.5f, 0.5f, 0.5f, 1}},   {"cyan", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}}};
   auto it = names.find(name);
   if (it == names.end()) return false;
   out = it->second;
@@ -134,8 +134,10 @@ std::vector<Glyph> parse(const std::string& text, Color base, bool bold, bool ri
           std::string v = tag.substr(6);
           if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);
-          if (Color::FromHex(v.c_str(), c) || namedColor(v, c)) colors.push_back(c);
-          else handled = false;
+          if (Color::FromHex(v.c_str(), c) || namedColor(v, c))
+            colors.push_back(c);
+          else
+            handled = false;
         } else if (tag == "/color") {
           if (colors.size() > 1) colors.pop_back();
         } else if (tag == "b") {
@@ -324,7 +326,7 @@ struct TextRenderer::Impl {
           while (b < end && glyphs[b].cp == ' ') ++b;
           int inkW = rangeWidth(glyphs, font, a, inkEnd);
           int fullW = inkW + rangeWidth(glyphs, font, inkEnd, b);
-          if (lineStart < a && float(lineW + inkW) > maxW) {
+          if (lineStart<a&& float(lineW + inkW)> maxW) {
             ranges.push_back({lineStart, a});
             lineStart = a;
             lineW = 0;
@@ -365,7 +367,8 @@ struct TextRenderer::Impl {
       while (i < b) {
         size_t j = i;
         Piece p{{}, font[i], glyphs[i].color, line.width, 0};
-        while (j < b && font[j] == font[i] && glyphs[j].color == glyphs[i].color) engine::AppendUtf8(p.utf8, glyphs[j++].cp);
+        while (j < b && font[j] == font[i] && glyphs[j].color == glyphs[i].color)
+          engine::AppendUtf8(p.utf8, glyphs[j++].cp);
         p.width = width(p.font, p.utf8);
         line.width += p.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(p.font));
@@ -402,7 +405,9 @@ struct TextRenderer::Impl {
       for (const Piece& p : line.pieces) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.utf8.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
-        SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (conv) {
           int oy = top + line.ascent - TTF_FontAscent(p.font);
           blit(conv, x0 + p.x, oy, p.color, out);
@@ -421,14 +426,17 @@ struct TextRenderer::Impl {
     for (int y = 0; y < s->h; ++y) {
       int dy = oy + y;
       if (dy < 0 || dy >= out.height) continue;
-      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+      const Uint32* row =
+          reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
       for (int x = 0; x < s->w; ++x) {
         int dx = ox + x;
         if (dx < 0 || dx >= out.width) continue;
         float a = float(row[x] >> 24) / 255.0f * ca;
         if (a <= 0) continue;
         uint8_t* d = &out.rgba[(size_t(dy) * size_t(out.width) + size_t(dx)) * 4];
-        auto over = [&](uint8_t dst, float src) { return uint8_t(std::lround(Clamp01(src * a + dst / 255.0f * (1 - a)) * 255)); };
+        auto over = [&](uint8_t dst, float src) {
+          return uint8_t(std::lround(Clamp01(src * a + dst / 255.0f * (1 - a)) * 255));
+        };
         d[0] = over(d[0], cr);
         d[1] = over(d[1], cg);
         d[2] = over(d[2], cb);
@@ -527,7 +535,8 @@ bool TextRenderer::ready() const {
   return false;
 }
 
-void TextRenderer::RegisterFont(const std::string& family, const std::string& regularPath, const std::string& boldPath) {
+void TextRenderer::RegisterFont(const std::string& family, const std::string& regularPath,
+                                const std::string& boldPath) {
   impl_->families[family] = {regularPath, boldPath};
   impl_->evict(true);
 }
@@ -539,7 +548,8 @@ void TextRenderer::SetFallbackFonts(const std::vector<std::pair<std::string, std
   impl_->evict(true);
 }
 
-int TextRenderer::FitSize(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight, int minSize) {
+int TextRenderer::FitSize(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight,
+                          int minSize) {
   if (text.empty() || style.size <= minSize || !Init()) return style.size;
   char head[96];
   std::snprintf(head, sizeof head, "%s|%d|%d|%d|%d|%d|%d|", style.font.c_str(), style.size, style.bold ? 1 : 0,

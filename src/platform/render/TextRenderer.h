@@ -13,10 +13,10 @@ namespace engine::render {
 
 struct TextStyle {
   std::string font = "DejaVuSans";
-  int size = 40;                // pixels
+  int size = 40;  // pixels
   bool bold = false;
   Color color = Color::white();  // untagged text; its alpha is left to the caller (fades re-use the bitmap)
-  float wrapWidth = 0;          // pixels; 0 keeps every line whole
+  float wrapWidth = 0;           // pixels; 0 keeps every line whole
   TextAnchor alignment = TextAnchor::MiddleCenter;  // its column aligns the lines in the block
   bool richText = true;
 };

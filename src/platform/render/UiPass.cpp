@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "platform/Gui.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
@@ -191,97 +190,97 @@ void Renderer::Impl::drawCanvases() {
 
   TextRenderer& text = TextRenderer::Shared();
   // `fade` multiplies the alpha of a subtree (canvas groups); `shade` darkens a pressed button's.
-  std::function<void(GameObject*, float, const Clip&, float, float)> walk = [&](GameObject* g, float scale,
-                                                                               const Clip& clip, float fade,
-                                                                               float shade) {
-    if (!g->activeInHierarchy()) return;
-    if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
-    if (fade <= 0.0f) return;
-    if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
-    Rect r{};
-    bool haveRect = false;
-    auto rect = [&]() -> const Rect& {
-      if (!haveRect) r = ScreenRectOf(g), haveRect = true;
-      return r;
-    };
-    if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a * fade > 0) {
-      const Rect& rr = rect();
-      float fill = img->filled ? Clamp01(img->fillAmount) : 1.0f;
-      if (rr.width > 0 && rr.height > 0 && fill > 0) {
-        setClip(clip);
-        float uv[4] = {0, 0, 0, 0};
-        bool textured = false;
-        if (!img->sprite.empty()) {
-          if (const SpriteBitmap* bmp = SpriteLibrary::Get(img->sprite)) {
-            textured = atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
-          } else if (warnedSprites().insert(img->sprite).second) {
-            Log::Warning("render: no sprite named '" + img->sprite + "'; drawn as a plain rectangle");
+  std::function<void(GameObject*, float, const Clip&, float, float)> walk =
+      [&](GameObject* g, float scale, const Clip& clip, float fade, float shade) {
+        if (!g->activeInHierarchy()) return;
+        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
+        if (fade <= 0.0f) return;
+        if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
+        Rect r{};
+        bool haveRect = false;
+        auto rect = [&]() -> const Rect& {
+          if (!haveRect) r = ScreenRectOf(g), haveRect = true;
+          return r;
+        };
+        if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a * fade > 0) {
+          const Rect& rr = rect();
+          float fill = img->filled ? Clamp01(img->fillAmount) : 1.0f;
+          if (rr.width > 0 && rr.height > 0 && fill > 0) {
+            setClip(clip);
+            float uv[4] = {0, 0, 0, 0};
+            bool textured = false;
+            if (!img->sprite.empty()) {
+              if (const SpriteBitmap* bmp = SpriteLibrary::Get(img->sprite)) {
+                textured = atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
+              } else if (warnedSprites().insert(img->sprite).second) {
+                Log::Warning("render: no sprite named '" + img->sprite + "'; drawn as a plain rectangle");
+              }
+            }
+            float radius = std::min(img->cornerRadius * scale, std::min(rr.width, rr.height) * 0.5f);
+            float method = !img->filled                                       ? 0.0f
+                           : img->fillMethod == Image::FillMethod::Horizontal ? 1.0f
+                           : img->fillMethod == Image::FillMethod::Vertical   ? 2.0f
+                                                                              : 3.0f;
+            Color c = img->color;
+            c = {c.r * shade, c.g * shade, c.b * shade, c.a * fade};
+            queueQuad(rr, uv, c, std::max(0.0f, radius), fill, method, textured);
+            ++stats.widgets;
           }
         }
-        float radius = std::min(img->cornerRadius * scale, std::min(rr.width, rr.height) * 0.5f);
-        float method = !img->filled ? 0.0f
-                       : img->fillMethod == Image::FillMethod::Horizontal ? 1.0f
-                       : img->fillMethod == Image::FillMethod::Vertical   ? 2.0f
-                                                                           : 3.0f;
-        Color c = img->color;
-        c = {c.r * shade, c.g * shade, c.b * shade, c.a * fade};
-        queueQuad(rr, uv, c, std::max(0.0f, radius), fill, method, textured);
-        ++stats.widgets;
-      }
-    }
-    if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
-      const Rect& rr = rect();
-      float sx = g->localScale().x != 0 ? std::fabs(g->localScale().x) : 1.0f;
-      float sy = g->localScale().y != 0 ? std::fabs(g->localScale().y) : 1.0f;
-      TextStyle style;
-      style.font = t->font;
-      style.size = std::max(1, int(std::lround(float(t->fontSize) * scale)));
-      style.bold = t->bold;
-      style.color = t->color;
-      style.wrapWidth = t->wrap ? std::max(1.0f, rr.width / sx) : 0.0f;
-      style.alignment = t->alignment;
-      style.richText = t->richText;
-      if (t->bestFit && rr.width > 0 && rr.height > 0)
-        style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy, std::max(1, style.size / 2));
-      // Each bitmap placed in the label's box by its alignment, grown by `grow` pixels a side.
-      auto place = [&](const TextBitmap* bmp, float alpha, int grow = 0) {
-        float uv[4];
-        if (!atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) return;
-        setClip(clip);
-        float w = float(bmp->width - 2 * grow) * sx, h = float(bmp->height - 2 * grow) * sy;
-        float dx = -float(grow) * sx, dy = -float(grow) * sy;
-        int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
-        float x = rr.x + (rr.width - w) * 0.5f * float(col);
-        float y = rr.y + (rr.height - h) * 0.5f * float(row);
-        if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
-        queueQuad({x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
-        ++stats.widgets;
-      };
-      if (t->outline > 0) {
-        const Color& k = t->color;
-        const bool dark = 0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b < 0.5f;
-        TextStyle rim = style;
-        rim.color = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
-        if (const TextBitmap* bmp = text.Rasterize(t->text, rim)) {
-          const int d = std::max(1, int(std::lround(t->outline * scale)));
-          if (const TextBitmap* ring = rimOf(*bmp, d, dark ? 0.85f : 0.6f)) place(ring, Clamp01(t->color.a) * fade, d);
+        if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
+          const Rect& rr = rect();
+          float sx = g->localScale().x != 0 ? std::fabs(g->localScale().x) : 1.0f;
+          float sy = g->localScale().y != 0 ? std::fabs(g->localScale().y) : 1.0f;
+          TextStyle style;
+          style.font = t->font;
+          style.size = std::max(1, int(std::lround(float(t->fontSize) * scale)));
+          style.bold = t->bold;
+          style.color = t->color;
+          style.wrapWidth = t->wrap ? std::max(1.0f, rr.width / sx) : 0.0f;
+          style.alignment = t->alignment;
+          style.richText = t->richText;
+          if (t->bestFit && rr.width > 0 && rr.height > 0)
+            style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy, std::max(1, style.size / 2));
+          // Each bitmap placed in the label's box by its alignment, grown by `grow` pixels a side.
+          auto place = [&](const TextBitmap* bmp, float alpha, int grow = 0) {
+            float uv[4];
+            if (!atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) return;
+            setClip(clip);
+            float w = float(bmp->width - 2 * grow) * sx, h = float(bmp->height - 2 * grow) * sy;
+            float dx = -float(grow) * sx, dy = -float(grow) * sy;
+            int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
+            float x = rr.x + (rr.width - w) * 0.5f * float(col);
+            float y = rr.y + (rr.height - h) * 0.5f * float(row);
+            if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
+            queueQuad({x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
+            ++stats.widgets;
+          };
+          if (t->outline > 0) {
+            const Color& k = t->color;
+            const bool dark = 0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b < 0.5f;
+            TextStyle rim = style;
+            rim.color = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+            if (const TextBitmap* bmp = text.Rasterize(t->text, rim)) {
+              const int d = std::max(1, int(std::lround(t->outline * scale)));
+              if (const TextBitmap* ring = rimOf(*bmp, d, dark ? 0.85f : 0.6f))
+                place(ring, Clamp01(t->color.a) * fade, d);
+            }
+          }
+          if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade);
         }
-      }
-      if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade);
-    }
-    Clip inner = clip;
-    if (g->GetComponent<ScrollRect>()) {
-      // A scroll view shows its content only inside its own rectangle.
-      const Rect& rr = rect();
-      Clip mine{true, rr.x, rr.y, rr.x + rr.width, rr.y + rr.height};
-      if (clip.on) {
-        mine.x0 = std::max(mine.x0, clip.x0), mine.y0 = std::max(mine.y0, clip.y0);
-        mine.x1 = std::min(mine.x1, clip.x1), mine.y1 = std::min(mine.y1, clip.y1);
-      }
-      inner = mine;
-    }
-    for (GameObject* ch : g->children()) walk(ch, scale, inner, fade, shade);
-  };
+        Clip inner = clip;
+        if (g->GetComponent<ScrollRect>()) {
+          // A scroll view shows its content only inside its own rectangle.
+          const Rect& rr = rect();
+          Clip mine{true, rr.x, rr.y, rr.x + rr.width, rr.y + rr.height};
+          if (clip.on) {
+            mine.x0 = std::max(mine.x0, clip.x0), mine.y0 = std::max(mine.y0, clip.y0);
+            mine.x1 = std::min(mine.x1, clip.x1), mine.y1 = std::min(mine.y1, clip.y1);
+          }
+          inner = mine;
+        }
+        for (GameObject* ch : g->children()) walk(ch, scale, inner, fade, shade);
+      };
 
   for (Canvas* c : canvases) {
     GameObject* root = c->gameObject();
@@ -301,7 +300,7 @@ void Renderer::Impl::drawCanvases() {
       float uv[4];
       if (atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) {
         queueQuad({label.rect.x, label.rect.y, float(bmp->width), float(bmp->height)}, uv,
-                 Color{1, 1, 1, Clamp01(label.color.a)}, 0, 1, 0, true);
+                  Color{1, 1, 1, Clamp01(label.color.a)}, 0, 1, 0, true);
         ++stats.widgets;
       }
     }

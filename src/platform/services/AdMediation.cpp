@@ -13,8 +13,8 @@ namespace engine::services::AdMediation {
 namespace {
 bool g_initialized = false;
 size_t g_turn = 0;
-double g_sessionStart = 0.0;                 // real time of the first Initialize
-std::optional<double> g_lastInterstitial;    // real time the last interstitial was shown
+double g_sessionStart = 0.0;               // real time of the first Initialize
+std::optional<double> g_lastInterstitial;  // real time the last interstitial was shown
 
 struct Interstitial {
   std::string advertiser;
@@ -40,8 +40,7 @@ std::string nextAdvertiser(const AdServiceSettings& s) {
 // Why the frequency cap holds an interstitial back now, or "" when one may show.
 std::string capped(const AdServiceSettings& s, double now) {
   const double age = now - g_sessionStart;
-  if (age < s.mediationInterstitialStartDelaySeconds)
-    return "the session is " + std::to_string(int(age)) + " s old";
+  if (age < s.mediationInterstitialStartDelaySeconds) return "the session is " + std::to_string(int(age)) + " s old";
   if (g_lastInterstitial && now - *g_lastInterstitial < s.mediationInterstitialIntervalSeconds)
     return "the last one was " + std::to_string(int(now - *g_lastInterstitial)) + " s ago";
   return "";
@@ -88,7 +87,8 @@ void ShowRewardedVideo(VideoCompleted completed) {
     g_unfilled.push_back(std::move(completed));
     return;
   }
-  g_video = Video{nextAdvertiser(s), std::move(completed), Time::realtimeSinceStartup(), s.mediationVideoSeconds, std::nullopt};
+  g_video = Video{nextAdvertiser(s), std::move(completed), Time::realtimeSinceStartup(), s.mediationVideoSeconds,
+                  std::nullopt};
   Log::Info("[AdMediation] rewarded video from " + g_video->advertiser);
   AdServices::SyncCover();
 }

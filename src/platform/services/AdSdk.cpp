@@ -93,10 +93,10 @@ RewardedVideoAd& RewardedVideoAd::Shared() {
   return ad;
 }
 
-#define RF_ADD_HANDLER(Class, Name, list, Args)                                       \
-  void Class::Name(const void* owner, AdCallbacks<Args>::Fn fn) {                     \
-    std::lock_guard lock(dispatch_);                                                  \
-    list.Add(owner, std::move(fn));                                                   \
+#define RF_ADD_HANDLER(Class, Name, list, Args)                   \
+  void Class::Name(const void* owner, AdCallbacks<Args>::Fn fn) { \
+    std::lock_guard lock(dispatch_);                              \
+    list.Add(owner, std::move(fn));                               \
   }
 RF_ADD_HANDLER(RewardedVideoAd, AddLoadedHandler, loaded, AdArgs)
 RF_ADD_HANDLER(RewardedVideoAd, AddFailedToLoadHandler, failed, AdFailedArgs)
@@ -143,8 +143,10 @@ void RewardedVideoAd::Load(const AdLoadRequest&, const std::string& unitId) {
       adapter_ = o.adapter;
     }
     std::lock_guard lock(dispatch_);
-    if (o.fill) loaded.Fire(static_cast<AdObject*>(this), {});
-    else failed.Fire(static_cast<AdObject*>(this), {o.message});
+    if (o.fill)
+      loaded.Fire(static_cast<AdObject*>(this), {});
+    else
+      failed.Fire(static_cast<AdObject*>(this), {o.message});
   });
 }
 
@@ -298,8 +300,10 @@ void ScreenAd::finishLoad() {
     adapter_ = o.adapter;
   }
   std::lock_guard lock(dispatch_);
-  if (o.fill) loadedCb.Fire(static_cast<AdObject*>(this), {});
-  else failed.Fire(static_cast<AdObject*>(this), {o.message});
+  if (o.fill)
+    loadedCb.Fire(static_cast<AdObject*>(this), {});
+  else
+    failed.Fire(static_cast<AdObject*>(this), {o.message});
 }
 
 void BannerView::Show() {

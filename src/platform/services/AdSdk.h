@@ -63,9 +63,9 @@ class AdObject {
 
  protected:
   virtual void removeOwner(const void* owner) = 0;
-  mutable std::mutex state_;            // the fields below and the derived state
+  mutable std::mutex state_;  // the fields below and the derived state
   std::optional<std::string> adapter_;
-  std::recursive_mutex dispatch_;       // held while callbacks run; a callback may call back in
+  std::recursive_mutex dispatch_;  // held while callbacks run; a callback may call back in
 };
 
 // The SDK's single shared rewarded-video object.
@@ -156,7 +156,8 @@ class BannerView : public ScreenAd {
   int position() const { return position_; }
 
  private:
-  BannerView(std::string unit, AdSize size, int position) : ScreenAd(std::move(unit)), size_(size), position_(position) {}
+  BannerView(std::string unit, AdSize size, int position)
+      : ScreenAd(std::move(unit)), size_(size), position_(position) {}
   bool loadsAgainWhenLoaded() const override { return true; }
   AdSize size_;
   int position_;

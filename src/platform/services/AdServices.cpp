@@ -66,7 +66,8 @@ CoveringAd Covering() {
 }
 
 BannerState Banner() {
-  if (AdMediation::bannerShown()) return {true, "mediation", AdMediation::bannerPosition() == MediationBannerPosition::Bottom};
+  if (AdMediation::bannerShown())
+    return {true, "mediation", AdMediation::bannerPosition() == MediationBannerPosition::Bottom};
   if (auto b = AdSdk::VisibleBanner()) {
     int p = b->position();
     return {true, "sdk", p == 1 || p == 4 || p == 5};  // bottom, bottom-left, bottom-right

@@ -10,9 +10,9 @@ namespace engine::services {
 // until their close control is used.
 struct CoveringAd {
   bool showing = false;
-  std::string source;    // "sdk-video", "sdk-interstitial", "engine-video", "mediation-interstitial", "mediation-video"
-  bool timed = false;    // a video with a progress bar
-  float progress = 0.0f; // 0 … 1 while timed
+  std::string source;  // "sdk-video", "sdk-interstitial", "engine-video", "mediation-interstitial", "mediation-video"
+  bool timed = false;  // a video with a progress bar
+  float progress = 0.0f;  // 0 … 1 while timed
 };
 
 struct BannerState {

@@ -10,11 +10,11 @@ namespace engine::services {
 
 struct AdServiceSettings {
   // The ad SDK.
-  double loadDelaySeconds = 1.5;  // how long a load takes on the SDK's worker
-  double fillRate = 0.9;          // share of loads that fill
-  double networkErrorRate = 0.05; // share that fail with "network error"; the rest are "no fill"
-  uint64_t seed = 1;              // seeds the fill draws, so a run repeats
-  double videoSeconds = 5.0;      // length of a rewarded video
+  double loadDelaySeconds = 1.5;   // how long a load takes on the SDK's worker
+  double fillRate = 0.9;           // share of loads that fill
+  double networkErrorRate = 0.05;  // share that fail with "network error"; the rest are "no fill"
+  uint64_t seed = 1;               // seeds the fill draws, so a run repeats
+  double videoSeconds = 5.0;       // length of a rewarded video
   std::string rewardType = "reward";
   double rewardAmount = 1.0;
   std::vector<std::string> adapters = {"com.google.ads.mediation.admob.AdMobAdapter"};  // reported in turn

@@ -75,8 +75,10 @@ void queueDelivery(State& s, const StoreTransaction& t) {
   p.transactionId = t.id;
   s.outbox.push_back([l = s.listener, p = std::move(p)] {
     if (!l) return;
-    if (l->ProcessPurchase({p}) == PurchaseProcessingResult::Complete) acknowledge(p.transactionId);
-    else info("transaction " + p.transactionId + " awaits confirmation");
+    if (l->ProcessPurchase({p}) == PurchaseProcessingResult::Complete)
+      acknowledge(p.transactionId);
+    else
+      info("transaction " + p.transactionId + " awaits confirmation");
   });
 }
 
@@ -163,23 +165,34 @@ const char* kUsage = "iap needs approve, cancel, decline, pending, unavailable, 
 
 const char* ReasonName(InitializationFailureReason reason) {
   switch (reason) {
-    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+    case InitializationFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+      return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown:
+      return "AppNotKnown";
   }
   return "PurchasingUnavailable";
 }
 
 const char* ReasonName(PurchaseFailureReason reason) {
   switch (reason) {
-    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-    case PurchaseFailureReason::Unknown: return "Unknown";
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+      return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      return "Unknown";
   }
   return "Unknown";
 }
@@ -201,7 +214,9 @@ std::optional<Product> StoreController::WithID(const std::string& productId) con
     if (p.id == productId) return p;
   return std::nullopt;
 }
-void StoreController::InitiatePurchase(const std::string& productId) const { SandboxStore::InitiatePurchase(productId); }
+void StoreController::InitiatePurchase(const std::string& productId) const {
+  SandboxStore::InitiatePurchase(productId);
+}
 bool StoreController::ConfirmPendingPurchase(const std::string& transactionId) const {
   return SandboxStore::ConfirmPendingPurchase(transactionId);
 }
@@ -297,14 +312,16 @@ void InitiatePurchase(const std::string& productId) {
       unsettled |= t.state == TransactionState::Pending || t.state == TransactionState::Completed;
       owned |= t.state == TransactionState::Acknowledged;
     }
-    if (s.init != Init::Ready) return queueFailure(s, p, PurchaseFailureReason::PurchasingUnavailable, "not initialised");
+    if (s.init != Init::Ready)
+      return queueFailure(s, p, PurchaseFailureReason::PurchasingUnavailable, "not initialised");
     if (s.sheet) return queueFailure(s, p, PurchaseFailureReason::ExistingPurchasePending, "a purchase sheet is open");
     if (std::exchange(s.nextUnavailable, false))
       return queueFailure(s, p, PurchaseFailureReason::PurchasingUnavailable, "purchasing is unavailable");
     if (!found || !p.availableToPurchase)
       return queueFailure(s, p, PurchaseFailureReason::ProductUnavailable, found ? "not for sale" : "unknown product");
     if (unsettled)
-      return queueFailure(s, p, PurchaseFailureReason::ExistingPurchasePending, "an earlier purchase of it is not settled");
+      return queueFailure(s, p, PurchaseFailureReason::ExistingPurchasePending,
+                          "an earlier purchase of it is not settled");
     if (owned && p.type == ProductType::NonConsumable)
       return queueFailure(s, p, PurchaseFailureReason::DuplicateTransaction, "already owned");
     s.sheet = StoreSheet{p, false};
@@ -427,7 +444,10 @@ std::string RunCommand(const std::vector<std::string>& a) {
   if (verb == "pending") s.nextBuy = NextBuy::Pending;
   if (verb == "unavailable") s.nextUnavailable = true;
   if (verb == "init-fail") s.nextInitFails = true;
-  info("iap " + verb + ": set for the next " + (verb == "init-fail" ? "initialisation" : verb == "unavailable" ? "purchase" : "\"Buy\""));
+  info("iap " + verb + ": set for the next " +
+       (verb == "init-fail"     ? "initialisation"
+        : verb == "unavailable" ? "purchase"
+                                : "\"Buy\""));
   return "";
 }
 

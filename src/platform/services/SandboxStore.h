@@ -35,7 +35,7 @@ enum class PurchaseFailureReason {
   SignatureInvalid,
   UserCancelled,
   PaymentDeclined,
-  DuplicateTransaction,     // a non-consumable already owned
+  DuplicateTransaction,  // a non-consumable already owned
   Unknown,
 };
 const char* ReasonName(InitializationFailureReason reason);

@@ -59,11 +59,14 @@ void StoreSheetView::Awake() {
   pi->cornerRadius = 40;
   pi->color = {0.98f, 0.98f, 0.98f, 1};
 
-  label(child(panel, "StoreSheetStore", {0.5f, 1}, {900, 60}, {0, -70}), "Sandbox store", 32, false, {0.45f, 0.45f, 0.5f, 1});
+  label(child(panel, "StoreSheetStore", {0.5f, 1}, {900, 60}, {0, -70}), "Sandbox store", 32, false,
+        {0.45f, 0.45f, 0.5f, 1});
   title_ = label(child(panel, "StoreSheetTitle", {0.5f, 1}, {900, 100}, {0, -170}), "", 52, true, ink);
   price_ = label(child(panel, "StoreSheetPrice", {0.5f, 1}, {900, 100}, {0, -290}), "", 64, true, ink);
-  buy_ = button(panel, "StoreBuy", {0, 300}, {880, 140}, {0.16f, 0.6f, 0.34f, 1}, "Buy", {1, 1, 1, 1}, &SandboxStore::Buy);
-  cancel_ = button(panel, "StoreCancel", {0, 140}, {880, 120}, {0.9f, 0.9f, 0.92f, 1}, "Cancel", ink, &SandboxStore::Cancel);
+  buy_ =
+      button(panel, "StoreBuy", {0, 300}, {880, 140}, {0.16f, 0.6f, 0.34f, 1}, "Buy", {1, 1, 1, 1}, &SandboxStore::Buy);
+  cancel_ =
+      button(panel, "StoreCancel", {0, 140}, {880, 120}, {0.9f, 0.9f, 0.92f, 1}, "Cancel", ink, &SandboxStore::Cancel);
   status_ = child(panel, "StoreSheetStatus", {0.5f, 0}, {880, 140}, {0, 300});
   label(status_, "Processing\u2026", 44, false, ink);
   sheet_->SetActive(false);

@@ -37,8 +37,10 @@ bool isUnusable(int rc) {
     case SQLITE_READONLY:
     case SQLITE_FULL:
     case SQLITE_INTERRUPT:
-    case SQLITE_CANTOPEN: return false;
-    default: return true;
+    case SQLITE_CANTOPEN:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -76,10 +78,14 @@ std::string setAside(const std::string& path) {
 
 const char* StateName(TransactionState state) {
   switch (state) {
-    case TransactionState::Pending: return "pending";
-    case TransactionState::Completed: return "completed";
-    case TransactionState::Acknowledged: return "acknowledged";
-    case TransactionState::Failed: return "failed";
+    case TransactionState::Pending:
+      return "pending";
+    case TransactionState::Completed:
+      return "completed";
+    case TransactionState::Acknowledged:
+      return "acknowledged";
+    case TransactionState::Failed:
+      return "failed";
   }
   return "failed";
 }
@@ -99,7 +105,8 @@ void StoreTransactions::Close() {
 }
 
 bool StoreTransactions::attach(const std::string& path, std::string& why, bool& unusable) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](int code, const std::string& what) {
     why = what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : "");
     unusable = isUnusable(code);
@@ -158,7 +165,9 @@ bool StoreTransactions::attach(const std::string& path, std::string& why, bool& 
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc, "cannot read the transactions table");
-  if (unknown) Log::Warning(std::string(kTag) + "skipped " + std::to_string(unknown) + " transaction(s) of unknown state in " + path);
+  if (unknown)
+    Log::Warning(std::string(kTag) + "skipped " + std::to_string(unknown) + " transaction(s) of unknown state in " +
+                 path);
 
   // One append per change, durable across a process kill.
   sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -181,7 +190,8 @@ bool StoreTransactions::Open(const std::string& path) {
     if (!ok && unusable && existed) {
       const std::string aside = setAside(path);
       if (!aside.empty()) {
-        Log::Error(std::string(kTag) + path + " is unusable (" + why + "); moved it to " + aside + " and started an empty one");
+        Log::Error(std::string(kTag) + path + " is unusable (" + why + "); moved it to " + aside +
+                   " and started an empty one");
         ok = attach(path, why, unusable);
       }
     }

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/Application.h"
@@ -228,7 +228,8 @@ void Window::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_FINGERMOTION:
-      if ((long long)e.tfinger.fingerId == finger_) Input::Move(e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
+      if ((long long)e.tfinger.fingerId == finger_)
+        Input::Move(e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
       break;
     case SDL_FINGERUP:
       if ((long long)e.tfinger.fingerId == finger_) {

@@ -13,8 +13,8 @@ struct WindowOptions {
   int width = 540;  // portrait, like the phones the game is laid out for
   int height = 960;
   std::string title = "Ringfall";
-  bool hidden = false;      // never shown (captures, tests)
-  bool headless = false;    // the offscreen video driver: no display server needed; implies hidden
+  bool hidden = false;    // never shown (captures, tests)
+  bool headless = false;  // the offscreen video driver: no display server needed; implies hidden
   bool vsync = true;
   bool fullscreen = false;
   bool preferGles = false;  // ask for GLES 3.0 before desktop GL
