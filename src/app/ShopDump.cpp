@@ -4,7 +4,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/services/SandboxStore.h"
-#include "services/IapManger.h"
+#include "services/PurchaseManager.h"
 #include "ui/ShopShowControll.h"
 #include "ui/UI.h"
 #include "ui/addGiftItem.h"
@@ -48,7 +48,7 @@ void RegisterShopDump() {
 
   StateDump::AddSection("store", [] {
     StateDump::Json j;
-    j["initialised"] = IapManger::IsInitialized();
+    j["initialised"] = PurchaseManager::IsInitialized();
     StateDump::Json products = StateDump::Json::array();
     for (const store::Product& p : store::SandboxStore::Products())
       products.push_back({{"id", p.id},

@@ -3,7 +3,7 @@
 #include "app/StateDump.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "ui/UI.h"
 
 namespace {
@@ -98,7 +98,7 @@ void RegisterUIDump() {
 
     // Read without creating a manager or asking the SDK anything.
     StateDump::Json mgr = nullptr;
-    if (ZVXAdmobManager* m = ZVXAdmobManager::_instance.get()) {
+    if (AdManager* m = AdManager::_instance.get()) {
       auto format = [](bool loading, int64_t loadingTime, int32_t requests, int32_t loaded, int32_t failed) {
         StateDump::Json f;
         f["loading"] = loading;

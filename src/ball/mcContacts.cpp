@@ -19,7 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "services/InternalUtil.h"
+#include "services/DeviceUtil.h"
 #include "tower/Base.h"
 
 using engine::Prefs;
@@ -129,7 +129,7 @@ void mc::OnSolidContact(engine::GameObject* other) {
   if (auto* p = psSplash.get()) p->Play();
   FlashDone();
   if (Base::vibrateOn == 1)
-    if (InternalUtil* u = InternalUtil::Instance()) u->vibrate_start(20, 0, -1);
+    if (DeviceUtil* u = DeviceUtil::Instance()) u->StartVibration(20, 0, -1);
   if (skinEffectList.size() > 6) show(skinEffectList[6], false);
   if (engine::Random::Range(0, 100) < 20) playRandomScenceEffect();
 }

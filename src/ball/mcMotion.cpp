@@ -18,8 +18,8 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "services/InternalUtil.h"
-#include "services/ZVBAdmobUtil.h"
+#include "services/AdManagerStarter.h"
+#include "services/DeviceUtil.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/UI.h"
@@ -85,7 +85,7 @@ void mc::Awake() {
   // nextRewards starts at -1 with the process; nothing in play sets it, and a reward row chosen
   // before the load (tests, the reward box) must reach the tower.
   gameId = RelaxGameType::RELAX_GAME_NORMAL;
-  ZVBAdmobUtil::SingletonAndCreate();
+  AdManagerStarter::SingletonAndCreate();
   if (auto* p = wBatEffect.get()) p->Stop();
   if (auto* p = wFireworks.get()) p->Stop();
 }

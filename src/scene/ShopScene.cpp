@@ -8,7 +8,7 @@
 #include "scene/MetaScreens.h"
 #include "scene/SkinPictures.h"
 #include "scene/UIBuild.h"
-#include "services/IapManger.h"
+#include "services/PurchaseManager.h"
 #include "ui/GiftOfferShowCheck.h"
 #include "ui/GiftShopConfig.h"
 #include "ui/LocalizedText.h"
@@ -116,7 +116,7 @@ void BuildShopPage(UI& u, GameObject* switcher) {
   if (pages) pages->shopObj = page;
   u.UIIMGS = {"", "rounded", "rounded"};
 
-  engine::World::Current().Create("IapManger")->AddComponent<IapManger>();
+  engine::World::Current().Create("IapManger")->AddComponent<PurchaseManager>();
 }
 
 }  // namespace GameScene

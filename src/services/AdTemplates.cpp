@@ -2,12 +2,12 @@
 
 #include "platform/Resources.h"
 #include "platform/World.h"
-#include "services/ZVBAdmobUtil.h"
+#include "services/AdManagerStarter.h"
 
 void RegisterAdTemplates() {
-  const std::string name(ZVBAdmobUtil::kTypeName);
+  const std::string name(AdManagerStarter::kTypeName);
   if (engine::Resources::LoadTemplate(name)) return;
   engine::GameObject* root = engine::World::Templates().Create(name);
-  root->AddComponent<ZVBAdmobUtil>();
+  root->AddComponent<AdManagerStarter>();
   engine::Resources::RegisterTemplate(name, root);
 }

@@ -16,7 +16,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "tower/LayerDecorations.h"
 #include "tower/LevelBuilder.h"
 #include "tower/TowerRotation.h"
@@ -31,7 +31,7 @@ namespace {
 void requestRewardedVideoIfNone() {
   UI* ui = UI::Instance();
   if (!ui) return;
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   if (!ads || !ads->IsRewardedVideoReady()) ui->tryRequestRewardedVideoAd();
 }
 
@@ -128,7 +128,7 @@ void Base::StartGame() {
   for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
     Prefs::SetInt(key, 0);
   mc::startTime = engine::WallClock::NowLocal();
-  (void)ZVXAdmobManager::GetTimeStamp(true);
+  (void)AdManager::GetTimeStamp(true);
 }
 
 void Base::deletePlatforms() {

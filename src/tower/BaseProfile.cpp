@@ -12,7 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
-#include "services/InternalUtil.h"
+#include "services/DeviceUtil.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
@@ -26,7 +26,7 @@ namespace {
 // The ad mediation front end (interstitials, rewarded videos, banners).
 void initAdFrontEnd() { MediationAds::Initialize(); }
 // Vibration and device facts.
-void initDeviceUtilities() { InternalUtil::Initialize(); }
+void initDeviceUtilities() { DeviceUtil::Initialize(); }
 
 // A scene built without screens has no counters to refresh.
 void refreshCurrencyDisplay() {

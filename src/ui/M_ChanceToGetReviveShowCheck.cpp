@@ -9,13 +9,13 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 
 using engine::Prefs;
 
 namespace {
 bool videoReady() {
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   return ads && ads->IsRewardedVideoReady();
 }
 
@@ -52,6 +52,5 @@ void M_ChanceToGetReviveShowCheck::Start() {
   // A login offer: for the main screen, never over a level that starts at once after a reload.
   if (mc::go2Next || mc::stat != userstat::WAITTING || !ShouldShow()) return;
   if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
-  ZVXAdmobManager::ReportAdmobAd("GAME", ZVXAdmobManager::AdsType::RewardVideo, ZVXAdmobManager::AdsAction::SHOW_BUTTON,
-                                 true, 0, false, 0, 0);
+  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true, 0, false, 0, 0);
 }

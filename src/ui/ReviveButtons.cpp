@@ -8,14 +8,14 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "tower/Base.h"
 #include "ui/UI.h"
 #include "ui/initGiftItem1.h"
 
 namespace {
 bool videoReady() {
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   return ads && ads->IsRewardedVideoReady();
 }
 }  // namespace
@@ -37,10 +37,9 @@ void seeAdGetRevive::RegisterTime() {
 
 void checkSeeAdShow::Start() {
   Check();
-  ZVXAdmobManager::ReportAdmobAd(
-      "GAME", ZVXAdmobManager::AdsType::RewardVideo,
-      videoReady() ? ZVXAdmobManager::AdsAction::SHOW_BUTTON : ZVXAdmobManager::AdsAction::HIDE_BUTTON, true, 0, false,
-      0, 0);
+  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo,
+                      videoReady() ? AdManager::AdsAction::SHOW_BUTTON : AdManager::AdsAction::HIDE_BUTTON, true, 0,
+                      false, 0, 0);
 }
 
 void checkSeeAdShow::Check() { UI::Show(_obj, videoReady()); }

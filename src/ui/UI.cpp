@@ -13,7 +13,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 
@@ -65,7 +65,7 @@ void UI::Start() {
   // The menu's counters start from the profile, not from empty labels.
   updateDataCurrency();
 
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   if (ads && !ads->IsRewardedVideoReady()) tryRequestRewardedVideoAd();
   tryRequestInterstitialAd();
 
@@ -96,7 +96,7 @@ void UI::Update() {
       }
   }
 
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   if (ads && !ads->IsInterstitialReady()) {
     adRegTime -= dt;
     if (adRegTime <= 0.0f) {

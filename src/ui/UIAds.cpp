@@ -11,8 +11,8 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
+#include "services/AdManager.h"
 #include "services/MediationAds.h"
-#include "services/ZVXAdmobManager.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/ShopShowControll.h"
@@ -36,7 +36,7 @@ void setFill(const engine::ObjectRef& r, float amount) {
 engine::Coroutine handOver(UI* ui, int type) {
   if (type == AdRequest::Interstitial)
     MediationAds::ShowInterstitial();
-  else if (ZVXAdmobManager* ads = ZVXAdmobManager::Instance())
+  else if (AdManager* ads = AdManager::Instance())
     ads->ShowRewardedVideoAd();
   setFill(ui->_imageLoadingAds, 0.0f);
   ui->_loadedAds = true;
@@ -75,7 +75,7 @@ void restoreBall() {
 
 void UI::subscribeAds() {
   if (subscribed_) return;
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   if (!ads) return;
 #define UI_SUBSCRIBE(event, handler) \
   ads->event.Add(                    \
@@ -89,7 +89,7 @@ void UI::unsubscribeAds() {
   if (!subscribed_) return;
   subscribed_ = false;
   // Never makes a manager on the way out.
-  ZVXAdmobManager* ads = ZVXAdmobManager::_instance.get();
+  AdManager* ads = AdManager::_instance.get();
   if (!ads) return;
 #define UI_UNSUBSCRIBE(event, handler) ads->event.Remove(#handler, this);
   UI_AD_EVENTS(UI_UNSUBSCRIBE)
@@ -97,11 +97,11 @@ void UI::unsubscribeAds() {
 }
 
 void UI::tryRequestRewardedVideoAd() {
-  if (ZVXAdmobManager* ads = ZVXAdmobManager::Instance()) ads->RequestRewardedVideoAd(false);
+  if (AdManager* ads = AdManager::Instance()) ads->RequestRewardedVideoAd(false);
 }
 
 void UI::tryRequestInterstitialAd() {
-  if (ZVXAdmobManager* ads = ZVXAdmobManager::Instance()) ads->RequestInterstitialAd(false);
+  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitialAd(false);
 }
 
 // ---------------------------------------------------------------- the box
@@ -118,7 +118,7 @@ void UI::OpenNOADBox(int type, std::any param) {
   _showAds = _loadedAds = false;
   SetText(_textLoadingAds, kLoading);
   setFill(_imageLoadingAds, 1.0f);
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   if (type == AdRequest::Interstitial) {
     if (Base::isNoAds) {
       ADRESULT = 0;
@@ -232,7 +232,7 @@ void UI::CompleteMethod(bool completed, const std::string& advertiser) {
 }
 
 void UI::seeADGetTickets() {
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   if (!ads || !ads->IsRewardedVideoReady()) {
     if (auto* loc = LanguageLocalizationManager::GetInstance()) MessageBox(loc->GetString("ADNOTREADY"), "", nullptr);
     return;

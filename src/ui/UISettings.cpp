@@ -1,7 +1,7 @@
 // The sound and vibration switches: stored as 1 (on) or 0 (off); a missing key counts as on.
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
-#include "services/InternalUtil.h"
+#include "services/DeviceUtil.h"
 #include "tower/Base.h"
 #include "ui/UI.h"
 
@@ -45,5 +45,5 @@ void UI::VibrateClicked() {
   playClick();
   Show(vibrateoff, on);
   if (!on)
-    if (InternalUtil* util = InternalUtil::Instance()) util->vibrate_start(20, 0, -1);
+    if (DeviceUtil* util = DeviceUtil::Instance()) util->StartVibration(20, 0, -1);
 }

@@ -8,15 +8,15 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "services/IapManger.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
+#include "services/PurchaseManager.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
 #include "ui/UI.h"
 
 namespace {
 bool videoReady() {
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   return ads && ads->IsRewardedVideoReady();
 }
 
@@ -34,9 +34,9 @@ std::string dollars(float v) {
 int held(int64_t v) { return int(std::clamp<int64_t>(v, 0, INT_MAX)); }
 
 void report(bool shown) {
-  ZVXAdmobManager::ReportAdmobAd(
-      "GAME", ZVXAdmobManager::AdsType::RewardVideo,
-      shown ? ZVXAdmobManager::AdsAction::SHOW_BUTTON : ZVXAdmobManager::AdsAction::HIDE_BUTTON, true, 0, false, 0, 0);
+  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo,
+                      shown ? AdManager::AdsAction::SHOW_BUTTON : AdManager::AdsAction::HIDE_BUTTON, true, 0, false, 0,
+                      0);
 }
 }  // namespace
 
@@ -211,7 +211,7 @@ void initGiftItem1::Buy() {
 bool initGiftItem1::pay(const GiftShopMoney& money) {
   if (money.usemoney > 0) {
     if (!_config.productId().empty())
-      if (IapManger* iap = IapManger::instance()) iap->BuyProductID(_config.productId());
+      if (PurchaseManager* iap = PurchaseManager::instance()) iap->BuyProduct(_config.productId());
     return false;
   }
   if (money.seead >= 1) {

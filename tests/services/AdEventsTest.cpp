@@ -14,7 +14,7 @@ class AdEventsTest : public AdFixture {
     std::vector<std::string> ran;
     std::vector<std::thread::id> threads;
     std::vector<SyncEventArgs> args;
-    ZVXAdmobManager::AdEvent::Fn Note(const std::string& name) {
+    AdManager::AdEvent::Fn Note(const std::string& name) {
       return [this, name](void*, const SyncEventArgs& a) {
         ran.push_back(name);
         threads.push_back(std::this_thread::get_id());
@@ -22,7 +22,7 @@ class AdEventsTest : public AdFixture {
       };
     }
   };
-  void SubscribeRewarded(ZVXAdmobManager* m, Recorder& r) {
+  void SubscribeRewarded(AdManager* m, Recorder& r) {
     m->OnRewardBasedVideoAdLoaded.Add("OnLoaded", r.Note("loaded"), &r);
     m->OnRewardBasedVideoAdFailed.Add("OnFailed", r.Note("failed"), &r);
     m->OnRewardBasedVideoAdOpened.Add("OnOpened", r.Note("opened"), &r);
@@ -33,7 +33,7 @@ class AdEventsTest : public AdFixture {
 }  // namespace
 
 TEST_F(AdEventsTest, AnSdkCallbackReachesTheSubscriberOnTheMainThreadNextFrame) {
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   Recorder r;
   SubscribeRewarded(m, r);
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
@@ -52,7 +52,7 @@ TEST_F(AdEventsTest, AnSdkCallbackReachesTheSubscriberOnTheMainThreadNextFrame) 
 }
 
 TEST_F(AdEventsTest, AWatchedVideoPaysBeforeItClosesAndAnEarlyCloseForfeits) {
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   Recorder r;
   SubscribeRewarded(m, r);
   for (bool closeEarly : {false, true}) {
@@ -76,8 +76,7 @@ TEST_F(AdEventsTest, AWatchedVideoPaysBeforeItClosesAndAnEarlyCloseForfeits) {
       EXPECT_EQ(r.ran, (std::vector<std::string>{"loaded", "opened", "closed"}));
     } else {
       ASSERT_EQ(r.ran, (std::vector<std::string>{"loaded", "opened", "rewarded", "closed"}));
-      EXPECT_EQ(std::any_cast<ZVXAdmobManager::RewardData>(r.args[2].Data),
-                (ZVXAdmobManager::RewardData{{"coins", 10.0}}));
+      EXPECT_EQ(std::any_cast<AdManager::RewardData>(r.args[2].Data), (AdManager::RewardData{{"coins", 10.0}}));
       EXPECT_EQ(CountLog("<HandleRewardBasedVideoRewarded> , Amount :10, Type :coins, adapter name: "
                          "com.google.ads.mediation.admob.AdMobAdapter"),
                 1u);
@@ -87,7 +86,7 @@ TEST_F(AdEventsTest, AWatchedVideoPaysBeforeItClosesAndAnEarlyCloseForfeits) {
 }
 
 TEST_F(AdEventsTest, ARewardPostedAfterAWaitingCloseStillRunsFirst) {
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   Recorder r;
   SubscribeRewarded(m, r);
   std::thread([&] {
@@ -99,7 +98,7 @@ TEST_F(AdEventsTest, ARewardPostedAfterAWaitingCloseStillRunsFirst) {
 }
 
 TEST_F(AdEventsTest, AFailedLoadKeepsTheMessageAndReportsItsCode) {
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   Recorder r;
   SubscribeRewarded(m, r);
   engine::Prefs::SetInt("NoAds", 1);
@@ -122,7 +121,7 @@ TEST_F(AdEventsTest, AFailedLoadKeepsTheMessageAndReportsItsCode) {
 }
 
 TEST_F(AdEventsTest, SubscribersComeAndGoFromManyThreadsWhileTheSdkPosts) {
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   std::atomic<int> calls{0};
   std::atomic<bool> posting{true};
   std::thread sdk([&] {
@@ -155,7 +154,7 @@ TEST_F(AdEventsTest, SubscribersComeAndGoFromManyThreadsWhileTheSdkPosts) {
 
 TEST_F(AdEventsTest, ACallbackDueAfterTheManagerIsGoneReachesNothing) {
   Settings([](ads::AdServiceSettings& s) { s.loadDelaySeconds = 0.2; });
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   int ran = 0;
   m->OnRewardBasedVideoAdLoaded.Add("OnLoaded", [&](void*, const SyncEventArgs&) { ++ran; });
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));

@@ -10,7 +10,7 @@
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "support/EngineFixture.h"
 
 namespace ads = engine::services;
@@ -22,9 +22,9 @@ class AdFixture : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     ads::AdServices::Shutdown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
     engine::Resources::SetDataFolder(RINGFALL_DATA);
-    ZVXAdmobManager::ObserveReports([this](const std::string& table, const std::string& data) {
+    AdManager::ObserveReports([this](const std::string& table, const std::string& data) {
       std::lock_guard lock(reportMutex);
       reports.push_back(table + ":" + data);
     });
@@ -41,8 +41,8 @@ class AdFixture : public EngineFixture {
   }
   void TearDown() override {
     ads::AdServices::Shutdown();  // the worker is joined before the world goes
-    ZVXAdmobManager::ObserveReports({});
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ObserveReports({});
+    AdManager::ForgetInstance();
     EngineFixture::TearDown();
   }
 
@@ -60,8 +60,8 @@ class AdFixture : public EngineFixture {
   }
   void Settle() { ASSERT_TRUE(ads::AdSdk::WaitIdle()); }
   // The manager after its first frame (SDK initialised, callbacks registered).
-  ZVXAdmobManager* Started() {
-    ZVXAdmobManager* m = ZVXAdmobManager::Instance();
+  AdManager* Started() {
+    AdManager* m = AdManager::Instance();
     Step(1);
     return m;
   }
@@ -87,5 +87,5 @@ class AdFixture : public EngineFixture {
   std::vector<std::string> reports;
 };
 
-using Action = ZVXAdmobManager::AdsAction;
+using Action = AdManager::AdsAction;
 inline int A(Action a) { return int(a); }

@@ -6,13 +6,13 @@
 
 namespace {
 class AdReportTest : public AdFixture {};
-using M = ZVXAdmobManager;
+using M = AdManager;
 }  // namespace
 
 TEST_F(AdReportTest, AReportIsTwelvePairsInOrderUnderItsTable) {
   engine::WallClock::SetUtcMillis(kStart + 400);  // 1 700 000 000 s after rounding
-  M::ReportAdmobAd("GAME", M::AdsType::RewardVideo, Action::SHOW_BUTTON, true, 0, false, 0, 0);
-  M::ReportAdmobAd(std::nullopt, M::AdsType::Interstitial, Action::ADS_REQ_FAIL, true, 2, true, 123456, 1);
+  M::ReportAd("GAME", M::AdsType::RewardVideo, Action::SHOW_BUTTON, true, 0, false, 0, 0);
+  M::ReportAd(std::nullopt, M::AdsType::Interstitial, Action::ADS_REQ_FAIL, true, 2, true, 123456, 1);
   ASSERT_EQ(Reports(),
             (std::vector<std::string>{
                 "zorvexsdk_ads:uptime2=1700000000&player_time=1700000000&scene=5&action=11&ad_source=0&commercial=1"
@@ -71,7 +71,7 @@ TEST_F(AdReportTest, FailureMessagesReduceToCodesIgnoringCase) {
 }
 
 TEST_F(AdReportTest, EachSdkCallbackFilesItsOwnReport) {
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   engine::Prefs::SetInt("NoAds", 1);
   struct Case {
     const char* name;

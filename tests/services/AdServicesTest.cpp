@@ -8,8 +8,8 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/EngineVideoAds.h"
 #include "services/AdUnits.h"
-#include "services/Ads.h"
 #include "services/AnalyticsSessionManager.h"
+#include "services/EngineVideoOffers.h"
 #include "services/MediationAds.h"
 
 namespace {
@@ -207,21 +207,21 @@ TEST_F(AdServicesTest, TheEngineVideoReportsFinishedSkippedOrFailed) {
 }
 
 TEST_F(AdServicesTest, EveryThirdSceneStartOffersTheEngineVideoPerComponentClass) {
-  Ads::loadCount = 0;
-  AdsLoaded::loadCount = 0;
+  EngineVideoOfferOnStart::loadCount = 0;
+  EngineVideoOfferOnLoad::loadCount = 0;
   std::vector<bool> offered;
   for (int scene = 0; scene < 4; ++scene) {
-    engine::World::Current().Create("Ads")->AddComponent<Ads>();
+    engine::World::Current().Create("Ads")->AddComponent<EngineVideoOfferOnStart>();
     Step(1);
     offered.push_back(ads::EngineVideoAds::showing());
     Step(70);
   }
   EXPECT_EQ(offered, (std::vector<bool>{true, false, false, true}));
-  engine::World::Current().Create("AdsLoaded")->AddComponent<AdsLoaded>();
+  engine::World::Current().Create("AdsLoaded")->AddComponent<EngineVideoOfferOnLoad>();
   Step(1);
   EXPECT_TRUE(ads::EngineVideoAds::showing()) << "the other class counts its own starts";
-  EXPECT_EQ(Ads::loadCount, 4);
-  EXPECT_EQ(AdsLoaded::loadCount, 1);
+  EXPECT_EQ(EngineVideoOfferOnStart::loadCount, 4);
+  EXPECT_EQ(EngineVideoOfferOnLoad::loadCount, 1);
 }
 
 TEST_F(AdServicesTest, TheMediationFrontEndCoversClosesAndCompletes) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/JavaBridge.h"
-#include "services/InternalUtil.h"
+#include "services/DeviceUtil.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -9,8 +9,8 @@ class DeviceTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    InternalUtil::_instance.reset();
-    InternalUtil::_made = false;  // as in a fresh process
+    DeviceUtil::_instance.reset();
+    DeviceUtil::_made = false;  // as in a fresh process
     engine::services::JavaBridge::ClearCalls();
   }
 };
@@ -25,33 +25,33 @@ TEST_F(DeviceTest, LowPerformanceDevicesMatchMakerInAnyCaseAndModelExactly) {
                {"Meizu", "M463C", true},  {"meizu", "魅族 M5 Note", true}, {"smartisan", "anything", false},
                {"xiaomi", "", false},     {"samsung", "Nexus 5X", false},  {"", "", false}};
   for (const Case& c : cases)
-    EXPECT_EQ(AndroidDevice::checkLowPerformanceDevice(c.maker, c.model), c.low) << c.maker << " " << c.model;
+    EXPECT_EQ(AndroidDeviceInfo::IsLowPerformanceDevice(c.maker, c.model), c.low) << c.maker << " " << c.model;
 }
 
 TEST_F(DeviceTest, InitialiseReadsTheDeviceAndPackageFacts) {
-  auto* u = dynamic_cast<AndroidUtil*>(InternalUtil::Instance());
+  auto* u = dynamic_cast<AndroidDeviceUtil*>(DeviceUtil::Instance());
   ASSERT_NE(u, nullptr);
-  EXPECT_EQ(u->BUILD_MODEL(), "");
+  EXPECT_EQ(u->deviceModel(), "");
   EXPECT_FALSE(u->packageName());
-  InternalUtil::Initialize();
-  EXPECT_EQ(u->BUILD_MODEL(), engine::Application::deviceModel);
+  DeviceUtil::Initialize();
+  EXPECT_EQ(u->deviceModel(), engine::Application::deviceModel);
   EXPECT_EQ(u->packageName(), engine::Application::identifier);
   EXPECT_EQ(u->packageVersion(), engine::Application::version);
   EXPECT_EQ(u->packageBundleCode(), 0);
-  EXPECT_EQ(u->SDK_LEVEL(), 19);
-  EXPECT_TRUE(u->hasLowPerformanceDevice()) << "API level 19 counts as slow";
+  EXPECT_EQ(u->sdkLevel(), 19);
+  EXPECT_TRUE(u->isLowPerformanceDevice()) << "API level 19 counts as slow";
   EXPECT_EQ(CountLog("[InternalUtil] Initialize ..."), 1u);
 }
 
 TEST_F(DeviceTest, VibrationNeedsTheJavaObject) {
-  auto* u = dynamic_cast<AndroidUtil*>(InternalUtil::Instance());
-  EXPECT_FALSE(u->vibrate_start(20, 0, -1));
-  u->vibrate_stop();
+  auto* u = dynamic_cast<AndroidDeviceUtil*>(DeviceUtil::Instance());
+  EXPECT_FALSE(u->StartVibration(20, 0, -1));
+  u->StopVibration();
   EXPECT_TRUE(engine::services::JavaBridge::Calls().empty());
 
   u->_vibrateUtil = engine::services::JavaBridge::NewObject("vibrator");
-  EXPECT_TRUE(u->vibrate_start(20, 0, -1));
-  u->vibrate_stop();
+  EXPECT_TRUE(u->StartVibration(20, 0, -1));
+  u->StopVibration();
   auto calls = engine::services::JavaBridge::Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].method, "start");
@@ -60,12 +60,12 @@ TEST_F(DeviceTest, VibrationNeedsTheJavaObject) {
 }
 
 TEST_F(DeviceTest, AfterReleaseThereIsNoUtility) {
-  ASSERT_NE(InternalUtil::Instance(), nullptr);
-  InternalUtil::Release();
+  ASSERT_NE(DeviceUtil::Instance(), nullptr);
+  DeviceUtil::Release();
   EXPECT_EQ(CountLog("[InternalUtil] Release ..."), 1u);
-  EXPECT_EQ(InternalUtil::Instance(), nullptr);
-  InternalUtil::Initialize();
-  InternalUtil::Release();
+  EXPECT_EQ(DeviceUtil::Instance(), nullptr);
+  DeviceUtil::Initialize();
+  DeviceUtil::Release();
   EXPECT_EQ(CountLog("[InternalUtil] Initialize ..."), 0u);
   EXPECT_EQ(CountLog("[InternalUtil] Release ..."), 1u);
 }

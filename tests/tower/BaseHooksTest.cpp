@@ -9,7 +9,7 @@
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/LanguageLocalizationManager.h"
@@ -23,7 +23,7 @@ class BaseHooksTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     services::AdServices::Shutdown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
     adsFill(1);
     Prefs::SetInt("currentSpirit", 5);
   }
@@ -37,9 +37,9 @@ class BaseHooksTest : public GameSceneFixture {
   }
   void TearDown() override {
     services::AdServices::Shutdown();  // the SDK's worker goes before the world
-    ZVXAdmobManager::ObserveReports({});
+    AdManager::ObserveReports({});
     EngineFixture::TearDown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
     services::AdSettings::Reset();
     mc::nextRewards = -1;
   }
@@ -168,21 +168,21 @@ TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
     Base* b = load(0);
     ASSERT_NE(b, nullptr);
     settle(5);  // the first loads have filled or failed
-    ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+    AdManager* ads = AdManager::Instance();
     ASSERT_NE(ads, nullptr);
     const bool ready = ads->IsRewardedVideoReady();
     EXPECT_EQ(ready, fill == 1.0);
     size_t reports = 0;
-    ZVXAdmobManager::ObserveReports([&reports](const std::string&, const std::string&) { ++reports; });
+    AdManager::ObserveReports([&reports](const std::string&, const std::string&) { ++reports; });
     const int requests = ads->_rewardBasedVideoAdRequestCount;
     b->Start();
-    ZVXAdmobManager::ObserveReports({});
+    AdManager::ObserveReports({});
     EXPECT_EQ(ads->_rewardBasedVideoAdRequestCount, requests + (ready ? 0 : 1));
     if (ready) {
       EXPECT_EQ(reports, 0u) << "a ready video is not asked for again";
     }
     services::AdServices::Shutdown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
   }
 }
 

@@ -12,7 +12,7 @@
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/M_ChanceToGetReviveShowCheck.h"
@@ -28,7 +28,7 @@ class ReviveOfferTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     ads::AdServices::Shutdown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
     ads::AdServiceSettings s;
     s.loadDelaySeconds = 0;
     s.fillRate = 1;
@@ -42,7 +42,7 @@ class ReviveOfferTest : public GameSceneFixture {
   }
   void TearDown() override {
     ads::AdServices::Shutdown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
     GameSceneFixture::TearDown();
   }
   // Frames with the SDK's worker done each time.
@@ -55,9 +55,7 @@ class ReviveOfferTest : public GameSceneFixture {
   // A game in play, with a rewarded video loaded.
   mc* play() {
     EXPECT_TRUE(LoadGameScene());
-    for (int i = 0; i < 30 && !(ZVXAdmobManager::Instance() && ZVXAdmobManager::Instance()->IsRewardedVideoReady());
-         ++i)
-      Step(1);
+    for (int i = 0; i < 30 && !(AdManager::Instance() && AdManager::Instance()->IsRewardedVideoReady()); ++i) Step(1);
     Base::Instance()->StartGame();
     mc* ball = mc::Instance();
     ball->isGameStarted = true;
@@ -215,7 +213,7 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
     Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward, c.lastShown);
     if (!c.video) ads::AdSettings::SetFill("nofill");
     ASSERT_TRUE(LoadGameScene());
-    for (int i = 0; c.video && i < 30 && !ZVXAdmobManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
+    for (int i = 0; c.video && i < 30 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
     // The check runs when its object starts: reload now that a video may be ready.
     ASSERT_TRUE(engine::SceneManager::LoadNow(0));
     Step(1);
@@ -246,7 +244,7 @@ TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
   UI::Instance()->tryRequestRewardedVideoAd();
   Base::GameMode = 1;
   Step(90);
-  ASSERT_TRUE(ZVXAdmobManager::Instance()->IsRewardedVideoReady());
+  ASSERT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
   EXPECT_FALSE(button->activeSelf());
   // ...in a normal one it shows within a second of the video being ready.
   Base::GameMode = 0;

@@ -9,7 +9,7 @@
 #include "platform/Widgets.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/services/StoreSettings.h"
-#include "services/IapManger.h"
+#include "services/PurchaseManager.h"
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
 #include "tower/Base.h"
@@ -39,13 +39,13 @@ class ShopTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     store::SandboxStore::Shutdown();
-    IapManger::m_StoreController = nullptr;
-    IapManger::m_StoreExtensionProvider = nullptr;
+    PurchaseManager::storeController = nullptr;
+    PurchaseManager::storeExtensions = nullptr;
   }
   void TearDown() override {
     store::SandboxStore::Shutdown();
-    IapManger::m_StoreController = nullptr;
-    IapManger::m_StoreExtensionProvider = nullptr;
+    PurchaseManager::storeController = nullptr;
+    PurchaseManager::storeExtensions = nullptr;
     GameSceneFixture::TearDown();
   }
   // An entry on the shop page filled with a pack.
@@ -184,17 +184,17 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
   Prefs::SetInt("isFirstPlay", 0);
   ASSERT_TRUE(LoadGameScene());
-  IapManger* iap = IapManger::instance();
+  PurchaseManager* iap = PurchaseManager::instance();
   ASSERT_NE(iap, nullptr);
   // Before the store answered.
   Debug::_logList.clear();
-  iap->BuyProductID("com.ringfall.coins_500");
+  iap->BuyProduct("com.ringfall.coins_500");
   EXPECT_EQ(Debug::_logList.back(), "BuyProductID FAIL. Not initialized.");
-  for (int i = 0; i < 120 && !IapManger::IsInitialized(); ++i) {
+  for (int i = 0; i < 120 && !PurchaseManager::IsInitialized(); ++i) {
     Frames(1);
     store::SandboxStore::WaitIdle();
   }
-  ASSERT_TRUE(IapManger::IsInitialized());
+  ASSERT_TRUE(PurchaseManager::IsInitialized());
   // Every pack with a product id is registered, trimmed; the rest are not.
   std::vector<std::string> ids;
   for (const store::Product& p : store::SandboxStore::Products()) ids.push_back(p.id);
@@ -205,7 +205,7 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   mc::setPrefs("coin", 0);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    iap->BuyProductID("com.ringfall.coins_500");
+    iap->BuyProduct("com.ringfall.coins_500");
     Frames(1);
     ASSERT_TRUE(store::SandboxStore::Buy());
     for (int i = 0; i < 120 && store::SandboxStore::Sheet(); ++i) {
@@ -220,26 +220,26 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   ASSERT_EQ(done.size(), 2u);
   for (const auto& t : done) {
     EXPECT_EQ(t.state, store::TransactionState::Acknowledged);
-    EXPECT_EQ(Prefs::GetInt(IapManger::kGrantedKey + t.id), 1) << "the record goes with the goods";
+    EXPECT_EQ(Prefs::GetInt(PurchaseManager::kGrantedKey + t.id), 1) << "the record goes with the goods";
   }
   // Delivered again (as after a kill before the acknowledgement): not granted twice.
   store::PurchaseEventArgs again;
   again.purchasedProduct.id = "com.ringfall.coins_500";
   again.purchasedProduct.transactionId = done[0].id;
-  EXPECT_EQ(IapManger::ProcessPurchase(again), store::PurchaseProcessingResult::Complete);
+  EXPECT_EQ(PurchaseManager::ProcessPurchase(again), store::PurchaseProcessingResult::Complete);
   EXPECT_EQ(Base::currentCoin, 1000);
   // Two packs on one product: the first in table order is granted.
   GiftItemConfigInstanceCSV twin = pack(5, 3, {{GiftItemType::Crown, 50}}, {0.99f});
   twin.strStoreType = "com.ringfall.coins_500";
   GiftShopConfig::instance()->_Gifts.push_back(twin);
   again.purchasedProduct.transactionId = "t-twin";
-  IapManger::ProcessPurchase(again);
+  PurchaseManager::ProcessPurchase(again);
   EXPECT_EQ(Base::currentCoin, 1500);
   EXPECT_EQ(Base::shopDatas[5], 0);
   // A product no pack names: acknowledged, nothing granted.
   store::PurchaseEventArgs stray;
   stray.purchasedProduct.id = "com.ringfall.unknown";
   stray.purchasedProduct.transactionId = "t-stray";
-  EXPECT_EQ(IapManger::ProcessPurchase(stray), store::PurchaseProcessingResult::Complete);
+  EXPECT_EQ(PurchaseManager::ProcessPurchase(stray), store::PurchaseProcessingResult::Complete);
   EXPECT_EQ(Base::currentCoin, 1500);
 }

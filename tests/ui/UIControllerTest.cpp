@@ -10,8 +10,8 @@
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
 #include "scene/GameScene.h"
-#include "services/InternalUtil.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
+#include "services/DeviceUtil.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/UI.h"
@@ -20,9 +20,9 @@ using namespace engine;
 
 namespace {
 // Counts vibration requests instead of reaching a device.
-struct CountingUtil : InternalUtil {
+struct CountingUtil : DeviceUtil {
   static inline std::vector<std::array<int, 3>> calls;
-  bool vibrate_start(int ms, int delay, int repeat) override {
+  bool StartVibration(int ms, int delay, int repeat) override {
     calls.push_back({ms, delay, repeat});
     return true;
   }
@@ -33,18 +33,18 @@ class UIControllerTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     services::AdServices::Shutdown();
-    ZVXAdmobManager::ForgetInstance();
+    AdManager::ForgetInstance();
     AudioListener::volume = 0.5f;  // neither value the switches set
-    InternalUtil::_instance = std::make_unique<CountingUtil>();
-    InternalUtil::_made = true;
+    DeviceUtil::_instance = std::make_unique<CountingUtil>();
+    DeviceUtil::_made = true;
     CountingUtil::calls.clear();
   }
   void TearDown() override {
     services::AdServices::Shutdown();
     EngineFixture::TearDown();
-    ZVXAdmobManager::ForgetInstance();
-    InternalUtil::_instance.reset();
-    InternalUtil::_made = false;
+    AdManager::ForgetInstance();
+    DeviceUtil::_instance.reset();
+    DeviceUtil::_made = false;
   }
   UI* load() {
     EXPECT_TRUE(LoadGameScene());
@@ -294,9 +294,9 @@ TEST_F(UIControllerTest, SecondLevelBoxesReturnToTheMainScreenOnlyFromTheMenu) {
 
 TEST_F(UIControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
   UI* ui = load();
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   ASSERT_NE(ads, nullptr);
-  ZVXAdmobManager::AdEvent* events[] = {
+  AdManager::AdEvent* events[] = {
       &ads->OnBannerAdLoaded,           &ads->OnBannerAdFailed,           &ads->OnBannerAdClosed,
       &ads->OnInterstitialAdLoaded,     &ads->OnInterstitialAdFailed,     &ads->OnInterstitialAdOpened,
       &ads->OnInterstitialAdClosed,     &ads->OnRewardBasedVideoAdLoaded, &ads->OnRewardBasedVideoAdFailed,
@@ -323,7 +323,7 @@ TEST_F(UIControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
 
 TEST_F(UIControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
   UI* ui = load();
-  ZVXAdmobManager* ads = ZVXAdmobManager::Instance();
+  AdManager* ads = AdManager::Instance();
   ASSERT_NE(ads, nullptr);
   const int adSpirit = Config::vardata().getInt(Config::ADForSpirit, "NULL");
   const int adRevive = Config::vardata().getInt(Config::ADForRevive, "NULL");

@@ -6,11 +6,11 @@
 
 #include "platform/Prefs.h"
 #include "platform/services/EngineVideoAds.h"
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 
 namespace {
 std::mutex g_observerMutex;
-ZVXAdmobManager::ReportObserver g_observer;
+AdManager::ReportObserver g_observer;
 
 struct AdapterSource {
   const char* adapter;
@@ -34,49 +34,48 @@ const AdapterSource kAdapterSources[] = {
 };
 }  // namespace
 
-int ZVXAdmobManager::AdSourceOf(const std::optional<std::string>& adapterName) {
+int AdManager::AdSourceOf(const std::optional<std::string>& adapterName) {
   if (!adapterName) return 0;
   for (const auto& e : kAdapterSources)
     if (*adapterName == e.adapter) return e.source;
   return 0;
 }
 
-int ZVXAdmobManager::ToErrorCode(const std::optional<std::string>& message) {
-  if (!message) return int(ErrorCode::Unknow);
+int AdManager::ToErrorCode(const std::optional<std::string>& message) {
+  if (!message) return int(ErrorCode::Unknown);
   std::string m = *message;
   for (char& c : m) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (m == "no fill") return int(ErrorCode::NoFill);
   if (m == "network error") return int(ErrorCode::NetworkError);
   if (m == "internal error") return int(ErrorCode::InternalError);
-  return int(ErrorCode::Unknow);
+  return int(ErrorCode::Unknown);
 }
 
-int32_t ZVXAdmobManager::TickCount() {
+int32_t AdManager::TickCount() {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();
   return int32_t(uint32_t(uint64_t(ms)));
 }
 
-bool ZVXAdmobManager::NoAdsFlag() { return engine::Prefs::GetInt("NoAds", 0) != 0; }
+bool AdManager::NoAdsFlag() { return engine::Prefs::GetInt("NoAds", 0) != 0; }
 
-void ZVXAdmobManager::ReportAdmobAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                                    bool commercial, int failure, bool remove_ads, int64_t startTime,
-                                    uint8_t failFlag) {
-  ReportAdmobAdData(adapterName, scene, action, AdSourceOf(adapterName), commercial, failure, remove_ads, startTime,
-                    failFlag, "");
+void AdManager::ReportAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
+                         bool commercial, int failure, bool remove_ads, int64_t startTime, uint8_t failFlag) {
+  ReportAdData(adapterName, scene, action, AdSourceOf(adapterName), commercial, failure, remove_ads, startTime,
+               failFlag, "");
 }
 
-void ZVXAdmobManager::ReportAdmobAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                                        int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
-                                        uint8_t failFlag, const std::string& attach_data) {
-  ReportInfocDictionaryData("zorvexsdk_ads", BuildReport(adapterName, scene, action, ad_source, commercial, failure,
-                                                         remove_ads, startTime, failFlag, attach_data));
+void AdManager::ReportAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
+                             int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
+                             uint8_t failFlag, const std::string& attach_data) {
+  ReportTable("zorvexsdk_ads", BuildReport(adapterName, scene, action, ad_source, commercial, failure, remove_ads,
+                                           startTime, failFlag, attach_data));
 }
 
-ZVXAdmobManager::ReportPairs ZVXAdmobManager::BuildReport(const std::optional<std::string>& adapterName, AdsType scene,
-                                                          AdsAction action, int ad_source, bool commercial, int failure,
-                                                          bool remove_ads, int64_t startTime, uint8_t failFlag,
-                                                          const std::string& attach_data) {
+AdManager::ReportPairs AdManager::BuildReport(const std::optional<std::string>& adapterName, AdsType scene,
+                                              AdsAction action, int ad_source, bool commercial, int failure,
+                                              bool remove_ads, int64_t startTime, uint8_t failFlag,
+                                              const std::string& attach_data) {
   const int32_t s = int32_t(uint32_t(uint64_t(GetTimeStamp(true))));  // the low 32 bits, signed
   return {
       {"uptime2", int64_t(s)},
@@ -94,7 +93,7 @@ ZVXAdmobManager::ReportPairs ZVXAdmobManager::BuildReport(const std::optional<st
   };
 }
 
-std::string ZVXAdmobManager::SerializeReport(const ReportPairs& pairs) {
+std::string AdManager::SerializeReport(const ReportPairs& pairs) {
   std::string out;
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i) out += '&';
@@ -113,16 +112,16 @@ std::string ZVXAdmobManager::SerializeReport(const ReportPairs& pairs) {
   return out;
 }
 
-void ZVXAdmobManager::ReportInfocDictionaryData(const std::string& tableName, const ReportPairs& reportDict) {
+void AdManager::ReportTable(const std::string& tableName, const ReportPairs& reportDict) {
   ReportData(tableName, SerializeReport(reportDict));
 }
 
-void ZVXAdmobManager::ReportData(const std::string& tableName, const std::string& data) {
+void AdManager::ReportData(const std::string& tableName, const std::string& data) {
   std::lock_guard lock(g_observerMutex);
   if (g_observer) g_observer(tableName, data);
 }
 
-void ZVXAdmobManager::ObserveReports(ReportObserver observer) {
+void AdManager::ObserveReports(ReportObserver observer) {
   std::lock_guard lock(g_observerMutex);
   g_observer = std::move(observer);
 }

@@ -11,45 +11,45 @@
 #include "platform/Application.h"
 #include "platform/services/JavaBridge.h"
 
-class InternalUtil {
+class DeviceUtil {
  public:
-  virtual ~InternalUtil() = default;
+  virtual ~DeviceUtil() = default;
 
   // The single utility object, made on first use; none after Release().
-  static InternalUtil* Instance();
+  static DeviceUtil* Instance();
   static void Initialize();
   static void Release();
 
-  const std::string& BUILD_MODEL() const { return _BUILD_MODEL; }
+  const std::string& deviceModel() const { return _deviceModel; }
   const std::optional<std::string>& packageName() const { return _packageName; }
   const std::optional<std::string>& packageVersion() const { return _packageVersion; }
   int32_t packageBundleCode() const { return _packageBundleCode; }
 
   virtual void OnRelease();
   virtual void OnInitialize();
-  virtual bool vibrate_start(int milliseconds, int delay, int repeat);
-  virtual void vibrate_stop();
+  virtual bool StartVibration(int milliseconds, int delay, int repeat);
+  virtual void StopVibration();
 
   // Public so a test can start from a fresh object, as a new process would.
-  static std::unique_ptr<InternalUtil> _instance;
+  static std::unique_ptr<DeviceUtil> _instance;
   static bool _made;  // the first use has made the object
 
  protected:
-  std::string _BUILD_MODEL;
+  std::string _deviceModel;
   std::optional<std::string> _packageName;
   std::optional<std::string> _packageVersion;
   int32_t _packageBundleCode = 0;
 };
 
-class AndroidUtil : public InternalUtil {
+class AndroidDeviceUtil : public DeviceUtil {
  public:
-  const std::string& MANUFACTURER() const { return _MANUFACTURER; }
-  int32_t SDK_LEVEL() const { return _SDK_LEVEL; }
-  bool hasLowPerformanceDevice() const { return _hasLowPerformanceDevice; }
+  const std::string& manufacturer() const { return _manufacturer; }
+  int32_t sdkLevel() const { return _sdkLevel; }
+  bool isLowPerformanceDevice() const { return _isLowPerformanceDevice; }
 
   void OnInitialize() override;
-  bool vibrate_start(int milliseconds, int delay, int repeat) override;
-  void vibrate_stop() override;
+  bool StartVibration(int milliseconds, int delay, int repeat) override;
+  void StopVibration() override;
 
   // Java-side objects; none is bound in this game, so vibration does nothing.
   std::shared_ptr<engine::services::JavaObject> _activityMain;
@@ -57,16 +57,16 @@ class AndroidUtil : public InternalUtil {
   std::shared_ptr<engine::services::JavaObject> _vibrateUtil;
 
  protected:
-  std::string _MANUFACTURER;
-  int32_t _SDK_LEVEL = 19;
-  bool _hasLowPerformanceDevice = false;
+  std::string _manufacturer;
+  int32_t _sdkLevel = 19;
+  bool _isLowPerformanceDevice = false;
 };
 
-class AndroidDevice {
+class AndroidDeviceInfo {
  public:
   // Lower-case manufacturer → models known to be slow. Makers without models never match.
-  static const std::vector<std::pair<std::string, std::vector<std::string>>>& lowPerformanceDevices();
-  static bool checkLowPerformanceDevice(const std::string& manufacturer, const std::string& model);
+  static const std::vector<std::pair<std::string, std::vector<std::string>>>& LowPerformanceDevices();
+  static bool IsLowPerformanceDevice(const std::string& manufacturer, const std::string& model);
 };
 
 // The network kind as the game reports it: 4 over a carrier's data network, 1 over a local

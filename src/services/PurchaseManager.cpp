@@ -1,16 +1,12 @@
-#include "services/IapManger.h"
+#include "services/PurchaseManager.h"
 
 #include <memory>
 #include <vector>
 
-#include "ball/mc.h"
 #include "diagnostics/Debug.h"
-#include "platform/Effects.h"
-#include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "tower/Base.h"
 #include "ui/GiftShopConfig.h"
-#include "ui/UI.h"
 #include "ui/initGiftItem1.h"
 
 namespace store = engine::services;
@@ -19,13 +15,15 @@ namespace {
 // The store outlives every scene; it talks to whichever manager the scene has, through this.
 class Listener : public store::StoreListener {
  public:
-  void OnInitialized(store::StoreController& c, store::StoreExtensions& e) override { IapManger::OnInitialized(c, e); }
-  void OnInitializeFailed(store::InitializationFailureReason r) override { IapManger::OnInitializeFailed(r); }
+  void OnInitialized(store::StoreController& c, store::StoreExtensions& e) override {
+    PurchaseManager::OnInitialized(c, e);
+  }
+  void OnInitializeFailed(store::InitializationFailureReason r) override { PurchaseManager::OnInitializeFailed(r); }
   store::PurchaseProcessingResult ProcessPurchase(const store::PurchaseEventArgs& a) override {
-    return IapManger::ProcessPurchase(a);
+    return PurchaseManager::ProcessPurchase(a);
   }
   void OnPurchaseFailed(const store::Product& p, store::PurchaseFailureReason r) override {
-    IapManger::OnPurchaseFailed(p, r);
+    PurchaseManager::OnPurchaseFailed(p, r);
   }
 };
 
@@ -41,21 +39,21 @@ const std::vector<GiftItemConfigInstanceCSV>& gifts() {
 }
 }  // namespace
 
-IapManger* IapManger::instance() { return _instance.get(); }
+PurchaseManager* PurchaseManager::instance() { return _instance.get(); }
 
-void IapManger::Awake() { _instance.reset(this); }
+void PurchaseManager::Awake() { _instance.reset(this); }
 
-void IapManger::OnDestroy() {
+void PurchaseManager::OnDestroy() {
   if (_instance.get() == this) _instance.reset(nullptr);
 }
 
-void IapManger::Start() {
-  if (!m_StoreController) InitializePurchasing();
+void PurchaseManager::Start() {
+  if (!storeController) InitializePurchasing();
 }
 
-bool IapManger::IsInitialized() { return m_StoreController && m_StoreExtensionProvider; }
+bool PurchaseManager::IsInitialized() { return storeController && storeExtensions; }
 
-void IapManger::InitializePurchasing() {
+void PurchaseManager::InitializePurchasing() {
   if (IsInitialized()) return;
   store::ConfigurationBuilder builder;
   for (const GiftItemConfigInstanceCSV& g : gifts()) {
@@ -68,31 +66,31 @@ void IapManger::InitializePurchasing() {
   store::SandboxStore::Initialize(listener, builder);
 }
 
-void IapManger::BuyProductID(const std::string& productId) {
+void PurchaseManager::BuyProduct(const std::string& productId) {
   if (!IsInitialized()) {
     Debug::Log("BuyProductID FAIL. Not initialized.");
     return;
   }
-  std::optional<store::Product> product = m_StoreController->WithID(productId);
+  std::optional<store::Product> product = storeController->WithID(productId);
   if (!product || !product->availableToPurchase) {
     Debug::Log("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     return;
   }
   Debug::Log("Purchasing product asychronously: '" + product->id + "'");
-  m_StoreController->InitiatePurchase(product->id);
+  storeController->InitiatePurchase(product->id);
 }
 
-void IapManger::OnInitialized(store::StoreController& controller, store::StoreExtensions& extensions) {
+void PurchaseManager::OnInitialized(store::StoreController& controller, store::StoreExtensions& extensions) {
   Debug::Log("OnInitialized: PASS");
-  m_StoreController = &controller;
-  m_StoreExtensionProvider = &extensions;
+  storeController = &controller;
+  storeExtensions = &extensions;
 }
 
-void IapManger::OnInitializeFailed(store::InitializationFailureReason error) {
+void PurchaseManager::OnInitializeFailed(store::InitializationFailureReason error) {
   Debug::Log(std::string("OnInitializeFailed InitializationFailureReason:") + store::ReasonName(error));
 }
 
-store::PurchaseProcessingResult IapManger::ProcessPurchase(const store::PurchaseEventArgs& args) {
+store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::PurchaseEventArgs& args) {
   const store::Product& p = args.purchasedProduct;
   const std::string granted = kGrantedKey + p.transactionId;
   // A purchase the save file already holds came again before its acknowledgement: not twice.
@@ -116,15 +114,7 @@ store::PurchaseProcessingResult IapManger::ProcessPurchase(const store::Purchase
   return store::PurchaseProcessingResult::Pending;
 }
 
-void IapManger::OnPurchaseFailed(const store::Product& product, store::PurchaseFailureReason reason) {
+void PurchaseManager::OnPurchaseFailed(const store::Product& product, store::PurchaseFailureReason reason) {
   Debug::Log("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId +
              "', PurchaseFailureReason: " + store::ReasonName(reason));
-}
-
-void BuyVip::Buy() {
-  mc::setPrefs("vip", 1);
-  if (UI* ui = UI::Instance()) UI::Show(ui->_VIP_Button, false);
-  gameObject()->SetActive(false);
-  if (mc* ball = mc::Instance())
-    if (engine::AudioSource* s = ball->diamond.get()) s->Play();
 }

@@ -3,20 +3,20 @@
 #include "AdFixture.h"
 #include "platform/Prefs.h"
 #include "platform/services/EngineVideoAds.h"
+#include "services/AdManagerStarter.h"
 #include "services/AdTemplates.h"
-#include "services/ZVBAdmobUtil.h"
 
 namespace {
-class AdmobManagerTest : public AdFixture {
+class AdManagerTest : public AdFixture {
  protected:
   void ClockAt(int64_t ms) { engine::WallClock::SetUtcMillis(ms); }
 };
 }  // namespace
 
-TEST_F(AdmobManagerTest, LoadGateRefusesUntilTheTimeoutToTheMillisecond) {
+TEST_F(AdManagerTest, LoadGateRefusesUntilTheTimeoutToTheMillisecond) {
   Settings([](ads::AdServiceSettings& s) { s.loadDelaySeconds = 1000; });  // the SDK never answers
-  ZVXAdmobManager* m = Started();
-  const int64_t t0 = ZVXAdmobManager::GetTimeStamp(false);
+  AdManager* m = Started();
+  const int64_t t0 = AdManager::GetTimeStamp(false);
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
   EXPECT_EQ(m->_rewardBasedVideoAdLoadingTime, t0);
   EXPECT_EQ(m->_rewardBasedVideoAdRequestCount, 1);
@@ -51,8 +51,8 @@ TEST_F(AdmobManagerTest, LoadGateRefusesUntilTheTimeoutToTheMillisecond) {
   EXPECT_EQ(CountLog("[ZVXAdmob] <RequestRewardedVideoAd> Timeout : 5.000 s."), 1u);
 }
 
-TEST_F(AdmobManagerTest, ALoadedVideoIsNotLoadedAgainAndAnotherRequestReportsWhy) {
-  ZVXAdmobManager* m = Started();
+TEST_F(AdManagerTest, ALoadedVideoIsNotLoadedAgainAndAnotherRequestReportsWhy) {
+  AdManager* m = Started();
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
   Settle();
   ASSERT_TRUE(m->_rewardBasedVideoAd->IsLoaded());
@@ -67,8 +67,8 @@ TEST_F(AdmobManagerTest, ALoadedVideoIsNotLoadedAgainAndAnotherRequestReportsWhy
   EXPECT_EQ(m->_rewardBasedVideoAdRequestCount, 1);
 }
 
-TEST_F(AdmobManagerTest, ReadinessFollowsTheTwentySecondRuleToTheMillisecond) {
-  ZVXAdmobManager* m = Started();
+TEST_F(AdManagerTest, ReadinessFollowsTheTwentySecondRuleToTheMillisecond) {
+  AdManager* m = Started();
   struct Case {
     int64_t after;
     bool want;
@@ -100,11 +100,11 @@ TEST_F(AdmobManagerTest, ReadinessFollowsTheTwentySecondRuleToTheMillisecond) {
   EXPECT_FALSE(m->IsRewardedVideoReady());
 }
 
-TEST_F(AdmobManagerTest, WithNothingReadyTheEngineVideoPaysOnlyWhenWatchedToTheEnd) {
-  ZVXAdmobManager* m = Started();
-  std::vector<ZVXAdmobManager::RewardData> rewards;
+TEST_F(AdManagerTest, WithNothingReadyTheEngineVideoPaysOnlyWhenWatchedToTheEnd) {
+  AdManager* m = Started();
+  std::vector<AdManager::RewardData> rewards;
   m->OnRewardBasedVideoAdRewarded.Add("OnRewarded", [&](void*, const SyncEventArgs& a) {
-    rewards.push_back(std::any_cast<ZVXAdmobManager::RewardData>(a.Data));
+    rewards.push_back(std::any_cast<AdManager::RewardData>(a.Data));
   });
   struct Case {
     const char* name;
@@ -130,17 +130,17 @@ TEST_F(AdmobManagerTest, WithNothingReadyTheEngineVideoPaysOnlyWhenWatchedToTheE
     EXPECT_FALSE(ads::AdServices::Covering().showing);
     ASSERT_EQ(rewards.size(), c.rewards) << c.name;
     if (c.rewards) {
-      EXPECT_EQ(rewards[0], (ZVXAdmobManager::RewardData{{"Retrive", 1.0}}));
+      EXPECT_EQ(rewards[0], (AdManager::RewardData{{"Retrive", 1.0}}));
     }
   }
 }
 
-TEST_F(AdmobManagerTest, AShowWithNothingReadyReportsTheLoadStateAndTheNoAdsFlag) {
+TEST_F(AdManagerTest, AShowWithNothingReadyReportsTheLoadStateAndTheNoAdsFlag) {
   Settings([](ads::AdServiceSettings& s) {
     s.loadDelaySeconds = 1000;
     s.engineVideoReady = false;
   });
-  ZVXAdmobManager* m = Started();
+  AdManager* m = Started();
   m->ShowRewardedVideoAd();
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
   engine::Prefs::SetInt("NoAds", 1);
@@ -155,31 +155,29 @@ TEST_F(AdmobManagerTest, AShowWithNothingReadyReportsTheLoadStateAndTheNoAdsFlag
       << r[3];
 }
 
-TEST_F(AdmobManagerTest, BannerShowCountAndHide) {
+TEST_F(AdManagerTest, BannerShowCountAndHide) {
   Settings([](ads::AdServiceSettings& s) { s.loadDelaySeconds = 1000; });
-  ZVXAdmobManager* m = Started();
-  ASSERT_TRUE(m->RequestBanner(ZVXAdmobManager::BannerViewSize::SmartBanner, ZVXAdmobManager::BannerViewPostion::Bottom,
-                               false));
-  EXPECT_FALSE(
-      m->RequestBanner(ZVXAdmobManager::BannerViewSize::Normal, ZVXAdmobManager::BannerViewPostion::Top, false))
+  AdManager* m = Started();
+  ASSERT_TRUE(m->RequestBanner(AdManager::BannerSize::SmartBanner, AdManager::BannerPosition::Bottom, false));
+  EXPECT_FALSE(m->RequestBanner(AdManager::BannerSize::Normal, AdManager::BannerPosition::Top, false))
       << "a banner load is in flight";
   ASSERT_TRUE(m->_bannerView);
   EXPECT_EQ(m->_bannerView->size(), ads::AdSize::Smart);
   EXPECT_EQ(m->_bannerView->unitId(), "ca-app-pub-3940256099942544/6300978111");
 
-  m->HiddenBannerView();
+  m->HideBannerView();
   EXPECT_EQ(m->_bannerAdShowRefCount, 0);
   m->ShowBannerView();
   m->ShowBannerView();
   EXPECT_TRUE(ads::AdServices::Banner().bottom);
-  m->HiddenBannerView();
+  m->HideBannerView();
   EXPECT_EQ(m->_bannerAdShowRefCount, 1);
   EXPECT_FALSE(m->_bannerView->visible());
   EXPECT_FALSE(ads::AdServices::Banner().shown);
 }
 
-TEST_F(AdmobManagerTest, InterstitialRequestsLoadNothing) {
-  ZVXAdmobManager* m = Started();
+TEST_F(AdManagerTest, InterstitialRequestsLoadNothing) {
+  AdManager* m = Started();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(m->RequestInterstitialAd(false));
   EXPECT_FALSE(m->IsInterstitialReady());
   EXPECT_FALSE(m->interstitialAd());
@@ -187,43 +185,43 @@ TEST_F(AdmobManagerTest, InterstitialRequestsLoadNothing) {
   EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(AdmobManagerTest, OneManagerIsMadeOnAdmobUtilAndNeverRemadeOnceLost) {
-  ZVXAdmobManager* m = ZVXAdmobManager::Instance();
+TEST_F(AdManagerTest, OneManagerIsMadeOnAdmobUtilAndNeverRemadeOnceLost) {
+  AdManager* m = AdManager::Instance();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(ZVXAdmobManager::Instance(), m);
+  EXPECT_EQ(AdManager::Instance(), m);
   EXPECT_EQ(m->gameObject()->name, "AdmobUtil");
   EXPECT_TRUE(m->gameObject()->dontDestroyOnLoad());
   EXPECT_EQ(CountLog("[ZVXAdmob] New and initialize ZVXAdmobManager"), 1u);
 
   // A second manager stays unregistered and is not kept across loads.
   engine::GameObject* other = engine::World::Current().Create("Other");
-  ZVXAdmobManager* second = other->AddComponent<ZVXAdmobManager>();
-  EXPECT_EQ(ZVXAdmobManager::Instance(), m);
+  AdManager* second = other->AddComponent<AdManager>();
+  EXPECT_EQ(AdManager::Instance(), m);
   EXPECT_FALSE(other->dontDestroyOnLoad());
-  EXPECT_EQ(ZVXAdmobManager::NewAndInitialize(), m);
+  EXPECT_EQ(AdManager::NewAndInitialize(), m);
 
   engine::World::Current().DestroyImmediate(m->gameObject());
-  EXPECT_EQ(ZVXAdmobManager::Instance(), nullptr);
-  EXPECT_EQ(ZVXAdmobManager::Instance(), nullptr);
+  EXPECT_EQ(AdManager::Instance(), nullptr);
+  EXPECT_EQ(AdManager::Instance(), nullptr);
   EXPECT_NE(second, nullptr);
 }
 
-TEST_F(AdmobManagerTest, TheDynamicSingletonCreatesTheManager) {
+TEST_F(AdManagerTest, TheDynamicSingletonCreatesTheManager) {
   RegisterAdTemplates();
   RegisterAdTemplates();  // once is enough
-  ZVBAdmobUtil* util = ZVBAdmobUtil::SingletonAndCreate();
+  AdManagerStarter* util = AdManagerStarter::SingletonAndCreate();
   ASSERT_NE(util, nullptr);
   EXPECT_EQ(util->gameObject()->parent()->name, "SingletonManager");
-  ASSERT_NE(util->_admobManager.get(), nullptr);
-  EXPECT_EQ(util->_admobManager.get(), ZVXAdmobManager::Instance());
+  ASSERT_NE(util->adManager.get(), nullptr);
+  EXPECT_EQ(util->adManager.get(), AdManager::Instance());
   EXPECT_EQ(CountLog("[ZVXAdmobUtil] initialize Ended."), 1u);
   EXPECT_EQ(CountLog("New and initialize ZVXAdmobManager error."), 0u);
-  EXPECT_EQ(ZVBAdmobUtil::SingletonAndCreate(), util);
+  EXPECT_EQ(AdManagerStarter::SingletonAndCreate(), util);
 }
 
-TEST_F(AdmobManagerTest, ARequestBeforeTheManagersFirstFrameIsNotLost) {
+TEST_F(AdManagerTest, ARequestBeforeTheManagersFirstFrameIsNotLost) {
   // The screens start before the manager in the same frame and ask for a video at once.
-  ZVXAdmobManager* m = ZVXAdmobManager::Instance();
+  AdManager* m = AdManager::Instance();
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
   Settle();
   EXPECT_EQ(m->_rewardBasedVideoAdLoadedCount, 1);
@@ -235,7 +233,7 @@ TEST_F(AdmobManagerTest, ARequestBeforeTheManagersFirstFrameIsNotLost) {
   EXPECT_EQ(CountLog("<HandleRewardBasedVideoClosed>"), 1u);
 }
 
-TEST_F(AdmobManagerTest, TimeStampInSecondsRoundsHalfToEven) {
+TEST_F(AdManagerTest, TimeStampInSecondsRoundsHalfToEven) {
   struct Case {
     int64_t ms;
     int64_t seconds;
@@ -243,7 +241,7 @@ TEST_F(AdmobManagerTest, TimeStampInSecondsRoundsHalfToEven) {
                {2500, 2}, {2501, 3}, {-1500, -2}, {-2500, -2}, {kStart + 999, 1'700'000'001}};
   for (const Case& c : cases) {
     ClockAt(c.ms);
-    EXPECT_EQ(ZVXAdmobManager::GetTimeStamp(false), c.ms);
-    EXPECT_EQ(ZVXAdmobManager::GetTimeStamp(true), c.seconds) << c.ms;
+    EXPECT_EQ(AdManager::GetTimeStamp(false), c.ms);
+    EXPECT_EQ(AdManager::GetTimeStamp(true), c.seconds) << c.ms;
   }
 }

@@ -1,66 +1,66 @@
-#include "services/InternalUtil.h"
+#include "services/DeviceUtil.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "diagnostics/Debug.h"
 
-std::unique_ptr<InternalUtil> InternalUtil::_instance;
-bool InternalUtil::_made = false;
+std::unique_ptr<DeviceUtil> DeviceUtil::_instance;
+bool DeviceUtil::_made = false;
 
-InternalUtil* InternalUtil::Instance() {
+DeviceUtil* DeviceUtil::Instance() {
   if (!_made) {
     _made = true;
-    _instance = std::make_unique<AndroidUtil>();
+    _instance = std::make_unique<AndroidDeviceUtil>();
   }
   return _instance.get();
 }
 
-void InternalUtil::Initialize() {
-  if (InternalUtil* u = Instance()) u->OnInitialize();
+void DeviceUtil::Initialize() {
+  if (DeviceUtil* u = Instance()) u->OnInitialize();
 }
 
-void InternalUtil::Release() {
-  if (InternalUtil* u = Instance()) {
+void DeviceUtil::Release() {
+  if (DeviceUtil* u = Instance()) {
     u->OnRelease();
     _instance.reset();
   }
 }
 
-void InternalUtil::OnRelease() { Debug::Log("[InternalUtil] Release ..."); }
+void DeviceUtil::OnRelease() { Debug::Log("[InternalUtil] Release ..."); }
 
-void InternalUtil::OnInitialize() {
+void DeviceUtil::OnInitialize() {
   Debug::Log("[InternalUtil] Initialize ...");
-  _BUILD_MODEL = engine::Application::deviceModel;
+  _deviceModel = engine::Application::deviceModel;
   _packageName = engine::Application::identifier;
   _packageVersion = engine::Application::version;
   _packageBundleCode = 0;
 }
 
-bool InternalUtil::vibrate_start(int, int, int) {
+bool DeviceUtil::StartVibration(int, int, int) {
   Debug::Log("[InternalUtil] vibrate ...");
   return true;
 }
 
-void InternalUtil::vibrate_stop() {}
+void DeviceUtil::StopVibration() {}
 
-void AndroidUtil::OnInitialize() {
-  InternalUtil::OnInitialize();
-  if (_SDK_LEVEL <= 20 || AndroidDevice::checkLowPerformanceDevice(_MANUFACTURER, BUILD_MODEL()))
-    _hasLowPerformanceDevice = true;
+void AndroidDeviceUtil::OnInitialize() {
+  DeviceUtil::OnInitialize();
+  if (_sdkLevel <= 20 || AndroidDeviceInfo::IsLowPerformanceDevice(_manufacturer, deviceModel()))
+    _isLowPerformanceDevice = true;
 }
 
-bool AndroidUtil::vibrate_start(int milliseconds, int delay, int repeat) {
+bool AndroidDeviceUtil::StartVibration(int milliseconds, int delay, int repeat) {
   if (!_vibrateUtil) return false;
   _vibrateUtil->CallBool("start", {milliseconds, delay, repeat});
   return true;
 }
 
-void AndroidUtil::vibrate_stop() {
+void AndroidDeviceUtil::StopVibration() {
   if (_vibrateUtil) _vibrateUtil->Call("stop");
 }
 
-const std::vector<std::pair<std::string, std::vector<std::string>>>& AndroidDevice::lowPerformanceDevices() {
+const std::vector<std::pair<std::string, std::vector<std::string>>>& AndroidDeviceInfo::LowPerformanceDevices() {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
       {"smartisan", {}},
       {"meizu", {"魅族 M5 Note", "M463C"}},
@@ -70,10 +70,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& AndroidDevi
   return table;
 }
 
-bool AndroidDevice::checkLowPerformanceDevice(const std::string& manufacturer, const std::string& model) {
+bool AndroidDeviceInfo::IsLowPerformanceDevice(const std::string& manufacturer, const std::string& model) {
   std::string maker = manufacturer;
   for (char& c : maker) c = char(std::tolower(static_cast<unsigned char>(c)));
-  for (const auto& [name, models] : lowPerformanceDevices())
+  for (const auto& [name, models] : LowPerformanceDevices())
     if (name == maker) return std::find(models.begin(), models.end(), model) != models.end();
   return false;
 }

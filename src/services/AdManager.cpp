@@ -1,4 +1,4 @@
-#include "services/ZVXAdmobManager.h"
+#include "services/AdManager.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,8 +20,8 @@ std::string amountText(double v) {
   return buf;
 }
 
-sdk::AdSize sdkSize(ZVXAdmobManager::BannerViewSize size) {
-  using S = ZVXAdmobManager::BannerViewSize;
+sdk::AdSize sdkSize(AdManager::BannerSize size) {
+  using S = AdManager::BannerSize;
   switch (size) {
     case S::MediumRectangle:
       return sdk::AdSize::MediumRectangle;
@@ -43,48 +43,48 @@ std::optional<std::string> adapterOf(sdk::AdObject* sender) {
 
 // --- creation
 
-ZVXAdmobManager* ZVXAdmobManager::Instance() {
-  std::lock_guard lock(padlock);
-  if (!_instance.get() && !_newlock) {
+AdManager* AdManager::Instance() {
+  std::lock_guard lock(creationLock);
+  if (!_instance.get() && !_instanceMade) {
     _instance.reset(NewAndInitialize());
-    _newlock = true;
+    _instanceMade = true;
   }
   return _instance.get();
 }
 
-ZVXAdmobManager* ZVXAdmobManager::NewAndInitialize() {
-  std::lock_guard lock(padlock);
-  if (ZVXAdmobManager* m = _instance.get()) return m;
+AdManager* AdManager::NewAndInitialize() {
+  std::lock_guard lock(creationLock);
+  if (AdManager* m = _instance.get()) return m;
   try {
     Debug::Log("[ZVXAdmob] New and initialize ZVXAdmobManager");
     engine::World& w = engine::World::Current();
-    engine::GameObject* holder = w.Find("AdmobUtil");
-    if (!holder) holder = w.Create("AdmobUtil");
-    return holder->AddComponent<ZVXAdmobManager>();
+    engine::GameObject* holder = w.Find(kHolderName);
+    if (!holder) holder = w.Create(kHolderName);
+    return holder->AddComponent<AdManager>();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("[ZVXAdmobManager] Exception : ") + e.what());
     return nullptr;
   }
 }
 
-void ZVXAdmobManager::ForgetInstance() {
-  std::lock_guard lock(padlock);
+void AdManager::ForgetInstance() {
+  std::lock_guard lock(creationLock);
   _instance.reset(nullptr);
-  _newlock = false;
+  _instanceMade = false;
 }
 
-void ZVXAdmobManager::Awake() {
+void AdManager::Awake() {
   SyncBehaviour::Awake();
-  std::lock_guard lock(padlock);
+  std::lock_guard lock(creationLock);
   if (_instance.get()) return;  // a second manager stays unregistered
   _instance.reset(this);
-  _newlock = true;
+  _instanceMade = true;
   gameObject()->world()->DontDestroyOnLoad(gameObject());
 }
 
-void ZVXAdmobManager::Start() { ensureStarted(); }
+void AdManager::Start() { ensureStarted(); }
 
-void ZVXAdmobManager::ensureStarted() {
+void AdManager::ensureStarted() {
   if (_started) return;
   _started = true;
   _units = AdUnits::Load();
@@ -104,7 +104,7 @@ void ZVXAdmobManager::ensureStarted() {
       this, [this](sdk::AdObject* s, const AdArgs& a) { HandleRewardBasedVideoLeftApplication(s, a); });
 }
 
-void ZVXAdmobManager::OnDestroy() {
+void AdManager::OnDestroy() {
   // No SDK callback may reach this component once it is gone; removal waits for one in flight.
   if (_rewardBasedVideoAd) _rewardBasedVideoAd->RemoveHandlers(this);
   if (_bannerView) _bannerView->Destroy();
@@ -112,16 +112,16 @@ void ZVXAdmobManager::OnDestroy() {
   if (auto ad = interstitialAd()) ad->RemoveHandlers(this);
 }
 
-std::shared_ptr<sdk::InterstitialAd> ZVXAdmobManager::interstitialAd() const {
+std::shared_ptr<sdk::InterstitialAd> AdManager::interstitialAd() const {
   std::lock_guard lock(_interstitialLock);
   return _interstitialAd;
 }
 
 // --- time and the load gate
 
-int64_t ZVXAdmobManager::GetTimeStamp(bool bSecondsflag) {
+int64_t AdManager::GetTimeStamp(bool inSeconds) {
   int64_t ms = engine::WallClock::NowUtcMillis();
-  if (!bSecondsflag) return ms;
+  if (!inSeconds) return ms;
   int64_t q = ms / 1000, r = ms % 1000;
   if (r < 0) {
     r += 1000;
@@ -131,30 +131,30 @@ int64_t ZVXAdmobManager::GetTimeStamp(bool bSecondsflag) {
   return q;
 }
 
-ZVXAdmobManager::Gate ZVXAdmobManager::loadGate(bool loading, int64_t loadingTime, int32_t requestCount, int64_t now) {
+AdManager::Gate AdManager::loadGate(bool loading, int64_t loadingTime, int32_t requestCount, int64_t now) {
   if (!loading) return Gate::Open;
   int64_t timeout = requestCount <= 1 ? ADS_FIRST_LOADING_TIMEOUT : ADS_LOADING_TIMEOUT;
   return now < loadingTime + timeout ? Gate::Refused : Gate::TimedOut;
 }
 
-void ZVXAdmobManager::printTimeout(const char* operation, int64_t now, int64_t loadingTime) {
+void AdManager::printTimeout(const char* operation, int64_t now, int64_t loadingTime) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.3f", double(float(now - loadingTime) / 1000.0f));
   engine::Log::Info(std::string("[ZVXAdmob] <") + operation + "> Timeout : " + buf + " s.");
 }
 
-std::optional<std::string> ZVXAdmobManager::rewardedAdapter() const {
+std::optional<std::string> AdManager::rewardedAdapter() const {
   return _rewardBasedVideoAd ? _rewardBasedVideoAd->MediationAdapterClassName() : std::nullopt;
 }
 
-void ZVXAdmobManager::post(const AdEvent& event, SyncEventArgs args, int32_t priority) {
+void AdManager::post(const AdEvent& event, SyncEventArgs args, int32_t priority) {
   if (event.empty() || !_syncHandlerManager) return;
   _syncHandlerManager->SyncCallHandler(std::make_shared<SyncHandler>(event, std::move(args), priority));
 }
 
 // --- banner
 
-bool ZVXAdmobManager::RequestBanner(BannerViewSize size, BannerViewPostion postion, bool) {
+bool AdManager::RequestBanner(BannerSize size, BannerPosition position, bool) {
   ensureStarted();
   int64_t now = GetTimeStamp(false);
   if (_bannerAdLoading) {
@@ -170,13 +170,13 @@ bool ZVXAdmobManager::RequestBanner(BannerViewSize size, BannerViewPostion posti
   _bannerAdLoadingTime = now;
   ++_bannerAdRequestCount;
   if (_bannerView) _olderBannerViews.push_back(_bannerView);
-  _bannerView = sdk::BannerView::Create(_units.bannerUnit, sdkSize(size), int(postion));
+  _bannerView = sdk::BannerView::Create(_units.bannerUnit, sdkSize(size), int(position));
   registerBannerHandlers(*_bannerView);
   _bannerView->Load(sdk::AdLoadRequest{});
   return true;
 }
 
-void ZVXAdmobManager::registerBannerHandlers(sdk::BannerView& v) {
+void AdManager::registerBannerHandlers(sdk::BannerView& v) {
   v.AddLoadedHandler(this, [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdLoaded(s, a); });
   v.AddFailedToLoadHandler(this,
                            [this](sdk::AdObject* s, const AdFailedArgs& a) { HandleOnBannerAdFailedToLoad(s, a); });
@@ -186,13 +186,13 @@ void ZVXAdmobManager::registerBannerHandlers(sdk::BannerView& v) {
                               [this](sdk::AdObject* s, const AdArgs& a) { HandleOnBannerAdLeavingApplication(s, a); });
 }
 
-void ZVXAdmobManager::ShowBannerView() {
+void AdManager::ShowBannerView() {
   if (!_bannerView) return;
   ++_bannerAdShowRefCount;
   _bannerView->Show();
 }
 
-void ZVXAdmobManager::HiddenBannerView() {
+void AdManager::HideBannerView() {
   if (!_bannerView || _bannerAdShowRefCount <= 0) return;
   _bannerView->Hide();
   --_bannerAdShowRefCount;
@@ -200,7 +200,7 @@ void ZVXAdmobManager::HiddenBannerView() {
 
 // --- interstitial (no unit is configured: the request loads nothing)
 
-bool ZVXAdmobManager::RequestInterstitialAd(bool) {
+bool AdManager::RequestInterstitialAd(bool) {
   int64_t now = GetTimeStamp(false);
   if (_interstitialAdLoading) {
     int64_t since = _interstitialAdLoadingTime;
@@ -212,27 +212,27 @@ bool ZVXAdmobManager::RequestInterstitialAd(bool) {
       _interstitialAd.reset();
     }
   } else if (auto ad = interstitialAd(); ad && ad->IsLoaded()) {
-    ReportAdmobAd(ad->MediationAdapterClassName(), AdsType::Interstitial, AdsAction::ADS_LOADED, true, 0, false, 0, 0);
+    ReportAd(ad->MediationAdapterClassName(), AdsType::Interstitial, AdsAction::ADS_LOADED, true, 0, false, 0, 0);
     return false;
   }
   [[maybe_unused]] sdk::AdLoadRequest request{};
   return true;
 }
 
-bool ZVXAdmobManager::IsInterstitialReady() const {
+bool AdManager::IsInterstitialReady() const {
   auto ad = interstitialAd();
   return ad && ad->IsLoaded();
 }
 
 // --- rewarded video
 
-bool ZVXAdmobManager::RequestRewardedVideoAd(bool) {
+bool AdManager::RequestRewardedVideoAd(bool) {
   ensureStarted();
   int64_t now = GetTimeStamp(false);
   if (_rewardBasedVideoAdLoading) {
     int64_t since = _rewardBasedVideoAdLoadingTime;
     if (loadGate(true, since, _rewardBasedVideoAdRequestCount, now) == Gate::Refused) {
-      ReportAdmobAd(rewardedAdapter(), AdsType::RewardVideo, AdsAction::ADS_LOADING, true, 0, false, 0, 0);
+      ReportAd(rewardedAdapter(), AdsType::RewardVideo, AdsAction::ADS_LOADING, true, 0, false, 0, 0);
       return false;
     }
     printTimeout("RequestRewardedVideoAd", now, since);
@@ -249,11 +249,11 @@ bool ZVXAdmobManager::RequestRewardedVideoAd(bool) {
     return true;
   }
   AdsAction action = _rewardBasedVideoAdReset ? AdsAction::ADS_LOADED : AdsAction::ADS_LOADING;
-  ReportAdmobAd(rewardedAdapter(), AdsType::RewardVideo, action, true, 0, false, 0, 0);
+  ReportAd(rewardedAdapter(), AdsType::RewardVideo, action, true, 0, false, 0, 0);
   return false;
 }
 
-bool ZVXAdmobManager::IsRewardedVideoReady() {
+bool AdManager::IsRewardedVideoReady() {
   ensureStarted();
   bool loaded = _rewardBasedVideoAd->IsLoaded();
   int64_t t = _rewardBasedVideoAdLoadedTime;
@@ -272,32 +272,32 @@ bool ZVXAdmobManager::IsRewardedVideoReady() {
   return false;
 }
 
-void ZVXAdmobManager::ShowRewardedVideoAd() {
+void AdManager::ShowRewardedVideoAd() {
   ensureStarted();
-  ReportAdmobAd(rewardedAdapter(), AdsType::RewardVideo, AdsAction::ADS_SHOW, true, 0, false, 0, 0);
+  ReportAd(rewardedAdapter(), AdsType::RewardVideo, AdsAction::ADS_SHOW, true, 0, false, 0, 0);
   if (IsRewardedVideoReady()) {
     _rewardBasedVideoAd->Show();
     return;
   }
-  ReportAdmobAd(rewardedAdapter(), AdsType::RewardVideo, AdsAction::SHOW_FAIL, true, 0, NoAdsFlag(), 0,
-                _rewardBasedVideoAdLoading ? 1 : 2);
+  ReportAd(rewardedAdapter(), AdsType::RewardVideo, AdsAction::SHOW_FAIL, true, 0, NoAdsFlag(), 0,
+           _rewardBasedVideoAdLoading ? 1 : 2);
   if (!sdk::EngineVideoAds::IsReady(sdk::EngineVideoAds::kRewardedPlacement)) return;
   sdk::ShowOptions options;
-  engine::Weak<ZVXAdmobManager> self(this);  // the video may outlive the manager
+  engine::Weak<AdManager> self(this);  // the video may outlive the manager
   options.resultCallbacks.push_back([self](sdk::ShowResult r) {
-    if (ZVXAdmobManager* m = self.get()) m->OnEngineVideoCallback(r);
+    if (AdManager* m = self.get()) m->OnEngineVideoCallback(r);
   });
   sdk::EngineVideoAds::Show(sdk::EngineVideoAds::kRewardedPlacement, std::move(options));
 }
 
-void ZVXAdmobManager::OnEngineVideoCallback(sdk::ShowResult showResult) {
+void AdManager::OnEngineVideoCallback(sdk::ShowResult showResult) {
   if (showResult != sdk::ShowResult::Finished || OnRewardBasedVideoAdRewarded.empty()) return;
   post(OnRewardBasedVideoAdRewarded, SyncEventArgs(std::nullopt, RewardData{{"Retrive", 1.0}}), 2);
 }
 
 // --- SDK callbacks: state, log line, event, report
 
-void ZVXAdmobManager::HandleRewardBasedVideoLoaded(AdSender* sender, const AdArgs&) {
+void AdManager::HandleRewardBasedVideoLoaded(AdSender* sender, const AdArgs&) {
   int32_t ok = ++_rewardBasedVideoAdLoadedCount;
   int32_t fail = _rewardBasedVideoAdFailedCount;
   _rewardBasedVideoAdLoading = false;
@@ -306,10 +306,10 @@ void ZVXAdmobManager::HandleRewardBasedVideoLoaded(AdSender* sender, const AdArg
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), adapter name: " + a.value_or(""));
   post(OnRewardBasedVideoAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
-  ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
+  ReportAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
 
-void ZVXAdmobManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
+void AdManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
   int32_t fail = ++_rewardBasedVideoAdFailedCount;
   int32_t ok = _rewardBasedVideoAdLoadedCount;
   _rewardBasedVideoAdReset = true;
@@ -319,45 +319,45 @@ void ZVXAdmobManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoFailedToLoad> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
   post(OnRewardBasedVideoAdFailed, SyncEventArgs(args.message, {}), 0);
-  ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(),
-                TickCount(), 0);
+  ReportAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(), TickCount(),
+           0);
 }
 
-void ZVXAdmobManager::HandleRewardBasedVideoOpened(AdSender* sender, const AdArgs&) {
+void AdManager::HandleRewardBasedVideoOpened(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdLoadedTime = 0;
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoOpened> , adapter name: " + adapterOf(sender).value_or(""));
   post(OnRewardBasedVideoAdOpened, SyncEventArgs(std::nullopt, {}), 1);
 }
 
-void ZVXAdmobManager::HandleRewardBasedVideoStarted(AdSender* sender, const AdArgs&) {
+void AdManager::HandleRewardBasedVideoStarted(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoStarted> , adapter name: " + a.value_or(""));
-  ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::PLAY_START, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::RewardVideo, AdsAction::PLAY_START, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleRewardBasedVideoRewarded(AdSender* sender, const AdRewardArgs& args) {
+void AdManager::HandleRewardBasedVideoRewarded(AdSender* sender, const AdRewardArgs& args) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoRewarded> , Amount :" + amountText(args.amount) +
                     ", Type :" + args.type + ", adapter name: " + a.value_or(""));
   post(OnRewardBasedVideoAdRewarded, SyncEventArgs(std::nullopt, RewardData{{args.type, args.amount}}), 2);
-  ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::PLAY_OK, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::RewardVideo, AdsAction::PLAY_OK, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleRewardBasedVideoClosed(AdSender* sender, const AdArgs&) {
+void AdManager::HandleRewardBasedVideoClosed(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdReset = true;
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoClosed> , adapter name: " + a.value_or(""));
   post(OnRewardBasedVideoAdClosed, SyncEventArgs(std::nullopt, {}), 3);
-  ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::CLOSE, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::RewardVideo, AdsAction::CLOSE, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleRewardBasedVideoLeftApplication(AdSender* sender, const AdArgs&) {
+void AdManager::HandleRewardBasedVideoLeftApplication(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLeftApplication> , adapter name: " + a.value_or(""));
-  ReportAdmobAd(a, AdsType::RewardVideo, AdsAction::CLICK, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::RewardVideo, AdsAction::CLICK, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleOnBannerAdLoaded(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnBannerAdLoaded(AdSender* sender, const AdArgs&) {
   int32_t ok = ++_bannerAdLoadedCount;
   int32_t fail = _bannerAdFailedCount;
   _bannerAdLoading = false;
@@ -366,7 +366,7 @@ void ZVXAdmobManager::HandleOnBannerAdLoaded(AdSender* sender, const AdArgs&) {
   post(OnBannerAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
 }
 
-void ZVXAdmobManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
+void AdManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
   int32_t fail = ++_bannerAdFailedCount;
   int32_t ok = _bannerAdLoadedCount;
   _bannerAdLoading = false;
@@ -376,21 +376,21 @@ void ZVXAdmobManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFai
   post(OnBannerAdFailed, SyncEventArgs(args.message, {}), 0);
 }
 
-void ZVXAdmobManager::HandleOnBannerAdOpened(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnBannerAdOpened(AdSender* sender, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleBannerAdOpened>  , adapter name: " + adapterOf(sender).value_or(""));
   post(OnBannerAdOpened, SyncEventArgs(std::nullopt, {}), 1);
 }
 
-void ZVXAdmobManager::HandleOnBannerAdClosed(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnBannerAdClosed(AdSender* sender, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleBannerAdClosed> , adapter name: " + adapterOf(sender).value_or(""));
   post(OnBannerAdClosed, SyncEventArgs(std::nullopt, {}), 2);
 }
 
-void ZVXAdmobManager::HandleOnBannerAdLeavingApplication(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnBannerAdLeavingApplication(AdSender* sender, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleBannerAdLeavingApplication> , adapter name: " + adapterOf(sender).value_or(""));
 }
 
-void ZVXAdmobManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
   int32_t ok = ++_interstitialAdLoadedCount;
   int32_t fail = _interstitialAdFailedCount;
   _interstitialAdLoading = false;
@@ -398,10 +398,10 @@ void ZVXAdmobManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" + std::to_string(ok) +
                     "), adapter name: " + a.value_or(""));
   post(OnInterstitialAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
-  ReportAdmobAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
+  ReportAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
 
-void ZVXAdmobManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
+void AdManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
   int32_t fail = ++_interstitialAdFailedCount;
   int32_t ok = _interstitialAdLoadedCount;
   _interstitialAdLoading = false;
@@ -409,32 +409,32 @@ void ZVXAdmobManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArg
   engine::Log::Info("[ZVXAdmob] <HandleFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
   post(OnInterstitialAdFailed, SyncEventArgs(args.message, {}), 0);
-  ReportAdmobAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(),
-                TickCount(), 0);
+  ReportAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(), TickCount(),
+           0);
 }
 
-void ZVXAdmobManager::HandleOnAdOpened(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnAdOpened(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleAdOpened>  , adapter name: " + a.value_or(""));
   post(OnInterstitialAdOpened, SyncEventArgs(std::nullopt, {}), 1);
-  ReportAdmobAd(a, AdsType::Interstitial, AdsAction::OK, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::Interstitial, AdsAction::OK, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleOnAdClosed(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnAdClosed(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   // The closed interstitial is spent; the reference stays until the next request replaces it.
   if (auto* ad = dynamic_cast<sdk::InterstitialAd*>(sender)) ad->Destroy();
   engine::Log::Info("[ZVXAdmob] <HandleAdClosed> , adapter name: " + a.value_or(""));
   post(OnInterstitialAdClosed, SyncEventArgs(std::nullopt, {}), 2);
-  ReportAdmobAd(a, AdsType::Interstitial, AdsAction::CLOSE, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::Interstitial, AdsAction::CLOSE, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleOnAdLeavingApplication(AdSender* sender, const AdArgs&) {
+void AdManager::HandleOnAdLeavingApplication(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleAdLeavingApplication> , adapter name: " + a.value_or(""));
-  ReportAdmobAd(a, AdsType::Interstitial, AdsAction::CLICK, true, 0, false, 0, 0);
+  ReportAd(a, AdsType::Interstitial, AdsAction::CLICK, true, 0, false, 0, 0);
 }
 
-void ZVXAdmobManager::HandleMediationTestSuiteDismissed(AdSender*, const AdArgs&) {
+void AdManager::HandleMediationTestSuiteDismissed(AdSender*, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleMediationTestSuiteDismissed> , adapter name: " + rewardedAdapter().value_or(""));
 }

@@ -7,16 +7,16 @@
 #include "platform/Component.h"
 #include "platform/services/SandboxStore.h"
 
-class IapManger : public engine::ComponentT<IapManger> {
+class PurchaseManager : public engine::ComponentT<PurchaseManager> {
  public:
   static constexpr const char* kGrantedKey = "IapGranted:";  // + a transaction id: it was granted
 
   // The service's controller and extensions, once initialised (for the whole process).
-  static inline engine::services::StoreController* m_StoreController = nullptr;
-  static inline engine::services::StoreExtensions* m_StoreExtensionProvider = nullptr;
+  static inline engine::services::StoreController* storeController = nullptr;
+  static inline engine::services::StoreExtensions* storeExtensions = nullptr;
 
   // The last one created.
-  static IapManger* instance();
+  static PurchaseManager* instance();
 
   void Awake() override;
   // Starts the service when it is not yet.
@@ -27,7 +27,7 @@ class IapManger : public engine::ComponentT<IapManger> {
   void InitializePurchasing();
   static bool IsInitialized();
   // Starts buying one product; the outcome comes later.
-  void BuyProductID(const std::string& productId);
+  void BuyProduct(const std::string& productId);
 
   // The service's callbacks, on the main thread.
   static void OnInitialized(engine::services::StoreController& controller,
@@ -38,11 +38,5 @@ class IapManger : public engine::ComponentT<IapManger> {
                                engine::services::PurchaseFailureReason reason);
 
  private:
-  static inline engine::Weak<IapManger> _instance;
-};
-
-// Grants VIP when its operation runs.
-class BuyVip : public engine::ComponentT<BuyVip> {
- public:
-  void Buy();
+  static inline engine::Weak<PurchaseManager> _instance;
 };

@@ -23,14 +23,14 @@
 #include "platform/services/JavaBridge.h"
 #include "services/AdUnits.h"
 
-class ZVXAdmobManager : public SyncBehaviour {
+class AdManager : public SyncBehaviour {
  public:
   // Milliseconds.
   static constexpr int64_t ADS_TIMEOUT = 20000;                // ready after a load, whatever the SDK says
   static constexpr int64_t ADS_LOADING_TIMEOUT = 5000;         // a later load may stay in flight this long
   static constexpr int64_t ADS_FIRST_LOADING_TIMEOUT = 60000;  // the first load of a format
 
-  enum class ErrorCode : int32_t { Unknow = 0, NoFill = 1, NetworkError = 2, InternalError = 3 };
+  enum class ErrorCode : int32_t { Unknown = 0, NoFill = 1, NetworkError = 2, InternalError = 3 };
   enum class AdsType : int32_t {
     Normal = 0,
     Interstitial = 1,
@@ -60,14 +60,8 @@ class ZVXAdmobManager : public SyncBehaviour {
     ADS_LOADED = 105,
     ADS_LOADING = 106,
   };
-  enum class BannerViewSize : int32_t {
-    Normal = 0,
-    MediumRectangle = 1,
-    IABBanner = 2,
-    Leaderboard = 3,
-    SmartBanner = 4
-  };
-  enum class BannerViewPostion : int32_t {
+  enum class BannerSize : int32_t { Normal = 0, MediumRectangle = 1, IABBanner = 2, Leaderboard = 3, SmartBanner = 4 };
+  enum class BannerPosition : int32_t {
     Top = 0,
     Bottom = 1,
     TopLeft = 2,
@@ -87,17 +81,20 @@ class ZVXAdmobManager : public SyncBehaviour {
   AdEvent OnRewardBasedVideoAdLoaded, OnRewardBasedVideoAdFailed, OnRewardBasedVideoAdClosed,
       OnRewardBasedVideoAdOpened, OnRewardBasedVideoAdRewarded;
 
-  ZVXAdmobManager() = default;
+  AdManager() = default;
   // A copy starts fresh: SDK objects and counters belong to one instance.
-  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ZVXAdmobManager>(); }
+  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<AdManager>(); }
+
+  // The scene object the manager is made on.
+  static constexpr const char* kHolderName = "AdmobUtil";
 
   // Created at most once per process; none when creation failed or the manager was lost.
-  static ZVXAdmobManager* Instance();
-  static ZVXAdmobManager* NewAndInitialize();
+  static AdManager* Instance();
+  static AdManager* NewAndInitialize();
 
-  bool RequestBanner(BannerViewSize size, BannerViewPostion postion, bool test);
+  bool RequestBanner(BannerSize size, BannerPosition position, bool test);
   void ShowBannerView();
-  void HiddenBannerView();
+  void HideBannerView();
   bool RequestInterstitialAd(bool test);
   bool IsInterstitialReady() const;
   bool RequestRewardedVideoAd(bool test);
@@ -105,7 +102,7 @@ class ZVXAdmobManager : public SyncBehaviour {
   void ShowRewardedVideoAd();
   void OnEngineVideoCallback(engine::services::ShowResult showResult);
   // UTC time since 1970 in milliseconds, or in seconds rounded half to even.
-  static int64_t GetTimeStamp(bool bSecondsflag);
+  static int64_t GetTimeStamp(bool inSeconds);
   std::shared_ptr<engine::services::InterstitialAd> interstitialAd() const;
   engine::services::RewardedVideoAd* rewardBasedVideoAd() const { return _rewardBasedVideoAd; }
 
@@ -133,19 +130,19 @@ class ZVXAdmobManager : public SyncBehaviour {
   void HandleOnAdLeavingApplication(AdSender* sender, const AdArgs& args);
   void HandleMediationTestSuiteDismissed(AdSender* sender, const AdArgs& args);
 
-  // --- ad reports of the table "zorvexsdk_ads" (ZVXAdmobReport.cpp)
+  // --- ad reports of the table "zorvexsdk_ads" (AdReports.cpp)
   using ReportValue = std::variant<int64_t, int32_t, uint8_t, std::string>;
   using ReportPairs = std::vector<std::pair<std::string, ReportValue>>;
-  static void ReportAdmobAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                            bool commercial, int failure, bool remove_ads, int64_t startTime, uint8_t failFlag);
-  static void ReportAdmobAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                                int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
-                                uint8_t failFlag, const std::string& attach_data);
+  static void ReportAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action, bool commercial,
+                       int failure, bool remove_ads, int64_t startTime, uint8_t failFlag);
+  static void ReportAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
+                           int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
+                           uint8_t failFlag, const std::string& attach_data);
   static ReportPairs BuildReport(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
                                  int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
                                  uint8_t failFlag, const std::string& attach_data);
   static std::string SerializeReport(const ReportPairs& pairs);
-  static void ReportInfocDictionaryData(const std::string& tableName, const ReportPairs& reportDict);
+  static void ReportTable(const std::string& tableName, const ReportPairs& reportDict);
   // Where finished reports go. Nothing is sent, stored or logged.
   static void ReportData(const std::string& tableName, const std::string& data);
   // Lets a test see what reaches ReportData; pass {} to stop.
@@ -182,9 +179,9 @@ class ZVXAdmobManager : public SyncBehaviour {
   AdUnits _units;
 
   // Serialises creation of the instance.
-  static inline std::recursive_mutex padlock;
-  static inline bool _newlock = false;  // under padlock
-  static inline engine::Weak<ZVXAdmobManager> _instance;
+  static inline std::recursive_mutex creationLock;
+  static inline bool _instanceMade = false;  // under creationLock
+  static inline engine::Weak<AdManager> _instance;
   // Forgets the instance and lets Instance create again, as in a fresh process (tests).
   static void ForgetInstance();
 
