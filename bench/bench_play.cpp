@@ -54,7 +54,7 @@ void play(benchmark::State& state) {
   // The play state that outlives scenes starts afresh for each level.
   mc::go2Next = mc::NextProcess = false;
   mc::nextRewards = -1;
-  mc::stat = mc::statbak = userstat::WAITTING;
+  mc::stat = mc::statbak = PlayState::Waiting;
   mc::score = 0;
   Base::GameMode = 0;
   engine::SceneManager::ClearRegistry();
@@ -71,7 +71,7 @@ void play(benchmark::State& state) {
   int startFrames = 2;  // of the restart under way; 2 when none is
   double restart = 0.0;
   for (auto _ : state) {
-    const userstat before = mc::stat;
+    const PlayState before = mc::stat;
     auto t0 = std::chrono::steady_clock::now();
     Bot::Step();
     engine::Engine::Frame();
@@ -85,7 +85,7 @@ void play(benchmark::State& state) {
       loads = engine::SceneManager::loadCount();
       startFrames = 0;
       restart = t;
-    } else if (startFrames == 0 && before != userstat::PLAYING && mc::stat == userstat::PLAYING) {
+    } else if (startFrames == 0 && before != PlayState::Playing && mc::stat == PlayState::Playing) {
       startFrames = 1;
       restart += t;
     } else if (startFrames == 1) {
@@ -98,7 +98,7 @@ void play(benchmark::State& state) {
     }
     // Turns: lose a round, then win one; a win puts the level back so it is played again.
     state.PauseTiming();
-    if (mc::stat == userstat::DEAD && before != userstat::DEAD) {
+    if (mc::stat == PlayState::Dead && before != PlayState::Dead) {
       ++deaths;
       lastEndWasWin = false;
       Bot::SetMode(Bot::Mode::Win);  // which taps the restart

@@ -260,7 +260,7 @@ void BM_GameFrame(benchmark::State& state) {
   Random::InitState(42);
   mc::go2Next = mc::NextProcess = false;
   mc::nextRewards = -1;
-  mc::stat = mc::statbak = userstat::WAITTING;
+  mc::stat = mc::statbak = PlayState::Waiting;
   World::Current().Clear();
   SceneManager::ClearRegistry();
   GameScene::Register(Options{});

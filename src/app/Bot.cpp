@@ -239,7 +239,7 @@ void drag(const Base& base, float turn) {
 void steer() {
   mc* ball = mc::Instance();
   Base* base = Base::Instance();
-  if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != userstat::PLAYING) {
+  if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != PlayState::Playing) {
     release();
     return;
   }

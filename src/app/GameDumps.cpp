@@ -63,8 +63,8 @@ void RegisterGameDumps() {
   StateDump::AddSection("mc", [] {
     StateDump::Json j;
     j["score"] = mc::score;
-    j["stat"] = userstatName(mc::stat);
-    j["statbak"] = userstatName(mc::statbak);
+    j["stat"] = PlayStateName(mc::stat);
+    j["statbak"] = PlayStateName(mc::statbak);
     j["startTime"] = TimeFormats::StoredDate(mc::startTime);
     j["_durTime"] = mc::_durTime;
     j["NextProcess"] = mc::NextProcess;

@@ -164,8 +164,8 @@ void endGame(const char* result) {
 // Follows the ball's state from frame to frame: a game opens when play begins and ends at the
 // win, or when it chooses not to revive.
 void followGame(mc* ball) {
-  const userstat s = mc::stat == userstat::ADING ? mc::statbak : mc::stat;
-  const bool inPlay = ball && ball->isActive && ball->isGameStarted && s == userstat::PLAYING;
+  const PlayState s = mc::stat == PlayState::UnderAd ? mc::statbak : mc::stat;
+  const bool inPlay = ball && ball->isActive && ball->isGameStarted && s == PlayState::Playing;
   if (g_phase == Phase::None) {
     if (!inPlay) return;
     Base* base = Base::Instance();
@@ -180,14 +180,14 @@ void followGame(mc* ball) {
   }
   Game& g = g_report.games.back();
   if (ball) g.passed = std::max(g.passed, ball->currentPlayformId);
-  if (g_phase == Phase::Playing && s == userstat::DEAD) {
+  if (g_phase == Phase::Playing && s == PlayState::Dead) {
     g.playSeconds += engine::Time::time - g_stretchFrom;
     g_phase = Phase::Dead;
   } else if (g_phase == Phase::Dead && inPlay) {
     ++g.revives;
     g_phase = Phase::Playing;
     g_stretchFrom = engine::Time::time;
-  } else if (g_phase == Phase::Playing && s == userstat::EVENT) {
+  } else if (g_phase == Phase::Playing && s == PlayState::Event) {
     endGame("won");
   }
 }
@@ -217,7 +217,7 @@ void decide(const mc& ball) {
 
 // True while the fail panel has its attention.
 bool failPanel(mc* ball) {
-  if (!ball || mc::stat != userstat::DEAD || !g_controls.Shown(BotControls::kRestartMenu)) {
+  if (!ball || mc::stat != PlayState::Dead || !g_controls.Shown(BotControls::kRestartMenu)) {
     g_choice = Choice::None;
     return false;
   }
@@ -625,7 +625,7 @@ void Step() {
     }
   g_tap = {};
   Base* base = Base::Instance();
-  if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != userstat::PLAYING) {
+  if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != PlayState::Playing) {
     release();
     forgetPlay();
     g_report.doing = "idle";

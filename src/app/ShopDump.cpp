@@ -38,7 +38,7 @@ void RegisterShopDump() {
         p["nid"] = c.nID;
         p["price"] = textOf(entry->FindChild("money"));
         p["count"] = textOf(entry->FindChild("count"));
-        p["firstGoods"] = c.item._typecounts.empty() ? 0 : int(c.item._typecounts.begin()->first);
+        p["firstGoods"] = c.item.amounts.empty() ? 0 : int(c.item.amounts.begin()->first);
         p["adMarker"] = UI::Shown(item->ADICON);
         packs.push_back(p);
       }

@@ -1,6 +1,6 @@
 #include "ball/MainCamera.h"
 
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 

@@ -182,13 +182,13 @@ std::map<std::string, engine::ObjectRef>& decorationCache() {
 }  // namespace
 
 bool ThemeTypeNamed(const std::string& name, ThemeType& out) {
-  static const std::pair<const char*, ThemeType> names[] = {{"Defualt", ThemeType::Defualt},
-                                                            {"Boli", ThemeType::Boli},
+  static const std::pair<const char*, ThemeType> names[] = {{"Defualt", ThemeType::Default},
+                                                            {"Boli", ThemeType::Glass},
                                                             {"Cake", ThemeType::Cake},
-                                                            {"TaiKong", ThemeType::TaiKong},
-                                                            {"ChenShi", ThemeType::ChenShi},
-                                                            {"ShuiGuo", ThemeType::ShuiGuo},
-                                                            {"ShuiGuo_HuoLongGuo", ThemeType::ShuiGuo_HuoLongGuo}};
+                                                            {"TaiKong", ThemeType::Space},
+                                                            {"ChenShi", ThemeType::City},
+                                                            {"ShuiGuo", ThemeType::Fruit},
+                                                            {"ShuiGuo_HuoLongGuo", ThemeType::DragonFruit}};
   for (auto& [n, t] : names)
     if (name == n) {
       out = t;
@@ -212,7 +212,7 @@ struct SlotPlan {
 
 struct ThemePlan {
   std::string name;
-  ThemeType type = ThemeType::Defualt;
+  ThemeType type = ThemeType::Default;
   SlotPlan pole, plate, chenshi, deadly;
   bool hasLight = false, hasBaseLight = false;
   Color light, baseLight;

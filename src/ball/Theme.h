@@ -13,7 +13,7 @@
 // One look: materials for the pole and the segments, decorations and the ambient light.
 class Theme : public engine::ComponentT<Theme> {
  public:
-  ThemeType m_ThemeType = ThemeType::Defualt;
+  ThemeType m_ThemeType = ThemeType::Default;
   engine::GameObject* m_BackGround = nullptr;  // template, may be null
   engine::GameObject* m_Effect = nullptr;      // template, may be null
   engine::MaterialPtr m_ClinderMat;            // pole

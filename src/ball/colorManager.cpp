@@ -68,7 +68,7 @@ void colorManager::HuiseOn() {
 void colorManager::Start() {
   Base::currentLevel = engine::Prefs::GetInt("currentLevel");
   const int row = rowOf(Base::currentLevel);
-  CSV& table = Config::basedata();
+  CsvTable& table = Config::levelTable();
   selectTheme(table.getInt(row, "type"), row);
   Base::currentColor = table.getInt(row, "color");
   color = PaletteOf(Base::currentLevel, Base::currentColor);
@@ -79,15 +79,15 @@ void colorManager::ChangeThemes() {
   Base::currentLevel = engine::Prefs::GetInt("currentLevel");
   color = PaletteOf(Base::currentLevel, 0);
   const int row = rowOf(Base::currentLevel);
-  int type = Config::basedata().getInt(row, "type");
+  int type = Config::levelTable().getInt(row, "type");
   int index = row;
   if (Base::GameMode == 0) {
-    Base::currentColor = Config::basedata().getInt(row, "color");
+    Base::currentColor = Config::levelTable().getInt(row, "color");
     color = PaletteOf(Base::currentLevel, Base::currentColor);
   } else {
     color = 0;
-    index = Config::helldata().getInt(Base::GameMode, "color");
-    type = Config::helldata().getInt(Base::GameMode, "type");
+    index = Config::hellLevelTable().getInt(Base::GameMode, "color");
+    type = Config::hellLevelTable().getInt(Base::GameMode, "type");
   }
   selectTheme(type, index);
   applyPalette();

@@ -39,13 +39,13 @@ enum class RelaxGameType {
 class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
  public:
   static inline int score = 0;
-  static inline userstat stat = userstat::WAITTING;
-  static inline userstat statbak = userstat::WAITTING;  // state saved while an ad or preview covers the game
-  static inline engine::DateTime startTime{};           // start of the timed part of the run
-  static inline double _durTime = 0.0;                  // seconds played before the last revive
-  static inline bool NextProcess = false;               // a win waits for its level-finished sequence
-  static inline bool go2Next = false;                   // start the next level as soon as the scene loads
-  static inline int nextRewards = -1;                   // -1: levels come from "GradeSet.csv"
+  static inline PlayState stat = PlayState::Waiting;
+  static inline PlayState statbak = PlayState::Waiting;  // state saved while an ad or preview covers the game
+  static inline engine::DateTime startTime{};            // start of the timed part of the run
+  static inline double _durTime = 0.0;                   // seconds played before the last revive
+  static inline bool NextProcess = false;                // a win waits for its level-finished sequence
+  static inline bool go2Next = false;                    // start the next level as soon as the scene loads
+  static inline int nextRewards = -1;                    // -1: levels come from "GradeSet.csv"
 
   // Sets and stores one profile value by name; a negative value changes nothing.
   // Class-wide so that the profile can be changed while no ball is in the scene.

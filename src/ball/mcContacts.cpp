@@ -137,7 +137,7 @@ void mc::OnSolidContact(engine::GameObject* other) {
 void mc::bounceEffect() { OnPlaySkinEffect(skinEffectList.size() > 2 && shown(skinEffectList[2]) ? 1 : 0, false); }
 
 // A death leaves a bigger splat: it shows where the run ended.
-void mc::splashMark() { markOn(currentPlatform.get(), stat == userstat::DEAD ? kDeathMarkSize : 1.001f); }
+void mc::splashMark() { markOn(currentPlatform.get(), stat == PlayState::Dead ? kDeathMarkSize : 1.001f); }
 
 void mc::markOn(engine::GameObject* seg, float size) {
   if (!seg || skinEffectList.size() <= 4 || !skinEffectList[4]) return;

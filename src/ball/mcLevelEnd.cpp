@@ -36,7 +36,7 @@ void cameraGoUp(float dy) {
 
 void reloadScene() { engine::SceneManager::LoadScene(engine::SceneManager::activeSceneIndex()); }
 
-int var(int row) { return Config::vardata().getInt(row, "NULL"); }
+int var(int row) { return Config::variables().getInt(row, "NULL"); }
 
 // The completed share of the tower in percent, as the hell records keep it: a death on the
 // first layer is 0 % (no record), only a share below that reads 1.
@@ -57,7 +57,7 @@ void mc::Win() {
   NextProcess = true;
   ToDracula();
   play(openg.get());
-  stat = userstat::EVENT;
+  stat = PlayState::Event;
   OnPlaySkinEffect(7, false);
   playFireworks();
   isActive = false;
@@ -87,7 +87,7 @@ void mc::Win() {
 }
 
 int mc::checkSkin() {
-  CSV& skins = Config::skindata();
+  CsvTable& skins = Config::skinTable();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
     if (id < 0 || id >= Base::kIdCount || ownedSkin(id)) continue;
@@ -158,7 +158,7 @@ engine::Coroutine mc::nextLevelRoutine() {
     show(nextLevelText, false);
     show(finishMenu, true);
   } else {
-    const int give = var(Config::FinishGiveSpirit);
+    const int give = var(Config::StaminaPerWin);
     setText(finishLevelText, "Level " + std::to_string(finished) + " passed");
     setText(finishSpiritText, "+" + std::to_string(give));
     nextSkinHint();
@@ -166,7 +166,7 @@ engine::Coroutine mc::nextLevelRoutine() {
     setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Base::currentLevel + 1)));
     show(nextLevelText, true);
     show(finishMenu, true);
-    stat = userstat::WAITTING;
+    stat = PlayState::Waiting;
     Base::AddUserSprite(give, true);
     if (UI* ui = UI::Instance()) ui->updateDataCurrency();
   }
@@ -176,14 +176,14 @@ engine::Coroutine mc::nextLevelRoutine() {
 }
 
 void mc::nextSkinHint() {
-  CSV& skins = Config::skindata();
+  CsvTable& skins = Config::skinTable();
   const int C = Base::currentLevel;
   UI* ui = UI::Instance();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
     if (id < 0 || id >= Base::kIdCount || skins.getInt(row, "open") != 1 || ownedSkin(id)) continue;
     const int level = skins.getInt(row, "level"), material = skins.getInt(row, "material");
-    const double cash = CSV::ParseDecimal(skins.getString(row, "cash")).value_or(0.0);
+    const double cash = CsvTable::ParseDecimal(skins.getString(row, "cash")).value_or(0.0);
     const int have = Base::skinMaterial[size_t(id)];
     std::string text;
     float fill = 0.0f;
@@ -221,7 +221,7 @@ void mc::Fail() {
   ToDracula();
   const bool hell = Base::GameMode != 0;
   if (!hell) Prefs::SetInt("FailCount", addHeld(Prefs::GetInt("FailCount"), 1));
-  stat = userstat::DEAD;
+  stat = PlayState::Dead;
   UI* ui = UI::Instance();
   if (ui) {
     show(ui->InfoBox, false);
@@ -288,7 +288,7 @@ void mc::Revive() {
   if (auto* a = animator.get()) a->Play("stand");
   cameraGoUp(20.0f);
   startTime = engine::WallClock::NowLocal();
-  stat = userstat::PLAYING;
+  stat = PlayState::Playing;
 }
 
 // ---------------------------------------------------------------- restart and next stage
@@ -309,13 +309,13 @@ void mc::Restart() {
   const double elapsed = secondsBetween(startTime, now);
   startTime = now;
   if (Base::GameMode != 0) {
-    stat = userstat::DEAD;
+    stat = PlayState::Dead;
     Base::GameMode = 0;
   } else {
     for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
       Prefs::SetInt(key, 0);
     if (Base::currentSpirit > 0) {
-      Base::currentSpirit -= var(Config::EnterUseSpirit);
+      Base::currentSpirit -= var(Config::StaminaPerRestart);
       setPrefs("spirit", Base::currentSpirit);
     }
   }
@@ -326,7 +326,7 @@ void mc::Restart() {
 }
 
 engine::Coroutine mc::restartRoutine() {
-  stat = userstat::WAITTING;
+  stat = PlayState::Waiting;
   if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
   ++sessionsCount;
   Prefs::SetInt("sessionsCount", sessionsCount);

@@ -10,7 +10,7 @@
 #include "ball/mcHelpers.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/Application.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
@@ -258,7 +258,7 @@ void mc::addDepth() {
 
 void mc::pumpin() {
   Prefs::SetInt("GotPumpinCount", addHeld(Prefs::GetInt("GotPumpinCount"), 1));
-  CSV& table = Config::pumpindata();
+  CsvTable& table = Config::pumpkinTable();
   const int rows = table.getCount();
   int sum = 0;  // held at the int range's end, like the running total below
   for (int i = 1; i <= rows; ++i) sum = addHeld(sum, table.getInt(i, "rate"));

@@ -56,14 +56,14 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
       return;
     }
     // A missing stage table has no stage to clamp to: refuse before the ticket is spent.
-    const int stages = Config::helldata().getCount() - 1;
+    const int stages = Config::hellLevelTable().getCount() - 1;
     if (stages < 1) {
       Debug::LogError("[startGameWithAnimation] the hell stage table has no stages");
       return;
     }
     mc::setPrefs("currentTickets", Base::currentTickets - 1);
     if (GameMode > stages) GameMode = stages;
-    if (ui) ui->ShowStageText(localized(Config::helldata().getString(GameMode, "name")));
+    if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(GameMode, "name")));
     Base::crazyStat = 1;
     engine::Prefs::SetInt("crazyStat", 1);
   }
@@ -74,7 +74,7 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
   if (colors) colors->ChangeThemes();
   if (ui && UI::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
 
-  if (mc::stat != userstat::WAITTING) return;
+  if (mc::stat != PlayState::Waiting) return;
   // Infinite stamina starts a game whatever the counter says, as building the level does.
   if (Base::currentSpirit > 0 || Base::isInifiteSpirite) {
     if (anim) {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "diagnostics/Debug.h"
-#include "diagnostics/SyncBehaviour.h"
+#include "diagnostics/QueueOwner.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 
@@ -56,10 +56,10 @@ class PersistentGlobalObject {
 };
 
 // The base of dynamic singletons: owns a call queue and runs OnInitialize once when created.
-class SingletonDynamicBase : public SyncBehaviour {
+class SingletonDynamicBase : public QueueOwner {
  public:
   SingletonDynamicBase() = default;
-  SingletonDynamicBase(const SingletonDynamicBase& o) : SyncBehaviour(o) {}
+  SingletonDynamicBase(const SingletonDynamicBase& o) : QueueOwner(o) {}
 
   bool isInitialized() const { return _initialized; }
   // Clears the flag so the next creation initialises again.
@@ -69,7 +69,7 @@ class SingletonDynamicBase : public SyncBehaviour {
   }
   virtual bool OnInitialize() { return true; }
   void Awake() override {
-    SyncBehaviour::Awake();
+    QueueOwner::Awake();
     if (!_initialized) OnInitialize();
     _initialized = true;
   }

@@ -1,16 +1,16 @@
 #include "common/Types.h"
 
-const char* userstatName(userstat s) {
+const char* PlayStateName(PlayState s) {
   switch (s) {
-    case userstat::WAITTING:
+    case PlayState::Waiting:
       return "WAITTING";
-    case userstat::PLAYING:
+    case PlayState::Playing:
       return "PLAYING";
-    case userstat::EVENT:
+    case PlayState::Event:
       return "EVENT";
-    case userstat::ADING:
+    case PlayState::UnderAd:
       return "ADING";
-    case userstat::DEAD:
+    case PlayState::Dead:
       return "DEAD";
   }
   return "WAITTING";

@@ -4,38 +4,38 @@
 #include <map>
 
 // The ball's play state (mc.stat).
-enum class userstat { WAITTING = 0, PLAYING = 1, EVENT = 2, ADING = 3, DEAD = 4 };
-const char* userstatName(userstat s);
+// The dump prints the original names ("WAITTING", "PLAYING", "EVENT", "ADING", "DEAD").
+enum class PlayState { Waiting = 0, Playing = 1, Event = 2, UnderAd = 3, Dead = 4 };
+const char* PlayStateName(PlayState s);
 
 // Theme kinds; the chosen one is ChangeThemes::m_chooseTheme.
-enum class ThemeType { Defualt = 0, Boli = 1, Cake = 2, TaiKong = 3, ChenShi = 4, ShuiGuo = 5, ShuiGuo_HuoLongGuo = 6 };
+// themes.json names them "Defualt", "Boli", "Cake", "TaiKong", "ChenShi", "ShuiGuo", "ShuiGuo_HuoLongGuo".
+enum class ThemeType { Default = 0, Glass = 1, Cake = 2, Space = 3, City = 4, Fruit = 5, DragonFruit = 6 };
 
 // Every message-box callback: no arguments, no result.
-struct UI_Callback {
-  using Click = std::function<void()>;
-};
+using ClickCallback = std::function<void()>;
 
 // Goods kinds of the shop and rewards.
-enum class GiftItemType {
-  invalide = 0,
-  Removead = 1,
+enum class GoodsKind {
+  Invalid = 0,
+  RemoveAds = 1,
   Coin = 2,
   Crown = 3,
-  Spirit = 4,
-  Revive = 5,
-  InfiniteSpirit = 6,
+  Stamina = 4,
+  ReviveMoney = 5,
+  InfiniteStamina = 6,
   InfiniteRevive = 7,
   Skin = 8
 };
 // The goods of a pack or a day's reward: non-zero amounts by kind.
-struct GiftItem {
-  std::map<GiftItemType, int> _typecounts;
-  int _Times = 0;  // read from the tables, not used
-  bool empty() const { return _typecounts.empty(); }
+struct Goods {
+  std::map<GoodsKind, int> amounts;
+  int times = 0;  // read from the tables (a bad cell is reported), not used
+  bool empty() const { return amounts.empty(); }
   // The amount of one kind, 0 when the pack holds none.
-  int amount(GiftItemType type) const {
-    auto it = _typecounts.find(type);
-    return it == _typecounts.end() ? 0 : it->second;
+  int amount(GoodsKind type) const {
+    auto it = amounts.find(type);
+    return it == amounts.end() ? 0 : it->second;
   }
 };
 

@@ -5,18 +5,18 @@ Config& Config::Instance() {
   return *instance;
 }
 
-CSV& Config::table(std::unique_ptr<CSV>& slot, const char* file) {
+CsvTable& Config::table(std::unique_ptr<CsvTable>& slot, const char* file) {
   if (!slot) {
-    slot = std::make_unique<CSV>();
+    slot = std::make_unique<CsvTable>();
     slot->loadFileFromResources(file);
   }
   return *slot;
 }
 
-CSV& Config::vardata() { return table(vardata_, "variable.csv"); }
-CSV& Config::skindata() { return table(skindata_, "skin.csv"); }
-CSV& Config::basedata() { return table(basedata_, "GradeSet.csv"); }
-CSV& Config::rewardsdata() { return table(rewardsdata_, "RewardSet.csv"); }
-CSV& Config::helldata() { return table(helldata_, "GradeSetHell.csv"); }
-CSV& Config::loginrewardsdata() { return table(loginrewardsdata_, "login_rewards.csv"); }
-CSV& Config::pumpindata() { return table(pumpindata_, "pumpin.csv"); }
+CsvTable& Config::variables() { return table(variables_, "variable.csv"); }
+CsvTable& Config::skinTable() { return table(skinTable_, "skin.csv"); }
+CsvTable& Config::levelTable() { return table(levelTable_, "GradeSet.csv"); }
+CsvTable& Config::rewardLevelTable() { return table(rewardLevelTable_, "RewardSet.csv"); }
+CsvTable& Config::hellLevelTable() { return table(hellLevelTable_, "GradeSetHell.csv"); }
+CsvTable& Config::loginRewardTable() { return table(loginRewardTable_, "login_rewards.csv"); }
+CsvTable& Config::pumpkinTable() { return table(pumpkinTable_, "pumpin.csv"); }

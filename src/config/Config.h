@@ -1,60 +1,61 @@
 // The packaged tables, each loaded on first use and kept for the whole process, and the row
-// numbers of the tuning table "variable.csv" (value in column 1, read with getInt(row, "NULL")).
+// numbers of the tuning table "variable.csv" (value in column 1, read with getInt(row, "NULL")); the
+// comment names a row where the file calls it otherwise.
 #pragma once
 #include <memory>
 
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 
 class Config {
  public:
   static Config& Instance();
 
   // The same table for ever after the first call, loaded or not; a failed load is not retried.
-  static CSV& vardata();      // "variable.csv"
-  static CSV& skindata();     // "skin.csv"
-  static CSV& basedata();     // "GradeSet.csv"
-  static CSV& rewardsdata();  // "RewardSet.csv"
-  static CSV& helldata();     // "GradeSetHell.csv"
-  static CSV&
-  loginrewardsdata();        // "login_rewards.csv": registered, read by nothing (the seven-day page has its own table)
-  static CSV& pumpindata();  // "pumpin.csv"
+  static CsvTable& variables();         // "variable.csv"
+  static CsvTable& skinTable();         // "skin.csv"
+  static CsvTable& levelTable();        // "GradeSet.csv"
+  static CsvTable& rewardLevelTable();  // "RewardSet.csv"
+  static CsvTable& hellLevelTable();    // "GradeSetHell.csv"
+  static CsvTable&
+  loginRewardTable();  // "login_rewards.csv": registered, read by nothing (the seven-day page has its own table)
+  static CsvTable& pumpkinTable();  // "pumpin.csv"
 
-  static constexpr int SpiritMax = 1;
-  static constexpr int RespiritTime = 2;
+  static constexpr int StaminaMax = 1;         // "SpiritMax"
+  static constexpr int StaminaRefillTime = 2;  // "RespiritTime"
   static constexpr int RemoveADPrice = 3;
-  static constexpr int ADForSpirit = 4;
-  static constexpr int SpiritTradeRate1 = 5;
-  static constexpr int SpiritTradeRate2 = 6;
-  static constexpr int SpiritTradeRate3 = 7;
-  static constexpr int ADForRevive = 8;
+  static constexpr int AdForStamina = 4;       // "ADForSpirit"
+  static constexpr int StaminaTradeRate1 = 5;  // "SpiritTradeRate1"
+  static constexpr int StaminaTradeRate2 = 6;  // "SpiritTradeRate2"
+  static constexpr int StaminaTradeRate3 = 7;  // "SpiritTradeRate3"
+  static constexpr int AdForRevive = 8;        // "ADForRevive"
   static constexpr int ReviveTradeRate1 = 9;
   static constexpr int ReviveTradeRate2 = 10;
   static constexpr int ReviveTradeRate3 = 11;
-  static constexpr int EnterUseSpirit = 12;
-  static constexpr int FinishGiveSpirit = 13;
-  static constexpr int ADForSpiritMax = 14;
-  static constexpr int ADForReviveMax = 15;
+  static constexpr int StaminaPerRestart = 12;  // "EnterUseSpirit"
+  static constexpr int StaminaPerWin = 13;      // "FinishGiveSpirit"
+  static constexpr int AdForStaminaMax = 14;    // "ADForSpiritMax"
+  static constexpr int AdForReviveMax = 15;     // "ADForReviveMax"
   static constexpr int ReviveConfirm = 16;
-  static constexpr int DaySpirit = 17;
+  static constexpr int DailyStamina = 17;  // "DaySpirit"
   static constexpr int ReviveRate = 18;
   static constexpr int ProtectLevel = 19;
   static constexpr int FailBlessCount = 20;
-  static constexpr int PumpinBoxCount = 21;
+  static constexpr int PumpkinBoxCount = 21;  // "PumpinBoxCount"
   static constexpr int ShowNoadsCount = 22;
   static constexpr int SkinTestCount = 23;
   static constexpr int GiftStartLevel = 24;
   static constexpr int GiftShowTime = 25;
-  static constexpr int ADForReviveLev = 26;
+  static constexpr int AdForReviveLevel = 26;  // "ADForReviveLev"
 
  private:
   Config() = default;
-  static CSV& table(std::unique_ptr<CSV>& slot, const char* file);
+  static CsvTable& table(std::unique_ptr<CsvTable>& slot, const char* file);
 
-  static inline std::unique_ptr<CSV> vardata_;
-  static inline std::unique_ptr<CSV> skindata_;
-  static inline std::unique_ptr<CSV> basedata_;
-  static inline std::unique_ptr<CSV> rewardsdata_;
-  static inline std::unique_ptr<CSV> helldata_;
-  static inline std::unique_ptr<CSV> loginrewardsdata_;
-  static inline std::unique_ptr<CSV> pumpindata_;
+  static inline std::unique_ptr<CsvTable> variables_;
+  static inline std::unique_ptr<CsvTable> skinTable_;
+  static inline std::unique_ptr<CsvTable> levelTable_;
+  static inline std::unique_ptr<CsvTable> rewardLevelTable_;
+  static inline std::unique_ptr<CsvTable> hellLevelTable_;
+  static inline std::unique_ptr<CsvTable> loginRewardTable_;
+  static inline std::unique_ptr<CsvTable> pumpkinTable_;
 };

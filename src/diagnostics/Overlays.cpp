@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
@@ -18,37 +18,37 @@ std::string format2(const char* fmt, double a, double b) {
 
 // ---------------------------------------------------------------- Fps
 
-void Fps::Start() {
+void FpsLabel::Start() {
   timePassed = 0.0f;
   instance = this;
-  PerformanceRecoder::Clear();
+  PerformanceRecorder::Clear();
 }
 
-void Fps::Update() {
-  ++m_FrameCount;
+void FpsLabel::Update() {
+  ++frameCount;
   timePassed += engine::Time::deltaTime;
   if (timePassed > fpsMeasuringDelta) {
-    m_FPS = float(m_FrameCount) / timePassed;
-    m_FrameTime = 1000.0f / m_FPS;
+    fps = float(frameCount) / timePassed;
+    frameTime = 1000.0f / fps;
     timePassed = 0.0f;
-    m_FrameCount = 0;
+    frameCount = 0;
   }
   int x = engine::Screen::width / 2 - 40;
   engine::Gui::Label({float(x), 0, 200, 200}, LabelText(), {1.0f, 0.5f, 0.0f, 1.0f}, 40);
 }
 
-std::string Fps::LabelText() const {
+std::string FpsLabel::LabelText() const {
   // Until the first window has been measured, the frames so far give the reading, not zeros.
-  if (m_FPS <= 0.0f && timePassed > 0.0f && m_FrameCount > 0) {
-    const float fps = float(m_FrameCount) / timePassed;
+  if (fps <= 0.0f && timePassed > 0.0f && frameCount > 0) {
+    const float fps = float(frameCount) / timePassed;
     return format2("FPS: %.2f, %.2f ms", fps, 1000.0f / fps);
   }
-  return format2("FPS: %.2f, %.2f ms", m_FPS, m_FrameTime);
+  return format2("FPS: %.2f, %.2f ms", fps, frameTime);
 }
 
-// ---------------------------------------------------------------- UIFPS
+// ---------------------------------------------------------------- FpsText
 
-void UIFPS::Awake() {
+void FpsText::Awake() {
   _text = gameObject()->GetComponent<engine::Text>();
   if (!_text) {
     _text = gameObject()->AddComponent<engine::Text>();
@@ -62,19 +62,19 @@ void UIFPS::Awake() {
   }
 }
 
-void UIFPS::Update() {
+void FpsText::Update() {
   float now = float(engine::Time::realtimeSinceStartup());
   _stepTime = now - _lastFrameTime;
   _leftTime -= _stepTime;
   // A zero step (two frames at the same instant) would divide by zero.
-  if (_stepTime > 0.0f) _accumultatedTime += engine::Time::timeScale / _stepTime;
+  if (_stepTime > 0.0f) _accumulatedTime += engine::Time::timeScale / _stepTime;
   _frames += 1;
   if (_stepTime > _maxTime) _maxTime = _stepTime;
   if (_leftTime <= 0.0f) {
     if (_text)
       _text->text =
-          format2("FPS: %.2f, %.2f ms", _accumultatedTime / float(_frames), _updateInterval / float(_frames) * 1000.0f);
-    _accumultatedTime = 0.0f;
+          format2("FPS: %.2f, %.2f ms", _accumulatedTime / float(_frames), _updateInterval / float(_frames) * 1000.0f);
+    _accumulatedTime = 0.0f;
     _maxTime = 0.0f;
     _leftTime = _updateInterval;
     _frames = 0;
@@ -82,26 +82,26 @@ void UIFPS::Update() {
   _lastFrameTime = float(engine::Time::realtimeSinceStartup());
 }
 
-// ---------------------------------------------------------------- UILogger
+// ---------------------------------------------------------------- LogPanel
 
-void UILogger::Awake() {
+void LogPanel::Awake() {
   if (engine::GameObject* child = gameObject()->FindChild("text")) _text = child->GetComponent<engine::Text>();
   if (_text) _text->text.clear();
 }
 
-void UILogger::appendText(const std::string& text) {
+void LogPanel::appendText(const std::string& text) {
   if (_textList.size() > 10) _textList.pop_front();
   _textList.push_back(text);
   print();
 }
 
-void UILogger::setText(const std::string& text) {
+void LogPanel::setText(const std::string& text) {
   _textList.clear();
   _textList.push_back(text);
   print();
 }
 
-void UILogger::print() {
+void LogPanel::print() {
   if (!_text || !_text->gameObject()->activeInHierarchy() || _textList.empty()) return;
   std::string shown;
   for (const auto& line : _textList) {
@@ -113,17 +113,17 @@ void UILogger::print() {
 
 // ---------------------------------------------------------------- UIDebug
 
-void UIDebug::Awake() {
+void DebugCanvas::Awake() {
   engine::GameObject* canvas = gameObject();
-  if (!_fps && !canvas->FindChild("FPS")) {
+  if (!fpsText && !canvas->FindChild("FPS")) {
     engine::GameObject* fps = canvas->world()->Create("FPS", canvas);
     auto* rt = fps->AddComponent<engine::RectTransform>();
     rt->sizeDelta = {200, 50};
     rt->anchorMin = rt->anchorMax = {0, 1};
     fps->SetLocalPosition({0, 0, 0});
     rt->anchoredPosition = {150, -120};
-    _fps = fps->AddComponent<UIFPS>();
+    fpsText = fps->AddComponent<FpsText>();
   }
-  if (!_logger)
-    if (engine::GameObject* log = canvas->FindChild("Log")) _logger = log->GetComponent<UILogger>();
+  if (!logPanel)
+    if (engine::GameObject* log = canvas->FindChild("Log")) logPanel = log->GetComponent<LogPanel>();
 }

@@ -9,14 +9,14 @@
 #include "platform/Widgets.h"
 
 // Immediate-mode frame-rate label at the top centre.
-class Fps : public engine::ComponentT<Fps> {
+class FpsLabel : public engine::ComponentT<FpsLabel> {
  public:
-  static inline Fps* instance = nullptr;
+  static inline FpsLabel* instance = nullptr;
   float fpsMeasuringDelta = 2.0f;
   float timePassed = 0.0f;
-  int m_FrameCount = 0;
-  float m_FPS = 0.0f;
-  float m_FrameTime = 0.0f;
+  int frameCount = 0;
+  float fps = 0.0f;
+  float frameTime = 0.0f;
 
   void Start() override;
   void Update() override;
@@ -28,31 +28,31 @@ class Fps : public engine::ComponentT<Fps> {
 };
 
 // Frame-rate text on the debug canvas.
-class UIFPS : public engine::ComponentT<UIFPS> {
+class FpsText : public engine::ComponentT<FpsText> {
  public:
   engine::Text* _text = nullptr;
   float _updateInterval = 1.0f;
   float _lastFrameTime = 0.0f;
-  float _accumultatedTime = 0.0f;
+  float _accumulatedTime = 0.0f;
   float _maxTime = 0.0f;
   float _stepTime = 0.0f;
   float _leftTime = 0.0f;
   int _frames = 60;
 
-  UIFPS() = default;
-  UIFPS(const UIFPS& o) : ComponentT(o) {}
+  FpsText() = default;
+  FpsText(const FpsText& o) : ComponentT(o) {}
   void Awake() override;
   void Update() override;
 };
 
 // The log panel: the latest lines on the text of its child "text".
-class UILogger : public engine::ComponentT<UILogger> {
+class LogPanel : public engine::ComponentT<LogPanel> {
  public:
   std::deque<std::string> _textList;
   engine::Text* _text = nullptr;
 
-  UILogger() = default;
-  UILogger(const UILogger& o) : ComponentT(o) {}
+  LogPanel() = default;
+  LogPanel(const LogPanel& o) : ComponentT(o) {}
   void Awake() override;
   void appendText(const std::string& text);
   void setText(const std::string& text);
@@ -60,13 +60,13 @@ class UILogger : public engine::ComponentT<UILogger> {
 };
 
 // The debug canvas, kept across scenes under "GameManagers".
-class UIDebug : public engine::ComponentT<UIDebug>, public PersistentGlobalObject<UIDebug> {
+class DebugCanvas : public engine::ComponentT<DebugCanvas>, public PersistentGlobalObject<DebugCanvas> {
  public:
   static constexpr std::string_view kTypeName = "UIDebug";
-  UIFPS* _fps = nullptr;
-  UILogger* _logger = nullptr;
+  FpsText* fpsText = nullptr;
+  LogPanel* logPanel = nullptr;
 
-  UIDebug() = default;
-  UIDebug(const UIDebug& o) : ComponentT(o) {}
+  DebugCanvas() = default;
+  DebugCanvas(const DebugCanvas& o) : ComponentT(o) {}
   void Awake() override;
 };

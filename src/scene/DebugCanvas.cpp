@@ -23,7 +23,7 @@ void RegisterDebugCanvasTemplate() {
   logRect->pivot = {0.5f, 0};
   logRect->sizeDelta = {-40, 520};
   logRect->anchoredPosition = {0, 20};
-  log->AddComponent<UILogger>();
+  log->AddComponent<LogPanel>();
   engine::GameObject* text = t.Create("text", log);
   text->AddComponent<engine::RectTransform>()->Fill();
   auto* label = text->AddComponent<engine::Text>();
@@ -41,7 +41,7 @@ void RegisterDebugCanvasTemplate() {
   lt->alignment = engine::TextAnchor::UpperLeft;
   lt->color = {1, 1, 0.6f, 0.9f};
 
-  root->AddComponent<UIDebug>();
+  root->AddComponent<DebugCanvas>();
   engine::Resources::RegisterTemplate("UIDebug", root);
 }
 

@@ -89,8 +89,8 @@ void Build() {
 
   if (g_debugOverlay) {
     BuildDeveloperTools(canvas);
-    w.Create("Fps")->AddComponent<Fps>();
-    if (UIDebug* dbg = UIDebug::GetInstance()) dbg->gameObject()->SetActive(true);
+    w.Create("Fps")->AddComponent<FpsLabel>();
+    if (DebugCanvas* dbg = DebugCanvas::GetInstance()) dbg->gameObject()->SetActive(true);
   }
 }
 

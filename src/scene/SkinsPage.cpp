@@ -45,7 +45,7 @@ GameObject* iconTemplate(int id) {
 // One icon a data row of the skin table, in table order (a placeholder row has none).
 std::vector<GameObject*> iconTemplates() {
   std::vector<GameObject*> icons;
-  CSV& table = Config::skindata();
+  CsvTable& table = Config::skinTable();
   for (int r = 1; r <= table.length; ++r) {
     const int id = table.getInt(r, "skinid");
     icons.push_back(id >= 0 && id < SkinLooks::kCount ? iconTemplate(id) : nullptr);
@@ -185,7 +185,7 @@ void BuildSkinBoxes(UI& u, GameObject* canvas) {
   u.skinShowBox = show;
   dim(show);
   GameObject* sc = card("card", show, {920, 1240});
-  CSV& table = Config::skindata();
+  CsvTable& table = Config::skinTable();
   std::vector<std::string> names(SkinLooks::kCount);
   for (int r = 1; r <= table.length; ++r) {
     const int id = table.getInt(r, "skinid");

@@ -597,7 +597,7 @@ engine::GameObject* BuildColorScheme(const Set& set) {
     t->m_ClinderMat = set.materials.pole;
     t->m_DiePanzi = set.materials.deadly;
     t->x_Panzi = set.materials.chenshi;
-    if (type == ThemeType::Boli) {
+    if (type == ThemeType::Glass) {
       t->m_Panzi = std::make_shared<engine::Material>(*set.materials.ring);
       t->m_Panzi->name = "glass";
       engine::Color c = set.materials.ring->color();

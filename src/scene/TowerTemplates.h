@@ -54,7 +54,7 @@ struct Set {
   Geometry geometry;
   std::vector<Palette> palettes;  // ten
   std::vector<ThemeType> themes;  // theme kinds by index, 0 … 15
-  ThemeType bossTheme = ThemeType::Defualt;
+  ThemeType bossTheme = ThemeType::Default;
 };
 
 // The templates from "layers.json", made and registered on first use and kept for the process;

@@ -74,7 +74,7 @@ void AdManager::ForgetInstance() {
 }
 
 void AdManager::Awake() {
-  SyncBehaviour::Awake();
+  QueueOwner::Awake();
   std::lock_guard lock(creationLock);
   if (_instance.get()) return;  // a second manager stays unregistered
   _instance.reset(this);
@@ -147,9 +147,9 @@ std::optional<std::string> AdManager::rewardedAdapter() const {
   return _rewardBasedVideoAd ? _rewardBasedVideoAd->MediationAdapterClassName() : std::nullopt;
 }
 
-void AdManager::post(const AdEvent& event, SyncEventArgs args, int32_t priority) {
-  if (event.empty() || !_syncHandlerManager) return;
-  _syncHandlerManager->SyncCallHandler(std::make_shared<SyncHandler>(event, std::move(args), priority));
+void AdManager::post(const AdEvent& event, EventArgs args, int32_t priority) {
+  if (event.empty() || !callQueue) return;
+  callQueue->Post(std::make_shared<QueuedCall>(event, std::move(args), priority));
 }
 
 // --- banner
@@ -292,7 +292,7 @@ void AdManager::ShowRewardedVideoAd() {
 
 void AdManager::OnEngineVideoCallback(sdk::ShowResult showResult) {
   if (showResult != sdk::ShowResult::Finished || OnRewardBasedVideoAdRewarded.empty()) return;
-  post(OnRewardBasedVideoAdRewarded, SyncEventArgs(std::nullopt, RewardData{{"Retrive", 1.0}}), 2);
+  post(OnRewardBasedVideoAdRewarded, EventArgs(std::nullopt, RewardData{{"Retrive", 1.0}}), 2);
 }
 
 // --- SDK callbacks: state, log line, event, report
@@ -305,7 +305,7 @@ void AdManager::HandleRewardBasedVideoLoaded(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), adapter name: " + a.value_or(""));
-  post(OnRewardBasedVideoAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
+  post(OnRewardBasedVideoAdLoaded, EventArgs(std::nullopt, {}), 0);
   ReportAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
 
@@ -318,7 +318,7 @@ void AdManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const AdFai
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoFailedToLoad> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
-  post(OnRewardBasedVideoAdFailed, SyncEventArgs(args.message, {}), 0);
+  post(OnRewardBasedVideoAdFailed, EventArgs(args.message, {}), 0);
   ReportAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(), TickCount(),
            0);
 }
@@ -326,7 +326,7 @@ void AdManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const AdFai
 void AdManager::HandleRewardBasedVideoOpened(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdLoadedTime = 0;
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoOpened> , adapter name: " + adapterOf(sender).value_or(""));
-  post(OnRewardBasedVideoAdOpened, SyncEventArgs(std::nullopt, {}), 1);
+  post(OnRewardBasedVideoAdOpened, EventArgs(std::nullopt, {}), 1);
 }
 
 void AdManager::HandleRewardBasedVideoStarted(AdSender* sender, const AdArgs&) {
@@ -339,7 +339,7 @@ void AdManager::HandleRewardBasedVideoRewarded(AdSender* sender, const AdRewardA
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoRewarded> , Amount :" + amountText(args.amount) +
                     ", Type :" + args.type + ", adapter name: " + a.value_or(""));
-  post(OnRewardBasedVideoAdRewarded, SyncEventArgs(std::nullopt, RewardData{{args.type, args.amount}}), 2);
+  post(OnRewardBasedVideoAdRewarded, EventArgs(std::nullopt, RewardData{{args.type, args.amount}}), 2);
   ReportAd(a, AdsType::RewardVideo, AdsAction::PLAY_OK, true, 0, false, 0, 0);
 }
 
@@ -347,7 +347,7 @@ void AdManager::HandleRewardBasedVideoClosed(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdReset = true;
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoClosed> , adapter name: " + a.value_or(""));
-  post(OnRewardBasedVideoAdClosed, SyncEventArgs(std::nullopt, {}), 3);
+  post(OnRewardBasedVideoAdClosed, EventArgs(std::nullopt, {}), 3);
   ReportAd(a, AdsType::RewardVideo, AdsAction::CLOSE, true, 0, false, 0, 0);
 }
 
@@ -363,7 +363,7 @@ void AdManager::HandleOnBannerAdLoaded(AdSender* sender, const AdArgs&) {
   _bannerAdLoading = false;
   engine::Log::Info("[ZVXAdmob] <HandleBannerAdLoaded> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), adapter name: " + adapterOf(sender).value_or(""));
-  post(OnBannerAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
+  post(OnBannerAdLoaded, EventArgs(std::nullopt, {}), 0);
 }
 
 void AdManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFailedArgs& args) {
@@ -373,17 +373,17 @@ void AdManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFailedArg
   engine::Log::Info("[ZVXAdmob] <HandleBannerFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), message: " + args.message +
                     ", adapter name: " + adapterOf(sender).value_or(""));
-  post(OnBannerAdFailed, SyncEventArgs(args.message, {}), 0);
+  post(OnBannerAdFailed, EventArgs(args.message, {}), 0);
 }
 
 void AdManager::HandleOnBannerAdOpened(AdSender* sender, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleBannerAdOpened>  , adapter name: " + adapterOf(sender).value_or(""));
-  post(OnBannerAdOpened, SyncEventArgs(std::nullopt, {}), 1);
+  post(OnBannerAdOpened, EventArgs(std::nullopt, {}), 1);
 }
 
 void AdManager::HandleOnBannerAdClosed(AdSender* sender, const AdArgs&) {
   engine::Log::Info("[ZVXAdmob] <HandleBannerAdClosed> , adapter name: " + adapterOf(sender).value_or(""));
-  post(OnBannerAdClosed, SyncEventArgs(std::nullopt, {}), 2);
+  post(OnBannerAdClosed, EventArgs(std::nullopt, {}), 2);
 }
 
 void AdManager::HandleOnBannerAdLeavingApplication(AdSender* sender, const AdArgs&) {
@@ -397,7 +397,7 @@ void AdManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" + std::to_string(ok) +
                     "), adapter name: " + a.value_or(""));
-  post(OnInterstitialAdLoaded, SyncEventArgs(std::nullopt, {}), 0);
+  post(OnInterstitialAdLoaded, EventArgs(std::nullopt, {}), 0);
   ReportAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
 
@@ -408,7 +408,7 @@ void AdManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArgs& arg
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
-  post(OnInterstitialAdFailed, SyncEventArgs(args.message, {}), 0);
+  post(OnInterstitialAdFailed, EventArgs(args.message, {}), 0);
   ReportAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(), TickCount(),
            0);
 }
@@ -416,7 +416,7 @@ void AdManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArgs& arg
 void AdManager::HandleOnAdOpened(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   engine::Log::Info("[ZVXAdmob] <HandleAdOpened>  , adapter name: " + a.value_or(""));
-  post(OnInterstitialAdOpened, SyncEventArgs(std::nullopt, {}), 1);
+  post(OnInterstitialAdOpened, EventArgs(std::nullopt, {}), 1);
   ReportAd(a, AdsType::Interstitial, AdsAction::OK, true, 0, false, 0, 0);
 }
 
@@ -425,7 +425,7 @@ void AdManager::HandleOnAdClosed(AdSender* sender, const AdArgs&) {
   // The closed interstitial is spent; the reference stays until the next request replaces it.
   if (auto* ad = dynamic_cast<sdk::InterstitialAd*>(sender)) ad->Destroy();
   engine::Log::Info("[ZVXAdmob] <HandleAdClosed> , adapter name: " + a.value_or(""));
-  post(OnInterstitialAdClosed, SyncEventArgs(std::nullopt, {}), 2);
+  post(OnInterstitialAdClosed, EventArgs(std::nullopt, {}), 2);
   ReportAd(a, AdsType::Interstitial, AdsAction::CLOSE, true, 0, false, 0, 0);
 }
 

@@ -15,15 +15,15 @@
 #include <variant>
 #include <vector>
 
-#include "diagnostics/SyncBehaviour.h"
-#include "diagnostics/SyncEvent.h"
+#include "diagnostics/Event.h"
+#include "diagnostics/QueueOwner.h"
 #include "platform/Component.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/EngineVideoAds.h"
 #include "platform/services/JavaBridge.h"
 #include "services/AdUnits.h"
 
-class AdManager : public SyncBehaviour {
+class AdManager : public QueueOwner {
  public:
   // Milliseconds.
   static constexpr int64_t ADS_TIMEOUT = 20000;                // ready after a load, whatever the SDK says
@@ -71,7 +71,7 @@ class AdManager : public SyncBehaviour {
     Center = 6
   };
 
-  using AdEvent = SyncEventHandler<SyncEventArgs>;
+  using AdEvent = Event<EventArgs>;
   // Reward payloads: reward type → amount.
   using RewardData = std::map<std::string, double>;
 
@@ -192,7 +192,7 @@ class AdManager : public SyncBehaviour {
   // Runs the first-frame step early when the game asks for ads before it, so no load starts
   // before the SDK is initialised and the callbacks are registered.
   void ensureStarted();
-  void post(const AdEvent& event, SyncEventArgs args, int32_t priority);
+  void post(const AdEvent& event, EventArgs args, int32_t priority);
   void registerBannerHandlers(engine::services::BannerView& view);
   std::optional<std::string> rewardedAdapter() const;
 

@@ -100,7 +100,7 @@ store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::Pu
     engine::Prefs::Group grant;
     for (const GiftItemConfigInstanceCSV& g : gifts()) {
       if (g.productId() != p.id) continue;
-      initGiftItem1::getItems(g.item._typecounts, false);
+      initGiftItem1::getItems(g.item.amounts, false);
       Base::setShopData(g.nID, 1);
       break;
     }

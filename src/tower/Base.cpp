@@ -9,7 +9,7 @@
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -72,10 +72,10 @@ int storedFailCount() {
 
 // Pumpkins still to place on this level: the table's box count less those already collected.
 int pumpkinsLeft() {
-  const int box = Config::vardata().getInt(Config::PumpinBoxCount, "NULL");
+  const int box = Config::variables().getInt(Config::PumpkinBoxCount, "NULL");
   const int p = std::clamp(box, 0, kMaxPumpkins);
   if (p != box)
-    Debug::LogWarning("[Base] variable.csv row " + std::to_string(Config::PumpinBoxCount) +
+    Debug::LogWarning("[Base] variable.csv row " + std::to_string(Config::PumpkinBoxCount) +
                       " (PumpinBoxCount): " + std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) +
                       "; read as " + std::to_string(p));
   int got = Prefs::GetInt("GotPumpinCount");
@@ -96,7 +96,7 @@ engine::Vec3 ballPosition() {
 
 void Base::Start() {
   requestRewardedVideoIfNone();
-  if (currentLevel + 1 > Config::vardata().getInt(Config::GiftStartLevel, "NULL") &&
+  if (currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt("2018.11.8GiftUIHasShow") == 0)
     Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
   if (mc::go2Next) {
@@ -110,7 +110,7 @@ void Base::Start() {
   }
   ThemeChangeFirstPlatform();
   Theme* theme = ChangeThemes::m_chooseTheme();
-  HidePlatformsObjectOnStart(theme ? theme->m_ThemeType : ThemeType::Defualt);
+  HidePlatformsObjectOnStart(theme ? theme->m_ThemeType : ThemeType::Default);
 }
 
 // ---------------------------------------------------------------- a game
@@ -139,7 +139,7 @@ void Base::deletePlatforms() {
 }
 
 void Base::CreateLevel() {
-  mc::stat = userstat::PLAYING;
+  mc::stat = PlayState::Playing;
   const int L = currentLevel;
   if (!Prefs::HasKey("isFirstPlay")) show(m_Beginer_RightLeft, true);
   if (!isInifiteSpirite && currentSpirit <= 0) {
@@ -147,18 +147,18 @@ void Base::CreateLevel() {
     return;
   }
 
-  CSV* table = nullptr;
+  CsvTable* table = nullptr;
   int row = 0;
   if (mc::nextRewards == -1) {
-    table = &Config::basedata();
+    table = &Config::levelTable();
     row = (L % 300 + 300) % 300 + 1;  // a negative level from a damaged store still lands on a row
   } else {
-    table = &Config::rewardsdata();
+    table = &Config::rewardLevelTable();
     row = mc::nextRewards;
   }
   const bool hellMode = GameMode != 0;
   if (hellMode) {
-    table = &Config::helldata();
+    table = &Config::hellLevelTable();
     row = GameMode;
   }
   currentdata = table;
@@ -200,7 +200,7 @@ void Base::CreateLevel() {
       for (int i = 1; i <= 10; ++i) GradeCount[size_t(i)] = level.degree[size_t(i)];
     else
       LevelRules::EaseForFailures(GradeCount, L, storedFailCount(),
-                                  Config::vardata().getInt(Config::FailBlessCount, "NULL"));
+                                  Config::variables().getInt(Config::FailBlessCount, "NULL"));
     LevelBuilder::BuildGraded(site, GradeCount, total);
   }
   LevelBuilder::PlaceFinish(site);
@@ -272,7 +272,7 @@ void Base::Update() {
   if (!ball || !ball->isActive) return;
   DragState drag{currentAngle, currentAngleSpeed, startPosX, speedHistory};
   UI* ui = UI::Instance();
-  const bool blocked = mc::stat == userstat::ADING || !ball->isGameStarted ||
+  const bool blocked = mc::stat == PlayState::UnderAd || !ball->isGameStarted ||
                        (ui && (UI::Shown(ui->messagebox) || UI::Shown(ui->ShopBox)));
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),

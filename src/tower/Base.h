@@ -10,7 +10,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-class CSV;
+class CsvTable;
 
 class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
  public:
@@ -97,7 +97,7 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   bool reset = false;       // wipe the store at scene load
   bool getAllSkin = false;  // unused by code
   std::vector<float> speedHistory;
-  CSV* currentdata = nullptr;  // the level table in use
+  CsvTable* currentdata = nullptr;  // the level table in use
   std::array<int, 15> GradeCount{};
   std::vector<engine::ObjectRef> platforms;  // layers, top to bottom
 

@@ -144,7 +144,7 @@ void Base::GetBaseData() {
 
   // The level table cycles every 300 levels.
   const int row = currentLevel % 300 + 1;
-  currentdata = mc::nextRewards == -1 ? &Config::basedata() : &Config::rewardsdata();
+  currentdata = mc::nextRewards == -1 ? &Config::levelTable() : &Config::rewardLevelTable();
   gametype = currentdata->getInt(row, "type");
   currentColor = currentdata->getInt(row, "color");
   showLevelKind(gametype == 1, StageLabelKey(gametype));
@@ -172,7 +172,7 @@ void Base::loadList(const char* key, std::string& text, std::array<int, kIdCount
   std::array<int, kIdCount> kept{};
   int unreadable = 0;
   for (size_t i = 0; i < parts.size() && i < size_t(kIdCount); ++i) {
-    if (auto n = CSV::ParseInt(parts[i]))
+    if (auto n = CsvTable::ParseInt(parts[i]))
       kept[i] = *n;
     else
       ++unreadable;
@@ -211,7 +211,7 @@ bool Base::SplitList(const std::string& text, std::array<int, kIdCount>& out) {
   if (int(parts.size()) != kIdCount) return false;
   std::array<int, kIdCount> v{};
   for (int i = 0; i < kIdCount; ++i) {
-    auto n = CSV::ParseInt(parts[size_t(i)]);
+    auto n = CsvTable::ParseInt(parts[size_t(i)]);
     if (!n) return false;
     v[size_t(i)] = *n;
   }
@@ -239,7 +239,7 @@ bool Base::hasGotSkin(int index) { return index >= 0 && index < int(strSkin.size
 void Base::AddUserSprite(int count, bool bMaxLimit) {
   int64_t next = int64_t(currentSpirit) + count;
   if (bMaxLimit) {
-    const int64_t max = Config::vardata().getInt(Config::SpiritMax, "NULL");
+    const int64_t max = Config::variables().getInt(Config::StaminaMax, "NULL");
     const int64_t excess = std::max<int64_t>(0, currentSpirit - max);  // stamina already over the cap stays
     next = std::min(next, max + excess);
   }

@@ -52,10 +52,10 @@ bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId) {
 }
 
 bool ThemeRemoves(ThemeType type, const ThemeType* chosen, const std::string& tag) {
-  if (type != ThemeType::ShuiGuo_HuoLongGuo && tag == "dragonfruit") return true;
-  if (type == ThemeType::ShuiGuo && in(kOrdinary, tag)) return true;
-  if (type != ThemeType::TaiKong && tag == "chenshi") return true;
-  if ((!chosen || *chosen != ThemeType::ChenShi) && tag == "Fail_0") return true;
+  if (type != ThemeType::DragonFruit && tag == "dragonfruit") return true;
+  if (type == ThemeType::Fruit && in(kOrdinary, tag)) return true;
+  if (type != ThemeType::Space && tag == "chenshi") return true;
+  if ((!chosen || *chosen != ThemeType::City) && tag == "Fail_0") return true;
   return false;
 }
 
@@ -67,13 +67,13 @@ void Remove(engine::GameObject* child) {
 
 void StripChild(ThemeType type, engine::GameObject* child, const Theme* chosen) {
   if (!child || child->pendingDestroy()) return;
-  ThemeType chosenType = chosen ? chosen->m_ThemeType : ThemeType::Defualt;
+  ThemeType chosenType = chosen ? chosen->m_ThemeType : ThemeType::Default;
   if (ThemeRemoves(type, chosen ? &chosenType : nullptr, child->tag)) Remove(child);
 }
 
 void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen) {
   if (!layer || !KnownLevelKind(gametype)) return;
-  ThemeType type = chosen ? chosen->m_ThemeType : ThemeType::Defualt;
+  ThemeType type = chosen ? chosen->m_ThemeType : ThemeType::Default;
   for (engine::GameObject* child : layer->children()) {
     if (child->pendingDestroy()) continue;
     if (KindRemoves(gametype, child->tag, child->id())) {
@@ -86,12 +86,12 @@ void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen) {
 
 void StripForMenu(engine::GameObject* layer, ThemeType type, const Theme* chosen) {
   if (!layer) return;
-  if (type == ThemeType::Boli || type == ThemeType::Cake) {
+  if (type == ThemeType::Glass || type == ThemeType::Cake) {
     for (engine::GameObject* child : layer->children())
       if (IsOrdinaryDecoration(child->tag)) child->SetActive(false);
     for (engine::GameObject* child : layer->children()) StripChild(type, child, chosen);
-  } else if (type == ThemeType::Defualt) {
-    for (engine::GameObject* child : layer->children()) StripChild(ThemeType::Defualt, child, chosen);
+  } else if (type == ThemeType::Default) {
+    for (engine::GameObject* child : layer->children()) StripChild(ThemeType::Default, child, chosen);
   }
 }
 

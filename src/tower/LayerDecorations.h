@@ -21,13 +21,13 @@ bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId);
 // Whether the theme rules drop a child with this tag; `chosen` is the chosen theme's type,
 // none when no theme is chosen.
 bool ThemeRemoves(ThemeType type, const ThemeType* chosen, const std::string& tag);
-// Tags the menu hides (without destroying) on the first layer under the Boli and Cake themes.
+// Tags the menu hides (without destroying) on the first layer under the Glass and Cake themes.
 bool IsOrdinaryDecoration(const std::string& tag);
 
 // Hides the child and destroys it at the end of the frame.
 void Remove(engine::GameObject* child);
 
-// Level-kind rules, then the theme rules with the chosen theme (Defualt when none), on every
+// Level-kind rules, then the theme rules with the chosen theme (Default when none), on every
 // child of the layer. Unknown level kinds leave the layer as it is.
 void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen);
 // Theme rules with `type` on one child.

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "common/Split.h"
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 #include "diagnostics/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -37,11 +37,11 @@ int toInt(const std::string& s) {
   return int(std::clamp<long long>(toLong(s), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::string tableName(const CSV& table) {
+std::string tableName(const CsvTable& table) {
   if (table._filename.empty()) return "table";
   return table._filename.substr(table._filename.find_last_of('/') + 1);
 }
-void warnCell(const CSV& table, int row, const std::string& column, const std::string& what) {
+void warnCell(const CsvTable& table, int row, const std::string& column, const std::string& what) {
   Debug::LogWarning("[LevelBuilder] " + tableName(table) + " row " + std::to_string(row) + ", column " + column + ": " +
                     what);
 }
@@ -57,7 +57,7 @@ int LevelRow::DegreeSum() const {
   return sum;
 }
 
-LevelRow ReadRow(const CSV& table, int row) {
+LevelRow ReadRow(const CsvTable& table, int row) {
   LevelRow r;
   r.manual = table.getString(row, "manual");
   for (int i = 1; i <= 10; ++i) {

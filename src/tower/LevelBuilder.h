@@ -10,7 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 
-class CSV;
+class CsvTable;
 
 namespace LevelRules {
 
@@ -50,7 +50,7 @@ struct LevelRow {
 };
 // The row of a level table; a missing row or cell reads as empty or 0. A degree cell outside
 // 0 … kMaxGradeLayers or a boost count past kMaxBoostPickups is logged and read at the limit.
-LevelRow ReadRow(const CSV& table, int row);
+LevelRow ReadRow(const CsvTable& table, int row);
 
 // Layers added to grade 4, 5 and 6 for deep levels (L is the 0-based level).
 int ExtraGrade4(int level);

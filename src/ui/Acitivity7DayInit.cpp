@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "common/TimeFormats.h"
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 #include "diagnostics/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -53,7 +53,7 @@ engine::GameObject* pagePart(const engine::GameObject* cell, const char* path) {
 int Acitivity7DayInit::getDayNum() const {
   const engine::GameObject* parent = gameObject()->parent();
   const std::string name = parent ? parent->name : "";
-  if (auto n = CSV::ParseInt(name)) return *n;
+  if (auto n = CsvTable::ParseInt(name)) return *n;
   Debug::LogWarning("[Acitivity7DayInit] a day cell's parent is named \"" + name + "\", not a day number");
   return 0;
 }
@@ -65,11 +65,11 @@ void Acitivity7DayInit::init() {
   int sp = 0;
   if (d >= 1 && d <= 7) {
     Activity7dayConfig* config = Activity7dayConfig::instance();
-    const GiftItem* g = config ? config->row(d) : nullptr;
+    const Goods* g = config ? config->row(d) : nullptr;
     int rv = 0;
     if (g && !g->empty()) {
-      rv = g->amount(GiftItemType::Revive);
-      sp = g->amount(GiftItemType::Spirit);
+      rv = g->amount(GoodsKind::ReviveMoney);
+      sp = g->amount(GoodsKind::Stamina);
     }
     setText(self->FindChild("count"), "x" + std::to_string(rv));
 
@@ -91,7 +91,7 @@ void Acitivity7DayInit::init() {
     }
 
     if (r >= 8 && d == 7) {
-      const GiftItem* g8 = config ? config->row(8) : nullptr;
+      const Goods* g8 = config ? config->row(8) : nullptr;
       engine::GameObject* button = pagePart(self, "C/button");
       auto* img = button ? button->GetComponent<engine::Image>() : nullptr;
       if (img) img->color = {1, 1, 1, 1};
@@ -100,7 +100,7 @@ void Acitivity7DayInit::init() {
         show(mengban, false);
         show(picHasGot, false);
         loopGet = true;
-        sp = g8 ? g8->amount(GiftItemType::Spirit) : 0;
+        sp = g8 ? g8->amount(GoodsKind::Stamina) : 0;
       } else if (img) {
         img->color = {kGrey, kGrey, kGrey, 1};
       }

@@ -1,6 +1,6 @@
 #include "ui/Activity7dayConfig.h"
 
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 #include "diagnostics/Debug.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
@@ -23,15 +23,15 @@ Activity7dayConfig* Activity7dayConfig::instance() {
 void Activity7dayConfig::LoadConfig() {
   _7dayConfig.clear();
   std::optional<std::string> bytes = engine::Resources::LoadText(text);
-  CSV table;
-  if (!bytes || !table.loadDataPublic(*bytes)) {
+  CsvTable table;
+  if (!bytes || !table.loadData(*bytes)) {
     Debug::LogWarning("[Activity7dayConfig] the seven-day table \"" + text + "\" cannot be read");
     return;
   }
   for (int r = 1; r <= table.length; ++r) _7dayConfig.push_back(GiftGoods::FromRow(table, r));
 }
 
-const GiftItem* Activity7dayConfig::row(int r) const {
+const Goods* Activity7dayConfig::row(int r) const {
   if (r < 1 || r > int(_7dayConfig.size())) return nullptr;
   return &_7dayConfig[size_t(r - 1)];
 }

@@ -8,7 +8,7 @@
 
 class Activity7dayConfig : public engine::ComponentT<Activity7dayConfig> {
  public:
-  std::vector<GiftItem> _7dayConfig;      // index = data row − 1
+  std::vector<Goods> _7dayConfig;         // index = data row − 1
   std::string text = "activity7day.csv";  // the table's text asset
 
   // Registers itself and reads the table.
@@ -19,7 +19,7 @@ class Activity7dayConfig : public engine::ComponentT<Activity7dayConfig> {
   // (Re)reads the table; an unreadable one leaves the list empty.
   void LoadConfig();
   // Data row `row` (1-based), or null when the table has no such row.
-  const GiftItem* row(int row) const;
+  const Goods* row(int row) const;
 
  private:
   static inline engine::Weak<Activity7dayConfig> instance_;

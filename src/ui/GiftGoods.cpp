@@ -1,14 +1,14 @@
 #include "ui/GiftGoods.h"
 
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 
 namespace GiftGoods {
 
-GiftItem FromRow(const CSV& table, int row) {
-  GiftItem item;
+Goods FromRow(const CsvTable& table, int row) {
+  Goods item;
   for (const auto& [column, kind] : kColumns)
-    if (int n = table.getInt(row, column); n != 0) item._typecounts[kind] = n;
-  item._Times = table.getInt(row, "time");
+    if (int n = table.getInt(row, column); n != 0) item.amounts[kind] = n;
+  item.times = table.getInt(row, "time");
   return item;
 }
 

@@ -5,20 +5,20 @@
 
 #include "common/Types.h"
 
-class CSV;
+class CsvTable;
 
 namespace GiftGoods {
-inline constexpr std::array<std::pair<const char*, GiftItemType>, 8> kColumns{{
-    {"noad", GiftItemType::Removead},
-    {"coin", GiftItemType::Coin},
-    {"crown", GiftItemType::Crown},
-    {"spirit", GiftItemType::Spirit},
-    {"revive", GiftItemType::Revive},
-    {"infiniteSpirit", GiftItemType::InfiniteSpirit},
-    {"infiniteRevive", GiftItemType::InfiniteRevive},
-    {"skin", GiftItemType::Skin},
+inline constexpr std::array<std::pair<const char*, GoodsKind>, 8> kColumns{{
+    {"noad", GoodsKind::RemoveAds},
+    {"coin", GoodsKind::Coin},
+    {"crown", GoodsKind::Crown},
+    {"spirit", GoodsKind::Stamina},
+    {"revive", GoodsKind::ReviveMoney},
+    {"infiniteSpirit", GoodsKind::InfiniteStamina},
+    {"infiniteRevive", GoodsKind::InfiniteRevive},
+    {"skin", GoodsKind::Skin},
 }};
 
 // The non-zero goods of one data row.
-GiftItem FromRow(const CSV& table, int row);
+Goods FromRow(const CsvTable& table, int row);
 }  // namespace GiftGoods

@@ -16,7 +16,7 @@ void GiftOfferShowCheck::Start() {
   // Between games only: the first screen of a launch belongs to the player (and the daily page).
   const bool firstScreen = !sawAScene_;
   sawAScene_ = true;
-  if (firstScreen || !Available() || mc::go2Next || mc::stat != userstat::WAITTING) return;
+  if (firstScreen || !Available() || mc::go2Next || mc::stat != PlayState::Waiting) return;
   if (Prefs::GetInt("2018.11.7GiftShowFlag") != 0) return;
   Open();
 }

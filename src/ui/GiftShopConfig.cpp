@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 #include "diagnostics/Debug.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
@@ -17,7 +17,7 @@ std::string trimmed(const std::string& s) {
 
 std::string GiftItemConfigInstanceCSV::productId() const { return trimmed(strStoreType); }
 
-GiftItemConfigInstanceCSV GiftItemConfigInstanceCSV::FromRow(const CSV& t, int r) {
+GiftItemConfigInstanceCSV GiftItemConfigInstanceCSV::FromRow(const CsvTable& t, int r) {
   GiftItemConfigInstanceCSV g;
   g.nID = t.getInt(r, "nid");
   g.nType = t.getInt(r, "type");
@@ -60,8 +60,8 @@ void GiftShopConfig::LoadConfig() {
     _Gifts = readGifts;
     return;
   }
-  CSV table;
-  if (!bytes || !table.loadDataPublic(*bytes)) {
+  CsvTable table;
+  if (!bytes || !table.loadData(*bytes)) {
     Debug::LogWarning("[GiftShopConfig] the gift table \"" + text + "\" cannot be read; the shop lists nothing");
     return;
   }

@@ -7,7 +7,7 @@
 #include "common/Types.h"
 #include "platform/Component.h"
 
-class CSV;
+class CsvTable;
 
 // What a pack costs; the first non-zero price is the one asked.
 struct GiftShopMoney {
@@ -20,7 +20,7 @@ struct GiftShopMoney {
 struct GiftItemConfigInstanceCSV {
   int nID = 0;    // index into Base::shopDatas
   int nType = 0;  // the shop type it is listed under (and a video pack's ad request kind)
-  GiftItem item;
+  Goods item;
   int limit = 0;     // listed while bought fewer times than this; 0 or less: no limit
   int dayLimit = 0;  // read, not used
   GiftShopMoney money;
@@ -31,7 +31,7 @@ struct GiftItemConfigInstanceCSV {
 
   // The store product id without surrounding blanks.
   std::string productId() const;
-  static GiftItemConfigInstanceCSV FromRow(const CSV& table, int row);
+  static GiftItemConfigInstanceCSV FromRow(const CsvTable& table, int row);
 };
 
 class GiftShopConfig : public engine::ComponentT<GiftShopConfig> {

@@ -22,7 +22,7 @@ void HellStage::UpdateCells() {
   if (!list || !itemCell) return;
   engine::World& w = engine::World::Current();
   while (list->childCount() > 0) w.DestroyImmediate(list->GetChild(list->childCount() - 1));
-  CSV& table = Config::helldata();
+  CsvTable& table = Config::hellLevelTable();
   for (int r = 1; r <= table.length; ++r) {
     engine::GameObject* g = w.Instantiate(itemCell, list);
     g->name = "HellStage" + std::to_string(r);

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "config/TextLoader.h"
+#include "config/TextDecoder.h"
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
@@ -92,7 +92,7 @@ void LanguageLocalizationManager::LoadLocalization() {
   std::string text;
   if (std::optional<std::string> raw = engine::Resources::LoadText("Localization")) {
     try {
-      text = TextLoader::Decode(*raw);
+      text = TextDecoder::Decode(*raw);
     } catch (const std::exception& e) {
       Debug::LogError(std::string("[Localization] the table cannot be read: ") + e.what());
     }

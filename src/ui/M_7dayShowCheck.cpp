@@ -55,7 +55,7 @@ void M_7dayShowCheck::Start() {
   // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
   engine::GameObject* p = gameObject()->FindChild(kPage);
   refreshCells(p);
-  if (p && !mc::go2Next && mc::stat == userstat::WAITTING) p->SetActive(true);
+  if (p && !mc::go2Next && mc::stat == PlayState::Waiting) p->SetActive(true);
 }
 
 void M_7dayShowCheck::ShowPage(bool on) {

@@ -35,7 +35,7 @@ bool withinTheHour(const char* key) {
 
 bool profileWantsIt() {
   if (Prefs::GetInt("revivemoney") > M_ChanceToGetReviveShowCheck::kMostReviveMoney) return false;
-  return Config::vardata().getInt(Config::ADForReviveLev, "NULL") < int64_t(Prefs::GetInt("currentLevel")) + 1;
+  return Config::variables().getInt(Config::AdForReviveLevel, "NULL") < int64_t(Prefs::GetInt("currentLevel")) + 1;
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ bool M_ChanceToGetReviveShowCheck::ShouldShow() const {
 
 void M_ChanceToGetReviveShowCheck::Start() {
   // A login offer: for the main screen, never over a level that starts at once after a reload.
-  if (mc::go2Next || mc::stat != userstat::WAITTING || !ShouldShow()) return;
+  if (mc::go2Next || mc::stat != PlayState::Waiting || !ShouldShow()) return;
   if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
   AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true, 0, false, 0, 0);
 }

@@ -52,9 +52,9 @@ void showCondition(CSCell& cell, const Condition& c) {
   UI::SetText(cell.pbarCount, std::to_string(c.now) + "/" + std::to_string(c.need));
 }
 
-double cashOf(CSV& table, int row) {
+double cashOf(CsvTable& table, int row) {
   const std::string cell = table.getString(row, "cash");
-  if (auto v = CSV::ParseDecimal(cell)) return *v;
+  if (auto v = CsvTable::ParseDecimal(cell)) return *v;
   // The table must hold a number here; a row that does not is shown as not for sale.
   Debug::LogWarning("[SkinSetting] row " + std::to_string(row) + ": \"cash\" '" + cell +
                     "' is not a number; read as 0");
@@ -89,7 +89,7 @@ void SkinSetting::UpdateCells(bool notify) {
   copyLast.reset(nullptr);
   if (!itemCell) return;
 
-  CSV& table = Config::skindata();
+  CsvTable& table = Config::skinTable();
   UI* ui = UI::Instance();
   const std::string comingSoon = ui && !ui->icons.empty() ? ui->icons[0] : std::string();
   for (int r = 1; r <= table.length; ++r) {
@@ -207,7 +207,7 @@ int SkinSetting::GetSkin() {
 }
 
 void SkinSetting::CheckSkin() {
-  CSV& table = Config::skindata();
+  CsvTable& table = Config::skinTable();
   for (int r = 1; r <= table.length; ++r) {
     const int id = table.getInt(r, "skinid"), level = table.getInt(r, "level");
     // Only skins unlocked by a level: a row of level 0 is unlocked some other way. The skin is

@@ -69,7 +69,7 @@ void TiliAddChild::Update() {
 
 void TiliAddChild::Close() {
   UI* ui = UI::Instance();
-  if (ui && (mc::stat == userstat::DEAD || mc::stat == userstat::PLAYING)) UI::Show(ui->gameScence, true);
+  if (ui && (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing)) UI::Show(ui->gameScence, true);
   gameObject()->SetActive(false);
   if (ui) ui->CloseSecondBox();
 }

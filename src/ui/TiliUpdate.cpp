@@ -66,8 +66,8 @@ void TiliUpdate::Start() {
 }
 
 void TiliUpdate::Update() {
-  const int period = Config::vardata().getInt(Config::RespiritTime, "NULL");
-  const int max = Config::vardata().getInt(Config::SpiritMax, "NULL");
+  const int period = Config::variables().getInt(Config::StaminaRefillTime, "NULL");
+  const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
   if (Base::currentSpirit <= 1) Base::currentSpirit = Prefs::GetInt("currentSpirit", 0);
 
   bool restart = false;

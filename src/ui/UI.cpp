@@ -6,7 +6,7 @@
 #include "ball/colorManager.h"
 #include "ball/mc.h"
 #include "diagnostics/Debug.h"
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/Effects.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
@@ -158,7 +158,7 @@ void UI::OpenSecondBox() {
 
 void UI::CloseSecondBox() {
   CloseSecondBoxChild();
-  if (mc::stat == userstat::WAITTING) Show(mainScence, true);
+  if (mc::stat == PlayState::Waiting) Show(mainScence, true);
 }
 
 void UI::CloseSecondBoxChild() {
@@ -177,13 +177,13 @@ void UI::OpenGiftBox(int type) {
 }
 
 void UI::CloseGiftBox(int) {
-  if (mc::stat == userstat::WAITTING) {
+  if (mc::stat == PlayState::Waiting) {
     Show(mainScence, true);
     hideBanner();
   }
   CloseSecondBox();
   // Back to the death menu or the game the shop was opened from.
-  if (mc::stat == userstat::DEAD || mc::stat == userstat::PLAYING) Show(gameScence, true);
+  if (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing) Show(gameScence, true);
   playClick();
 }
 
@@ -194,7 +194,7 @@ void UI::OpenResourceBox(int type) {
 }
 
 void UI::CloseRsourceBox() {
-  if (mc::stat == userstat::WAITTING) {
+  if (mc::stat == PlayState::Waiting) {
     Show(mainScence, true);
     hideBanner();
   }
@@ -202,7 +202,7 @@ void UI::CloseRsourceBox() {
 }
 
 void UI::CloseSkinBox() {
-  if (mc::stat == userstat::WAITTING) {
+  if (mc::stat == PlayState::Waiting) {
     Show(mainScence, true);
     hideBanner();
   }

@@ -14,7 +14,7 @@
 #include "platform/WallClock.h"
 #include "ui/ShopShowControll.h"
 
-class SyncEventArgs;
+class EventArgs;
 
 class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
  public:
@@ -37,7 +37,7 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
   // ===== Message box
   engine::ObjectRef messagebox, messageText, messageTitle, messageYes, messageNo, messageClose, messageBG, messageICON;
   int messageboxType = 0;  // 0 information, 1 yes/no
-  UI_Callback::Click _callback;
+  ClickCallback _callback;
   std::vector<std::string> icons;  // sprite names a yes/no box can show
 
   // ===== Ad box
@@ -131,10 +131,10 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
   void ShowStageText(const std::string& text);
 
   // ----- message box (one at a time; a request while it is up is dropped)
-  void MessageBox(const std::string& text, const std::string& title, UI_Callback::Click callback);
+  void MessageBox(const std::string& text, const std::string& title, ClickCallback callback);
   // True when the question is now up (false when another box holds the one message box).
-  bool MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
-                        UI_Callback::Click noCallback, int iconid);
+  bool MessageBoxYes_No(const std::string& text, const std::string& title, ClickCallback yesCallback,
+                        ClickCallback noCallback, int iconid);
   // ctype 1 comes from the background and close control: a question ignores it.
   void CloseMessageBox(int ctype);
 
@@ -160,18 +160,18 @@ class UI : public engine::ComponentT<UI>, public SingletonManager<UI> {
   void tryRequestInterstitialAd();
 
   // The ad events; each ignores its sender and arguments.
-  void onHandleBannerAdLoaded(void* sender, const SyncEventArgs& args);
-  void onHandleBannerAdFailed(void* sender, const SyncEventArgs& args);
-  void onHandleBannerAdClosed(void* sender, const SyncEventArgs& args);
-  void onHandleInterstitialAdLoaded(void* sender, const SyncEventArgs& args);
-  void onHandleInterstitialAdFailed(void* sender, const SyncEventArgs& args);
-  void onHandleInterstitialAdOpened(void* sender, const SyncEventArgs& args);
-  void onHandleInterstitialAdClosed(void* sender, const SyncEventArgs& args);
-  void onHandleRewardBasedVideoAdLoaded(void* sender, const SyncEventArgs& args);
-  void onHandleRewardBasedVideoAdFailed(void* sender, const SyncEventArgs& args);
-  void onHandleRewardBasedVideoAdOpened(void* sender, const SyncEventArgs& args);
-  void onHandleRewardBasedVideoAdClosed(void* sender, const SyncEventArgs& args);
-  void onHandleRewardBasedVideoAdRewarded(void* sender, const SyncEventArgs& args);
+  void onHandleBannerAdLoaded(void* sender, const EventArgs& args);
+  void onHandleBannerAdFailed(void* sender, const EventArgs& args);
+  void onHandleBannerAdClosed(void* sender, const EventArgs& args);
+  void onHandleInterstitialAdLoaded(void* sender, const EventArgs& args);
+  void onHandleInterstitialAdFailed(void* sender, const EventArgs& args);
+  void onHandleInterstitialAdOpened(void* sender, const EventArgs& args);
+  void onHandleInterstitialAdClosed(void* sender, const EventArgs& args);
+  void onHandleRewardBasedVideoAdLoaded(void* sender, const EventArgs& args);
+  void onHandleRewardBasedVideoAdFailed(void* sender, const EventArgs& args);
+  void onHandleRewardBasedVideoAdOpened(void* sender, const EventArgs& args);
+  void onHandleRewardBasedVideoAdClosed(void* sender, const EventArgs& args);
+  void onHandleRewardBasedVideoAdRewarded(void* sender, const EventArgs& args);
 
   // ----- safe to call at any time; they do nothing
   void showBanner() {}

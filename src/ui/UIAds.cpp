@@ -6,7 +6,7 @@
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
-#include "diagnostics/SyncEvent.h"
+#include "diagnostics/Event.h"
 #include "platform/Coroutine.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -47,12 +47,12 @@ engine::Coroutine handOver(UI* ui, int type) {
 // since (it died, or won) stays out of play: waking it would leave it frozen with a bounce.
 void restoreBall() {
   mc* ball = mc::Instance();
-  if (mc::statbak == userstat::PLAYING && ball && !ball->isActive) {
+  if (mc::statbak == PlayState::Playing && ball && !ball->isActive) {
     Debug::LogWarning("[UI] an ad's end found the ball out of play; it stays out");
-    if (mc::stat == userstat::ADING) mc::stat = userstat::DEAD;
+    if (mc::stat == PlayState::UnderAd) mc::stat = PlayState::Dead;
     return;
   }
-  if (mc::statbak == userstat::PLAYING && ball) ball->setUpvelocity = true;
+  if (mc::statbak == PlayState::Playing && ball) ball->setUpvelocity = true;
   mc::stat = mc::statbak;
 }
 }  // namespace
@@ -79,7 +79,7 @@ void UI::subscribeAds() {
   if (!ads) return;
 #define UI_SUBSCRIBE(event, handler) \
   ads->event.Add(                    \
-      #handler, [this](void* s, const SyncEventArgs& a) { handler(s, a); }, this);
+      #handler, [this](void* s, const EventArgs& a) { handler(s, a); }, this);
   UI_AD_EVENTS(UI_SUBSCRIBE)
 #undef UI_SUBSCRIBE
   subscribed_ = true;
@@ -154,11 +154,11 @@ void UI::CloseNOADBox() {
   };
   switch (r) {
     case AdRequest::Stamina:
-      Base::AddUserSprite(Config::vardata().getInt(Config::ADForSpirit, "NULL"), false);
+      Base::AddUserSprite(Config::variables().getInt(Config::AdForStamina, "NULL"), false);
       flyIn("spirit");
       break;
     case AdRequest::ReviveMoney:
-      Base::AddRiviveMoney(Config::vardata().getInt(Config::ADForRevive, "NULL"));
+      Base::AddRiviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
       flyIn("revivemoney");
       engine::Prefs::SetInt("ADReviveUseCount", heldUp(engine::Prefs::GetInt("ADReviveUseCount")));
       break;
@@ -177,14 +177,14 @@ void UI::CloseNOADBox() {
   ADRESULT = 0;
   Show(ADBox, false);
   _showAds = false;
-  if (r == AdRequest::ReviveMoney && mc::stat == userstat::DEAD) {
+  if (r == AdRequest::ReviveMoney && mc::stat == PlayState::Dead) {
     _reviveMoneyCount = engine::Prefs::GetInt("ReviveCount", 0) + 1;
     if (Base::currentReverseMoney >= _reviveMoneyCount) {
       CloseGiftBox(0);
       Revive(false);
     }
   }
-  if (r == AdRequest::FreeRevive && mc::stat == userstat::DEAD) {
+  if (r == AdRequest::FreeRevive && mc::stat == PlayState::Dead) {
     CloseGiftBox(0);
     Revive(true);
   }
@@ -205,7 +205,7 @@ void UI::ShowReviveGuild(float) { _reviveMoneyCount = engine::Prefs::GetInt("Rev
 void UI::Revive(bool instance) {
   playClick();
   // Only a dead ball is revived: a second tap or a late reward must not charge or move it again.
-  if (mc::stat != userstat::DEAD) {
+  if (mc::stat != PlayState::Dead) {
     Debug::Log("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
@@ -242,31 +242,31 @@ void UI::seeADGetTickets() {
 
 // ---------------------------------------------------------------- ad events
 
-void UI::onHandleBannerAdLoaded(void*, const SyncEventArgs&) {}
-void UI::onHandleBannerAdFailed(void*, const SyncEventArgs&) {}
-void UI::onHandleBannerAdClosed(void*, const SyncEventArgs&) {}
-void UI::onHandleInterstitialAdLoaded(void*, const SyncEventArgs&) {}
+void UI::onHandleBannerAdLoaded(void*, const EventArgs&) {}
+void UI::onHandleBannerAdFailed(void*, const EventArgs&) {}
+void UI::onHandleBannerAdClosed(void*, const EventArgs&) {}
+void UI::onHandleInterstitialAdLoaded(void*, const EventArgs&) {}
 
-void UI::onHandleInterstitialAdFailed(void*, const SyncEventArgs&) {
+void UI::onHandleInterstitialAdFailed(void*, const EventArgs&) {
   SetText(_textLoadingAds, kFailed);
   if (_showAds) return;
   _showAds = false;
   CloseNOADBox();
 }
 
-void UI::onHandleInterstitialAdOpened(void*, const SyncEventArgs&) {
+void UI::onHandleInterstitialAdOpened(void*, const EventArgs&) {
   mc::statbak = mc::stat;
-  mc::stat = userstat::ADING;
+  mc::stat = PlayState::UnderAd;
   _showAds = true;
   CloseNOADBox();
 }
 
-void UI::onHandleInterstitialAdClosed(void*, const SyncEventArgs&) {
+void UI::onHandleInterstitialAdClosed(void*, const EventArgs&) {
   restoreBall();
   tryRequestInterstitialAd();
 }
 
-void UI::onHandleRewardBasedVideoAdLoaded(void*, const SyncEventArgs&) {
+void UI::onHandleRewardBasedVideoAdLoaded(void*, const EventArgs&) {
   engine::GameObject* shop = _giftShop.get();
   if (!shop || !shop->activeInHierarchy()) return;
   // The page's shop type is its listing's, on the page switcher that holds it.
@@ -283,7 +283,7 @@ void UI::onHandleRewardBasedVideoAdLoaded(void*, const SyncEventArgs&) {
   }
 }
 
-void UI::onHandleRewardBasedVideoAdFailed(void*, const SyncEventArgs&) {
+void UI::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
   SetText(_textLoadingAds, kFailed);
   if (_showAds) return;
   ADREWARDED = false;
@@ -292,16 +292,16 @@ void UI::onHandleRewardBasedVideoAdFailed(void*, const SyncEventArgs&) {
   CloseNOADBox();
 }
 
-void UI::onHandleRewardBasedVideoAdOpened(void*, const SyncEventArgs&) {
+void UI::onHandleRewardBasedVideoAdOpened(void*, const EventArgs&) {
   mc::statbak = mc::stat;
-  mc::stat = userstat::ADING;
+  mc::stat = PlayState::UnderAd;
   ++Base::showADCount;
   ADREWARDED = false;
   _showAds = true;
 }
 
-void UI::onHandleRewardBasedVideoAdClosed(void*, const SyncEventArgs&) {
-  if (mc::stat == userstat::ADING) restoreBall();
+void UI::onHandleRewardBasedVideoAdClosed(void*, const EventArgs&) {
+  if (mc::stat == PlayState::UnderAd) restoreBall();
   if (_showAds) {
     if (!ADREWARDED) ADRESULT = 0;
     CloseNOADBox();
@@ -310,7 +310,7 @@ void UI::onHandleRewardBasedVideoAdClosed(void*, const SyncEventArgs&) {
   tryRequestRewardedVideoAd();
 }
 
-void UI::onHandleRewardBasedVideoAdRewarded(void*, const SyncEventArgs&) {
+void UI::onHandleRewardBasedVideoAdRewarded(void*, const EventArgs&) {
   restoreBall();
   ADREWARDED = true;
   CloseNOADBox();

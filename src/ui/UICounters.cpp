@@ -12,7 +12,7 @@ void UI::updateDataCurrency() {
 
 void UI::updateDataSpirit() {
   SetText(spiritCount, std::to_string(Base::currentSpirit));
-  if (Base::currentSpirit >= Config::vardata().getInt(Config::SpiritMax, "NULL")) SetText(spiritRemainTime, "MAX");
+  if (Base::currentSpirit >= Config::variables().getInt(Config::StaminaMax, "NULL")) SetText(spiritRemainTime, "MAX");
   if (engine::GameObject* g = spiritCount.get(); g && !g->activeSelf()) g->SetActive(true);
 }
 

@@ -4,7 +4,7 @@
 #include "ui/UI.h"
 
 namespace {
-void listen(const engine::ObjectRef& button, UI_Callback::Click callback, const char* labelKey) {
+void listen(const engine::ObjectRef& button, ClickCallback callback, const char* labelKey) {
   engine::GameObject* g = button.get();
   if (!g) return;
   if (auto* b = g->GetComponent<engine::Button>()) {
@@ -20,7 +20,7 @@ void listen(const engine::ObjectRef& button, UI_Callback::Click callback, const 
 }
 }  // namespace
 
-void UI::MessageBox(const std::string& text, const std::string& title, UI_Callback::Click callback) {
+void UI::MessageBox(const std::string& text, const std::string& title, ClickCallback callback) {
   if (Shown(messagebox)) return;
   messageboxType = 0;
   Show(messageICON, false);
@@ -37,8 +37,8 @@ void UI::MessageBox(const std::string& text, const std::string& title, UI_Callba
   if (callback) _callback = std::move(callback);
 }
 
-bool UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
-                          UI_Callback::Click noCallback, int iconid) {
+bool UI::MessageBoxYes_No(const std::string& text, const std::string& title, ClickCallback yesCallback,
+                          ClickCallback noCallback, int iconid) {
   if (Shown(messagebox)) return false;
   messageboxType = 1;
   Show(messageBG, false);
@@ -66,7 +66,7 @@ void UI::CloseMessageBox(int ctype) {
   Show(messageTitle, false);
   Show(messagebox, false);
   // Taken before it runs, so a box opened from inside the callback keeps its own.
-  UI_Callback::Click pending = std::move(_callback);
+  ClickCallback pending = std::move(_callback);
   _callback = nullptr;
   if (pending) pending();
 }

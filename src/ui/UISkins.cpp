@@ -18,8 +18,8 @@ void UI::OpenSkinBox() {
 
 void UI::showSkin(int skinid, int now, int need, const std::string& text) {
   // A second presentation over the first must not save the held state as the one to go back to.
-  if (mc::stat != userstat::ADING) mc::statbak = mc::stat;
-  mc::stat = userstat::ADING;
+  if (mc::stat != PlayState::UnderAd) mc::statbak = mc::stat;
+  mc::stat = PlayState::UnderAd;
   SetText(SKINSSHOWTRATEEXT, std::to_string(now) + "/" + std::to_string(need));
   SetText(SKINSSHOWTEXT, text);
   if (engine::GameObject* g = SKINSSHOWTBARIMG.get())
@@ -35,7 +35,7 @@ void UI::closeSkinShow() {
   mc::stat = mc::statbak;
   for (const engine::ObjectRef& r : SKINHIDELIST) Show(r, true);
   for (const engine::ObjectRef& r : SKINSHOWLIST) Show(r, false);
-  if (mc::stat != userstat::PLAYING && mc::stat != userstat::DEAD) Show(gameScence, false);
+  if (mc::stat != PlayState::Playing && mc::stat != PlayState::Dead) Show(gameScence, false);
   Show(mainScence, false);
   playClick();
 }

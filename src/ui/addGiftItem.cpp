@@ -39,8 +39,8 @@ void addGiftItem::Add(int type) {
 void addGiftItem::Close() {
   UI* ui = UI::Instance();
   if (!ui) return;
-  if (mc::stat == userstat::DEAD || mc::stat == userstat::PLAYING) UI::Show(ui->gameScence, true);
-  if (mc::stat == userstat::WAITTING) {
+  if (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing) UI::Show(ui->gameScence, true);
+  if (mc::stat == PlayState::Waiting) {
     UI::Show(ui->mainScence, true);
     ui->hideBanner();
   }

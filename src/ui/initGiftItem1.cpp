@@ -86,39 +86,39 @@ void initGiftItem1::setMoney(const GiftItemConfigInstanceCSV& c) {
 }
 
 void initGiftItem1::setItemCount(const GiftItemConfigInstanceCSV& c) {
-  if (c.item._typecounts.size() == 1)
-    UI::SetText(gameObject()->FindChild("count"), "x" + std::to_string(c.item._typecounts.begin()->second));
+  if (c.item.amounts.size() == 1)
+    UI::SetText(gameObject()->FindChild("count"), "x" + std::to_string(c.item.amounts.begin()->second));
 }
 
 void initGiftItem1::setIcons(const GiftItemConfigInstanceCSV& c) {
-  if (c.item._typecounts.empty()) return;
+  if (c.item.amounts.empty()) return;
   engine::GameObject* holder = gameObject()->FindChild("itemIcon");
   if (!holder) return;
-  const auto [kind, amount] = *c.item._typecounts.begin();
+  const auto [kind, amount] = *c.item.amounts.begin();
   engine::GameObject* tpl = nullptr;
   switch (kind) {
-    case GiftItemType::Removead:
+    case GoodsKind::RemoveAds:
       tpl = _NoAds;
       break;
-    case GiftItemType::Coin:
+    case GoodsKind::Coin:
       tpl = Coin;
       break;
-    case GiftItemType::Crown:
+    case GoodsKind::Crown:
       tpl = Crown;
       break;
-    case GiftItemType::Spirit:
+    case GoodsKind::Stamina:
       tpl = Spirit;
       break;
-    case GiftItemType::Revive:
+    case GoodsKind::ReviveMoney:
       tpl = Revive;
       break;
-    case GiftItemType::InfiniteSpirit:
+    case GoodsKind::InfiniteStamina:
       tpl = _spiritInifite;
       break;
-    case GiftItemType::InfiniteRevive:
+    case GoodsKind::InfiniteRevive:
       tpl = _reviveInifite;
       break;
-    case GiftItemType::Skin: {
+    case GoodsKind::Skin: {
       const int i = amount - 2;
       if (i < 0 || i >= int(skinSprites.size()) || !Skin) return;
       engine::GameObject* g = engine::World::Current().Instantiate(Skin, holder);
@@ -134,32 +134,32 @@ void initGiftItem1::setIcons(const GiftItemConfigInstanceCSV& c) {
 
 void initGiftItem1::setContents(const GiftItemConfigInstanceCSV& c) {
   std::string line;
-  for (const auto& [kind, amount] : c.item._typecounts) {
+  for (const auto& [kind, amount] : c.item.amounts) {
     const char* key = nullptr;
     bool counted = true;
     switch (kind) {
-      case GiftItemType::Removead:
+      case GoodsKind::RemoveAds:
         key = "GOODS_NOADS", counted = false;
         break;
-      case GiftItemType::Coin:
+      case GoodsKind::Coin:
         key = "金币";
         break;
-      case GiftItemType::Crown:
+      case GoodsKind::Crown:
         key = "GOODS_CROWNS";
         break;
-      case GiftItemType::Spirit:
+      case GoodsKind::Stamina:
         key = "体力";
         break;
-      case GiftItemType::Revive:
+      case GoodsKind::ReviveMoney:
         key = "复活币";
         break;
-      case GiftItemType::InfiniteSpirit:
+      case GoodsKind::InfiniteStamina:
         key = "GOODS_INF_STAMINA", counted = false;
         break;
-      case GiftItemType::InfiniteRevive:
+      case GoodsKind::InfiniteRevive:
         key = "GOODS_INF_REVIVES", counted = false;
         break;
-      case GiftItemType::Skin:
+      case GoodsKind::Skin:
         key = "GOODS_SKIN", counted = false;
         break;
       default:
@@ -168,7 +168,7 @@ void initGiftItem1::setContents(const GiftItemConfigInstanceCSV& c) {
     if (!line.empty()) line += "  \u00B7  ";
     line += LanguageLocalizationManager::TextOr(key);
     // A lone kind's amount is the count beside its icon already.
-    if (counted && c.item._typecounts.size() > 1) line += " " + std::to_string(amount);
+    if (counted && c.item.amounts.size() > 1) line += " " + std::to_string(amount);
   }
   UI::SetText(gameObject()->FindChild("contents"), line);
 }
@@ -205,7 +205,7 @@ void initGiftItem1::adCheck() {
 
 void initGiftItem1::Buy() {
   if (!hasConfig || !pay(_config.money)) return;
-  getItems(_config.item._typecounts, false);
+  getItems(_config.item.amounts, false);
 }
 
 bool initGiftItem1::pay(const GiftShopMoney& money) {
@@ -235,30 +235,30 @@ void initGiftItem1::startADS() {
   if (UI* ui = UI::Instance()) ui->OpenNOADBox(_config.nType, _config);
 }
 
-void initGiftItem1::BuyOne(GiftItemType type, int value, bool) {
+void initGiftItem1::BuyOne(GoodsKind type, int value, bool) {
   switch (type) {
-    case GiftItemType::Removead:
+    case GoodsKind::RemoveAds:
       mc::setPrefs("NoAds", 1);
       break;
-    case GiftItemType::Coin:
+    case GoodsKind::Coin:
       mc::setPrefs("coin", held(int64_t(Base::currentCoin) + value));
       break;
-    case GiftItemType::Crown:
+    case GoodsKind::Crown:
       mc::setPrefs("crown", held(int64_t(Base::currentCrown) + value));
       break;
-    case GiftItemType::Spirit:
+    case GoodsKind::Stamina:
       Base::AddUserSprite(value, false);
       break;
-    case GiftItemType::Revive:
+    case GoodsKind::ReviveMoney:
       Base::AddRiviveMoney(value);
       break;
-    case GiftItemType::InfiniteSpirit:
+    case GoodsKind::InfiniteStamina:
       mc::setPrefs("inifiteSpirite", 1);
       break;
-    case GiftItemType::InfiniteRevive:
+    case GoodsKind::InfiniteRevive:
       mc::setPrefs("inifiteRevive", 1);
       break;
-    case GiftItemType::Skin:
+    case GoodsKind::Skin:
       Base::SetSkinData(value - 1, true);
       Base::UISetSkin(value - 1);
       break;
@@ -269,6 +269,6 @@ void initGiftItem1::BuyOne(GiftItemType type, int value, bool) {
     if (engine::AudioSource* s = ball->diamond.get()) s->Play();
 }
 
-void initGiftItem1::getItems(const std::map<GiftItemType, int>& items, bool withLimit) {
+void initGiftItem1::getItems(const std::map<GoodsKind, int>& items, bool withLimit) {
   for (const auto& [kind, amount] : items) BuyOne(kind, amount, withLimit);
 }

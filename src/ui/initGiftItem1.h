@@ -40,8 +40,8 @@ class initGiftItem1 : public engine::ComponentT<initGiftItem1> {
   bool pay(const GiftShopMoney& money);
   void startADS();
   // Hands out goods (withLimit is not used).
-  static void BuyOne(GiftItemType type, int value, bool withLimit);
-  static void getItems(const std::map<GiftItemType, int>& items, bool withLimit);
+  static void BuyOne(GoodsKind type, int value, bool withLimit);
+  static void getItems(const std::map<GoodsKind, int>& items, bool withLimit);
 
  private:
   void adCheck();

@@ -27,7 +27,7 @@ TEST(PlayRun, BotWinsTheFirstLevelAndIsPaidStamina) {
                         dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "1");
-  // FinishGiveSpirit is 1 and SpiritMax 5: 4 + 1.
+  // StaminaPerWin is 1 and StaminaMax 5: 4 + 1.
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentSpirit"), "5");
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "FailCount"), "0");
 }
@@ -146,7 +146,7 @@ TEST(PlayRun, LosingOpensTheFailPanelAndARestartChargesStamina) {
   EXPECT_GT(again["sceneLoads"].get<int>(), dead["sceneLoads"].get<int>());
   EXPECT_FALSE(shown(again, "restartMenu"));
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "FailCount"), "1");
-  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentSpirit"), "4");  // EnterUseSpirit is 1
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentSpirit"), "4");  // StaminaPerRestart is 1
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "sessionsCount"), "1");
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "currentLevel"), "29");
 }

@@ -126,7 +126,7 @@ TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
     if (c.dead) ball->OnSolidContact(segment(c.tag));  // a second touch of the same spikes
     EXPECT_EQ(mc::score - before, c.scoreGain);
     EXPECT_EQ(ball->currentPlayformId, c.smashed ? id + 1 : id);
-    EXPECT_EQ(mc::stat == userstat::DEAD, c.dead);
+    EXPECT_EQ(mc::stat == PlayState::Dead, c.dead);
     EXPECT_EQ(Prefs::GetInt("FailCount"), c.dead ? 1 : 0);
     if (c.dead) {
       EXPECT_TRUE(ball->restartMenu->activeInHierarchy());
@@ -143,7 +143,7 @@ TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
   GameObject* next = layer(id);
   showShield(true);
   ball->OnSolidContact(segment("Fail"));
-  EXPECT_NE(mc::stat, userstat::DEAD);
+  EXPECT_NE(mc::stat, PlayState::Dead);
   EXPECT_FALSE(ball->shieldShown());
   EXPECT_TRUE(ball->setUpvelocity);
   EXPECT_EQ(next->childCount(), 0);  // its pieces now fly apart under wPlatforms
@@ -151,7 +151,7 @@ TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
   GameObject* below = segment("Fail", id + 1);
   ball->currentPlayformId = id + 1;
   ball->OnSolidContact(below);
-  EXPECT_EQ(mc::stat, userstat::DEAD);
+  EXPECT_EQ(mc::stat, PlayState::Dead);
 }
 
 TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
@@ -169,15 +169,15 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   seam->tag = "Finish";
   ball->OnSolidContact(seam);
   EXPECT_EQ(ball->scoreInRow, 0);
-  EXPECT_EQ(mc::stat, userstat::EVENT);
+  EXPECT_EQ(mc::stat, PlayState::Event);
   EXPECT_TRUE(mc::go2Next);
   EXPECT_TRUE(fin->activeSelf());
   Frames(20);
   EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
-  EXPECT_EQ(Base::currentSpirit, 3 + Config::vardata().getInt(Config::FinishGiveSpirit, "NULL"));
+  EXPECT_EQ(Base::currentSpirit, 3 + Config::variables().getInt(Config::StaminaPerWin, "NULL"));
   EXPECT_TRUE(ball->finishMenu->activeInHierarchy());
   EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text, "Level 1 passed");
-  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  EXPECT_EQ(mc::stat, PlayState::Waiting);
   // A second start of the sequence for the same win does nothing.
   ball->Next();
   Frames(20);
@@ -352,7 +352,7 @@ TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
   // A deadly segment ends a reward level as a win.
   ball->scoreInRow = 1;
   ball->OnSolidContact(segment("Fail"));
-  EXPECT_EQ(mc::stat, userstat::EVENT);
+  EXPECT_EQ(mc::stat, PlayState::Event);
   Base::gametype = 0;
 }
 
@@ -377,7 +377,7 @@ TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKi
       c.gameObject = s;
       ball->OnCollisionEnter(c);
     }
-    EXPECT_EQ(mc::stat, userstat::PLAYING);
+    EXPECT_EQ(mc::stat, PlayState::Playing);
     EXPECT_TRUE(ball->isActive);
   }
 }
@@ -392,7 +392,7 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   dropBelow(0);
   dropBelow(1);
   ball->OnSolidContact(segment("Fail"));
-  ASSERT_EQ(mc::stat, userstat::DEAD);
+  ASSERT_EQ(mc::stat, PlayState::Dead);
   const float y = ball->gameObject()->position().y;
   ball->Revive();
   EXPECT_EQ(ball->currentPlayformId, 1);
@@ -400,7 +400,7 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   EXPECT_TRUE(ball->shieldShown());
   EXPECT_TRUE(ball->isActive);
   EXPECT_FALSE(ball->body()->isKinematic);
-  EXPECT_EQ(mc::stat, userstat::PLAYING);
+  EXPECT_EQ(mc::stat, PlayState::Playing);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 1);
   EXPECT_FALSE(ball->restartMenu->activeInHierarchy());
   EXPECT_NEAR(worldRadius(), radius, 1e-5f) << "as big as before, to fit through the same gaps";
@@ -417,10 +417,10 @@ TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
   services::AdServices::RunCommand({"cap", "off"});  // an interstitial may show at once
   ball->Restart();
   ball->Restart();  // a second tap before the reload
-  EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::vardata().getInt(Config::EnterUseSpirit, "NULL"));
+  EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::variables().getInt(Config::StaminaPerRestart, "NULL"));
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
   EXPECT_EQ(mc::score, 0);
-  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  EXPECT_EQ(mc::stat, PlayState::Waiting);
   // The restart's interstitial holds the game: the reload waits for its close.
   ASSERT_TRUE(services::AdServices::Covering().showing);
   Frames(20);

@@ -1,6 +1,6 @@
 // The camera controller: following only downwards, the viewport shake, the lift.
 #include "ball/MainCamera.h"
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/Camera.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -44,7 +44,7 @@ TEST_F(CameraTest, FollowsTheLowestPointTheBallReachedAndNeverRises) {
     EXPECT_FLOAT_EQ(at().z, -50.0f);
   }
   bool timed = false;
-  for (auto& [key, ms] : PerformanceRecoder::_datas) timed = timed || key == "MainCamera";
+  for (auto& [key, ms] : PerformanceRecorder::_timings) timed = timed || key == "MainCamera";
   EXPECT_TRUE(timed);
 
   cam->isFolloving = false;

@@ -92,7 +92,7 @@ TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {
   GameObject* deadly = segment("Fail");
   ball->scoreInRow = 1;
   ball->OnSolidContact(deadly);
-  ASSERT_EQ(mc::stat, userstat::DEAD);
+  ASSERT_EQ(mc::stat, PlayState::Dead);
   ASSERT_EQ(marks(deadly), 1) << "the splat lies on the segment that killed";
   for (GameObject* c : deadly->children())
     if (c->name.find("GloalColor") != std::string::npos) {
@@ -140,7 +140,7 @@ TEST_F(ImpactTest, AWinSetsOffFireworksAndNamesTheNextLevel) {
   base->platforms.back()->tag = "Finish";
   ball->currentPlayformId = int(base->platforms.size()) - 1;
   ball->OnSolidContact(segment("Finish"));
-  ASSERT_EQ(mc::stat, userstat::EVENT);
+  ASSERT_EQ(mc::stat, PlayState::Event);
   ParticleSystem* fireworks = ball->wFireworks.get();
   ASSERT_NE(fireworks, nullptr);
   EXPECT_TRUE(fireworks->isPlaying());

@@ -187,7 +187,7 @@ TEST_F(ChooserTest, ThemeFileBuildsSixteenThemesABossAndReadablePalettes) {
     names.insert(t->m_Name);
     EXPECT_TRUE(t->m_ClinderMat && t->m_DiePanzi && t->x_Panzi) << t->m_Name;
     // Glass plates keep the ring's hue and see through.
-    if (t->m_ThemeType == ThemeType::Boli) {
+    if (t->m_ThemeType == ThemeType::Glass) {
       ASSERT_TRUE(t->m_Panzi) << t->m_Name;
       EXPECT_LT(t->m_Panzi->color().a, 1.0f);
       shared.ring->SetColor("_Color", {0.2f, 0.4f, 0.6f, 1});
@@ -340,7 +340,7 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     SCOPED_TRACE(c.level);
     load(c.level);
     EXPECT_EQ(colors->color, c.palette);
-    EXPECT_EQ(Base::currentColor, Config::basedata().getInt(c.row, "color"));
+    EXPECT_EQ(Base::currentColor, Config::levelTable().getInt(c.row, "color"));
     EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(c.row));
     ASSERT_NE(mc::Instance(), nullptr);
     EXPECT_EQ(mc::Instance()->isGlass, ChangeThemes::GlassLevelOf(c.row));
@@ -401,7 +401,7 @@ TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
   EXPECT_FALSE(Prefs::HasKey("crazyStat") && Prefs::GetInt("crazyStat") != 0);
   EXPECT_EQ(changer->themeIndex, themeBefore);
   EXPECT_FALSE(start->anim->isPlaying());
-  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  EXPECT_EQ(mc::stat, PlayState::Waiting);
   expectNotice("NOTICKET");
 }
 
@@ -410,19 +410,19 @@ TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
   startGameWithAnimation* start = startGameWithAnimation::Find();
   ASSERT_NE(start, nullptr);
   start->StartAnimation(99);  // beyond the table: the last stage
-  const int last = Config::helldata().getCount() - 1;
+  const int last = Config::hellLevelTable().getCount() - 1;
   EXPECT_EQ(Base::currentTickets, 1);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 1);
   EXPECT_EQ(Base::GameMode, last);
   EXPECT_EQ(Base::crazyStat, 1);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
   EXPECT_EQ(colors->color, 0);
-  EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(Config::helldata().getInt(last, "color")));
+  EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
   // No stamina: no animation, no game.
   EXPECT_FALSE(start->anim->isPlaying());
   expectNotice("NOSPIRIT");
   Frames(60);
-  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  EXPECT_EQ(mc::stat, PlayState::Waiting);
 }
 
 TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
@@ -438,12 +438,12 @@ TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
   EXPECT_EQ(start->anim->clip, "MainCameraTap");
   Frames(5);
   EXPECT_TRUE(start->isPlay);
-  EXPECT_EQ(mc::stat, userstat::WAITTING);
+  EXPECT_EQ(mc::stat, PlayState::Waiting);
   Frames(60);
   EXPECT_FALSE(start->gameObject()->activeSelf());
   EXPECT_TRUE(cam->isFolloving);
   EXPECT_FLOAT_EQ(cam->selfCamera->fieldOfView, 60.0f);
-  EXPECT_EQ(mc::stat, userstat::PLAYING);
+  EXPECT_EQ(mc::stat, PlayState::Playing);
   ASSERT_NE(Base::Instance(), nullptr);
   EXPECT_GT(Base::Instance()->platforms.size(), 2u);
 }

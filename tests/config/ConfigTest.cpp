@@ -17,38 +17,38 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   engine::Resources::SetDataFolder(dir.path());
   Debug::_logList.clear();
 
-  CSV& vars = Config::Instance().vardata();
-  EXPECT_EQ(&vars, &Config::vardata());
+  CsvTable& vars = Config::Instance().variables();
+  EXPECT_EQ(&vars, &Config::variables());
   // Each row constant names the row whose column 0 holds its name.
   struct Row {
     int row;
     const char* name;
-  } rows[] = {{Config::SpiritMax, "SpiritMax"},
-              {Config::RespiritTime, "RespiritTime"},
+  } rows[] = {{Config::StaminaMax, "SpiritMax"},
+              {Config::StaminaRefillTime, "RespiritTime"},
               {Config::RemoveADPrice, "RemoveADPrice"},
-              {Config::ADForSpirit, "ADForSpirit"},
-              {Config::SpiritTradeRate1, "SpiritTradeRate1"},
-              {Config::SpiritTradeRate2, "SpiritTradeRate2"},
-              {Config::SpiritTradeRate3, "SpiritTradeRate3"},
-              {Config::ADForRevive, "ADForRevive"},
+              {Config::AdForStamina, "ADForSpirit"},
+              {Config::StaminaTradeRate1, "SpiritTradeRate1"},
+              {Config::StaminaTradeRate2, "SpiritTradeRate2"},
+              {Config::StaminaTradeRate3, "SpiritTradeRate3"},
+              {Config::AdForRevive, "ADForRevive"},
               {Config::ReviveTradeRate1, "ReviveTradeRate1"},
               {Config::ReviveTradeRate2, "ReviveTradeRate2"},
               {Config::ReviveTradeRate3, "ReviveTradeRate3"},
-              {Config::EnterUseSpirit, "EnterUseSpirit"},
-              {Config::FinishGiveSpirit, "FinishGiveSpirit"},
-              {Config::ADForSpiritMax, "ADForSpiritMax"},
-              {Config::ADForReviveMax, "ADForReviveMax"},
+              {Config::StaminaPerRestart, "EnterUseSpirit"},
+              {Config::StaminaPerWin, "FinishGiveSpirit"},
+              {Config::AdForStaminaMax, "ADForSpiritMax"},
+              {Config::AdForReviveMax, "ADForReviveMax"},
               {Config::ReviveConfirm, "ReviveConfirm"},
-              {Config::DaySpirit, "DaySpirit"},
+              {Config::DailyStamina, "DaySpirit"},
               {Config::ReviveRate, "ReviveRate"},
               {Config::ProtectLevel, "ProtectLevel"},
               {Config::FailBlessCount, "FailBlessCount"},
-              {Config::PumpinBoxCount, "PumpinBoxCount"},
+              {Config::PumpkinBoxCount, "PumpinBoxCount"},
               {Config::ShowNoadsCount, "ShowNoadsCount"},
               {Config::SkinTestCount, "SkinTestCount"},
               {Config::GiftStartLevel, "GiftStartLevel"},
               {Config::GiftShowTime, "GiftShowTime"},
-              {Config::ADForReviveLev, "ADForReviveLev"}};
+              {Config::AdForReviveLevel, "ADForReviveLev"}};
   EXPECT_EQ(vars.length, 26);
   for (auto& r : rows) {
     EXPECT_EQ(vars.getString(r.row, 0), r.name);
@@ -57,14 +57,14 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
 
   // Read once: a later change of the file is not seen.
   testrun::WriteFile(dir / "variable.csv", "name,value\nSpiritMax,99\n");
-  EXPECT_EQ(Config::vardata().getInt(Config::SpiritMax, "NULL"), vars.getInt(1, "NULL"));
-  EXPECT_NE(Config::vardata().getInt(Config::SpiritMax, "NULL"), 99);
+  EXPECT_EQ(Config::variables().getInt(Config::StaminaMax, "NULL"), vars.getInt(1, "NULL"));
+  EXPECT_NE(Config::variables().getInt(Config::StaminaMax, "NULL"), 99);
 
   // Missing tables stay empty and are reported once, not retried.
-  EXPECT_EQ(Config::helldata().getCount(), 0);
-  EXPECT_EQ(&Config::helldata(), &Config::helldata());
+  EXPECT_EQ(Config::hellLevelTable().getCount(), 0);
+  EXPECT_EQ(&Config::hellLevelTable(), &Config::hellLevelTable());
   testrun::WriteFile(dir / "GradeSetHell.csv", "id,name\n1,Inferno\n");
-  EXPECT_EQ(Config::helldata().getString(1, "name"), "");
+  EXPECT_EQ(Config::hellLevelTable().getString(1, "name"), "");
   size_t reported = 0;
   for (auto& line : Debug::_logList)
     reported += line == "[Warning] [BaseLoader] load asset error: assets/Resources/GradeSetHell.csv";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 #include "diagnostics/Debug.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
@@ -25,8 +25,8 @@ class ReaderTest : public EngineFixture {
     engine::Resources::SetDataFolder(saved_);
     EngineFixture::TearDown();
   }
-  static CSV Parse(const std::string& bytes) {
-    CSV t;
+  static CsvTable Parse(const std::string& bytes) {
+    CsvTable t;
     EXPECT_TRUE(t.loadData(bytes));
     return t;
   }
@@ -55,16 +55,16 @@ TEST_F(ReaderTest, LinesEndAtLfCrOrCrLfAndCommasAlwaysSplit) {
       {" a , b ", {{" a ", " b "}}},
   };
   for (auto& c : cases) {
-    CSV t = Parse(c.text);
-    EXPECT_EQ(t.m_ArrayData, c.rows) << testing::PrintToString(c.text);
+    CsvTable t = Parse(c.text);
+    EXPECT_EQ(t.rows, c.rows) << testing::PrintToString(c.text);
     EXPECT_EQ(t.length, int(c.rows.size()) - 1);
   }
 }
 
 TEST_F(ReaderTest, ByteOrderMarksAreHonouredAndBadTextKeepsTheOldRows) {
   const std::string plain = "id,name\n1,\xC3\xA9t\xC3\xA9\n";  // "été"
-  CSV utf8 = Parse("\xEF\xBB\xBF" + plain);
-  EXPECT_EQ(utf8.m_ArrayData, Parse(plain).m_ArrayData);
+  CsvTable utf8 = Parse("\xEF\xBB\xBF" + plain);
+  EXPECT_EQ(utf8.rows, Parse(plain).rows);
 
   auto utf16 = [](const std::u16string& s, bool big) {
     std::string b = big ? "\xFE\xFF" : "\xFF\xFE";
@@ -74,8 +74,8 @@ TEST_F(ReaderTest, ByteOrderMarksAreHonouredAndBadTextKeepsTheOldRows) {
     }
     return b;
   };
-  EXPECT_EQ(Parse(utf16(u"id,name\n1,\u00e9t\u00e9\n", true)).m_ArrayData, Parse(plain).m_ArrayData);
-  EXPECT_EQ(Parse(utf16(u"id,name\n1,\u00e9t\u00e9\n", false)).m_ArrayData, Parse(plain).m_ArrayData);
+  EXPECT_EQ(Parse(utf16(u"id,name\n1,\u00e9t\u00e9\n", true)).rows, Parse(plain).rows);
+  EXPECT_EQ(Parse(utf16(u"id,name\n1,\u00e9t\u00e9\n", false)).rows, Parse(plain).rows);
 
   // Broken UTF-8 is read leniently, as a replacement character.
   EXPECT_EQ(Parse("a\xFF"
@@ -84,7 +84,7 @@ TEST_F(ReaderTest, ByteOrderMarksAreHonouredAndBadTextKeepsTheOldRows) {
             "a\xEF\xBF\xBD"
             "b");
 
-  CSV t = Parse(plain);
+  CsvTable t = Parse(plain);
   EXPECT_FALSE(t.loadData(std::string("\xFE\xFF\x00", 3)));      // odd UTF-16 length
   EXPECT_FALSE(t.loadData(std::string("\xFF\xFE\x00\xD8", 4)));  // a lone surrogate
   EXPECT_EQ(CountLog("[TextLoader] load data error : "), 2u);
@@ -92,12 +92,12 @@ TEST_F(ReaderTest, ByteOrderMarksAreHonouredAndBadTextKeepsTheOldRows) {
 }
 
 TEST_F(ReaderTest, LookupsByNameSkipColumnZeroAndGiveEmptyOrZeroWhenAbsent) {
-  CSV t = Parse("id,level,NAME,cash\n7,12,Ball,1.5\n8\n9,,x, -2 \n");
+  CsvTable t = Parse("id,level,NAME,cash\n7,12,Ball,1.5\n8\n9,,x, -2 \n");
   EXPECT_EQ(t.getCount(), 4);
-  EXPECT_EQ(t.getcol("id"), -1);  // column 0 is never found by name
+  EXPECT_EQ(t.getColumn("id"), -1);  // column 0 is never found by name
   EXPECT_EQ(t.getInt(1, "id"), 0);
-  EXPECT_EQ(t.getcol("level"), 1);
-  EXPECT_EQ(t.getcol("name"), -1);     // exact case
+  EXPECT_EQ(t.getColumn("level"), 1);
+  EXPECT_EQ(t.getColumn("name"), -1);  // exact case
   EXPECT_EQ(t.getInt(1, "NULL"), 12);  // column 1 whatever the header says
   EXPECT_EQ(t.getString(1, "NAME"), "Ball");
   EXPECT_FLOAT_EQ(t.getFloat(1, "cash"), 1.5f);
@@ -141,14 +141,14 @@ TEST_F(ReaderTest, NumberForms) {
       {"-1-", {}, {}},
   };
   for (auto& c : cases) {
-    EXPECT_EQ(CSV::ParseInt(c.text), c.whole) << c.text;
-    EXPECT_EQ(CSV::ParseDecimal(c.text), c.decimal) << c.text;
+    EXPECT_EQ(CsvTable::ParseInt(c.text), c.whole) << c.text;
+    EXPECT_EQ(CsvTable::ParseDecimal(c.text), c.decimal) << c.text;
   }
 }
 
 TEST_F(ReaderTest, ACellThatIsNotANumberReadsZeroAndIsReportedOnce) {
   testrun::WriteFile(dir_ / "skin.csv", "row,skinid,cash\n1,x3,abc\n2,99999999999,2.5\n");
-  CSV t;
+  CsvTable t;
   ASSERT_TRUE(t.loadFileFromResources("skin.csv"));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(t.getInt(1, "skinid"), 0);
@@ -163,13 +163,13 @@ TEST_F(ReaderTest, ACellThatIsNotANumberReadsZeroAndIsReportedOnce) {
 
 TEST_F(ReaderTest, ResourcesAreFoundByNameAndAMissingOneIsReported) {
   testrun::WriteFile(dir_ / "pumpin.csv", "row,rate\n1,30\n");
-  CSV found;
+  CsvTable found;
   EXPECT_TRUE(found.loadFileFromResources("pumpin.csv"));
   EXPECT_EQ(found._filename, "assets/Resources/pumpin.csv");
   EXPECT_EQ(found._filelength, 14);
   EXPECT_EQ(found.getInt(1, "rate"), 30);
 
-  CSV missing;
+  CsvTable missing;
   EXPECT_FALSE(missing.loadFileFromResources("variable.csv"));
   EXPECT_EQ(missing.getCount(), 0);
   EXPECT_EQ(missing.getInt(1, "NULL"), 0);
@@ -178,7 +178,7 @@ TEST_F(ReaderTest, ResourcesAreFoundByNameAndAMissingOneIsReported) {
   EXPECT_EQ(Debug::_logList[0], "[Warning] [BaseLoader] load asset error: assets/Resources/variable.csv");
   EXPECT_EQ(Debug::_logList[1], "[Warning] [BaseLoader] load asset error: assets/Resources/gifts.asset");
 
-  CSV header;
+  CsvTable header;
   testrun::WriteFile(dir_ / "GradeSet.csv", "id,type\r\n");
   ASSERT_TRUE(header.loadFileFromResources("GradeSet.csv"));
   EXPECT_EQ(header.getCount(), 1);
@@ -187,7 +187,7 @@ TEST_F(ReaderTest, ResourcesAreFoundByNameAndAMissingOneIsReported) {
 
 TEST_F(ReaderTest, FilesOfTheDataFolderAndTheirErrors) {
   testrun::WriteFile(dir_ / "local.csv", "a,b\n1,2\n");
-  CSV t;
+  CsvTable t;
   EXPECT_TRUE(t.loadFile("local.csv"));
   EXPECT_EQ(t._filename, dir_ / "local.csv");
   EXPECT_EQ(t.getInt(1, "b"), 2);

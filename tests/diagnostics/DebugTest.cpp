@@ -1,6 +1,6 @@
 #include "diagnostics/Debug.h"
 #include "diagnostics/Overlays.h"
-#include "diagnostics/PerformanceRecoder.h"
+#include "diagnostics/PerformanceRecorder.h"
 #include "platform/Widgets.h"
 #include "support/EngineFixture.h"
 
@@ -11,7 +11,7 @@ class DebugTest : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     Debug::_logList.clear();
-    PerformanceRecoder::Clear();
+    PerformanceRecorder::Clear();
   }
 };
 
@@ -36,34 +36,34 @@ TEST_F(DebugTest, WarningsAndErrorsStayOnScreen) {
 
 TEST_F(DebugTest, SlowUpdatesAreReportedOnceAtTheNextFrame) {
   // Frame 1: mc took 49 ms, Base 50 ms.
-  PerformanceRecoder::SetStart("mc");
-  PerformanceRecoder::SetEnd("mc", 49);
-  PerformanceRecoder::SetStart("Base");
-  PerformanceRecoder::SetEnd("Base", 50);
+  PerformanceRecorder::SetStart("mc");
+  PerformanceRecorder::SetEnd("mc", 49);
+  PerformanceRecorder::SetStart("Base");
+  PerformanceRecorder::SetEnd("Base", 50);
   EXPECT_EQ(CountLog(" ms"), 0u) << "nothing is reported during the frame";
   // Frame 2: the first timed update finds its key and reports frame 1.
-  PerformanceRecoder::SetStart("mc");
+  PerformanceRecorder::SetStart("mc");
   EXPECT_EQ(CountLog("<Base> : 50 ms"), 1u);
   EXPECT_EQ(CountLog("<mc>"), 0u);
-  EXPECT_TRUE(PerformanceRecoder::_datas.empty());
-  PerformanceRecoder::SetEnd("mc", 3);
-  ASSERT_EQ(PerformanceRecoder::_datas.size(), 1u);
-  EXPECT_EQ(PerformanceRecoder::_datas[0].second, 3);
+  EXPECT_TRUE(PerformanceRecorder::_timings.empty());
+  PerformanceRecorder::SetEnd("mc", 3);
+  ASSERT_EQ(PerformanceRecorder::_timings.size(), 1u);
+  EXPECT_EQ(PerformanceRecorder::_timings[0].second, 3);
 }
 
 TEST_F(DebugTest, FrameRateTextShowsItsFirstReadingOnTheFirstFrame) {
   GameObject* g = World::Current().Create("FPS");
-  auto* fps = g->AddComponent<UIFPS>();
+  auto* fps = g->AddComponent<FpsText>();
   ASSERT_NE(fps->_text, nullptr);
   EXPECT_EQ(fps->_text->text, "FPS: 99, 99 ms");
   Frames(1);
   // 61 frames counted at 60 fps each (the 60 initial ones included).
   EXPECT_EQ(fps->_text->text, "FPS: 0.98, 16.39 ms");
-  auto* overlay = World::Current().Create("Fps")->AddComponent<Fps>();
+  auto* overlay = World::Current().Create("Fps")->AddComponent<FpsLabel>();
   Frames(10);
   EXPECT_EQ(overlay->LabelText(), "FPS: 60.00, 16.67 ms") << "the frames so far, before the first window ends";
   Frames(111);
-  EXPECT_NEAR(overlay->m_FPS, 60.0f, 0.6f);
+  EXPECT_NEAR(overlay->fps, 60.0f, 0.6f);
   EXPECT_EQ(overlay->LabelText().rfind("FPS: ", 0), 0u);
 }
 
@@ -72,7 +72,7 @@ TEST_F(DebugTest, LogPanelPrintsOnlyWhenShown) {
   GameObject* text = World::Current().Create("text", log);
   Text* t = text->AddComponent<Text>();
   t->text = "old";
-  auto* panel = log->AddComponent<UILogger>();
+  auto* panel = log->AddComponent<LogPanel>();
   EXPECT_EQ(t->text, "");
   for (int i = 0; i < 12; ++i) panel->appendText(std::to_string(i));
   EXPECT_EQ(panel->_textList.size(), 11u);

@@ -13,9 +13,9 @@ class AdEventsTest : public AdFixture {
   struct Recorder {
     std::vector<std::string> ran;
     std::vector<std::thread::id> threads;
-    std::vector<SyncEventArgs> args;
+    std::vector<EventArgs> args;
     AdManager::AdEvent::Fn Note(const std::string& name) {
-      return [this, name](void*, const SyncEventArgs& a) {
+      return [this, name](void*, const EventArgs& a) {
         ran.push_back(name);
         threads.push_back(std::this_thread::get_id());
         args.push_back(a);
@@ -39,7 +39,7 @@ TEST_F(AdEventsTest, AnSdkCallbackReachesTheSubscriberOnTheMainThreadNextFrame) 
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
   Settle();  // the SDK's worker has loaded and posted
   EXPECT_TRUE(r.ran.empty()) << "nothing runs on the SDK's thread";
-  EXPECT_EQ(m->_syncHandlerManager->_handlerCount, 1);
+  EXPECT_EQ(m->callQueue->_callCount, 1);
   EXPECT_EQ(CountLog("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: 0, ok:1), adapter name: "
                      "com.google.ads.mediation.admob.AdMobAdapter"),
             1u);
@@ -48,7 +48,7 @@ TEST_F(AdEventsTest, AnSdkCallbackReachesTheSubscriberOnTheMainThreadNextFrame) 
   EXPECT_EQ(r.threads[0], std::this_thread::get_id());
   EXPECT_FALSE(r.args[0].ErrorFlag);
   Step(1);
-  EXPECT_EQ(m->_syncHandlerManager->_handlerCount, 0);
+  EXPECT_EQ(m->callQueue->_callCount, 0);
 }
 
 TEST_F(AdEventsTest, AWatchedVideoPaysBeforeItClosesAndAnEarlyCloseForfeits) {
@@ -135,7 +135,7 @@ TEST_F(AdEventsTest, SubscribersComeAndGoFromManyThreadsWhileTheSdkPosts) {
     screens.emplace_back([&, t] {
       for (int i = 0; i < 100; ++i) {
         m->OnRewardBasedVideoAdRewarded.Add(
-            "s" + std::to_string(t), [&](void*, const SyncEventArgs&) { ++calls; }, &calls);
+            "s" + std::to_string(t), [&](void*, const EventArgs&) { ++calls; }, &calls);
         if (i % 2) m->OnRewardBasedVideoAdRewarded.Remove("s" + std::to_string(t), &calls);
       }
     });
@@ -145,7 +145,7 @@ TEST_F(AdEventsTest, SubscribersComeAndGoFromManyThreadsWhileTheSdkPosts) {
   EXPECT_EQ(m->OnRewardBasedVideoAdRewarded.count(), 300u);
 
   // Drain what piled up, then one more reward reaches every subscriber once.
-  while (m->_syncHandlerManager->_handlerCount > 0) m->_syncHandlerManager->CallHandlerList();
+  while (m->callQueue->_callCount > 0) m->callQueue->RunStep();
   calls = 0;
   std::thread([&] { m->HandleRewardBasedVideoRewarded(nullptr, {"coins", 1}); }).join();
   Step(1);
@@ -156,7 +156,7 @@ TEST_F(AdEventsTest, ACallbackDueAfterTheManagerIsGoneReachesNothing) {
   Settings([](ads::AdServiceSettings& s) { s.loadDelaySeconds = 0.2; });
   AdManager* m = Started();
   int ran = 0;
-  m->OnRewardBasedVideoAdLoaded.Add("OnLoaded", [&](void*, const SyncEventArgs&) { ++ran; });
+  m->OnRewardBasedVideoAdLoaded.Add("OnLoaded", [&](void*, const EventArgs&) { ++ran; });
   ASSERT_TRUE(m->RequestRewardedVideoAd(false));
   engine::World::Current().DestroyImmediate(m->gameObject());
   Step(30);  // the load completes on the worker

@@ -103,7 +103,7 @@ TEST_F(AdManagerTest, ReadinessFollowsTheTwentySecondRuleToTheMillisecond) {
 TEST_F(AdManagerTest, WithNothingReadyTheEngineVideoPaysOnlyWhenWatchedToTheEnd) {
   AdManager* m = Started();
   std::vector<AdManager::RewardData> rewards;
-  m->OnRewardBasedVideoAdRewarded.Add("OnRewarded", [&](void*, const SyncEventArgs& a) {
+  m->OnRewardBasedVideoAdRewarded.Add("OnRewarded", [&](void*, const EventArgs& a) {
     rewards.push_back(std::any_cast<AdManager::RewardData>(a.Data));
   });
   struct Case {

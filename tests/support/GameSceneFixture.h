@@ -20,7 +20,7 @@ class GameSceneFixture : public EngineFixture {
     engine::Log::SetEcho(false);
     mc::nextRewards = -1;
     mc::go2Next = false;
-    mc::stat = userstat::WAITTING;
+    mc::stat = PlayState::Waiting;
     Base::GameMode = 0;
     engine::Prefs::SetInt("isFirstPlay", 0);
     // Today's login is counted already, so the daily grant stays out of tests about other things.

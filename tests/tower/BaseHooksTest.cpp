@@ -157,7 +157,7 @@ TEST_F(BaseHooksTest, ANextLevelStartsWithTheCameraFollowing) {
   b->Start();
   EXPECT_TRUE(cam->isFolloving);
   EXPECT_FALSE(mc::go2Next);
-  EXPECT_EQ(mc::stat, userstat::PLAYING);
+  EXPECT_EQ(mc::stat, PlayState::Playing);
   EXPECT_GT(b->platforms.size(), 2u);
 }
 

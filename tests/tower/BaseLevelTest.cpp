@@ -28,8 +28,8 @@ namespace {
 // One cell of a loaded table set for a test and put back afterwards.
 class CellEdit {
  public:
-  CellEdit(CSV& table, int row, const std::string& column, std::string value)
-      : cell_(table.m_ArrayData.at(size_t(row)).at(size_t(table.getcol(column)))), old_(cell_) {
+  CellEdit(CsvTable& table, int row, const std::string& column, std::string value)
+      : cell_(table.rows.at(size_t(row)).at(size_t(table.getColumn(column)))), old_(cell_) {
     cell_ = std::move(value);
   }
   ~CellEdit() { cell_ = old_; }
@@ -59,7 +59,7 @@ class BaseLevelTest : public GameSceneFixture {
     if (b) b->StartGame();
     return b;
   }
-  static LevelRules::LevelRow row(int r) { return LevelRules::ReadRow(Config::basedata(), r); }
+  static LevelRules::LevelRow row(int r) { return LevelRules::ReadRow(Config::levelTable(), r); }
   static int count(Base* b, const std::string& tag) {
     int n = 0;
     for (const ObjectRef& layer : b->platforms)
@@ -110,7 +110,7 @@ TEST_F(BaseLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) {
     EXPECT_NEAR(b->platforms.back()->position().y, y, 1e-3f);
     EXPECT_EQ(b->platforms.back()->tag, "Finish");
     EXPECT_EQ(Base::gametype, lr.type);
-    EXPECT_EQ(mc::stat, userstat::PLAYING);
+    EXPECT_EQ(mc::stat, PlayState::Playing);
     // The pole ends at the finish: its last piece is cut there on the next frame.
     Frames(1);
     GameObject* branch = b->mainBranch.get();
@@ -124,7 +124,7 @@ TEST_F(BaseLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) {
 
 TEST_F(BaseLevelTest, FailuresEaseEarlyLevelsOnly) {
   // FailBlessCount is 2 in the shipped table: 5 failures run one pass, 4 none.
-  ASSERT_EQ(Config::vardata().getInt(Config::FailBlessCount, "NULL"), 2);
+  ASSERT_EQ(Config::variables().getInt(Config::FailBlessCount, "NULL"), 2);
   LevelRules::LevelRow lr = row(11);  // level 10
   LevelRules::GradeCounts want = LevelRules::GradedCounts(10, lr);
   LevelRules::EaseForFailures(want, 10, 5, 2);
@@ -153,9 +153,9 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
 
   mc::nextRewards = 2;
   b = start(250);
-  LevelRules::LevelRow reward = LevelRules::ReadRow(Config::rewardsdata(), 2);
+  LevelRules::LevelRow reward = LevelRules::ReadRow(Config::rewardLevelTable(), 2);
   EXPECT_EQ(Base::gametype, 2);
-  EXPECT_EQ(b->currentdata, &Config::rewardsdata());
+  EXPECT_EQ(b->currentdata, &Config::rewardLevelTable());
   EXPECT_EQ(b->GradeCount[1], reward.degree[1]);
   EXPECT_EQ(b->GradeCount[4], reward.degree[4] + LevelRules::ExtraGrade4(250));
   mc::nextRewards = -1;
@@ -163,7 +163,7 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
   for (int stage : {1, 2}) {
     Base::GameMode = stage;
     b = start(0);
-    LevelRules::LevelRow hell = LevelRules::ReadRow(Config::helldata(), stage);
+    LevelRules::LevelRow hell = LevelRules::ReadRow(Config::hellLevelTable(), stage);
     auto manual = LevelRules::ManualEntries(hell.manual);
     size_t layers = manual.empty() ? size_t(hell.DegreeSum()) : manual.size();
     EXPECT_EQ(b->platforms.size(), layers + 2) << "stage " << stage;
@@ -221,7 +221,7 @@ TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
   Prefs::SetInt("GotPumpinCount", 1);
   b = start(49);  // level 50: a flash, and pumpkins while skins 6 and 7 are missing
   EXPECT_EQ(count(b, "flash"), 1);
-  EXPECT_EQ(count(b, "pumpin"), Config::vardata().getInt(Config::PumpinBoxCount, "NULL") - 1);
+  EXPECT_EQ(count(b, "pumpin"), Config::variables().getInt(Config::PumpkinBoxCount, "NULL") - 1);
   for (size_t i = 0; i < b->platforms.size(); ++i)
     for (GameObject* ch : b->platforms[i]->children())
       if (ch->tag == "pumpin") {
@@ -235,8 +235,8 @@ TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
     std::vector<std::unique_ptr<CellEdit>> cut;
     for (int d = 1; d <= 10; ++d)
       cut.push_back(
-          std::make_unique<CellEdit>(Config::basedata(), 10, "degree" + std::to_string(d), d == 1 ? "6" : "0"));
-    cut.push_back(std::make_unique<CellEdit>(Config::basedata(), 10, "manual", ""));
+          std::make_unique<CellEdit>(Config::levelTable(), 10, "degree" + std::to_string(d), d == 1 ? "6" : "0"));
+    cut.push_back(std::make_unique<CellEdit>(Config::levelTable(), 10, "manual", ""));
     b = start(9);
     ASSERT_LT(b->platforms.size(), 13u);
     for (GameObject* ch : b->platforms.back()->children()) EXPECT_NE(ch->tag, "boost") << "never on the finish";
@@ -295,7 +295,7 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
 TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
   const int row1 = row(1).DegreeSum();  // level 0 plays row 1
   const int d1 = row(1).degree[1], d2 = row(1).degree[2];
-  const int box = Config::vardata().getInt(Config::PumpinBoxCount, "NULL");
+  const int box = Config::variables().getInt(Config::PumpkinBoxCount, "NULL");
   struct Case {
     const char* what;
     int level;
@@ -357,7 +357,7 @@ TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
     SCOPED_TRACE(c.what);
     std::vector<std::unique_ptr<CellEdit>> edits;
     for (const auto& [r, column, text] : c.cells)
-      edits.push_back(std::make_unique<CellEdit>(Config::basedata(), r, column, text));
+      edits.push_back(std::make_unique<CellEdit>(Config::levelTable(), r, column, text));
     for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
     Base::strSkin = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
     Debug::_logList.clear();

@@ -45,16 +45,16 @@ TEST_F(Decorations, LevelKindAndThemeRulesTable) {
     ThemeType theme;
     S extra;  // kept besides the plain segments
   } cases[] = {
-      {0, ThemeType::Boli, {}},
-      {0, ThemeType::TaiKong, {"chenshi"}},
-      {0, ThemeType::ChenShi, {"Fail_0"}},
-      {0, ThemeType::ShuiGuo_HuoLongGuo, {"dragonfruit"}},
-      {1, ThemeType::Defualt, {"wall", "window"}},
-      {1, ThemeType::ShuiGuo, {}},
+      {0, ThemeType::Glass, {}},
+      {0, ThemeType::Space, {"chenshi"}},
+      {0, ThemeType::City, {"Fail_0"}},
+      {0, ThemeType::DragonFruit, {"dragonfruit"}},
+      {1, ThemeType::Default, {"wall", "window"}},
+      {1, ThemeType::Fruit, {}},
       {2, ThemeType::Cake, {"fence", "warning labels", "miner lamp"}},
-      {2, ThemeType::ShuiGuo, {}},
+      {2, ThemeType::Fruit, {}},
       {7,
-       ThemeType::Boli,
+       ThemeType::Glass,
        {"wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu", "dragonfruit", "chenshi",
         "Fail_0"}},
   };
@@ -108,8 +108,8 @@ TEST_F(Decorations, ChallengeLevelsKeepAboutOneSpiderInTen) {
 
 TEST_F(Decorations, MenuRulesHideOrDestroyByTheme) {
   GameObject* glass = layer();
-  Theme* boli = theme(ThemeType::Boli);
-  LD::StripForMenu(glass, ThemeType::Boli, boli);
+  Theme* boli = theme(ThemeType::Glass);
+  LD::StripForMenu(glass, ThemeType::Glass, boli);
   for (auto* c : glass->children()) {
     if (LD::IsOrdinaryDecoration(c->tag)) {
       EXPECT_FALSE(c->activeSelf()) << c->tag;
@@ -120,14 +120,14 @@ TEST_F(Decorations, MenuRulesHideOrDestroyByTheme) {
                                                 "candy", "miner lamp", "zhizhu"}));
 
   GameObject* other = layer();
-  LD::StripForMenu(other, ThemeType::TaiKong, theme(ThemeType::TaiKong));
+  LD::StripForMenu(other, ThemeType::Space, theme(ThemeType::Space));
   EXPECT_EQ(left(other).size(), std::size(kTags)) << "other themes leave the menu layer alone";
 }
 
 TEST_F(Decorations, FirstLayerGetsTheThemeMaterialsByTag) {
   GameObject* l = layer();
   for (auto* c : l->children()) c->AddComponent<MeshRenderer>();
-  Theme* th = theme(ThemeType::TaiKong);
+  Theme* th = theme(ThemeType::Space);
   th->m_Panzi = std::make_shared<Material>();
   th->m_DiePanzi = std::make_shared<Material>();
   // x_Panzi left empty: "chenshi" keeps what it had.
@@ -140,7 +140,7 @@ TEST_F(Decorations, FirstLayerGetsTheThemeMaterialsByTag) {
   EXPECT_EQ(mat["Untagged"], th->m_Panzi.get());
   EXPECT_EQ(mat["Fail"], th->m_DiePanzi.get());
   EXPECT_EQ(mat["chenshi"], nullptr);
-  EXPECT_EQ(left(l).count("chenshi"), 1u) << "TaiKong keeps its chenshi pieces";
+  EXPECT_EQ(left(l).count("chenshi"), 1u) << "the space theme keeps its chenshi pieces";
   EXPECT_EQ(left(l).count("Fail_0"), 0u);
 
   GameObject* untouched = layer();

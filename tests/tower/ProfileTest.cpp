@@ -274,7 +274,7 @@ TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
 }
 
 TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
-  const int max = Config::vardata().getInt(Config::SpiritMax, "NULL");
+  const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
   ASSERT_GT(max, 2);
   struct Case {
     int have, add;
@@ -369,7 +369,7 @@ TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {
 }
 
 TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
-  CSV& levels = Config::basedata();
+  CsvTable& levels = Config::levelTable();
   ASSERT_GE(levels.length, 300) << "the shipped level table";
   struct Case {
     int level, row;

@@ -85,7 +85,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     const double time = engine::Time::time;
     const engine::Vec3 at = ball->gameObject()->position();
     const float angle = Base::Instance()->currentAngle;
-    const userstat stat = mc::stat;
+    const PlayState stat = mc::stat;
     // A drag across the cover, with the press, moves and release spread over frames.
     engine::Input::Press(100, 500);
     Frames(1);

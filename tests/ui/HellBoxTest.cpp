@@ -50,7 +50,7 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   ui->showHellModeBox();
   Frames(1);
   EXPECT_EQ(text(ui->hellTickets), "x1");
-  const int stages = Config::helldata().length;
+  const int stages = Config::hellLevelTable().length;
   ASSERT_GT(stages, 2);
   engine::GameObject* list = engine::World::Current().Find("HellStage")->FindChild("stages");
   ASSERT_EQ(list->childCount(), stages);
@@ -68,5 +68,5 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   EXPECT_FALSE(UI::Shown(ui->hellModeBox));
   EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
   Frames(30);
-  EXPECT_EQ(mc::stat, userstat::WAITTING) << "no stamina, no game";
+  EXPECT_EQ(mc::stat, PlayState::Waiting) << "no stamina, no game";
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
@@ -193,7 +193,7 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
                                    "REWARDS",    "TAP_TO_START", "SETTINGS",    "SKINS",          "HELL_MODE",
                                    "LEVEL",      "SCORE",        "CONTINUE",    "REVIVE",         "RESTART",
                                    "SKIN_TRIAL", "SKIN_TRY"};
-  CSV skins;
+  CsvTable skins;
   std::ifstream in(std::string(RINGFALL_DATA) + "/skin.csv");
   ASSERT_TRUE(skins.loadData(std::string(std::istreambuf_iterator<char>(in), {})));
   for (int r = 1; r <= skins.length; ++r)

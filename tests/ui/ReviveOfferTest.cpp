@@ -70,7 +70,7 @@ class ReviveOfferTest : public GameSceneFixture {
   static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
   // The ball is back in play: it falls or bounces under the physics.
   static void expectInPlay(mc* ball, ReviveOfferTest& t) {
-    EXPECT_EQ(mc::stat, userstat::PLAYING);
+    EXPECT_EQ(mc::stat, PlayState::Playing);
     EXPECT_TRUE(ball->isActive);
     EXPECT_FALSE(ball->body()->isKinematic);
     const engine::Vec3 a = ball->gameObject()->position();
@@ -113,7 +113,7 @@ TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
   UI* ui = UI::Instance();
   ui->Revive(false);
   EXPECT_TRUE(UI::Shown(ui->ShopBox));
-  EXPECT_EQ(mc::stat, userstat::DEAD);
+  EXPECT_EQ(mc::stat, PlayState::Dead);
   EXPECT_EQ(Base::currentReverseMoney, 2);
   EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
@@ -162,11 +162,11 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
     watchTheCover();
     if (c.revived) {
       EXPECT_TRUE(ball->isActive);
-      EXPECT_NE(mc::stat, userstat::DEAD);
+      EXPECT_NE(mc::stat, PlayState::Dead);
       watchTheCover();  // a revive bought with money asks for its own video
       expectInPlay(ball, *this);
     } else if (c.dead) {
-      EXPECT_EQ(mc::stat, userstat::DEAD);
+      EXPECT_EQ(mc::stat, PlayState::Dead);
     }
     EXPECT_EQ(Base::currentReverseMoney, c.moneyAfter);
     EXPECT_EQ(ui->ADRESULT, 0);
@@ -189,7 +189,7 @@ TEST_F(ReviveOfferTest, TheFirstDeathEverIsStampedOnce) {
 }
 
 TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
-  const int lev = Config::vardata().getInt(Config::ADForReviveLev, "NULL");
+  const int lev = Config::variables().getInt(Config::AdForReviveLevel, "NULL");
   struct Case {
     const char* what;
     int money, level;

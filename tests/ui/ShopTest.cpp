@@ -24,11 +24,11 @@ using engine::Prefs;
 namespace store = engine::services;
 
 namespace {
-GiftItemConfigInstanceCSV pack(int nid, int type, std::map<GiftItemType, int> goods, GiftShopMoney money = {}) {
+GiftItemConfigInstanceCSV pack(int nid, int type, std::map<GoodsKind, int> goods, GiftShopMoney money = {}) {
   GiftItemConfigInstanceCSV c;
   c.nID = nid;
   c.nType = type;
-  c.item._typecounts = std::move(goods);
+  c.item.amounts = std::move(goods);
   c.money = money;
   c.version = 130;
   return c;
@@ -107,7 +107,7 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
 TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   ASSERT_TRUE(LoadGameScene());
   // 100 coins for 5 crowns, with 3 crowns and then with 5.
-  initGiftItem1* crowns = entry(pack(15, 3, {{GiftItemType::Coin, 100}}, {0, 0, 0, 5, 0}));
+  initGiftItem1* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
   EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
   EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
   mc::setPrefs("crown", 3);
@@ -122,7 +122,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   EXPECT_EQ(Base::currentCoin, 100);
 
   // Two kinds: no count, the icon of the first in column order.
-  initGiftItem1* mixed = entry(pack(12, 3, {{GiftItemType::Revive, 10}, {GiftItemType::Coin, 2000}}, {1.99f}));
+  initGiftItem1* mixed = entry(pack(12, 3, {{GoodsKind::ReviveMoney, 10}, {GoodsKind::Coin, 2000}}, {1.99f}));
   EXPECT_EQ(text(mixed->gameObject()->FindChild("count")), "");
   EXPECT_EQ(text(mixed->gameObject()->FindChild("money")), "$1.99");
   engine::GameObject* icons = mixed->gameObject()->FindChild("itemIcon");
@@ -131,7 +131,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
 
   // "skin" 1 is skin id 0: no icon (index -1), but it is granted and worn.
   Base::SetSkinData(0, false);
-  initGiftItem1* skin = entry(pack(16, 3, {{GiftItemType::Skin, 1}}));
+  initGiftItem1* skin = entry(pack(16, 3, {{GoodsKind::Skin, 1}}));
   EXPECT_EQ(skin->gameObject()->FindChild("itemIcon")->childCount(), 0);
   skin->Buy();  // no price at all: free
   EXPECT_TRUE(Base::hasGotSkin(0));
@@ -139,7 +139,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
 
   // Paid in stamina.
   mc::setPrefs("spirit", 6);
-  entry(pack(9, 2, {{GiftItemType::Revive, 3}}, {0, 0, 0, 0, 5}))->Buy();
+  entry(pack(9, 2, {{GoodsKind::ReviveMoney, 3}}, {0, 0, 0, 0, 5}))->Buy();
   EXPECT_EQ(Base::currentSpirit, 1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   EXPECT_EQ(PurchaseManager::ProcessPurchase(again), store::PurchaseProcessingResult::Complete);
   EXPECT_EQ(Base::currentCoin, 1000);
   // Two packs on one product: the first in table order is granted.
-  GiftItemConfigInstanceCSV twin = pack(5, 3, {{GiftItemType::Crown, 50}}, {0.99f});
+  GiftItemConfigInstanceCSV twin = pack(5, 3, {{GoodsKind::Crown, 50}}, {0.99f});
   twin.strStoreType = "com.ringfall.coins_500";
   GiftShopConfig::instance()->_Gifts.push_back(twin);
   again.purchasedProduct.transactionId = "t-twin";

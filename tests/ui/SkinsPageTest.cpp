@@ -38,7 +38,7 @@ class SkinsPageTest : public GameSceneFixture {
     Base::testedSkinStat = 0;
   }
   void TearDown() override {
-    Config::skindata().loadData(shippedSkins());
+    Config::skinTable().loadData(shippedSkins());
     Base::testedSkinStat = 0;
     GameSceneFixture::TearDown();
   }
@@ -65,15 +65,15 @@ class SkinsPageTest : public GameSceneFixture {
 
 TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth) {
   ASSERT_TRUE(
-      Config::skindata().loadData("row,skinid,open,level,dig,days,material,cash,name,desc\n"
-                                  "1,0,1,0,0,0,0,0,SKIN_0_NAME,SKIN_0_DESC\n"
-                                  "2,1,1,20,0,0,0,0,SKIN_1_NAME,SKIN_1_DESC\n"
-                                  "3,2,1,10,0,0,5,0,SKIN_2_NAME,SKIN_2_DESC\n"
-                                  "4,3,1,0,0,0,0,1.99,SKIN_3_NAME,SKIN_3_DESC\n"
-                                  "5,4,0,0,0,0,0,0,SKIN_4_NAME,SKIN_4_DESC\n"
-                                  "6,5,1,0,40,0,0,0,SKIN_5_NAME,SKIN_5_DESC\n"
-                                  "7,6,1,0,0,3,0,oops,SKIN_6_NAME,SKIN_6_DESC\n"
-                                  "8,-1,0,0,0,0,0,0,NOTOPEN,NOTOPEN\n"));
+      Config::skinTable().loadData("row,skinid,open,level,dig,days,material,cash,name,desc\n"
+                                   "1,0,1,0,0,0,0,0,SKIN_0_NAME,SKIN_0_DESC\n"
+                                   "2,1,1,20,0,0,0,0,SKIN_1_NAME,SKIN_1_DESC\n"
+                                   "3,2,1,10,0,0,5,0,SKIN_2_NAME,SKIN_2_DESC\n"
+                                   "4,3,1,0,0,0,0,1.99,SKIN_3_NAME,SKIN_3_DESC\n"
+                                   "5,4,0,0,0,0,0,0,SKIN_4_NAME,SKIN_4_DESC\n"
+                                   "6,5,1,0,40,0,0,0,SKIN_5_NAME,SKIN_5_DESC\n"
+                                   "7,6,1,0,0,3,0,oops,SKIN_6_NAME,SKIN_6_DESC\n"
+                                   "8,-1,0,0,0,0,0,0,NOTOPEN,NOTOPEN\n"));
   Prefs::SetInt("currentLevel", 1);
   Prefs::SetInt("currentDepth", 10);
   Prefs::SetInt("loginDays", 2);
@@ -170,7 +170,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
     SCOPED_TRACE(c.cell);
     cell(c.cell)->gameObject()->GetComponent<Button>()->Click();
     EXPECT_TRUE(UI::Shown(ui->skinShowBox));
-    EXPECT_EQ(mc::stat, userstat::ADING);
+    EXPECT_EQ(mc::stat, PlayState::UnderAd);
     EXPECT_EQ(text(ui->SKINSSHOWTEXT), c.text);
     EXPECT_EQ(text(ui->SKINSSHOWTRATEEXT), c.rate);
     EXPECT_EQ(UI::Shown(ui->SKINSSHOWTBAR), c.bar);
@@ -179,7 +179,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
     EXPECT_EQ(Base::currentSkin, 1) << "presenting wears nothing";
     World::Current().Find("SkinShowClose")->GetComponent<Button>()->Click();
     EXPECT_FALSE(UI::Shown(ui->skinShowBox));
-    EXPECT_EQ(mc::stat, userstat::WAITTING);
+    EXPECT_EQ(mc::stat, PlayState::Waiting);
     for (const ObjectRef& r : ui->SKINHIDELIST) EXPECT_TRUE(r->activeSelf());
     EXPECT_TRUE(UI::Shown(ui->skinBox)) << "back on the page";
   }

@@ -39,7 +39,7 @@ class StaminaTest : public GameSceneFixture {
 }  // namespace
 
 TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
-  // RespiritTime 300 s, SpiritMax 5.
+  // StaminaRefillTime 300 s, StaminaMax 5.
   struct Case {
     const char* what;
     int stamina;
@@ -117,10 +117,10 @@ TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
   mc* ball = mc::Instance();
   ASSERT_NE(ball, nullptr);
   ball->isActive = false;  // out of play, as after a death
-  mc::stat = userstat::DEAD;
+  mc::stat = PlayState::Dead;
   WallClock::Advance(301);
   Frames(1);
-  EXPECT_EQ(mc::stat, userstat::WAITTING) << "the restart began";
+  EXPECT_EQ(mc::stat, PlayState::Waiting) << "the restart began";
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
   // The restart of a failed game is charged as a tapped one would be.
   EXPECT_EQ(Base::currentSpirit, 0);

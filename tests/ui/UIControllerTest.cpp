@@ -285,11 +285,11 @@ TEST_F(UIControllerTest, SecondLevelBoxesReturnToTheMainScreenOnlyFromTheMenu) {
   EXPECT_TRUE(UI::Shown(ui->mainScence));
   for (GameObject* child : ui->secondFuncBox->children()) EXPECT_FALSE(child->activeSelf()) << child->name;
 
-  mc::stat = userstat::DEAD;
+  mc::stat = PlayState::Dead;
   ui->OpenGiftBox(0);
   ui->CloseGiftBox(0);
   EXPECT_FALSE(UI::Shown(ui->mainScence)) << "a shop opened from the death menu does not bring the menu back";
-  mc::stat = userstat::WAITTING;
+  mc::stat = PlayState::Waiting;
 }
 
 TEST_F(UIControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
@@ -311,22 +311,22 @@ TEST_F(UIControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
 
   // An interstitial that opens puts the ball aside and hides the box; closing it brings the state back.
   ui->SetEnabled(true);
-  mc::stat = userstat::PLAYING;
+  mc::stat = PlayState::Playing;
   ui->ADBox->SetActive(true);
   ads->OnInterstitialAdOpened.Invoke(nullptr, {});
-  EXPECT_EQ(mc::stat, userstat::ADING);
+  EXPECT_EQ(mc::stat, PlayState::UnderAd);
   EXPECT_FALSE(UI::Shown(ui->ADBox));
   ads->OnInterstitialAdClosed.Invoke(nullptr, {});
-  EXPECT_EQ(mc::stat, userstat::PLAYING);
-  mc::stat = userstat::WAITTING;
+  EXPECT_EQ(mc::stat, PlayState::Playing);
+  mc::stat = PlayState::Waiting;
 }
 
 TEST_F(UIControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
   UI* ui = load();
   AdManager* ads = AdManager::Instance();
   ASSERT_NE(ads, nullptr);
-  const int adSpirit = Config::vardata().getInt(Config::ADForSpirit, "NULL");
-  const int adRevive = Config::vardata().getInt(Config::ADForRevive, "NULL");
+  const int adSpirit = Config::variables().getInt(Config::AdForStamina, "NULL");
+  const int adRevive = Config::variables().getInt(Config::AdForRevive, "NULL");
   struct Case {
     int kind, spirit, revive, tickets, adReviveUses;
   } cases[] = {{0, 0, 0, 0, 0}, {1, adSpirit, 0, 0, 0}, {2, 0, adRevive, 0, 1}, {3, 0, 0, 0, 0},
@@ -339,10 +339,10 @@ TEST_F(UIControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
     ui->ADRESULT = c.kind;
     ui->ADBox->SetActive(true);
     ads->OnRewardBasedVideoAdOpened.Invoke(nullptr, {});
-    EXPECT_EQ(mc::stat, userstat::ADING);
+    EXPECT_EQ(mc::stat, PlayState::UnderAd);
     ads->OnRewardBasedVideoAdRewarded.Invoke(nullptr, {});
     ads->OnRewardBasedVideoAdClosed.Invoke(nullptr, {});
-    EXPECT_EQ(mc::stat, userstat::WAITTING);
+    EXPECT_EQ(mc::stat, PlayState::Waiting);
     EXPECT_FALSE(UI::Shown(ui->ADBox));
     EXPECT_EQ(ui->ADRESULT, 0);
     EXPECT_EQ(Base::currentSpirit - spirit, c.spirit);

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "config/BaseLoader.h"
+#include "config/TableSource.h"
 
-class TextLoader : public BaseLoader {
+class TextDecoder : public TableSource {
  public:
-  TextLoader() : BaseLoader("") {}
+  TextDecoder() : TableSource("") {}
 
   std::string _data;
   const std::string& data() const { return _data; }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-class SyncEventArgs {
+class EventArgs {
  public:
-  SyncEventArgs() = default;
+  EventArgs() = default;
   // ErrorFlag is true exactly when an error text is given.
-  SyncEventArgs(std::optional<std::string> error, std::any data)
+  EventArgs(std::optional<std::string> error, std::any data)
       : Data(std::move(data)), ErrorFlag(error.has_value()), ErrorMessage(std::move(error)) {}
 
   std::any Data;  // payload, or empty
@@ -23,7 +23,7 @@ class SyncEventArgs {
 // A multicast callable (sender, args). Subscribers are called in the order added; the list is
 // replaced whole by compare-and-swap, so any thread may subscribe while another calls.
 template <class TEventArgs>
-class SyncEventHandler {
+class Event {
  public:
   using Fn = std::function<void(void* sender, const TEventArgs& args)>;
   struct Subscriber {
@@ -33,13 +33,13 @@ class SyncEventHandler {
   };
   using List = std::vector<Subscriber>;
 
-  SyncEventHandler() = default;
-  SyncEventHandler(const SyncEventHandler& o) : list_(o.list_.load()) {}
-  SyncEventHandler& operator=(const SyncEventHandler& o) {
+  Event() = default;
+  Event(const Event& o) : list_(o.list_.load()) {}
+  Event& operator=(const Event& o) {
     list_.store(o.list_.load());
     return *this;
   }
-  SyncEventHandler(std::string name, Fn fn, const void* owner = nullptr) { Add(std::move(name), std::move(fn), owner); }
+  Event(std::string name, Fn fn, const void* owner = nullptr) { Add(std::move(name), std::move(fn), owner); }
 
   void Add(std::string name, Fn fn, const void* owner = nullptr) {
     auto cur = list_.load();

@@ -1,4 +1,4 @@
-#include "config/BaseLoader.h"
+#include "config/TableSource.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "diagnostics/Debug.h"
 #include "platform/Resources.h"
 
-bool BaseLoader::loadFileFromResources(const std::string& filename) {
+bool TableSource::loadFileFromResources(const std::string& filename) {
   std::string resource = filename;
   if (auto dot = filename.rfind('.'); dot != std::string::npos) {
     resource = filename.substr(0, dot);
@@ -22,7 +22,7 @@ bool BaseLoader::loadFileFromResources(const std::string& filename) {
   return loadAssetImpl(asset);
 }
 
-bool BaseLoader::loadAssetImpl(const std::optional<std::string>& asset) {
+bool TableSource::loadAssetImpl(const std::optional<std::string>& asset) {
   if (!asset) {
     Debug::LogWarning("[BaseLoader] load asset error: " + _filename);
     return false;
@@ -31,13 +31,13 @@ bool BaseLoader::loadAssetImpl(const std::optional<std::string>& asset) {
   return loadData(*asset);
 }
 
-bool BaseLoader::loadFile(const std::string& filename) {
+bool TableSource::loadFile(const std::string& filename) {
   const std::string& folder = engine::Resources::DataFolder();
   _filename = _basename.empty() ? folder + "/" + filename : folder + "/" + _basename + "/" + filename;
   return loadFileImpl(_filename);
 }
 
-bool BaseLoader::loadFileImpl(const std::string& path) {
+bool TableSource::loadFileImpl(const std::string& path) {
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(std::strerror(errno));
@@ -51,7 +51,7 @@ bool BaseLoader::loadFileImpl(const std::string& path) {
   }
 }
 
-bool BaseLoader::loadFileFromStreaming(const std::string& filename) {
+bool TableSource::loadFileFromStreaming(const std::string& filename) {
   std::string name = filename.find('.') == std::string::npos ? filename + ".asset" : filename;
   _filename = "jar:file://" + engine::Resources::DataFolder() + "!/assets/" + name;
   std::optional<std::string> bytes = engine::Resources::LoadText(name);

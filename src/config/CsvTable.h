@@ -8,20 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include "config/TextLoader.h"
+#include "config/TextDecoder.h"
 
-class CSV : public TextLoader {
+class CsvTable : public TextDecoder {
  public:
-  std::vector<std::vector<std::string>> m_ArrayData;
+  std::vector<std::vector<std::string>> rows;
   int length = 0;  // index of the last data row
 
   bool loadData(std::string_view data) override;
-  bool loadDataByte(std::string_view data) { return loadData(data); }
-  bool loadDataPublic(std::string_view data) { return loadData(data); }
 
-  int getCount() const { return int(m_ArrayData.size()); }
+  int getCount() const { return int(rows.size()); }
   // Column 0 is never found by name.
-  int getcol(const std::string& name) const;
+  int getColumn(const std::string& name) const;
   std::string getString(int row, const std::string& name) const;
   std::string getString(int row, int col) const;
   // "NULL" selects column 1 without a header lookup.

@@ -1,4 +1,4 @@
-#include "config/TextLoader.h"
+#include "config/TextDecoder.h"
 
 #include <stdexcept>
 
@@ -62,7 +62,7 @@ std::string fromUtf8(std::string_view b) {
 }
 }  // namespace
 
-std::string TextLoader::Decode(std::string_view bytes) {
+std::string TextDecoder::Decode(std::string_view bytes) {
   auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   // Each mark is honoured for the byte order it names.
   if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return fromUtf16(bytes.substr(2), true);
@@ -71,7 +71,7 @@ std::string TextLoader::Decode(std::string_view bytes) {
   return fromUtf8(bytes);
 }
 
-bool TextLoader::loadData(std::string_view data) {
+bool TextDecoder::loadData(std::string_view data) {
   try {
     _data = Decode(data);
     return true;

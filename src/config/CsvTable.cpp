@@ -1,4 +1,4 @@
-#include "config/CSV.h"
+#include "config/CsvTable.h"
 
 #include <charconv>
 #include <cstdint>
@@ -17,9 +17,9 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
-bool CSV::loadData(std::string_view data) {
-  if (!TextLoader::loadData(data)) return false;
-  m_ArrayData.clear();
+bool CsvTable::loadData(std::string_view data) {
+  if (!TextDecoder::loadData(data)) return false;
+  rows.clear();
   reported_.clear();
   const std::string& text = _data;
   size_t pos = 0;
@@ -27,38 +27,40 @@ bool CSV::loadData(std::string_view data) {
     size_t end = text.find_first_of("\r\n", pos);
     std::string_view line =
         std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    m_ArrayData.push_back(SplitOn(line, ','));
+    rows.push_back(SplitOn(line, ','));
     if (end == std::string::npos) break;
     pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  length = int(m_ArrayData.size()) - 1;
+  length = int(rows.size()) - 1;
   return true;
 }
 
-int CSV::getcol(const std::string& name) const {
-  if (m_ArrayData.empty()) return -1;
-  const auto& header = m_ArrayData[0];
+int CsvTable::getColumn(const std::string& name) const {
+  if (rows.empty()) return -1;
+  const auto& header = rows[0];
   for (size_t i = 1; i < header.size(); ++i)
     if (header[i] == name) return int(i);
   return -1;
 }
 
-const std::string* CSV::cell(int row, int col) const {
-  if (row < 0 || row >= int(m_ArrayData.size()) || col < 0) return nullptr;
-  const auto& r = m_ArrayData[size_t(row)];
+const std::string* CsvTable::cell(int row, int col) const {
+  if (row < 0 || row >= int(rows.size()) || col < 0) return nullptr;
+  const auto& r = rows[size_t(row)];
   return col < int(r.size()) ? &r[size_t(col)] : nullptr;
 }
 
-std::string CSV::getString(int row, const std::string& name) const { return getString(row, getcol(name)); }
+std::string CsvTable::getString(int row, const std::string& name) const { return getString(row, getColumn(name)); }
 
-std::string CSV::getString(int row, int col) const {
+std::string CsvTable::getString(int row, int col) const {
   const std::string* c = cell(row, col);
   return c ? *c : std::string();
 }
 
-int CSV::getInt(int row, const std::string& name) const { return getInt(row, name == "NULL" ? 1 : getcol(name)); }
+int CsvTable::getInt(int row, const std::string& name) const {
+  return getInt(row, name == "NULL" ? 1 : getColumn(name));
+}
 
-int CSV::getInt(int row, int col) const {
+int CsvTable::getInt(int row, int col) const {
   const std::string* c = cell(row, col);
   if (!c || c->empty()) return 0;
   if (auto v = ParseInt(*c)) return *v;
@@ -66,8 +68,8 @@ int CSV::getInt(int row, int col) const {
   return 0;
 }
 
-float CSV::getFloat(int row, const std::string& name) const {
-  int col = getcol(name);
+float CsvTable::getFloat(int row, const std::string& name) const {
+  int col = getColumn(name);
   const std::string* c = cell(row, col);
   if (!c || c->empty()) return 0.0f;
   if (auto v = ParseDecimal(*c)) return float(*v);
@@ -75,7 +77,7 @@ float CSV::getFloat(int row, const std::string& name) const {
   return 0.0f;
 }
 
-void CSV::reportBadCell(int row, int col, const std::string& text, const char* why) const {
+void CsvTable::reportBadCell(int row, int col, const std::string& text, const char* why) const {
   if (!reported_.insert({row, col}).second) return;
   std::string table = _filename.empty() ? "table" : _filename;
   std::string column = std::to_string(col);
@@ -84,7 +86,7 @@ void CSV::reportBadCell(int row, int col, const std::string& text, const char* w
                     why + "; read as 0");
 }
 
-std::optional<int> CSV::ParseInt(std::string_view text) {
+std::optional<int> CsvTable::ParseInt(std::string_view text) {
   std::string_view s = trim(text);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -103,7 +105,7 @@ std::optional<int> CSV::ParseInt(std::string_view text) {
   return int(v);
 }
 
-std::optional<double> CSV::ParseDecimal(std::string_view text) {
+std::optional<double> CsvTable::ParseDecimal(std::string_view text) {
   std::string_view s = trim(text);
   bool negative = false, signed_ = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {

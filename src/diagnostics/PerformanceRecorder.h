@@ -6,16 +6,16 @@
 #include <utility>
 #include <vector>
 
-class PerformanceRecoder {
+class PerformanceRecorder {
  public:
   // Key to milliseconds, in insertion order.
-  static inline std::vector<std::pair<std::string, int64_t>> _datas;
+  static inline std::vector<std::pair<std::string, int64_t>> _timings;
 
   // Marks the start of a timed update; finding the key means the previous frame is complete.
-  static void SetStart(const std::string& strSourceCode);
+  static void SetStart(const std::string& key);
   // Records the update's duration in whole milliseconds.
-  static void SetEnd(const std::string& strSourceCode, int64_t mills);
-  static void Clear() { _datas.clear(); }
+  static void SetEnd(const std::string& key, int64_t milliseconds);
+  static void Clear() { _timings.clear(); }
 
  private:
   static void report();
@@ -25,11 +25,11 @@ class PerformanceRecoder {
 class PerformanceScope {
  public:
   explicit PerformanceScope(const char* key) : key_(key), start_(std::chrono::steady_clock::now()) {
-    PerformanceRecoder::SetStart(key_);
+    PerformanceRecorder::SetStart(key_);
   }
   ~PerformanceScope() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
-    PerformanceRecoder::SetEnd(key_, int64_t(ms));
+    PerformanceRecorder::SetEnd(key_, int64_t(ms));
   }
   PerformanceScope(const PerformanceScope&) = delete;
   PerformanceScope& operator=(const PerformanceScope&) = delete;

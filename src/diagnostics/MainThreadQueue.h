@@ -4,31 +4,31 @@
 #include <mutex>
 #include <vector>
 
-#include "diagnostics/SyncHandler.h"
+#include "diagnostics/QueuedCall.h"
 
-class SyncHandlerManager {
+class MainThreadQueue {
  public:
-  SyncHandlerManager();
+  MainThreadQueue();
 
   // Posts a call from any thread; on the owner thread one drain step runs at once.
-  bool SyncCallHandler(const SyncHandlerPtr& handler);
+  bool Post(const QueuedCallPtr& handler);
   // Inserts by priority (see the walk in the .cpp); always true.
-  bool AddCallHandler(const SyncHandlerPtr& handler);
+  bool Insert(const QueuedCallPtr& handler);
   // One drain step: run the head call, or remove a head that has already run.
-  void CallHandlerList();
+  void RunStep();
   // Runs one call if it has not run yet.
-  bool CallHandler(int index, void* sender, const SyncHandlerPtr& handler);
+  bool Run(int index, void* sender, const QueuedCallPtr& handler);
   // Blocks until the call has run or ms milliseconds have passed.
-  static void SyncCallWait(const SyncHandlerPtr& handler, int ms);
+  static void WaitUntilRun(const QueuedCallPtr& handler, int ms);
   void onStart();
-  void onUpdate() { CallHandlerList(); }
+  void onUpdate() { RunStep(); }
 
   int32_t _threadId;
-  int32_t _handlerCount = 0;
-  std::vector<SyncHandlerPtr> _handlerList;
+  int32_t _callCount = 0;
+  std::vector<QueuedCallPtr> _calls;
   // Queued calls, head first (tests and the state dump).
-  std::vector<SyncHandlerPtr> Snapshot();
+  std::vector<QueuedCallPtr> Snapshot();
 
  private:
-  std::mutex _lock;  // guards _handlerList and _handlerCount
+  std::mutex _lock;  // guards _calls and _callCount
 };

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-class BaseLoader {
+class TableSource {
  public:
-  explicit BaseLoader(std::string basename = "") : _basename(std::move(basename)) {}
-  virtual ~BaseLoader() = default;
+  explicit TableSource(std::string basename = "") : _basename(std::move(basename)) {}
+  virtual ~TableSource() = default;
 
   std::string _basename;    // sub-folder below the writable folder; empty for every table here
   int64_t _filelength = 0;  // bytes of the last successful read

@@ -1,4 +1,4 @@
-#include "diagnostics/SyncHandlerManager.h"
+#include "diagnostics/MainThreadQueue.h"
 
 #include <chrono>
 #include <exception>
@@ -8,28 +8,28 @@
 #include "platform/Log.h"
 #include "platform/ThreadId.h"
 
-SyncHandlerManager::SyncHandlerManager() : _threadId(engine::CurrentThreadId()) {}
+MainThreadQueue::MainThreadQueue() : _threadId(engine::CurrentThreadId()) {}
 
-void SyncHandlerManager::onStart() { _threadId = engine::CurrentThreadId(); }
+void MainThreadQueue::onStart() { _threadId = engine::CurrentThreadId(); }
 
-bool SyncHandlerManager::SyncCallHandler(const SyncHandlerPtr& handler) {
+bool MainThreadQueue::Post(const QueuedCallPtr& handler) {
   if (!handler) return false;
   engine::Log::Info("[Thread Sync Call] : main thread " + std::to_string(_threadId) + ", current " +
                     std::to_string(engine::CurrentThreadId()));
-  AddCallHandler(handler);
-  if (engine::CurrentThreadId() == _threadId) CallHandlerList();
+  Insert(handler);
+  if (engine::CurrentThreadId() == _threadId) RunStep();
   return true;
 }
 
-bool SyncHandlerManager::AddCallHandler(const SyncHandlerPtr& handler) {
+bool MainThreadQueue::Insert(const QueuedCallPtr& handler) {
   engine::Log::Info("[Thread Sync Call] : add handler : " + handler->name);
   std::lock_guard lock(_lock);
   // Walk to the first entry of greater priority; the call lands before the last entry passed
   // (so [0, 3] + 2 gives [2, 0, 3]), or at the end when none is greater.
   int j = 0;
   bool stopped = false;
-  for (; j < int(_handlerList.size()); ++j) {
-    const SyncHandlerPtr& e = _handlerList[size_t(j)];
+  for (; j < int(_calls.size()); ++j) {
+    const QueuedCallPtr& e = _calls[size_t(j)];
     if (!e) continue;
     if (e->_priority > handler->_priority) {
       stopped = true;
@@ -37,44 +37,44 @@ bool SyncHandlerManager::AddCallHandler(const SyncHandlerPtr& handler) {
     }
   }
   if (!stopped) {
-    _handlerList.push_back(handler);
+    _calls.push_back(handler);
   } else {
     int i = j - 1;
-    _handlerList.insert(_handlerList.begin() + (i < 0 ? 0 : i), handler);
+    _calls.insert(_calls.begin() + (i < 0 ? 0 : i), handler);
   }
-  for (size_t k = 0; k < _handlerList.size(); ++k) {
-    const SyncHandlerPtr& e = _handlerList[k];
+  for (size_t k = 0; k < _calls.size(); ++k) {
+    const QueuedCallPtr& e = _calls[k];
     if (!e) continue;
     engine::Log::Info("[Thread Sync Queue] :(" + std::to_string(k) + ") call: " + e->name +
                       ", priority : " + std::to_string(e->_priority));
   }
-  ++_handlerCount;
+  ++_callCount;
   return true;
 }
 
-void SyncHandlerManager::CallHandlerList() {
-  SyncHandlerPtr head;
+void MainThreadQueue::RunStep() {
+  QueuedCallPtr head;
   {
     std::lock_guard lock(_lock);
-    if (_handlerList.empty()) return;
-    head = _handlerList.front();
+    if (_calls.empty()) return;
+    head = _calls.front();
   }
-  if (CallHandler(0, this, head)) return;
+  if (Run(0, this, head)) return;
   std::lock_guard lock(_lock);
-  for (auto it = _handlerList.begin(); it != _handlerList.end(); ++it)
+  for (auto it = _calls.begin(); it != _calls.end(); ++it)
     if (*it == head) {
-      _handlerList.erase(it);
-      --_handlerCount;
+      _calls.erase(it);
+      --_callCount;
       break;
     }
 }
 
-bool SyncHandlerManager::CallHandler(int index, void* sender, const SyncHandlerPtr& handler) {
+bool MainThreadQueue::Run(int index, void* sender, const QueuedCallPtr& handler) {
   if (!handler || handler->completed) return false;
   engine::Log::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
                     ", priority : " + std::to_string(handler->_priority));
   try {
-    handler->exe(sender);
+    handler->Call(sender);
   } catch (const std::exception& e) {
     engine::Log::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
                       " Exception, message : " + e.what());
@@ -88,7 +88,7 @@ bool SyncHandlerManager::CallHandler(int index, void* sender, const SyncHandlerP
   return true;
 }
 
-void SyncHandlerManager::SyncCallWait(const SyncHandlerPtr& handler, int ms) {
+void MainThreadQueue::WaitUntilRun(const QueuedCallPtr& handler, int ms) {
   auto start = std::chrono::steady_clock::now();
   while (true) {
     if (!handler || handler->completed) return;
@@ -97,7 +97,7 @@ void SyncHandlerManager::SyncCallWait(const SyncHandlerPtr& handler, int ms) {
   }
 }
 
-std::vector<SyncHandlerPtr> SyncHandlerManager::Snapshot() {
+std::vector<QueuedCallPtr> MainThreadQueue::Snapshot() {
   std::lock_guard lock(_lock);
-  return _handlerList;
+  return _calls;
 }

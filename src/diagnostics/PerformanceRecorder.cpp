@@ -1,0 +1,27 @@
+#include "diagnostics/PerformanceRecorder.h"
+
+#include "platform/Log.h"
+
+void PerformanceRecorder::SetStart(const std::string& key) {
+  for (auto& entry : _timings)
+    if (entry.first == key) {
+      report();
+      _timings.clear();
+      return;
+    }
+  _timings.emplace_back(key, 0);
+}
+
+void PerformanceRecorder::SetEnd(const std::string& key, int64_t milliseconds) {
+  for (auto& entry : _timings)
+    if (entry.first == key) {
+      entry.second = milliseconds;
+      return;
+    }
+  _timings.emplace_back(key, milliseconds);
+}
+
+void PerformanceRecorder::report() {
+  for (auto& [key, ms] : _timings)
+    if (ms > 49) engine::Log::Info("<" + key + "> : " + std::to_string(ms) + " ms");
+}
