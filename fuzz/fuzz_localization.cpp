@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/Resources.h"
-#include "ui/LanguageLocalizationManager.h"
+#include "ui/Localization.h"
 
 namespace {
 // A scratch data folder of this process, removed at exit (kept alive until then on purpose).
@@ -30,12 +30,12 @@ const std::string& folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
   const std::string text = fuzz::Text(data, size);
-  LanguageLocalizationManager::SplitLine(text);
+  Localization::SplitLine(text);
   if (FILE* f = std::fopen((folder() + "/Localization.csv").c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  LanguageLocalizationManager manager;
+  Localization manager;
   manager.LoadLocalization();
   manager.GetString("PLAY");
   manager.GetString("LEFTBYLEVEL", "7");

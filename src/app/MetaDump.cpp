@@ -7,11 +7,11 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/Base.h"
-#include "ui/Acitivity7DayInit.h"
-#include "ui/HellStage.h"
-#include "ui/M_7dayShowCheck.h"
-#include "ui/TiliUpdate.h"
-#include "ui/UI.h"
+#include "ui/DailyLoginCheck.h"
+#include "ui/HellStageList.h"
+#include "ui/SevenDayCell.h"
+#include "ui/StaminaRefill.h"
+#include "ui/UiController.h"
 
 namespace {
 std::string textOf(const engine::GameObject* g) {
@@ -29,10 +29,10 @@ void RegisterMetaDump() {
   StateDump::AddSection("stamina", [] {
     StateDump::Json j;
     j["count"] = Base::currentSpirit;
-    UI* ui = UI::Instance();
-    j["countText"] = ui ? textOf(ui->spiritCount.get()) : "";
-    j["timeText"] = ui ? textOf(ui->spiritRemainTime.get()) : "";
-    j[TiliUpdate::kLastAddKey] = engine::Prefs::GetString(TiliUpdate::kLastAddKey, "null");
+    UiController* ui = UiController::Instance();
+    j["countText"] = ui ? textOf(ui->staminaCount.get()) : "";
+    j["timeText"] = ui ? textOf(ui->staminaRefillText.get()) : "";
+    j[StaminaRefill::kLastAddKey] = engine::Prefs::GetString(StaminaRefill::kLastAddKey, "null");
     return j;
   });
 
@@ -40,10 +40,10 @@ void RegisterMetaDump() {
     StateDump::Json j;
     j["rewardsTimes"] = Base::rewardsTimes;
     j["lastrewards"] = Base::lastrewards;
-    j["pageShown"] = M_7dayShowCheck::PageShown();
-    j["loopGet"] = Acitivity7DayInit::loopGet;
+    j["pageShown"] = DailyLoginCheck::PageShown();
+    j["loopGet"] = SevenDayCell::repeatRewardToday;
     StateDump::Json cells = StateDump::Json::object();
-    for (Acitivity7DayInit* cell : engine::World::Current().FindObjectsOfType<Acitivity7DayInit>(true)) {
+    for (SevenDayCell* cell : engine::World::Current().FindObjectsOfType<SevenDayCell>(true)) {
       const engine::GameObject* g = cell->gameObject();
       StateDump::Json c;
       c["mengban"] = markShown(g, "mengban");
@@ -59,10 +59,10 @@ void RegisterMetaDump() {
   StateDump::AddSection("hell", [] {
     StateDump::Json j;
     j["currentTickets"] = Base::currentTickets;
-    UI* ui = UI::Instance();
-    j["boxShown"] = ui && UI::Shown(ui->hellModeBox);
+    UiController* ui = UiController::Instance();
+    j["boxShown"] = ui && UiController::Shown(ui->hellModeBox);
     StateDump::Json stages = StateDump::Json::array();
-    for (StageCell* cell : engine::World::Current().FindObjectsOfType<StageCell>(true)) {
+    for (HellStageCell* cell : engine::World::Current().FindObjectsOfType<HellStageCell>(true)) {
       StateDump::Json s;
       s["id"] = cell->id;
       s["object"] = cell->gameObject()->name;

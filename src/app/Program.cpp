@@ -20,7 +20,7 @@
 #include "app/SkinsDump.h"
 #include "app/StateDump.h"
 #include "app/TowerDump.h"
-#include "app/UIDump.h"
+#include "app/UiDump.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -149,7 +149,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   RegisterGameDumps();
   RegisterTowerDump();
-  RegisterUIDump();
+  RegisterUiDump();
   RegisterBallDump();
   RegisterCameraDump();
   RegisterMetaDump();

@@ -5,10 +5,10 @@
 #include "platform/World.h"
 #include "platform/services/SandboxStore.h"
 #include "services/PurchaseManager.h"
-#include "ui/ShopShowControll.h"
-#include "ui/UI.h"
-#include "ui/addGiftItem.h"
-#include "ui/initGiftItem1.h"
+#include "ui/GiftPackCell.h"
+#include "ui/ShopPage.h"
+#include "ui/ShopPageSwitcher.h"
+#include "ui/UiController.h"
 
 namespace {
 namespace store = engine::services;
@@ -22,24 +22,24 @@ std::string textOf(const engine::GameObject* g) {
 void RegisterShopDump() {
   StateDump::AddSection("shop", [] {
     StateDump::Json j;
-    UI* ui = UI::Instance();
-    engine::GameObject* page = ui ? ui->_giftShop.get() : nullptr;
-    const addGiftItem* listing = page && page->parent() ? page->parent()->GetComponent<addGiftItem>() : nullptr;
+    UiController* ui = UiController::Instance();
+    engine::GameObject* page = ui ? ui->giftShop.get() : nullptr;
+    const ShopPage* listing = page && page->parent() ? page->parent()->GetComponent<ShopPage>() : nullptr;
     j["shown"] = page && page->activeInHierarchy();
     j["shopType"] = listing ? listing->shopType : 0;
     StateDump::Json packs = StateDump::Json::array();
     if (engine::GameObject* layout = page ? page->FindChild("background/layout") : nullptr)
       for (engine::GameObject* entry : layout->children()) {
-        auto* item = entry->GetComponent<initGiftItem1>();
+        auto* item = entry->GetComponent<GiftPackCell>();
         if (!item || entry->pendingDestroy()) continue;
-        const GiftItemConfigInstanceCSV& c = item->itemConfig();
+        const GiftPack& c = item->pack();
         StateDump::Json p;
         p["object"] = entry->name;
-        p["nid"] = c.nID;
+        p["nid"] = c.id;
         p["price"] = textOf(entry->FindChild("money"));
         p["count"] = textOf(entry->FindChild("count"));
         p["firstGoods"] = c.item.amounts.empty() ? 0 : int(c.item.amounts.begin()->first);
-        p["adMarker"] = UI::Shown(item->ADICON);
+        p["adMarker"] = UiController::Shown(item->videoMarker);
         packs.push_back(p);
       }
     j["packs"] = packs;

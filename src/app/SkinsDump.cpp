@@ -5,11 +5,11 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/Base.h"
-#include "ui/CSCell.h"
-#include "ui/NowSkinIndex.h"
-#include "ui/SkinSetting.h"
-#include "ui/SkinsListInfo.h"
-#include "ui/UI.h"
+#include "ui/SkinCell.h"
+#include "ui/SkinModelList.h"
+#include "ui/SkinsPage.h"
+#include "ui/UiController.h"
+#include "ui/WornSkinModel.h"
 
 namespace {
 std::string textOf(const engine::ObjectRef& r) {
@@ -25,24 +25,24 @@ void RegisterSkinsDump() {
   StateDump::AddSection("skins", [] {
     StateDump::Json j = StateDump::Json::object();
     j["currentSkin"] = Base::currentSkin;
-    const NowSkinIndex* now = NowSkinIndex::Find();
-    j["NowIndex"] = now ? StateDump::Json(now->NowIndex) : StateDump::Json(nullptr);
+    const WornSkinModel* now = WornSkinModel::Find();
+    j["NowIndex"] = now ? StateDump::Json(now->index) : StateDump::Json(nullptr);
     mc* ball = mc::Instance();
     j["isBat"] = ball && ball->isBat;
-    const SkinsListInfo* list = SkinsListInfo::Find();
+    const SkinModelList* list = SkinModelList::Find();
     j["modelShown"] = list ? StateDump::Json(list->Shown()) : StateDump::Json(nullptr);
-    j["batShown"] = list && list->Batman && list->Batman->activeSelf();
+    j["batShown"] = list && list->bat && list->bat->activeSelf();
     j["testedSkinStat"] = Base::testedSkinStat;
-    UI* ui = UI::Instance();
-    j["pageShown"] = ui && UI::Shown(ui->skinBox);
-    j["presentationShown"] = ui && UI::Shown(ui->skinShowBox);
-    j["trialShown"] = ui && UI::Shown(ui->skinChanceBox);
+    UiController* ui = UiController::Instance();
+    j["pageShown"] = ui && UiController::Shown(ui->skinBox);
+    j["presentationShown"] = ui && UiController::Shown(ui->skinShowBox);
+    j["trialShown"] = ui && UiController::Shown(ui->skinChanceBox);
 
     StateDump::Json cells = StateDump::Json::array();
-    const SkinSetting* page = SkinSetting::Find();
-    if (engine::GameObject* layout = page ? page->itemList.get() : nullptr)
+    const SkinsPage* page = SkinsPage::Find();
+    if (engine::GameObject* layout = page ? page->cellList.get() : nullptr)
       for (engine::GameObject* g : layout->children()) {
-        const CSCell* c = g->GetComponent<CSCell>();
+        const SkinCell* c = g->GetComponent<SkinCell>();
         if (!c) continue;
         StateDump::Json cell;
         cell["object"] = g->name;
@@ -52,11 +52,11 @@ void RegisterSkinsDump() {
         cell["type"] = c->type;
         cell["now"] = c->now;
         cell["need"] = c->need;
-        const bool bar = shownSelf(c->pbar);
-        const engine::Image* fill = c->process.get();
+        const bool bar = shownSelf(c->progressBar);
+        const engine::Image* fill = c->progressFill.get();
         cell["bar"] = bar && fill ? StateDump::Json(fill->fillAmount) : StateDump::Json(nullptr);
-        cell["choose"] = shownSelf(c->choose);
-        cell["name"] = textOf(c->iname);
+        cell["choose"] = shownSelf(c->wornMarker);
+        cell["name"] = textOf(c->nameText);
         cell["desc"] = shownSelf(c->desc) ? StateDump::Json(textOf(c->desc)) : StateDump::Json(nullptr);
         cells.push_back(cell);
       }

@@ -4,9 +4,9 @@
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "tower/Base.h"
-#include "ui/NowSkinIndex.h"
-#include "ui/SkinsListInfo.h"
-#include "ui/UI.h"
+#include "ui/SkinModelList.h"
+#include "ui/UiController.h"
+#include "ui/WornSkinModel.h"
 
 using namespace mcHelpers;
 
@@ -36,12 +36,11 @@ bool batSkin() { return Base::currentSkin == 7 || Base::testedSkinStat == 1; }
 
 // The bat takes the place of the model worn (the vampire's, unless a trial lends its bat to
 // another skin), so the ball never shows two bodies.
-void showBatModel(SkinsListInfo& list, bool bat) {
-  if (engine::GameObject* g = list.Batman.get()) g->SetActive(bat);
-  const NowSkinIndex* now = NowSkinIndex::Find();
-  const size_t worn =
-      now && now->NowIndex >= 0 && size_t(now->NowIndex) < list.Skins.size() ? size_t(now->NowIndex) : 7;
-  if (engine::GameObject* g = list.Skins[worn].get()) g->SetActive(!bat);
+void showBatModel(SkinModelList& list, bool bat) {
+  if (engine::GameObject* g = list.bat.get()) g->SetActive(bat);
+  const WornSkinModel* now = WornSkinModel::Find();
+  const size_t worn = now && now->index >= 0 && size_t(now->index) < list.models.size() ? size_t(now->index) : 7;
+  if (engine::GameObject* g = list.models[worn].get()) g->SetActive(!bat);
 }
 }  // namespace
 
@@ -96,8 +95,8 @@ void mc::playRandomScenceEffect() {
 
 void mc::ToBatMan() {
   if (!batSkin()) return;
-  SkinsListInfo* list = SkinsListInfo::Find();
-  if (!list || list->Skins.size() <= 7 || isBat) return;
+  SkinModelList* list = SkinModelList::Find();
+  if (!list || list->models.size() <= 7 || isBat) return;
   if (auto* p = wBatEffect.get()) p->Play();
   isBat = true;
   showBatModel(*list, true);
@@ -105,8 +104,8 @@ void mc::ToBatMan() {
 
 void mc::ToDracula() {
   if (!batSkin()) return;
-  SkinsListInfo* list = SkinsListInfo::Find();
-  if (!list || list->Skins.size() <= 7 || !isBat) return;
+  SkinModelList* list = SkinModelList::Find();
+  if (!list || list->models.size() <= 7 || !isBat) return;
   isBat = false;
   showBatModel(*list, false);
 }
@@ -116,16 +115,16 @@ void mc::getSkinMarerial(int id) {
   Base::setMaterialData(id, 1);
   const int s = checkSkin();
   if (s < 0) return;
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   if (!ui) return;
-  ui->MessageBoxYes_No(
+  ui->MessageBoxYesNo(
       localized("GETSKIN"), "",
       [s] {
         Base::UISetSkin(s);
-        if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+        if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
       },
       [] {
-        if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+        if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
       },
       -1);
 }

@@ -13,7 +13,7 @@
 #include "platform/World.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 using namespace mcHelpers;
@@ -52,8 +52,8 @@ int hellPercent(int id, int layers) {
 void mc::Win() {
   // The finish ring is several segments: touching two at once must not win the level twice.
   if (!isActive) return;
-  UI* ui = UI::Instance();
-  if (ui) show(ui->InfoBox, false);
+  UiController* ui = UiController::Instance();
+  if (ui) show(ui->infoBar, false);
   NextProcess = true;
   ToDracula();
   play(openg.get());
@@ -74,14 +74,14 @@ void mc::Win() {
   auto wear = [this, skin] {
     Base::UISetSkin(skin);
     NextLevel();
-    if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+    if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
   };
   auto keep = [this] {
     NextLevel();
-    if (UI* u = UI::Instance()) u->CloseMessageBox(0);
+    if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
   };
-  const bool ask = skin >= 0 && ui && ui->MessageBoxYes_No(localized("GETSKIN"), "", wear, keep, skin + 1);
-  if (!(ui && UI::Shown(ui->messagebox)) && Prefs::GetInt("2018.11.7GiftShowFlag") == 1)
+  const bool ask = skin >= 0 && ui && ui->MessageBoxYesNo(localized("GETSKIN"), "", wear, keep, skin + 1);
+  if (!(ui && UiController::Shown(ui->messagePanel)) && Prefs::GetInt("2018.11.7GiftShowFlag") == 1)
     Prefs::SetInt("2018.11.7GiftShowFlag", 0);
   if (!ask) NextLevel();
 }
@@ -168,7 +168,7 @@ engine::Coroutine mc::nextLevelRoutine() {
     show(finishMenu, true);
     stat = PlayState::Waiting;
     Base::AddUserSprite(give, true);
-    if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+    if (UiController* ui = UiController::Instance()) ui->updateCounters();
   }
   show(finishSpirit, !hell);
   show(finishSpiritText, !hell);
@@ -178,7 +178,7 @@ engine::Coroutine mc::nextLevelRoutine() {
 void mc::nextSkinHint() {
   CsvTable& skins = Config::skinTable();
   const int C = Base::currentLevel;
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
     if (id < 0 || id >= Base::kIdCount || skins.getInt(row, "open") != 1 || ownedSkin(id)) continue;
@@ -222,10 +222,10 @@ void mc::Fail() {
   const bool hell = Base::GameMode != 0;
   if (!hell) Prefs::SetInt("FailCount", addHeld(Prefs::GetInt("FailCount"), 1));
   stat = PlayState::Dead;
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   if (ui) {
-    show(ui->InfoBox, false);
-    show(ui->HelInfoBox, false);
+    show(ui->infoBar, false);
+    show(ui->hellInfoBar, false);
   }
   isActive = false;
   scoreInRow = 0;
@@ -267,7 +267,7 @@ void mc::Fail() {
   }
   show(reviveBTN, !hell);
   if (auto* a = animator.get()) a->Play("lava");
-  if (ui) show(ui->gameScence, true);
+  if (ui) show(ui->gameScreen, true);
   show(restartMenu, true);
   _durTime += secondsBetween(startTime, engine::WallClock::NowLocal());
 }
@@ -275,7 +275,7 @@ void mc::Fail() {
 void mc::Revive() {
   if (Base::GameMode != 0) return;
   Prefs::SetInt("ReviveCount", addHeld(Prefs::GetInt("ReviveCount"), 1));
-  if (UI* ui = UI::Instance()) show(ui->InfoBox, true);
+  if (UiController* ui = UiController::Instance()) show(ui->infoBar, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
   gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});
   isActive = true;
@@ -321,7 +321,7 @@ void mc::Restart() {
   }
   if ((long long)std::trunc(elapsed) + (long long)std::trunc(_durTime) > 3 &&
       var(Config::ProtectLevel) < Base::currentLevel + 1)
-    if (UI* ui = UI::Instance()) ui->OpenNOADBox(0, nullptr);
+    if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
   StartCoroutine(restartRoutine());
 }
 
@@ -345,5 +345,5 @@ void mc::NextStage() {
   MediationAds::ShowInterstitial(&mc::InterstitialClosed);
   reloadScene();
   if (Prefs::GetInt("currentLevel") != 6)
-    if (UI* ui = UI::Instance()) ui->OpenNOADBox(0, nullptr);
+    if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
 }

@@ -21,16 +21,14 @@
 #include "services/AdManagerStarter.h"
 #include "services/DeviceUtil.h"
 #include "tower/Base.h"
-#include "ui/LanguageLocalizationManager.h"
-#include "ui/UI.h"
+#include "ui/Localization.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 using namespace mcHelpers;
 
 namespace mcHelpers {
-std::string localized(const std::string& key, const std::string& xxx) {
-  return LanguageLocalizationManager::TextOr(key, xxx);
-}
+std::string localized(const std::string& key, const std::string& xxx) { return Localization::TextOr(key, xxx); }
 bool rewardLevel() { return Base::gametype == 2; }
 bool ownedSkin(int id) { return id >= 0 && size_t(id) < Base::strSkin.size() && Base::strSkin[size_t(id)] != '0'; }
 }  // namespace mcHelpers
@@ -48,7 +46,7 @@ struct LocalGameServices {
 
 // The screens' skin tip: a text and a skin icon for 2.6 s.
 void showSkinTip(const std::string& text, int icon) {
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   if (!ui) return;
   setText(ui->skinText, text);
   if (engine::GameObject* g = ui->skinIcon.get())
@@ -58,7 +56,7 @@ void showSkinTip(const std::string& text, int icon) {
   ui->skinTipTime = 2.6f;
 }
 void openShop() {
-  if (UI* ui = UI::Instance()) ui->ShopClicked();
+  if (UiController* ui = UiController::Instance()) ui->ShopClicked();
 }
 
 float lerp01(float a, float b, float x) { return a + (b - a) * std::clamp(x, 0.0f, 1.0f); }
@@ -145,10 +143,10 @@ void mc::Update() {
 
   const int n = layerCount();
   if (Base::GameMode != 0) {
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     if (ui) {
-      setText(ui->HELLCURRENTTEXT, std::to_string(currentPlayformId));
-      setText(ui->HELLREMAINTEXT, "REMAIN: " + std::to_string(n - currentPlayformId - 1));
+      setText(ui->hellCurrentText, std::to_string(currentPlayformId));
+      setText(ui->hellRemainText, "REMAIN: " + std::to_string(n - currentPlayformId - 1));
     }
     if (currentPlayformId > 0 && n > 1) {
       int rate = std::clamp(currentPlayformId * 100 / (n - 1), 1, 100);
@@ -199,7 +197,7 @@ void mc::passLayer() {
     s->Play();
   }
   BreakLayer(layer, false);
-  if (UI* ui = UI::Instance()) ui->Play();
+  if (UiController* ui = UiController::Instance()) ui->Play();
   show(bestUI, false);
 
   engine::GameObject* landed = currentPlatform.get();
@@ -294,7 +292,7 @@ void mc::pumpin() {
       break;
     case 4:
       Base::AddUserSprite(1, false);
-      if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+      if (UiController* ui = UiController::Instance()) ui->updateCounters();
       picMove("spirit");
       break;
     case 6:
@@ -325,12 +323,12 @@ void mc::picMove(const std::string& strName) {
   icon->SetActive(true);
   engine::GameObject* target = nullptr;
   int type = 0;
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   if (strName == "spirit")
     target = w.FindWithTag("spriteTargetPos"), type = 2;
   else if (strName == "revivemoney")
     target = w.FindWithTag("reveiveTargetPos"), type = 1;
-  else if (strName == "ticket" && ui && UI::Shown(ui->hellModeBox))
+  else if (strName == "ticket" && ui && UiController::Shown(ui->hellModeBox))
     target = w.FindWithTag("ticketTargerpos"), type = 3;
   auto* mover = icon->GetComponent<PicMoveByCruve>();
   if (!mover) return;

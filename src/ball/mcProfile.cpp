@@ -4,15 +4,15 @@
 #include "ball/mc.h"
 #include "platform/Prefs.h"
 #include "tower/Base.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 namespace {
 // Currency changes may come before the screens exist (profile load, tests without a UI).
-void updateDataCurrency() {
-  if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+void updateCounters() {
+  if (UiController* ui = UiController::Instance()) ui->updateCounters();
 }
 void showHellTickets(int count) {
-  if (UI* ui = UI::Instance()) UI::SetText(ui->hellTickets, "x" + std::to_string(count));
+  if (UiController* ui = UiController::Instance()) UiController::SetText(ui->hellTickets, "x" + std::to_string(count));
 }
 }  // namespace
 
@@ -51,5 +51,5 @@ void mc::setPrefs(const std::string& name, int value) {
     Base::isNoAds = value != 0;
     Prefs::SetInt("NoAds", value);
   }
-  updateDataCurrency();
+  updateCounters();
 }

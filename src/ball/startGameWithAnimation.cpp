@@ -16,22 +16,22 @@
 #include "platform/World.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
-#include "ui/LanguageLocalizationManager.h"
-#include "ui/UI.h"
+#include "ui/Localization.h"
+#include "ui/UiController.h"
 
 namespace {
 constexpr float kFieldOfView = 60.0f;
 constexpr float kPushDegrees = 5.0f;
 constexpr float kMenuFadeShare = 0.4f;
 
-std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
+std::string localized(const std::string& key) { return Localization::TextOr(key); }
 
 // Opens the shop on a page. The shop's controller is not in the scene yet; until it is, a
 // refusal for lack of stamina offers only the message box.
 template <class U>
 void openShop(U* ui, int page) {
-  if constexpr (requires { ui->shopShowControll->ShowShop(page); }) {
-    if (ui && ui->shopShowControll) ui->shopShowControll->ShowShop(page);
+  if constexpr (requires { ui->shopPages->ShowShop(page); }) {
+    if (ui && ui->shopPages) ui->shopPages->ShowShop(page);
   }
 }
 
@@ -48,7 +48,7 @@ startGameWithAnimation* startGameWithAnimation::Find() {
 }
 
 void startGameWithAnimation::StartAnimation(int GameMode) {
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   if (GameMode > 0) {
     if (Base::currentTickets <= 0) {
       Debug::Log("[startGameWithAnimation] no hell tickets");
@@ -72,7 +72,7 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
   colorManager* colors = ball ? ball->colorSchemen.get() : nullptr;
   if (!colors) colors = engine::World::Current().FindObjectOfType<colorManager>(true);
   if (colors) colors->ChangeThemes();
-  if (ui && UI::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
+  if (ui && UiController::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
 
   if (mc::stat != PlayState::Waiting) return;
   // Infinite stamina starts a game whatever the counter says, as building the level does.
@@ -90,7 +90,7 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
   Debug::Log("[startGameWithAnimation] no stamina");
   if (ui)
     ui->MessageBox(localized("NOSPIRIT"), "", [] {
-      if (UI* u = UI::Instance()) openShop(u, 1);
+      if (UiController* u = UiController::Instance()) openShop(u, 1);
     });
 }
 
@@ -111,8 +111,8 @@ void startGameWithAnimation::look(float t) {
   if (_cameraScript && _cameraScript->selfCamera)
     _cameraScript->selfCamera->fieldOfView = kFieldOfView - kPushDegrees * std::sin(3.14159265f * eased);
   // The main screen gives way in the first 40 % and takes no second tap meanwhile.
-  UI* ui = UI::Instance();
-  if (engine::GameObject* menu = ui ? ui->mainScence.get() : nullptr) {
+  UiController* ui = UiController::Instance();
+  if (engine::GameObject* menu = ui ? ui->mainScreen.get() : nullptr) {
     auto* group = menu->GetComponent<engine::CanvasGroup>();
     if (!group) group = menu->AddComponent<engine::CanvasGroup>();
     const float fade = std::min(1.0f, t / kMenuFadeShare);
@@ -129,10 +129,10 @@ void startGameWithAnimation::finish() {
     if (_cameraScript->selfCamera) _cameraScript->selfCamera->fieldOfView = kFieldOfView;
   }
   gameObject()->SetActive(false);
-  if (UI* ui = UI::Instance()) {
+  if (UiController* ui = UiController::Instance()) {
     ui->GamePlay();
     // Hidden now; whole again for when it comes back.
-    if (engine::GameObject* menu = ui->mainScence.get())
+    if (engine::GameObject* menu = ui->mainScreen.get())
       if (auto* group = menu->GetComponent<engine::CanvasGroup>()) {
         group->alpha = 1.0f;
         group->interactable = true;

@@ -40,8 +40,8 @@ void FpsLabel::Update() {
 std::string FpsLabel::LabelText() const {
   // Until the first window has been measured, the frames so far give the reading, not zeros.
   if (fps <= 0.0f && timePassed > 0.0f && frameCount > 0) {
-    const float fps = float(frameCount) / timePassed;
-    return format2("FPS: %.2f, %.2f ms", fps, 1000.0f / fps);
+    const float measured = float(frameCount) / timePassed;
+    return format2("FPS: %.2f, %.2f ms", measured, 1000.0f / measured);
   }
   return format2("FPS: %.2f, %.2f ms", fps, frameTime);
 }

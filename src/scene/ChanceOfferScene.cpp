@@ -2,15 +2,15 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
-#include "scene/UIBuild.h"
-#include "ui/M_ChanceToGetReviveShowCheck.h"
+#include "scene/UiBuild.h"
+#include "ui/LoginReviveOffer.h"
 #include "ui/ReviveButtons.h"
 
 namespace GameScene {
 using namespace GameScene::widgets;
 
 void BuildChanceOffer(GameObject* loginHost) {
-  GameObject* offer = panel(M_ChanceToGetReviveShowCheck::kOffer, loginHost, false);
+  GameObject* offer = panel(LoginReviveOffer::kOffer, loginHost, false);
   dim(offer);
   GameObject* c = card("card", offer, {860, 760});
   label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "CHANCE_REVIVE_TITLE", 56, true, kFailAccent);
@@ -22,8 +22,8 @@ void BuildChanceOffer(GameObject* loginHost) {
   label("text", c, {0.5f, 0.5f}, {0, -70}, {760, 110}, "CHANCE_REVIVE_TEXT", 40, false, kSoft);
   GameObject* b =
       wideButton("ChanceReviveButton", c, {0.5f, 0}, {0, 120}, {660, 140}, kMainAccent, "WATCH_VIDEO", "icon_ad", {});
-  auto* video = b->AddComponent<seeAdGetRevive>();
-  video->registerTime = true;
+  auto* video = b->AddComponent<WatchVideoButton>();
+  video->storesOfferTime = true;
   b->GetComponent<engine::Button>()->AddListener([video, offer = engine::ObjectRef(offer)] {
     if (GameObject* o = offer.get()) o->SetActive(false);
     video->onClick(true);

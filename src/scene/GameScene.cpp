@@ -15,11 +15,11 @@
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
 #include "scene/TowerTemplates.h"
-#include "scene/UIScene.h"
+#include "scene/UiScene.h"
 #include "services/AdTemplates.h"
 #include "services/AnalyticsSessionManager.h"
 #include "tower/Base.h"
-#include "ui/LanguageLocalizationManager.h"
+#include "ui/Localization.h"
 #include "ui/LocalizedText.h"
 
 namespace GameScene {
@@ -33,7 +33,7 @@ void Register(const Options& options) {
   engine::SceneManager::Register("Game", Build);
   RegisterDebugCanvasTemplate();
   RegisterAdTemplates();
-  LanguageLocalizationManager::RegisterTemplate();
+  Localization::RegisterTemplate();
   RegisterIcons();        // the UI's named icons
   SkinLooks::Register();  // the ball skins
   SkinPictures::Register();

@@ -4,9 +4,9 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
-#include "scene/UIBuild.h"
-#include "ui/HellStage.h"
-#include "ui/UI.h"
+#include "scene/UiBuild.h"
+#include "ui/HellStageList.h"
+#include "ui/UiController.h"
 
 namespace GameScene {
 namespace {
@@ -24,8 +24,8 @@ GameObject* stageCellTemplate() {
   r->sizeDelta = kCell;
   paint(cell, "rounded", {0.32f, 0.08f, 0.07f, 0.95f}, 44);
   cell->AddComponent<engine::Button>();
-  cell->AddComponent<StageCell>();
-  cell->AddComponent<SkinStageCheck>();
+  cell->AddComponent<HellStageCell>();
+  cell->AddComponent<HellStageButton>();
   auto child = [&](const char* name, Vec2 pos, Vec2 size, int font, bool bold, Color color, engine::TextAnchor align) {
     GameObject* g = t.Create(name, cell);
     auto* cr = g->AddComponent<engine::RectTransform>();
@@ -43,14 +43,14 @@ GameObject* stageCellTemplate() {
 }
 }  // namespace
 
-void BuildHellBox(UI& u, GameObject* canvas) {
+void BuildHellBox(UiController& u, GameObject* canvas) {
   GameObject* hell = panel("hellModeBox", canvas, false);
   u.hellModeBox = hell;
   dim(hell);
   GameObject* hc = card("card", hell, {960, 1440});
   label("title", hc, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "HELL_MODE", 70, true, kHellAccent);
   closeButton(hc, "HellClose", [] {
-    if (UI* v = UI::Instance()) v->closeHellModeBox();
+    if (UiController* v = UiController::Instance()) v->closeHellModeBox();
   });
   icon("ticket", hc, {-90, 500}, 96, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
   u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 500}, {200, 96}, 68);
@@ -62,12 +62,12 @@ void BuildHellBox(UI& u, GameObject* canvas) {
   grid->columns = 2;
   grid->cellSize = kCell;
   grid->spacing = {24, 20};
-  auto* hs = stages->AddComponent<HellStage>();
-  hs->itemList = list;
-  hs->itemCell = stageCellTemplate();
+  auto* hs = stages->AddComponent<HellStageList>();
+  hs->cellList = list;
+  hs->cellTemplate = stageCellTemplate();
 
   wideButton("seeADGetTickets", hc, {0.5f, 0}, {0, 110}, {700, 130}, kHellAccent, "WATCH_VIDEO", "icon_ad", [] {
-    if (UI* v = UI::Instance()) v->seeADGetTickets();
+    if (UiController* v = UiController::Instance()) v->WatchVideoForTickets();
   });
 }
 

@@ -5,25 +5,25 @@
 namespace engine {
 class GameObject;
 }
-class UI;
+class UiController;
 
 namespace GameScene {
 // The stamina refill timer on an object that stays awake through play, over the main
 // screen's stamina counter.
-void BuildStaminaTimer(UI& u, engine::GameObject* holder);
+void BuildStaminaTimer(UiController& u, engine::GameObject* holder);
 // The resource box (a second-level box of three cells by kind).
-void BuildResourceBox(UI& u, engine::GameObject* secondFuncBox);
+void BuildResourceBox(UiController& u, engine::GameObject* secondLevelBoxes);
 // The hell box: tickets, the stage list "HellStage", a video for more tickets.
-void BuildHellBox(UI& u, engine::GameObject* canvas);
+void BuildHellBox(UiController& u, engine::GameObject* canvas);
 // The login check with the seven-day page "7day" over the main screen, and the main screen's
 // control that opens the page.
 void BuildSevenDay(engine::GameObject* canvas, engine::GameObject* mainScreen);
 // The login offer "AnChanceToGetRevive" of three revive money for a video, under the login host.
 void BuildChanceOffer(engine::GameObject* loginHost);
 // The shop page "bg-2" of the shop-and-skins box (the switcher), its entries, the purchase manager.
-void BuildShopPage(UI& u, engine::GameObject* switcher);
+void BuildShopPage(UiController& u, engine::GameObject* switcher);
 // The time-limited offer's box and the main screen's button that opens it.
-void BuildGiftOffer(UI& u, engine::GameObject* mainScreen);
+void BuildGiftOffer(UiController& u, engine::GameObject* mainScreen);
 // The debug overlay's buttons that open the resource box.
 void BuildDeveloperTools(engine::GameObject* canvas);
 }  // namespace GameScene

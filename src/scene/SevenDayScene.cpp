@@ -5,11 +5,11 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
-#include "scene/UIBuild.h"
-#include "ui/Acitivity7DayInit.h"
-#include "ui/Activity7dayConfig.h"
-#include "ui/M_7dayShowCheck.h"
-#include "ui/M_ChanceToGetReviveShowCheck.h"
+#include "scene/UiBuild.h"
+#include "ui/DailyLoginCheck.h"
+#include "ui/LoginReviveOffer.h"
+#include "ui/SevenDayCell.h"
+#include "ui/SevenDayTable.h"
 
 namespace GameScene {
 namespace {
@@ -22,7 +22,7 @@ const Color kDayAccent{0.35f, 0.8f, 1.0f, 1};
 GameObject* dayCell(GameObject* parent, bool wide) {
   GameObject* cell = panel("cell", parent, true);
   paint(cell, "rounded", kGlass, 40, false);
-  cell->AddComponent<Acitivity7DayInit>();
+  cell->AddComponent<SevenDayCell>();
   GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
   value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 32, kDayAccent);
   GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 32, kSoft);
@@ -44,16 +44,16 @@ GameObject* dayCell(GameObject* parent, bool wide) {
 void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   // Over the main screen, under the message box; it blocks nothing while its page is closed.
   GameObject* host = panel("LoginRewards", canvas, true);
-  host->AddComponent<Activity7dayConfig>();
-  host->AddComponent<M_7dayShowCheck>();
+  host->AddComponent<SevenDayTable>();
+  host->AddComponent<DailyLoginCheck>();
   // After the login check, which may open the page this offer gives way to.
-  host->AddComponent<M_ChanceToGetReviveShowCheck>();
+  host->AddComponent<LoginReviveOffer>();
 
-  GameObject* page = panel(M_7dayShowCheck::kPage, host, false);
+  GameObject* page = panel(DailyLoginCheck::kPage, host, false);
   dim(page);
   GameObject* c = card("card", page, {960, 1440});
   label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "DAILY_REWARDS", 64, true, kDayAccent);
-  closeButton(c, "SevenDayClose", [] { M_7dayShowCheck::ShowPage(false); });
+  closeButton(c, "SevenDayClose", [] { DailyLoginCheck::ShowPage(false); });
 
   GameObject* days = node("days", c, {0.5f, 1}, {0, -200}, {900, 670}, {0.5f, 1});
   auto* grid = days->AddComponent<engine::LayoutGroup>();
@@ -71,7 +71,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   GameObject* holder7 = node("7", seventh, {0.5f, 1}, {0, 0}, {880, 280}, {0.5f, 1});
   dayCell(holder7, true);
   GameObject* loop = node("button", seventh, {0.5f, 0}, {0, 10}, {520, 110}, {0.5f, 0});
-  paint(loop, "rounded", {Acitivity7DayInit::kGrey, Acitivity7DayInit::kGrey, Acitivity7DayInit::kGrey, 1}, 40, false);
+  paint(loop, "rounded", {SevenDayCell::kGrey, SevenDayCell::kGrey, SevenDayCell::kGrey, 1}, 40, false);
   label("text", loop, {0.5f, 0.5f}, {0, 0}, {500, 100}, "EVERY_DAY", 42, true, {0.1f, 0.1f, 0.12f, 1});
 
   GameObject* tili = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
@@ -83,7 +83,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   // The main screen's way to the page, on the side opposite the video button.
   GameObject* open = node("SevenDayButton", mainScreen, {0, 0.5f}, {36, -120}, {150, 150}, {0, 0.5f});
   paint(open, "circle", kGlass);
-  open->AddComponent<engine::Button>()->AddListener([] { M_7dayShowCheck::ShowPage(true); });
+  open->AddComponent<engine::Button>()->AddListener([] { DailyLoginCheck::ShowPage(true); });
   icon("icon", open, {0, 8}, 84, "icon_calendar", kDayAccent);
   label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "DAILY", 30, true, kSoft);
 }

@@ -7,16 +7,16 @@
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
 #include "scene/SkinPictures.h"
-#include "scene/UIBuild.h"
+#include "scene/UiBuild.h"
 #include "services/PurchaseManager.h"
-#include "ui/GiftOfferShowCheck.h"
-#include "ui/GiftShopConfig.h"
+#include "ui/GiftPackCell.h"
+#include "ui/GiftPackTable.h"
+#include "ui/LimitedOfferTimer.h"
+#include "ui/LimitedOfferTrigger.h"
 #include "ui/LocalizedText.h"
-#include "ui/ShopShowControll.h"
-#include "ui/TimeCountDownShowGift.h"
-#include "ui/UI.h"
-#include "ui/addGiftItem.h"
-#include "ui/initGiftItem1.h"
+#include "ui/ShopPage.h"
+#include "ui/ShopPageSwitcher.h"
+#include "ui/UiController.h"
 
 namespace GameScene {
 namespace {
@@ -29,7 +29,7 @@ const Vec2 kEntry{960, 210};
 
 namespace {
 // The gift table of the scene being built: the offer reads it before anything has woken.
-engine::Weak<GiftShopConfig> builtConfig;
+engine::Weak<GiftPackTable> builtConfig;
 
 // A goods icon: a picture with an optional mark on it (the infinity of a lasting pack).
 GameObject* goodsIcon(const char* name, const char* sprite, Color tint, bool infinite = false) {
@@ -45,7 +45,7 @@ GameObject* entryTemplate() {
   GameObject* e = tnode("GiftItem", nullptr, {0.5f, 1}, {0, 0}, kEntry, {0.5f, 1});
   paint(e, "rounded", {0.2f, 0.2f, 0.28f, 0.92f}, 54);
   e->AddComponent<engine::Button>();
-  auto* item = e->AddComponent<initGiftItem1>();
+  auto* item = e->AddComponent<GiftPackCell>();
   GameObject* img = tfill("IMG", e, 0);
   paint(tfill("BG", img, 0), "", {1, 1, 1, 0.12f}, 54, false);
   img->SetActive(false);
@@ -60,7 +60,7 @@ GameObject* entryTemplate() {
   paint(moneyIcon, "", kWhite, 0, false);
   GameObject* limit = tnode("limitText", e, {1, 0.5f}, {-150, -80}, {300, 44});
   ttext(limit, 26, false, kSoft, TextAnchor::MiddleCenter)->text = "";
-  limit->AddComponent<LocalizedText>()->textID = "ADNOTREADY_SHORT";
+  limit->AddComponent<LocalizedText>()->key = "ADNOTREADY_SHORT";
   limit->SetActive(false);
   GameObject* ad = tnode("ADICON", e, {1, 1}, {-40, -36}, {64, 64});
   paint(ad, "icon_ad", kPlayAccent, 0, false);
@@ -69,33 +69,33 @@ GameObject* entryTemplate() {
   ttext(count, 26, true, kSoft, TextAnchor::MiddleCenter);
   count->SetActive(false);
 
-  item->_NoAds = goodsIcon("noads", "icon_noads", kFailAccent);
-  item->Coin = goodsIcon("coin", "icon_coin", kPlayAccent);
-  item->Crown = goodsIcon("crown", "icon_crown", kPlayAccent);
-  item->Spirit = goodsIcon("spirit", "icon_stamina", kPlayAccent);
-  item->Revive = goodsIcon("revive", "icon_revive", kFailAccent);
-  item->_spiritInifite = goodsIcon("spiritInfinite", "icon_stamina", kPlayAccent, true);
-  item->_reviveInifite = goodsIcon("reviveInfinite", "icon_revive", kFailAccent, true);
-  item->Skin = goodsIcon("skin", "", kWhite);
+  item->noAdsGoods = goodsIcon("noads", "icon_noads", kFailAccent);
+  item->coinGoods = goodsIcon("coin", "icon_coin", kPlayAccent);
+  item->crownGoods = goodsIcon("crown", "icon_crown", kPlayAccent);
+  item->staminaGoods = goodsIcon("spirit", "icon_stamina", kPlayAccent);
+  item->reviveMoneyGoods = goodsIcon("revive", "icon_revive", kFailAccent);
+  item->infiniteStaminaGoods = goodsIcon("spiritInfinite", "icon_stamina", kPlayAccent, true);
+  item->infiniteReviveGoods = goodsIcon("reviveInfinite", "icon_revive", kFailAccent, true);
+  item->skinGoods = goodsIcon("skin", "", kWhite);
   for (int id = 1; id < 20; ++id) item->skinSprites.push_back(SkinPictures::Icon(id));
   made = e;
   return e;
 }
 }  // namespace
 
-void BuildShopPage(UI& u, GameObject* switcher) {
-  auto* pages = switcher->GetComponent<ShopShowControll>();
-  switcher->AddComponent<addGiftItem>();
+void BuildShopPage(UiController& u, GameObject* switcher) {
+  auto* pages = switcher->GetComponent<ShopPageSwitcher>();
+  switcher->AddComponent<ShopPage>();
   // Awake from the scene's load on, as the purchase manager needs the table before any page opens.
-  auto* config = engine::World::Current().Create("GiftShopConfig")->AddComponent<GiftShopConfig>();
-  config->_T1_Item = entryTemplate();
+  auto* config = engine::World::Current().Create("GiftShopConfig")->AddComponent<GiftPackTable>();
+  config->entryTemplate = entryTemplate();
   builtConfig.reset(config);
 
   // "bg-2" is the page: its list, under "background" / "layout", is where both the listing and
   // the video-ready marker look, so the gift shop is the page itself.
   GameObject* page = panel("bg-2", switcher, false);
   closeButton(page, "ShopClose", [] {
-    if (UI* v = UI::Instance()) v->CloseGiftBox(0);
+    if (UiController* v = UiController::Instance()) v->CloseShop(0);
   });
   GameObject* view = panel("background", page, true);
   view->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 250);
@@ -111,10 +111,10 @@ void BuildShopPage(UI& u, GameObject* switcher) {
   soon->AddComponent<engine::Animator>()->stateLengths["Base Layer.comingSoon"] = 1.0f;
   soon->SetActive(false);
   u.skinsComingSoon = soon;
-  u._giftShop = page;
-  u.ShopBox = page;
-  if (pages) pages->shopObj = page;
-  u.UIIMGS = {"", "rounded", "rounded"};
+  u.giftShop = page;
+  u.shopBox = page;
+  if (pages) pages->shopPage = page;
+  u.packBackgrounds = {"", "rounded", "rounded"};
 
   engine::World::Current().Create("IapManger")->AddComponent<PurchaseManager>();
 }
@@ -123,7 +123,7 @@ void BuildShopPage(UI& u, GameObject* switcher) {
 
 namespace GameScene {
 
-void BuildGiftOffer(UI& u, GameObject* mainScreen) {
+void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
   using namespace GameScene::widgets;
   // Part of the main screen: it goes when play begins, and its time on screen stops with it.
   GameObject* host = panel("GiftOfferHost", mainScreen, true);
@@ -131,8 +131,8 @@ void BuildGiftOffer(UI& u, GameObject* mainScreen) {
   dim(box);
   GameObject* c = card("card", box, {960, 860});
   label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LIMITED_OFFER", 64, true, kPlayAccent);
-  auto* countdown = box->AddComponent<TimeCountDownShowGift>();
-  countdown->_close = closeButton(c, "GiftOfferClose", [b = engine::ObjectRef(box)] {
+  auto* countdown = box->AddComponent<LimitedOfferTimer>();
+  countdown->closeButton = closeButton(c, "GiftOfferClose", [b = engine::ObjectRef(box)] {
     if (GameObject* g = b.get()) g->SetActive(false);
   });
   countdown->timeLeft = value("timeLeft", c, {0.5f, 1}, {0, -200}, {600, 80}, 56, kWhite);
@@ -142,22 +142,22 @@ void BuildGiftOffer(UI& u, GameObject* mainScreen) {
   grid->cellSize = {kEntry.x - 40, kEntry.y};
   grid->spacing = {0, 30};
   // The scene is still being built: the table is read here rather than through the registry.
-  GiftShopConfig* config = builtConfig.get();
-  if (config && config->_Gifts.empty()) config->LoadConfig();
+  GiftPackTable* config = builtConfig.get();
+  if (config && config->packs.empty()) config->LoadConfig();
   if (config)
-    for (const GiftItemConfigInstanceCSV& pack : config->_Gifts) {
-      if (pack.nID != TimeCountDownShowGift::kPackA && pack.nID != TimeCountDownShowGift::kPackB) continue;
+    for (const GiftPack& pack : config->packs) {
+      if (pack.id != LimitedOfferTimer::kPackA && pack.id != LimitedOfferTimer::kPackB) continue;
       GameObject* e = engine::World::Current().Instantiate(entryTemplate(), list);
-      e->name = "GiftOffer" + std::to_string(pack.nID);
+      e->name = "GiftOffer" + std::to_string(pack.id);
       e->SetActive(true);
-      e->GetComponent<initGiftItem1>()->Set(pack);
+      e->GetComponent<GiftPackCell>()->Set(pack);
     }
 
   GameObject* open = node("GiftOfferButton", mainScreen, {1, 0.5f}, {-36, 80}, {150, 150}, {1, 0.5f});
   paint(open, "circle", kPlayAccent);
   icon("icon", open, {0, 8}, 84, "icon_gift");
   label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "OFFER", 30, true, kSoft);
-  auto* check = host->AddComponent<GiftOfferShowCheck>();
+  auto* check = host->AddComponent<LimitedOfferTrigger>();
   check->offer = box;
   check->button = open;
   open->AddComponent<engine::Button>()->AddListener([check] { check->Open(); });

@@ -13,8 +13,8 @@
 #include "scene/SkinEffects.h"
 #include "scene/SkinLooks.h"
 #include "scene/SkinsScene.h"
-#include "ui/ActiveSkinEffect.h"
-#include "ui/SkinsListInfo.h"
+#include "ui/SkinModelEffects.h"
+#include "ui/SkinModelList.h"
 
 namespace GameScene {
 namespace {
@@ -220,7 +220,7 @@ void BuildSkinModels(GameObject* ball, mc& ballController) {
   const float inv = ball->localScale().x != 0 ? 1.0f / ball->localScale().x : 1.0f;
   GameObject* list = w.Create("SkinsList", ball);
   list->SetLocalScale({inv, inv, inv});
-  auto* info = list->AddComponent<SkinsListInfo>();
+  auto* info = list->AddComponent<SkinModelList>();
   GameObject* effects = w.Create("SkinEffects", ball);
   effects->SetLocalScale({inv, inv, inv});
   // A model with its own effects; the first now, the others when first worn (a session wears
@@ -233,26 +233,26 @@ void BuildSkinModels(GameObject* ball, mc& ballController) {
     GameObject* m = model(id, into);
     GameObject* own = engine::World::Current().Create("skin" + std::to_string(id), effectsInto);
     const SkinEffects::Set set = SkinEffects::For(id, own);
-    auto* e = m->AddComponent<ActiveSkinEffect>();
-    e->_littlePot = set.littlePot;
-    e->_largePot = set.largePot;
-    e->_littleChongCi = set.littleChongCi;
-    e->_bigChongCi = set.bigChongCi;
-    e->_GloalColor = set.GloalColor;
-    e->_EndEffect = set.EndEffect;
-    e->_ReviveEffect = set.ReviveEffect;
-    e->_FinishEffect = set.FinishEffect;
-    e->_BoomEffect = set.BoomEffect;
+    auto* e = m->AddComponent<SkinModelEffects>();
+    e->smallBurst = set.littlePot;
+    e->largeBurst = set.largePot;
+    e->feverTrail = set.littleChongCi;
+    e->superTrail = set.bigChongCi;
+    e->splashMark = set.GloalColor;
+    e->endEffect = set.EndEffect;
+    e->reviveShield = set.ReviveEffect;
+    e->winEffect = set.FinishEffect;
+    e->glassBreak = set.BoomEffect;
     e->animator = animatorOf(m);
     // The first model stands in until the list's first frame puts the worn one on.
     m->SetActive(id == 0);
     return m;
   };
-  info->Skins.resize(size_t(SkinLooks::kCount));
+  info->models.resize(size_t(SkinLooks::kCount));
   info->Build = make;
   if (GameObject* first = info->Model(0))
-    if (auto* e = first->GetComponent<ActiveSkinEffect>()) ballController.skinEffectList = e->Slots();
-  info->Batman = bat(list);
+    if (auto* e = first->GetComponent<SkinModelEffects>()) ballController.skinEffectList = e->Slots();
+  info->bat = bat(list);
 }
 
 }  // namespace GameScene

@@ -1,5 +1,7 @@
 // The second-level box the shop and the skins page share, with its two tabs; the skins page
 // with its scrolling list of cells; the presentation of a locked skin and the trial offer.
+#include "ui/SkinsPage.h"
+
 #include <string>
 
 #include "config/Config.h"
@@ -10,14 +12,13 @@
 #include "scene/SkinLooks.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
-#include "scene/UIBuild.h"
+#include "scene/UiBuild.h"
 #include "tower/Base.h"
-#include "ui/CSCell.h"
 #include "ui/LocalizedText.h"
-#include "ui/ShopShowControll.h"
-#include "ui/SkinChooseOnClick.h"
-#include "ui/SkinSetting.h"
-#include "ui/UI.h"
+#include "ui/ShopPageSwitcher.h"
+#include "ui/SkinCell.h"
+#include "ui/SkinCellButton.h"
+#include "ui/UiController.h"
 
 namespace GameScene {
 namespace {
@@ -27,7 +28,7 @@ using engine::TextAnchor;
 const Vec2 kCell{960, 200};
 const Color kRow{0.2f, 0.2f, 0.28f, 0.92f};
 
-UI* ui() { return UI::Instance(); }
+UiController* ui() { return UiController::Instance(); }
 
 // ---------------------------------------------------------------- the cell template
 
@@ -56,15 +57,15 @@ std::vector<GameObject*> iconTemplates() {
 GameObject* cellTemplate() {
   static engine::ObjectRef made;
   if (GameObject* g = made.get()) {
-    g->GetComponent<CSCell>()->iconList = iconTemplates();  // the rows as the table has them now
+    g->GetComponent<SkinCell>()->iconTemplates = iconTemplates();  // the rows as the table has them now
     return g;
   }
   GameObject* cell = engine::World::Templates().Create("SkinCell");
   cell->AddComponent<engine::RectTransform>()->sizeDelta = kCell;
   cell->AddComponent<engine::Button>();
-  cell->AddComponent<SkinChooseOnClick>();
-  auto* c = cell->AddComponent<CSCell>();
-  c->iconList = iconTemplates();
+  cell->AddComponent<SkinCellButton>();
+  auto* c = cell->AddComponent<SkinCell>();
+  c->iconTemplates = iconTemplates();
 
   paint(tfill("bgimg", cell, 14), "", kRow, 40, false);
   GameObject* selected = tfill("selected", cell, 14);
@@ -80,28 +81,28 @@ GameObject* cellTemplate() {
   ttext(tnode("iname", cell, {0, 0.5f}, {230, 40}, {600, 66}, {0, 0.5f}), 44, true, kWhite, TextAnchor::MiddleLeft);
   ttext(tnode("desc", cell, {0, 0.5f}, {230, -32}, {600, 56}, {0, 0.5f}), 34, true, kPlayAccent,
         TextAnchor::MiddleLeft);
-  GameObject* descbak = tnode("descbak", cell, {0, 0.5f}, {230, -32}, {600, 56}, {0, 0.5f});
-  ttext(descbak, 30, false, kSoft, TextAnchor::MiddleLeft);
-  descbak->SetActive(false);
+  GameObject* fullCondition = tnode("descbak", cell, {0, 0.5f}, {230, -32}, {600, 56}, {0, 0.5f});
+  ttext(fullCondition, 30, false, kSoft, TextAnchor::MiddleLeft);
+  fullCondition->SetActive(false);
 
   // The progress bar carries its own words: the condition on the left, now/need on the right.
-  GameObject* pbar = tnode("pbar", cell, {0, 0.5f}, {230, -36}, {560, 82}, {0, 0.5f});
-  ttext(tnode("caption", pbar, {0, 1}, {0, 0}, {400, 44}, {0, 1}), 30, false, kSoft, TextAnchor::MiddleLeft);
-  ttext(tnode("count", pbar, {1, 1}, {0, 0}, {160, 44}, {1, 1}), 30, true, kWhite, TextAnchor::MiddleRight);
-  GameObject* track = tnode("track", pbar, {0.5f, 0}, {0, 14}, {560, 26});
+  GameObject* progressBar = tnode("pbar", cell, {0, 0.5f}, {230, -36}, {560, 82}, {0, 0.5f});
+  ttext(tnode("caption", progressBar, {0, 1}, {0, 0}, {400, 44}, {0, 1}), 30, false, kSoft, TextAnchor::MiddleLeft);
+  ttext(tnode("count", progressBar, {1, 1}, {0, 0}, {160, 44}, {1, 1}), 30, true, kWhite, TextAnchor::MiddleRight);
+  GameObject* track = tnode("track", progressBar, {0.5f, 0}, {0, 14}, {560, 26});
   paint(track, "", {0, 0, 0, 0.35f}, 13, false);
   engine::Image* fill = paint(tfill("fill", track, 0), "", kBoxAccent, 13, false);
   fill->filled = true;
   fill->fillAmount = 0;
-  pbar->SetActive(false);
+  progressBar->SetActive(false);
 
   // The worn marker: the row lit in green and a check on its right.
-  GameObject* choose = tfill("choose", cell, 14);
-  paint(choose, "", {kWinAccent.r, kWinAccent.g, kWinAccent.b, 0.2f}, 40, false);
-  GameObject* badge = tnode("badge", choose, {1, 0.5f}, {-80, 0}, {88, 88});
+  GameObject* wornMarker = tfill("choose", cell, 14);
+  paint(wornMarker, "", {kWinAccent.r, kWinAccent.g, kWinAccent.b, 0.2f}, 40, false);
+  GameObject* badge = tnode("badge", wornMarker, {1, 0.5f}, {-80, 0}, {88, 88});
   paint(badge, "circle", kWinAccent, 0, false);
   paint(tnode("check", badge, {0.5f, 0.5f}, {0, 0}, {56, 56}), "icon_check", kWhite, 0, false);
-  choose->SetActive(false);
+  wornMarker->SetActive(false);
 
   made = cell;
   return cell;
@@ -125,28 +126,28 @@ void tab(GameObject* bar, const char* name, const char* litName, float x, const 
 }
 }  // namespace
 
-void BuildShopAndSkins(UI& u, GameObject* second) {
+void BuildShopAndSkins(UiController& u, GameObject* second) {
   GameObject* box = panel("ShopShowControll", second, false);
   paint(box, "", kCard);
-  auto* pages = box->AddComponent<ShopShowControll>();
-  u.shopShowControll = pages;
+  auto* pages = box->AddComponent<ShopPageSwitcher>();
+  u.shopPages = pages;
 
   GameObject* tabs = node("tabs", box, {0.5f, 1}, {0, -110}, {680, 110});
   GameObject* shopTitle = nullptr;
   tab(
       tabs, "ShopTab", "ShopTabOn", -170, "SHOP", kMainAccent,
       [] {
-        if (UI* v = ui())
-          if (ShopShowControll* s = v->shopShowControll.get()) s->ShowShop(-1);
+        if (UiController* v = ui())
+          if (ShopPageSwitcher* s = v->shopPages.get()) s->ShowShop(-1);
       },
-      pages->shopBt, pages->shopBack, &shopTitle);
+      pages->shopTab, pages->shopTabLit, &shopTitle);
   tab(
       tabs, "SkinTab", "SkinTabOn", 170, "SKINS", kBoxAccent,
       [] {
-        if (UI* v = ui())
-          if (ShopShowControll* s = v->shopShowControll.get()) s->ShowGift();
+        if (UiController* v = ui())
+          if (ShopPageSwitcher* s = v->shopPages.get()) s->ShowSkins();
       },
-      pages->giftBt, pages->giftBack);
+      pages->skinTab, pages->skinTabLit);
   u.shopTitle = shopTitle;
 
   BuildShopPage(u, box);
@@ -154,10 +155,10 @@ void BuildShopAndSkins(UI& u, GameObject* second) {
   // The skins page: a scrolling list inside a rounded panel, as wide as a phone.
   GameObject* skins = panel("skinBox", box, false);
   closeButton(skins, "SkinClose", [] {
-    if (UI* v = ui()) v->CloseSkinBox();
+    if (UiController* v = ui()) v->CloseSkinBox();
   });
   u.skinBox = skins;
-  pages->skin_setting = skins;
+  pages->skinsPage = skins;
   GameObject* background = node("backgroundSkin", skins, {0.5f, 0.5f}, {0, -85}, {1020, 0});
   auto* br = background->GetComponent<engine::RectTransform>();
   br->anchorMin = {0.5f, 0};
@@ -172,14 +173,14 @@ void BuildShopAndSkins(UI& u, GameObject* second) {
   grid->columns = 1;
   grid->cellSize = kCell;
   scroll->content = layout;
-  auto* setting = view->AddComponent<SkinSetting>();
-  setting->itemList = layout;
-  setting->itemCell = cellTemplate();
+  auto* setting = view->AddComponent<SkinsPage>();
+  setting->cellList = layout;
+  setting->cellTemplate = cellTemplate();
   // The presentation takes the page's place: the list and the tabs go while it is up.
-  u.SKINHIDELIST = {background, tabs};
+  u.hiddenWhilePresenting = {background, tabs};
 }
 
-void BuildSkinBoxes(UI& u, GameObject* canvas) {
+void BuildSkinBoxes(UiController& u, GameObject* canvas) {
   // The presentation of a locked skin: its large picture and name, how it is unlocked, the bar.
   GameObject* show = panel("skinShowBox", canvas, false);
   u.skinShowBox = show;
@@ -191,27 +192,27 @@ void BuildSkinBoxes(UI& u, GameObject* canvas) {
     const int id = table.getInt(r, "skinid");
     if (id >= 0 && id < SkinLooks::kCount) names[size_t(id)] = table.getString(r, "name");
   }
-  u.SKINSLIST.clear();
+  u.skinPictures.clear();
   for (int id = 0; id < SkinLooks::kCount; ++id) {
     GameObject* pic = node(("SkinPicture" + std::to_string(id)).c_str(), sc, {0.5f, 0.5f}, {0, 250}, {620, 620});
     paint(pic, SkinPictures::Art(id).c_str(), kWhite, 0, false);
     label("name", pic, {0.5f, 0}, {0, -40}, {titleWidth(920) + 200, 90}, names[size_t(id)].c_str(), 60, true,
           kBoxAccent);
     pic->SetActive(false);
-    u.SKINSLIST.push_back(pic);
+    u.skinPictures.push_back(pic);
   }
-  u.SKINSSHOWTEXT = value("SKINSSHOWTEXT", sc, {0.5f, 0.5f}, {0, -255}, {780, 150}, 42, kWhite);
+  u.skinShowText = value("SKINSSHOWTEXT", sc, {0.5f, 0.5f}, {0, -255}, {780, 150}, 42, kWhite);
   GameObject* fill = nullptr;
   GameObject* bar = widgets::bar("SKINSSHOWTBAR", sc, {0.5f, 0}, {0, 140}, {640, 40}, kBoxAccent, &fill);
   fill->name = "SKINSSHOWTBARIMG";
-  u.SKINSSHOWTBAR = bar;
-  u.SKINSSHOWTBARIMG = fill;
+  u.skinShowBar = bar;
+  u.skinShowBarFill = fill;
   // Part of the bar, so a skin sold for money shows neither.
-  u.SKINSSHOWTRATEEXT = value("SKINSSHOWTRATEEXT", bar, {0.5f, 1}, {0, 50}, {400, 60}, 44, kSoft);
+  u.skinShowRateText = value("SKINSSHOWTRATEEXT", bar, {0.5f, 1}, {0, 50}, {400, 60}, 44, kSoft);
   closeButton(sc, "SkinShowClose", [] {
-    if (UI* v = ui()) v->closeSkinShow();
+    if (UiController* v = ui()) v->closeSkinShow();
   });
-  u.SKINSHOWLIST = {show};
+  u.shownWhilePresenting = {show};
 
   // The trial offer: the vampire skin and its bat for one level.
   GameObject* chance = panel("skinChanceBox", canvas, false);
@@ -223,15 +224,15 @@ void BuildSkinBoxes(UI& u, GameObject* canvas) {
   label("name", cc, {0.5f, 0.5f}, {0, -210}, {700, 80}, names[7].c_str(), 52, true, kWhite);
   wideButton("SkinTrialYes", cc, {0.5f, 0}, {0, 140}, {620, 150}, kBoxAccent, "SKIN_TRY", "icon_play", [] {
     Base::UITestSkin(7);
-    if (UI* v = ui()) v->closeSkinChance();
+    if (UiController* v = ui()) v->closeSkinChance();
   });
   GameObject* close = closeButton(cc, "SkinTrialClose", {});
-  auto* hide = close->AddComponent<HideSkinUI>();
-  engine::Weak<HideSkinUI> h(hide);
+  auto* hide = close->AddComponent<ClosePanelButton>();
+  engine::Weak<ClosePanelButton> h(hide);
   auto* b = close->GetComponent<engine::Button>();
   b->RemoveAllListeners();
   b->AddListener([h] {
-    if (HideSkinUI* x = h.get()) x->OnClick();
+    if (ClosePanelButton* x = h.get()) x->OnClick();
   });
 }
 

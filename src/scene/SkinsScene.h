@@ -7,7 +7,7 @@ namespace engine {
 class GameObject;
 }
 class mc;
-class UI;
+class UiController;
 
 namespace GameScene {
 // The models under the ball ("SkinsList"), each with its nine effects, and the bat.
@@ -18,7 +18,7 @@ void BuildBallEffects(mc& m);
 // The front and back scenery of each level kind, riding with the camera.
 void BuildLevelScenery(mc& m, engine::GameObject* camera);
 // The second-level box the shop and the skins page share ("ShopShowControll"), with both pages.
-void BuildShopAndSkins(UI& u, engine::GameObject* secondFuncBox);
+void BuildShopAndSkins(UiController& u, engine::GameObject* secondLevelBoxes);
 // The presentation of a locked skin ("skinShowBox") and the trial offer ("skinChanceBox").
-void BuildSkinBoxes(UI& u, engine::GameObject* canvas);
+void BuildSkinBoxes(UiController& u, engine::GameObject* canvas);
 }  // namespace GameScene

@@ -5,12 +5,12 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
-#include "scene/UIBuild.h"
-#include "ui/BuyConfig.h"
-#include "ui/TiliAddChild.h"
-#include "ui/TiliUpdate.h"
-#include "ui/UI.h"
-#include "ui/initBuyCellItem.h"
+#include "scene/UiBuild.h"
+#include "ui/ResourceBox.h"
+#include "ui/ResourceCell.h"
+#include "ui/ResourceOffers.h"
+#include "ui/StaminaRefill.h"
+#include "ui/UiController.h"
 
 namespace GameScene {
 namespace {
@@ -25,7 +25,7 @@ GameObject* buyCellTemplate() {
   auto* r = cell->AddComponent<engine::RectTransform>();
   r->sizeDelta = {840, 220};
   paint(cell, "rounded", kGlass, 60, false);
-  cell->AddComponent<initBuyCellItem>();
+  cell->AddComponent<ResourceCell>();
 
   auto child = [&](const char* name, Vec2 pos, Vec2 size) {
     GameObject* g = t.Create(name, cell);
@@ -45,17 +45,17 @@ GameObject* buyCellTemplate() {
 }
 }  // namespace
 
-void BuildStaminaTimer(UI& u, GameObject* holder) {
+void BuildStaminaTimer(UiController& u, GameObject* holder) {
   GameObject* g = engine::World::Current().Create("staminaTimer", holder);
-  auto* timer = g->AddComponent<TiliUpdate>();
-  timer->timeText = u.spiritRemainTime;
-  timer->countText = u.spiritCount;
+  auto* timer = g->AddComponent<StaminaRefill>();
+  timer->timeText = u.staminaRefillText;
+  timer->countText = u.staminaCount;
 }
 
-void BuildResourceBox(UI& u, GameObject* secondFuncBox) {
-  GameObject* box = panel("_ResouceShop", secondFuncBox, false);
+void BuildResourceBox(UiController& u, GameObject* secondLevelBoxes) {
+  GameObject* box = panel("_ResouceShop", secondLevelBoxes, false);
   paint(box, "", kCard);
-  u._ResouceShop = box;
+  u.resourceShop = box;
   // The box's parts in the order the box reads them: its title, then the cells' holder.
   value("title", box, {0.5f, 1}, {0, -110}, {titleWidth(1080), 110}, 72, kPlayAccent);
   GameObject* body = node("body", box, {0.5f, 1}, {0, -260}, {900, 1400}, {0.5f, 1});
@@ -63,20 +63,20 @@ void BuildResourceBox(UI& u, GameObject* secondFuncBox) {
   auto* layout = list->AddComponent<engine::LayoutGroup>();
   layout->cellSize = {840, 220};
   layout->spacing = {0, 40};
-  TiliAddChild* shop = box->AddComponent<TiliAddChild>();
-  shop->ItemCell = buyCellTemplate();
+  ResourceBox* shop = box->AddComponent<ResourceBox>();
+  shop->cellTemplate = buyCellTemplate();
   closeButton(box, "ResourceClose", [] {
-    if (UI* v = UI::Instance())
-      if (GameObject* b = v->_ResouceShop.get())
-        if (auto* s = b->GetComponent<TiliAddChild>()) s->Close();
+    if (UiController* v = UiController::Instance())
+      if (GameObject* b = v->resourceShop.get())
+        if (auto* s = b->GetComponent<ResourceBox>()) s->Close();
   });
 
-  auto* config = box->AddComponent<BuyConfig>();
-  config->TCounts_0 = {1, 5, 10};
-  config->TCounts_1 = {100, 500, 1000};
-  config->TCounts_2 = {1, 3, 10};
-  config->TTexts = {"TAKE", "TAKE", "TAKE"};
-  config->TSprites = {"icon_stamina", "icon_coin", "icon_revive"};
+  auto* config = box->AddComponent<ResourceOffers>();
+  config->staminaCounts = {1, 5, 10};
+  config->coinCounts = {100, 500, 1000};
+  config->reviveMoneyCounts = {1, 3, 10};
+  config->buttonTexts = {"TAKE", "TAKE", "TAKE"};
+  config->icons = {"icon_stamina", "icon_coin", "icon_revive"};
 }
 
 void BuildDeveloperTools(GameObject* canvas) {
@@ -84,17 +84,17 @@ void BuildDeveloperTools(GameObject* canvas) {
   const struct {
     const char* name;
     const char* sprite;
-    BuyType type;
-  } kinds[] = {{"DevStaminaBox", "icon_stamina", BuyType::Tili},
-               {"DevCoinBox", "icon_coin", BuyType::Coin},
-               {"DevReviveBox", "icon_revive", BuyType::Revive}};
+    ResourceKind type;
+  } kinds[] = {{"DevStaminaBox", "icon_stamina", ResourceKind::Stamina},
+               {"DevCoinBox", "icon_coin", ResourceKind::Coin},
+               {"DevReviveBox", "icon_revive", ResourceKind::ReviveMoney}};
   float y = 190;
   for (const auto& k : kinds) {
     GameObject* b =
         button(k.name, tools, {0.5f, 0.5f}, {0, y}, {150, 150}, {0.2f, 0.2f, 0.25f, 0.85f}, [type = k.type] {
-          if (UI* v = UI::Instance())
-            if (GameObject* box = v->_ResouceShop.get())
-              if (auto* s = box->GetComponent<TiliAddChild>()) s->ShowType(int(type));
+          if (UiController* v = UiController::Instance())
+            if (GameObject* box = v->resourceShop.get())
+              if (auto* s = box->GetComponent<ResourceBox>()) s->Open(int(type));
         });
     icon("icon", b, {0, 0}, 80, k.sprite);
     y -= 190;

@@ -6,8 +6,8 @@
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
 #include "tower/Base.h"
-#include "ui/GiftShopConfig.h"
-#include "ui/initGiftItem1.h"
+#include "ui/GiftPackCell.h"
+#include "ui/GiftPackTable.h"
 
 namespace store = engine::services;
 
@@ -28,14 +28,14 @@ class Listener : public store::StoreListener {
 };
 
 // The gift table: the scene's, or read here when the scene has no shop.
-const std::vector<GiftItemConfigInstanceCSV>& gifts() {
-  if (GiftShopConfig* c = GiftShopConfig::instance()) return c->_Gifts;
-  static GiftShopConfig* own = [] {
-    auto* c = new GiftShopConfig;  // never destroyed: the table lives for the process
+const std::vector<GiftPack>& gifts() {
+  if (GiftPackTable* c = GiftPackTable::instance()) return c->packs;
+  static GiftPackTable* own = [] {
+    auto* c = new GiftPackTable;  // never destroyed: the table lives for the process
     c->LoadConfig();
     return c;
   }();
-  return own->_Gifts;
+  return own->packs;
 }
 }  // namespace
 
@@ -56,11 +56,10 @@ bool PurchaseManager::IsInitialized() { return storeController && storeExtension
 void PurchaseManager::InitializePurchasing() {
   if (IsInitialized()) return;
   store::ConfigurationBuilder builder;
-  for (const GiftItemConfigInstanceCSV& g : gifts()) {
+  for (const GiftPack& g : gifts()) {
     const std::string id = g.productId();
     if (!id.empty())
-      builder.AddProduct(id,
-                         g.StoreType_subType == 0 ? store::ProductType::Consumable : store::ProductType::NonConsumable);
+      builder.AddProduct(id, g.storeSubtype == 0 ? store::ProductType::Consumable : store::ProductType::NonConsumable);
   }
   static std::shared_ptr<Listener> listener = std::make_shared<Listener>();
   store::SandboxStore::Initialize(listener, builder);
@@ -98,10 +97,10 @@ store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::Pu
   bool durable = true;
   {
     engine::Prefs::Group grant;
-    for (const GiftItemConfigInstanceCSV& g : gifts()) {
+    for (const GiftPack& g : gifts()) {
       if (g.productId() != p.id) continue;
-      initGiftItem1::getItems(g.item.amounts, false);
-      Base::setShopData(g.nID, 1);
+      GiftPackCell::GrantAll(g.item.amounts, false);
+      Base::setShopData(g.id, 1);
       break;
     }
     if (!p.transactionId.empty()) engine::Prefs::SetInt(granted, 1);

@@ -20,16 +20,16 @@
 #include "tower/LayerDecorations.h"
 #include "tower/LevelBuilder.h"
 #include "tower/TowerRotation.h"
-#include "ui/LanguageLocalizationManager.h"
-#include "ui/ShopShowControll.h"
-#include "ui/UI.h"
+#include "ui/Localization.h"
+#include "ui/ShopPageSwitcher.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 
 namespace {
 // Without a UI there is nobody to ask for a video, so the ad manager is not even created.
 void requestRewardedVideoIfNone() {
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   if (!ui) return;
   AdManager* ads = AdManager::Instance();
   if (!ads || !ads->IsRewardedVideoReady()) ui->tryRequestRewardedVideoAd();
@@ -37,8 +37,8 @@ void requestRewardedVideoIfNone() {
 
 // A start without stamina opens the shop on its stamina packs instead of building the level.
 void showStaminaShop() {
-  if (UI* ui = UI::Instance())
-    if (ShopShowControll* pages = ui->shopShowControll.get()) pages->ShowShop(1);
+  if (UiController* ui = UiController::Instance())
+    if (ShopPageSwitcher* pages = ui->shopPages.get()) pages->ShowShop(1);
 }
 
 void playFrontScenceEffect() {
@@ -54,7 +54,7 @@ void show(const engine::ObjectRef& r, bool on) {
 }
 
 // The text of a key, or the key itself when the table has no such line.
-std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
+std::string localized(const std::string& key) { return Localization::TextOr(key); }
 
 // Deaths on one level counted toward the easing. More passes than a level has layers change
 // nothing, and no level has this many; a larger stored count is damage.
@@ -102,7 +102,7 @@ void Base::Start() {
   if (mc::go2Next) {
     mc::go2Next = false;
     startCameraFollow();
-    if (UI* ui = UI::Instance())
+    if (UiController* ui = UiController::Instance())
       ui->GamePlay();
     else
       StartGame();
@@ -164,7 +164,7 @@ void Base::CreateLevel() {
   currentdata = table;
   const LevelRules::LevelRow level = LevelRules::ReadRow(*table, row);
   if (hellMode)
-    if (UI* ui = UI::Instance()) ui->ShowStageText(localized(level.name));
+    if (UiController* ui = UiController::Instance()) ui->ShowStageText(localized(level.name));
 
   const std::vector<std::string> manualEntries = LevelRules::ManualEntries(level.manual);
   const bool manual = !manualEntries.empty();
@@ -222,9 +222,9 @@ void Base::CreateLevel() {
   show(firstPlatform, true);
   show(mainBranch, true);
   if (mc* m = mc::Instance()) m->isActive = true;
-  if (UI* ui = UI::Instance()) {
-    show(GameMode == 0 ? ui->InfoBox : ui->HelInfoBox, true);
-    show(ui->gameScence, true);
+  if (UiController* ui = UiController::Instance()) {
+    show(GameMode == 0 ? ui->infoBar : ui->hellInfoBar, true);
+    show(ui->gameScreen, true);
   }
 }
 
@@ -271,9 +271,9 @@ void Base::Update() {
   mc* ball = mc::Instance();
   if (!ball || !ball->isActive) return;
   DragState drag{currentAngle, currentAngleSpeed, startPosX, speedHistory};
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   const bool blocked = mc::stat == PlayState::UnderAd || !ball->isGameStarted ||
-                       (ui && (UI::Shown(ui->messagebox) || UI::Shown(ui->ShopBox)));
+                       (ui && (UiController::Shown(ui->messagePanel) || UiController::Shown(ui->shopBox)));
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
                   engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);

@@ -15,10 +15,10 @@
 #include "services/DeviceUtil.h"
 #include "services/MediationAds.h"
 #include "tower/Base.h"
-#include "ui/LanguageLocalizationManager.h"
-#include "ui/SkinSetting.h"
-#include "ui/SkinsListInfo.h"
-#include "ui/UI.h"
+#include "ui/Localization.h"
+#include "ui/SkinModelList.h"
+#include "ui/SkinsPage.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 
@@ -30,7 +30,7 @@ void initDeviceUtilities() { DeviceUtil::Initialize(); }
 
 // A scene built without screens has no counters to refresh.
 void refreshCurrencyDisplay() {
-  if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+  if (UiController* ui = UiController::Instance()) ui->updateCounters();
 }
 
 void paintText(const engine::ObjectRef& r, engine::Color c) {
@@ -38,7 +38,7 @@ void paintText(const engine::ObjectRef& r, engine::Color c) {
     if (auto* t = g->GetComponent<engine::Text>()) t->color = c;
 }
 
-std::string localized(const std::string& key) { return LanguageLocalizationManager::TextOr(key); }
+std::string localized(const std::string& key) { return Localization::TextOr(key); }
 
 // The ball's score and level labels (white on challenge levels) and, for a special level, the
 // stage label; a normal level leaves the stage label as it is.
@@ -48,12 +48,12 @@ void showLevelKind(bool whiteLabels, const char* stageKey) {
     for (const engine::ObjectRef* label : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) paintText(*label, c);
   }
   if (!*stageKey) return;
-  if (UI* ui = UI::Instance()) ui->ShowStageText(localized(stageKey));
+  if (UiController* ui = UiController::Instance()) ui->ShowStageText(localized(stageKey));
 }
 
 // The skins page shows what is owned, also while it is hidden.
 void refreshSkinsScreen() {
-  if (SkinSetting* page = SkinSetting::Find()) page->UpdateCells(false);
+  if (SkinsPage* page = SkinsPage::Find()) page->UpdateCells(false);
 }
 
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
@@ -304,4 +304,4 @@ void Base::setMaterialData(int skinid, int count) {
 void Base::UISetSkin(int id) { wearSkin(id, true); }
 void Base::UITestSkin(int id) { wearSkin(id, false); }
 
-void Base::wearSkin(int id, bool keep) { SkinsListInfo::Wear(id, keep); }
+void Base::wearSkin(int id, bool keep) { SkinModelList::Wear(id, keep); }

@@ -4,7 +4,7 @@
 #include "platform/Random.h"
 #include "platform/Utf8.h"
 #include "platform/Widgets.h"
-#include "ui/LanguageLocalizationManager.h"
+#include "ui/Localization.h"
 
 engine::Color ColorGradient::Evaluate(float t) const {
   if (keys.empty()) return engine::Color::white();
@@ -21,11 +21,11 @@ engine::Color ColorGradient::Evaluate(float t) const {
 void LocalizedText::UpdateText() {
   auto* label = gameObject() ? gameObject()->GetComponent<engine::Text>() : nullptr;
   if (!label) return;
-  LanguageLocalizationManager* texts = LanguageLocalizationManager::GetInstance();
+  Localization* texts = Localization::GetInstance();
   if (!texts) return;  // already reported by the accessor
-  std::string text = texts->GetString(textID);
+  std::string text = texts->GetString(key);
   if (randomColor) label->color = colorRange.Evaluate(engine::Random::value());
-  if (!XXX.empty()) LanguageLocalizationManager::ReplaceAll(text, "XXX", XXX);
+  if (!XXX.empty()) Localization::ReplaceAll(text, "XXX", XXX);
   if (capitalized) text = ToUpper(text);
   label->text = std::move(text);
 }

@@ -19,7 +19,7 @@ struct ColorGradient {
 
 class LocalizedText : public engine::ComponentT<LocalizedText> {
  public:
-  std::string textID;
+  std::string key;
   std::string XXX;  // when not empty, replaces every "XXX"
   bool capitalized = false;
   bool randomColor = false;

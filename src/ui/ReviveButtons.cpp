@@ -10,8 +10,8 @@
 #include "platform/WallClock.h"
 #include "services/AdManager.h"
 #include "tower/Base.h"
-#include "ui/UI.h"
-#include "ui/initGiftItem1.h"
+#include "ui/GiftPackCell.h"
+#include "ui/UiController.h"
 
 namespace {
 bool videoReady() {
@@ -20,58 +20,59 @@ bool videoReady() {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- seeAdGetRevive
+// ---------------------------------------------------------------- WatchVideoButton
 
-void seeAdGetRevive::onClick(bool bRegisterTime) { startADS(bRegisterTime); }
+void WatchVideoButton::onClick(bool withOfferTime) { WatchVideo(withOfferTime); }
 
-void seeAdGetRevive::startADS(bool bRegisterTime) {
-  if (bRegisterTime) RegisterTime();
-  if (UI* ui = UI::Instance()) ui->OpenNOADBox(bRegisterTime ? AdRequest::ThreeReviveMoney : AdRequest::FreeRevive, {});
+void WatchVideoButton::WatchVideo(bool withOfferTime) {
+  if (withOfferTime) StoreOfferTime();
+  if (UiController* ui = UiController::Instance())
+    ui->RequestAd(withOfferTime ? AdRequest::ThreeReviveMoney : AdRequest::FreeRevive, {});
 }
 
-void seeAdGetRevive::RegisterTime() {
+void WatchVideoButton::StoreOfferTime() {
   engine::Prefs::SetString(kTimeKey, TimeFormats::GeneralDate(engine::WallClock::NowLocal()));
 }
 
-// ---------------------------------------------------------------- checkSeeAdShow
+// ---------------------------------------------------------------- ShowWhileVideoReady
 
-void checkSeeAdShow::Start() {
+void ShowWhileVideoReady::Start() {
   Check();
   AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo,
                       videoReady() ? AdManager::AdsAction::SHOW_BUTTON : AdManager::AdsAction::HIDE_BUTTON, true, 0,
                       false, 0, 0);
 }
 
-void checkSeeAdShow::Check() { UI::Show(_obj, videoReady()); }
+void ShowWhileVideoReady::Check() { UiController::Show(button, videoReady()); }
 
-void checkSeeAdShow::Update() {
+void ShowWhileVideoReady::Update() {
   if (Base::GameMode != 0) return;
-  fTime += engine::Time::deltaTime;
-  if (fTime > 1.0f) {
+  sinceCheck += engine::Time::deltaTime;
+  if (sinceCheck > 1.0f) {
     Check();
-    fTime = 0.0f;
+    sinceCheck = 0.0f;
   }
 }
 
-// ---------------------------------------------------------------- updateSeeAdText
+// ---------------------------------------------------------------- VideoCountText
 
-void updateSeeAdText::Update() {
-  UI::SetText(text,
-              std::to_string(initGiftItem1::ADSLimitCount) + "/" + std::to_string(initGiftItem1::ADSLimitCountMax));
+void VideoCountText::Update() {
+  UiController::SetText(text,
+                        std::to_string(GiftPackCell::videosWatched) + "/" + std::to_string(GiftPackCell::videosNeeded));
 }
 
-// ---------------------------------------------------------------- guidRevive
+// ---------------------------------------------------------------- FirstReviveGuideButton
 
-void guidRevive::OnClick() {
-  if (UI* ui = UI::Instance()) ui->Revive(false);
+void FirstReviveGuideButton::OnClick() {
+  if (UiController* ui = UiController::Instance()) ui->Revive(false);
   if (engine::GameObject* parent = gameObject()->parent()) parent->SetActive(false);
   engine::Prefs::SetInt(kUsedKey, 1);
 }
 
-// ---------------------------------------------------------------- FirstReviveInit
+// ---------------------------------------------------------------- FirstReviveGuideTexts
 
-void FirstReviveInit::Init(float per, int pay) {
+void FirstReviveGuideTexts::Init(float per, int pay) {
   const double p = std::isfinite(per) ? std::clamp(double(per), -1e9, 1e9) : 0.0;
-  UI::SetText(m_per, std::to_string((long long)std::trunc(p)) + "%");
-  UI::SetText(m_pay, "(-" + std::to_string(pay) + ")");
+  UiController::SetText(progressText, std::to_string((long long)std::trunc(p)) + "%");
+  UiController::SetText(priceText, "(-" + std::to_string(pay) + ")");
 }

@@ -7,23 +7,23 @@
 
 // A watch-a-video button: for a free revive (false) or, from the login offer, three revive
 // money with the offer's time stored (true).
-class seeAdGetRevive : public engine::ComponentT<seeAdGetRevive> {
+class WatchVideoButton : public engine::ComponentT<WatchVideoButton> {
  public:
   static constexpr const char* kTimeKey = "LoginSeeAdGetReward_Time";
-  bool registerTime = false;  // the argument its button passes
+  bool storesOfferTime = false;  // the argument its button passes
 
-  void onClick(bool bRegisterTime);
-  void startADS(bool bRegisterTime);
+  void onClick(bool withOfferTime);
+  void WatchVideo(bool withOfferTime);
   // Stores now as the login offer's time.
-  static void RegisterTime();
+  static void StoreOfferTime();
 };
 
 // Shows its button exactly while a rewarded video is ready; in normal games it looks again
 // every second.
-class checkSeeAdShow : public engine::ComponentT<checkSeeAdShow> {
+class ShowWhileVideoReady : public engine::ComponentT<ShowWhileVideoReady> {
  public:
-  float fTime = 0.0f;
-  engine::ObjectRef _obj;  // the button
+  float sinceCheck = 0.0f;
+  engine::ObjectRef button;  // the button
 
   void Start() override;
   void Update() override;
@@ -31,22 +31,22 @@ class checkSeeAdShow : public engine::ComponentT<checkSeeAdShow> {
 };
 
 // The watched-of-needed count of a pack paid with several videos.
-class updateSeeAdText : public engine::ComponentT<updateSeeAdText> {
+class VideoCountText : public engine::ComponentT<VideoCountText> {
  public:
   engine::ObjectRef text;
   void Update() override;
 };
 
 // The first-revive guide's button: buys the revive and hides the guide.
-class guidRevive : public engine::ComponentT<guidRevive> {
+class FirstReviveGuideButton : public engine::ComponentT<FirstReviveGuideButton> {
  public:
   static constexpr const char* kUsedKey = "PlayerFirst80PerDie";
   void OnClick();
 };
 
 // The first-revive guide's texts: how far the player got and what the revive costs.
-class FirstReviveInit : public engine::ComponentT<FirstReviveInit> {
+class FirstReviveGuideTexts : public engine::ComponentT<FirstReviveGuideTexts> {
  public:
-  engine::ObjectRef m_per, m_pay;
+  engine::ObjectRef progressText, priceText;
   void Init(float per, int pay);
 };

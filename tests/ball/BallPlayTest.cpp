@@ -19,8 +19,8 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/SkinsListInfo.h"
-#include "ui/UI.h"
+#include "ui/SkinModelList.h"
+#include "ui/UiController.h"
 
 using namespace engine;
 
@@ -189,7 +189,7 @@ TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
     SCOPED_TRACE(boxTaken ? "another box open" : "box free");
     Base::strSkin = "10000000000000000000";
     ASSERT_NE(start(4), nullptr);  // finishing the fifth level earns skin 1
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
     if (boxTaken) ui->MessageBox("busy", "", nullptr);
     ball->currentPlayformId = layers() - 1;
@@ -202,8 +202,8 @@ TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
       Frames(20);
       EXPECT_EQ(Base::currentSkin, 1) << "\"Yes\" wears the new skin";
       EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
-      ASSERT_NE(SkinsListInfo::Find(), nullptr);
-      EXPECT_EQ(SkinsListInfo::Find()->Shown(), 1);
+      ASSERT_NE(SkinModelList::Find(), nullptr);
+      EXPECT_EQ(SkinModelList::Find()->Shown(), 1);
     }
     EXPECT_EQ(Prefs::GetInt("currentLevel"), 5);
     EXPECT_TRUE(ball->finishMenu->activeInHierarchy());

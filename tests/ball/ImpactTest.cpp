@@ -11,7 +11,7 @@
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
 #include "ui/PanelIntro.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using namespace engine;
 
@@ -159,24 +159,24 @@ TEST_F(ImpactTest, TheStartTapAnswersOnItsOwnFrameAndPlayComesInWithoutACut) {
   ASSERT_TRUE(LoadGameScene());
   startGameWithAnimation* starter = startGameWithAnimation::Find();
   ASSERT_NE(starter, nullptr);
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   ASSERT_NE(ui, nullptr);
   Camera* camera = MainCamera::Instance()->selfCamera;
   const float fov = camera->fieldOfView;
 
   starter->StartAnimation(0);  // no frame has run since the tap
-  auto* menu = ui->mainScence->GetComponent<CanvasGroup>();
+  auto* menu = ui->mainScreen->GetComponent<CanvasGroup>();
   ASSERT_NE(menu, nullptr);
   EXPECT_LT(camera->fieldOfView, fov);
   EXPECT_LT(menu->alpha, 1.0f);
   EXPECT_FALSE(menu->interactable) << "a second tap on the menu does nothing meanwhile";
 
-  for (int i = 0; i < 120 && !ui->InfoBox->activeInHierarchy(); ++i) Frames(1);
-  ASSERT_TRUE(ui->InfoBox->activeInHierarchy());
+  for (int i = 0; i < 120 && !ui->infoBar->activeInHierarchy(); ++i) Frames(1);
+  ASSERT_TRUE(ui->infoBar->activeInHierarchy());
   EXPECT_FLOAT_EQ(camera->fieldOfView, fov) << "play starts at the play view";
-  EXPECT_FALSE(ui->mainScence->activeSelf());
+  EXPECT_FALSE(ui->mainScreen->activeSelf());
   EXPECT_FLOAT_EQ(menu->alpha, 1.0f) << "the menu is whole again for when it comes back";
-  auto* info = ui->InfoBox->GetComponent<CanvasGroup>();
+  auto* info = ui->infoBar->GetComponent<CanvasGroup>();
   ASSERT_NE(info, nullptr);
   EXPECT_LT(info->alpha, 0.5f) << "the readings come in rather than cut in";
   Frames(30);

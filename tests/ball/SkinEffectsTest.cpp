@@ -7,8 +7,8 @@
 #include "platform/render/SpriteLibrary.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/NowSkinIndex.h"
-#include "ui/SkinsListInfo.h"
+#include "ui/SkinModelList.h"
+#include "ui/WornSkinModel.h"
 
 using namespace engine;
 
@@ -31,7 +31,7 @@ class SkinEffectsTest : public GameSceneFixture {
     owned[0] = owned[size_t(skin)] = '1';
     Prefs::SetString("strSkin", owned);
     Prefs::SetInt("currentSkin", skin);
-    if (NowSkinIndex* n = NowSkinIndex::Find()) n->NowIndex = skin;
+    if (WornSkinModel* n = WornSkinModel::Find()) n->index = skin;
     EXPECT_TRUE(LoadGameScene());
     Base* base = Base::Instance();
     if (base) base->StartGame();
@@ -121,20 +121,20 @@ TEST_F(SkinEffectsTest, TheVampireTurnsIntoTheBatFromABoostToWhatEndsIt) {
     SCOPED_TRACE(c.ender);
     mc* ball = play(7);
     ASSERT_NE(ball, nullptr);
-    SkinsListInfo* list = SkinsListInfo::Find();
+    SkinModelList* list = SkinModelList::Find();
     ASSERT_NE(list, nullptr);
     const int puffs = ball->wBatEffect->playCount();
     ball->Boost();
     EXPECT_TRUE(ball->isBat);
-    EXPECT_TRUE(list->Batman->activeSelf());
-    EXPECT_FALSE(list->Skins[7]->activeSelf());
+    EXPECT_TRUE(list->bat->activeSelf());
+    EXPECT_FALSE(list->models[7]->activeSelf());
     EXPECT_EQ(ball->wBatEffect->playCount(), puffs + 1);
     ball->ToBatMan();
     EXPECT_EQ(ball->wBatEffect->playCount(), puffs + 1) << "a bat already";
     c.end(*ball, *this);
     EXPECT_FALSE(ball->isBat);
-    EXPECT_FALSE(list->Batman->activeSelf());
-    EXPECT_TRUE(list->Skins[7]->activeSelf());
+    EXPECT_FALSE(list->bat->activeSelf());
+    EXPECT_TRUE(list->models[7]->activeSelf());
   }
 }
 
@@ -144,15 +144,15 @@ TEST_F(SkinEffectsTest, OtherSkinsStayThemselvesUnlessATrialLendsThemTheBat) {
     mc* ball = play(3);
     ASSERT_NE(ball, nullptr);
     Base::testedSkinStat = trial ? 1 : 0;
-    SkinsListInfo* list = SkinsListInfo::Find();
+    SkinModelList* list = SkinModelList::Find();
     ball->Boost();
     EXPECT_EQ(ball->isBat, trial);
-    EXPECT_EQ(list->Batman->activeSelf(), trial);
-    EXPECT_EQ(list->Skins[3]->activeSelf(), !trial) << "the bat takes the worn model's place, never beside it";
+    EXPECT_EQ(list->bat->activeSelf(), trial);
+    EXPECT_EQ(list->models[3]->activeSelf(), !trial) << "the bat takes the worn model's place, never beside it";
     ball->OnSolidContact(safeSegment());
     EXPECT_FALSE(ball->isBat);
-    EXPECT_TRUE(list->Skins[3]->activeSelf());
-    EXPECT_FALSE(list->Skins[7] && list->Skins[7]->activeSelf()) << "a model never worn is not made";
+    EXPECT_TRUE(list->models[3]->activeSelf());
+    EXPECT_FALSE(list->models[7] && list->models[7]->activeSelf()) << "a model never worn is not made";
   }
 }
 

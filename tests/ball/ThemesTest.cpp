@@ -25,8 +25,8 @@
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
 #include "tower/Base.h"
-#include "ui/LanguageLocalizationManager.h"
-#include "ui/UI.h"
+#include "ui/Localization.h"
+#include "ui/UiController.h"
 
 using namespace engine;
 
@@ -71,11 +71,11 @@ class SceneTest : public GameSceneFixture {
   }
   // The shared message box is up with the localised text of a key.
   static void expectNotice(const char* key) {
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
-    EXPECT_TRUE(UI::Shown(ui->messagebox));
+    EXPECT_TRUE(UiController::Shown(ui->messagePanel));
     ASSERT_TRUE(ui->messageText);
-    auto* lang = LanguageLocalizationManager::GetInstance();
+    auto* lang = Localization::GetInstance();
     ASSERT_NE(lang, nullptr);
     EXPECT_EQ(ui->messageText->GetComponent<Text>()->text, lang->GetString(key));
   }

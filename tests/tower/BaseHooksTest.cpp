@@ -12,8 +12,8 @@
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/LanguageLocalizationManager.h"
-#include "ui/UI.h"
+#include "ui/Localization.h"
+#include "ui/UiController.h"
 
 using namespace engine;
 
@@ -57,7 +57,7 @@ class BaseHooksTest : public GameSceneFixture {
   static Text* text(const ObjectRef& r) { return r ? r->GetComponent<Text>() : nullptr; }
   // The translation the scene's language manager holds for a key.
   static std::string localized(const char* key) {
-    auto* lang = LanguageLocalizationManager::GetInstance();
+    auto* lang = Localization::GetInstance();
     return lang ? lang->GetString(key) : "";
   }
 };
@@ -65,22 +65,22 @@ class BaseHooksTest : public GameSceneFixture {
 
 TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegative) {
   load(0);
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   ASSERT_NE(ui, nullptr);
   Base::currentReverseMoney = 7;
   struct Case {
     const char* name;
     int value;
-    ObjectRef UI::*label;
+    ObjectRef UiController::*label;
     const char* shows;
   } cases[] = {
-      {"spirit", 3, &UI::spiritCount, "3"},
-      {"revivemoney", 8, &UI::ReviveCount, "8"},
-      {"currentTickets", 4, &UI::hellTickets, "x4"},
-      {"coin", 2, &UI::ReviveCount, "8"},  // every accepted change redraws the wallet
-      {"gold", 2, &UI::ReviveCount, "8"},  // so does a name the setter does not know
-      {"revivemoney", -1, &UI::ReviveCount, "?"},
-      {"currentTickets", -1, &UI::hellTickets, "?"},
+      {"spirit", 3, &UiController::staminaCount, "3"},
+      {"revivemoney", 8, &UiController::reviveMoneyText, "8"},
+      {"currentTickets", 4, &UiController::hellTickets, "x4"},
+      {"coin", 2, &UiController::reviveMoneyText, "8"},  // every accepted change redraws the wallet
+      {"gold", 2, &UiController::reviveMoneyText, "8"},  // so does a name the setter does not know
+      {"revivemoney", -1, &UiController::reviveMoneyText, "?"},
+      {"currentTickets", -1, &UiController::hellTickets, "?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
@@ -107,7 +107,7 @@ TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
     mc::nextRewards = c.rewardRow;
     load(c.level);
     mc* ball = mc::Instance();
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     ASSERT_TRUE(ball && ui);
     for (const ObjectRef* r : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) {
       Text* label = text(*r);
@@ -126,11 +126,11 @@ TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
 TEST_F(BaseHooksTest, AGameStartReloadsTheWalletIntoTheCounters) {
   Base* b = load(0);
   ASSERT_NE(b, nullptr);
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   Prefs::SetInt("revivemoney", 6);
-  text(ui->ReviveCount)->text = "?";
+  text(ui->reviveMoneyText)->text = "?";
   b->StartGame();
-  EXPECT_EQ(text(ui->ReviveCount)->text, "6");
+  EXPECT_EQ(text(ui->reviveMoneyText)->text, "6");
 }
 
 TEST_F(BaseHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {

@@ -20,7 +20,7 @@
 #include "tower/Base.h"
 #include "tower/LevelBuilder.h"
 #include "tower/MeshClipFunctions.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using namespace engine;
 
@@ -172,7 +172,7 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
     for (size_t i = 2; i < b->platforms.size(); ++i)
       EXPECT_LT(b->platforms[i]->position().y, b->platforms[i - 1]->position().y)
           << "stage " << stage << " layer " << i;
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(ui->stageText);
     EXPECT_TRUE(ui->stageText->activeSelf());
@@ -255,7 +255,7 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   Input::Release(154, 500);
   Frames(1);
 
-  UI::Instance()->GamePlay();
+  UiController::Instance()->GamePlay();
   Input::Press(100, 500);
   Frames(1);
   Input::Move(154, 500);
@@ -266,14 +266,14 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   EXPECT_NEAR(2.0f * std::atan2(q.y, q.w) * kRad2Deg, b->currentAngle, 1e-3f);
 
   // An open message box stops the drag; coasting and the angle stay as they were.
-  UI* ui = UI::Instance();
-  ASSERT_TRUE(ui->messagebox);
-  ui->messagebox->SetActive(true);
+  UiController* ui = UiController::Instance();
+  ASSERT_TRUE(ui->messagePanel);
+  ui->messagePanel->SetActive(true);
   float held = b->currentAngle;
   Input::Move(300, 500);
   Frames(1);
   EXPECT_FLOAT_EQ(b->currentAngle, held);
-  ui->messagebox->SetActive(false);
+  ui->messagePanel->SetActive(false);
   Input::Release(300, 500);
   Frames(1);
 

@@ -12,8 +12,8 @@
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "tower/Base.h"
-#include "ui/NowSkinIndex.h"
-#include "ui/SkinsListInfo.h"
+#include "ui/SkinModelList.h"
+#include "ui/WornSkinModel.h"
 
 using engine::Prefs;
 
@@ -324,15 +324,15 @@ TEST_F(ProfileTest, OwnedSkins) {
 // player's skin and stores it; an id without a model changes nothing.
 TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
   engine::World& w = engine::World::Current();
-  auto* list = w.Create("SkinsList")->AddComponent<SkinsListInfo>();
+  auto* list = w.Create("SkinsList")->AddComponent<SkinModelList>();
   for (int i = 0; i < 3; ++i) {
     engine::GameObject* m = w.Create("skin" + std::to_string(i), list->gameObject());
     m->SetActive(i == 0);
-    list->Skins.push_back(m);
+    list->models.push_back(m);
   }
   auto shown = [&] {
     std::string s;
-    for (auto& m : list->Skins) s += m->activeSelf() ? '1' : '0';
+    for (auto& m : list->models) s += m->activeSelf() ? '1' : '0';
     return s;
   };
   Base::currentSkin = 0;
@@ -351,8 +351,8 @@ TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
   EXPECT_EQ(shown(), "010");
   EXPECT_EQ(Base::currentSkin, 2) << "a trial leaves the player's skin";
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
-  ASSERT_NE(NowSkinIndex::Find(), nullptr);
-  EXPECT_EQ(NowSkinIndex::Find()->NowIndex, 1) << "the model shown is remembered for the next scene";
+  ASSERT_NE(WornSkinModel::Find(), nullptr);
+  EXPECT_EQ(WornSkinModel::Find()->index, 1) << "the model shown is remembered for the next scene";
 }
 
 TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {

@@ -16,7 +16,7 @@
 #include "services/MediationAds.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 namespace ads = engine::services;
@@ -66,11 +66,11 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
       {"the video a paid revive asks for",
        [](mc& ball) {
          ball.Fail();
-         UI::Instance()->Revive(false);
+         UiController::Instance()->Revive(false);
        }},
       {"a rewarded video from the ad box",
        [](mc&) {
-         UI::Instance()->OpenNOADBox(AdRequest::Stamina, {});
+         UiController::Instance()->RequestAd(AdRequest::Stamina, {});
          engine::Engine::Frame();  // the hand-over step
        }},
       {"the engine's own video", [](mc&) { ads::EngineVideoAds::Show(""); }},

@@ -7,7 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using namespace engine;
 
@@ -60,7 +60,7 @@ TEST_F(CanvasFitTest, TextGrowsWithTheWindowAsFarAsEveryBoxStaysWhole) {
     Screen::height = c.h;
     Frames(1);
     EXPECT_NEAR(pixelsPerUnit(), c.scale, 1e-4f);
-    GameObject* canvas = UI::Instance()->mainScence->parent();
+    GameObject* canvas = UiController::Instance()->mainScreen->parent();
     EXPECT_EQ(outside(canvas), "");
   }
 }

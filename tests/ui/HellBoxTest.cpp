@@ -6,20 +6,20 @@
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/HellStage.h"
-#include "ui/UI.h"
+#include "ui/HellStageList.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 
 namespace {
 class HellBoxTest : public GameSceneFixture {
  protected:
-  UI* load(int level, int tickets, int stamina) {
+  UiController* load(int level, int tickets, int stamina) {
     Prefs::SetInt("currentLevel", level);
     Prefs::SetInt("currentTickets", tickets);
     Prefs::SetInt("currentSpirit", stamina);
     EXPECT_TRUE(LoadGameScene());
-    return UI::Instance();
+    return UiController::Instance();
   }
   static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
 };
@@ -32,10 +32,10 @@ TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
   } cases[] = {{13, false}, {14, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    UI* ui = load(c.level, 3, 5);
+    UiController* ui = load(c.level, 3, 5);
     ui->showHellModeBox();
-    EXPECT_EQ(UI::Shown(ui->hellModeBox), c.opens);
-    EXPECT_EQ(UI::Shown(ui->messagebox), !c.opens);
+    EXPECT_EQ(UiController::Shown(ui->hellModeBox), c.opens);
+    EXPECT_EQ(UiController::Shown(ui->messagePanel), !c.opens);
     if (!c.opens) {
       EXPECT_EQ(text(ui->messageText), "Reach level 15 to open <color=#ffffffff>hell mode</color>.");
     }
@@ -44,7 +44,7 @@ TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
 }
 
 TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
-  UI* ui = load(20, 1, 0);
+  UiController* ui = load(20, 1, 0);
   Prefs::SetString("strHellData", "0,0,40,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
   Base::Instance()->GetBaseData();
   ui->showHellModeBox();
@@ -54,7 +54,7 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   ASSERT_GT(stages, 2);
   engine::GameObject* list = engine::World::Current().Find("HellStage")->FindChild("stages");
   ASSERT_EQ(list->childCount(), stages);
-  auto* second = list->GetChild(1)->GetComponent<StageCell>();
+  auto* second = list->GetChild(1)->GetComponent<HellStageCell>();
   EXPECT_EQ(second->gameObject()->name, "HellStage2");
   EXPECT_EQ(second->id, 2);
   EXPECT_EQ(text(second->rate), "40%");
@@ -65,7 +65,7 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 0);
   EXPECT_EQ(Base::GameMode, 2);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
-  EXPECT_FALSE(UI::Shown(ui->hellModeBox));
+  EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
   EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
   Frames(30);
   EXPECT_EQ(mc::stat, PlayState::Waiting) << "no stamina, no game";

@@ -12,10 +12,10 @@
 #include "platform/Widgets.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
-#include "ui/LanguageLocalizationManager.h"
+#include "ui/Localization.h"
 #include "ui/LocalizedText.h"
 
-using LLM = LanguageLocalizationManager;
+using LLM = Localization;
 using Cells = std::vector<std::string>;
 
 TEST(LocalisationSplitter, BehavesLikeTheTableCellPattern) {
@@ -103,9 +103,9 @@ TEST_F(LocalisationTest, GermanReadsItsColumnAndKoreanFallsBackToEnglish) {
   WriteTable();
   LLM* de = Texts("de");
   ASSERT_NE(de, nullptr);
-  EXPECT_FALSE(de->localization.has_value()) << "built on the first lookup";
+  EXPECT_FALSE(de->table.has_value()) << "built on the first lookup";
   EXPECT_EQ(de->GetString("GREETING"), "Hallo, <color=#ffffffff>Freund</color>!");
-  EXPECT_EQ(de->GetCurrentLanguage(), 1);
+  EXPECT_EQ(de->Language(), 1);
   EXPECT_EQ(engine::Prefs::GetInt("currentLanguage", -1), 1);
   EXPECT_EQ(de->gameObject()->parent()->name, "GameManagers");
 
@@ -152,7 +152,7 @@ TEST_F(LocalisationTest, LabelsAreLocalisedWhenEnabled) {
   engine::GameObject* g = w.Create("tip");
   auto* label = g->AddComponent<engine::Text>();
   auto* lt = g->AddComponent<LocalizedText>();
-  lt->textID = "TIP";
+  lt->key = "TIP";
   lt->XXX = "5";
   lt->capitalized = true;
   lt->randomColor = true;
@@ -161,7 +161,7 @@ TEST_F(LocalisationTest, LabelsAreLocalisedWhenEnabled) {
   EXPECT_EQ(label->text, "ONLY 5 LEFT, <color=#ffffffff>HURRY</color>") << "tags stay readable";
   EXPECT_EQ(label->color, engine::Color(1, 0, 0, 1));
 
-  lt->textID = "GREETING";
+  lt->key = "GREETING";
   lt->capitalized = false;
   EXPECT_EQ(label->text, "ONLY 5 LEFT, <color=#ffffffff>HURRY</color>") << "a shown label keeps its text";
   g->SetActive(false);

@@ -15,9 +15,9 @@
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/M_ChanceToGetReviveShowCheck.h"
+#include "ui/LoginReviveOffer.h"
 #include "ui/ReviveButtons.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 namespace ads = engine::services;
@@ -82,12 +82,12 @@ class ReviveOfferTest : public GameSceneFixture {
 
 TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
   mc* ball = play();
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   int money = 10;
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     ball->Fail();
-    EXPECT_EQ(text(ui->reviveCountText), "x" + std::to_string(n));
+    EXPECT_EQ(text(ui->revivePriceText), "x" + std::to_string(n));
     ui->Revive(false);
     money -= n;
     EXPECT_EQ(Base::currentReverseMoney, money);
@@ -102,7 +102,7 @@ TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
   Base::Instance()->StartGame();
   Step(2);
   ball->Fail();
-  EXPECT_EQ(text(ui->reviveCountText), "x1");
+  EXPECT_EQ(text(ui->revivePriceText), "x1");
 }
 
 TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
@@ -110,9 +110,9 @@ TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
   mc* ball = play();
   Prefs::SetInt("ReviveCount", 2);  // the third revive of the game costs 3
   ball->Fail();
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   ui->Revive(false);
-  EXPECT_TRUE(UI::Shown(ui->ShopBox));
+  EXPECT_TRUE(UiController::Shown(ui->shopBox));
   EXPECT_EQ(mc::stat, PlayState::Dead);
   EXPECT_EQ(Base::currentReverseMoney, 2);
   EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
@@ -123,7 +123,7 @@ TEST_F(ReviveOfferTest, InfiniteRevivesCostNothingAndAskForNoVideo) {
   mc* ball = play();
   Base::isInifiteRevive = true;
   ball->Fail();
-  UI::Instance()->Revive(false);
+  UiController::Instance()->Revive(false);
   Base::isInifiteRevive = false;
   EXPECT_EQ(Base::currentReverseMoney, 10);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
@@ -154,8 +154,8 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
     // The second price is 2: one video's revive money covers it only from 1 up.
     if (c.kind == AdRequest::ReviveMoney) Prefs::SetInt("ReviveCount", c.moneyAfter == 0 ? 0 : 1);
     if (c.dead) ball->Fail();
-    UI* ui = UI::Instance();
-    ui->OpenNOADBox(c.kind, {});
+    UiController* ui = UiController::Instance();
+    ui->RequestAd(c.kind, {});
     Step(2);
     ASSERT_TRUE(ads::AdServices::Covering().showing);
     if (c.closeEarly) ads::AdServices::Close();
@@ -169,7 +169,7 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
       EXPECT_EQ(mc::stat, PlayState::Dead);
     }
     EXPECT_EQ(Base::currentReverseMoney, c.moneyAfter);
-    EXPECT_EQ(ui->ADRESULT, 0);
+    EXPECT_EQ(ui->adPayout, 0);
     TearDown();
     SetUp();
   }
@@ -181,7 +181,7 @@ TEST_F(ReviveOfferTest, TheFirstDeathEverIsStampedOnce) {
   ball->Fail();
   const std::string first = Prefs::GetString("LastDieTime");
   EXPECT_EQ(first.substr(0, 10), "2026-03-07");
-  UI::Instance()->Revive(false);
+  UiController::Instance()->Revive(false);
   watchTheCover();
   engine::WallClock::Advance(3600);
   ball->Fail();
@@ -210,19 +210,19 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
     Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
     Prefs::SetInt("revivemoney", c.money);
     Prefs::SetInt("currentLevel", c.level);
-    Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward, c.lastShown);
+    Prefs::SetString(LoginReviveOffer::kTimeKey, c.lastShown);
     if (!c.video) ads::AdSettings::SetFill("nofill");
     ASSERT_TRUE(LoadGameScene());
     for (int i = 0; c.video && i < 30 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
     // The check runs when its object starts: reload now that a video may be ready.
     ASSERT_TRUE(engine::SceneManager::LoadNow(0));
     Step(1);
-    engine::GameObject* offer = engine::World::Current().Find(M_ChanceToGetReviveShowCheck::kOffer, true);
+    engine::GameObject* offer = engine::World::Current().Find(LoginReviveOffer::kOffer, true);
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->activeInHierarchy(), c.shows);
     if (c.shows) {
       engine::World::Current().Find("ChanceReviveButton")->GetComponent<engine::Button>()->Click();
-      EXPECT_EQ(Prefs::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward), "03/07/2026 10:00:00");
+      EXPECT_EQ(Prefs::GetString(LoginReviveOffer::kTimeKey), "03/07/2026 10:00:00");
       watchTheCover();
       EXPECT_EQ(Base::currentReverseMoney, c.money + 3);
     }
@@ -241,7 +241,7 @@ TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
   EXPECT_FALSE(button->activeSelf()) << "no video has loaded";
   // In a hell game the button is not looked at again...
   ads::AdSettings::SetFill("fill");
-  UI::Instance()->tryRequestRewardedVideoAd();
+  UiController::Instance()->tryRequestRewardedVideoAd();
   Base::GameMode = 1;
   Step(90);
   ASSERT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
@@ -257,16 +257,16 @@ TEST_F(ReviveOfferTest, TheFirstReviveGuideBuysTheReviveAndIsNotShownAgain) {
   ball->Fail();
   engine::GameObject* guide = engine::World::Current().Create("guide");
   engine::GameObject* b = engine::World::Current().Create("guideButton", guide);
-  b->AddComponent<guidRevive>()->OnClick();
+  b->AddComponent<FirstReviveGuideButton>()->OnClick();
   EXPECT_FALSE(guide->activeSelf());
-  EXPECT_EQ(Prefs::GetInt(guidRevive::kUsedKey), 1);
+  EXPECT_EQ(Prefs::GetInt(FirstReviveGuideButton::kUsedKey), 1);
   EXPECT_EQ(Base::currentReverseMoney, 9);
-  auto* texts = b->AddComponent<FirstReviveInit>();
-  texts->m_per = engine::World::Current().Create("per");
-  texts->m_pay = engine::World::Current().Create("pay");
-  texts->m_per->AddComponent<engine::Text>();
-  texts->m_pay->AddComponent<engine::Text>();
+  auto* texts = b->AddComponent<FirstReviveGuideTexts>();
+  texts->progressText = engine::World::Current().Create("per");
+  texts->priceText = engine::World::Current().Create("pay");
+  texts->progressText->AddComponent<engine::Text>();
+  texts->priceText->AddComponent<engine::Text>();
   texts->Init(80.9f, 2);
-  EXPECT_EQ(text(texts->m_per), "80%");
-  EXPECT_EQ(text(texts->m_pay), "(-2)");
+  EXPECT_EQ(text(texts->progressText), "80%");
+  EXPECT_EQ(text(texts->priceText), "(-2)");
 }

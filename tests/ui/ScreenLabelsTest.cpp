@@ -10,7 +10,7 @@
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/UI.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 
@@ -27,14 +27,14 @@ class ScreenLabelsTest : public GameSceneFixture {
 TEST_F(ScreenLabelsTest, TheBestScoreKeepsItsNumberWhenTheMainScreenComesBack) {
   Prefs::SetInt("bestScore", 42);
   ASSERT_TRUE(LoadGameScene());
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   engine::GameObject* best = engine::World::Current().Find("best");
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(text(best), "BEST 42");
-  ui->OpenNewSettingBox();
-  ui->CloseNewSettingBox();
-  ui->OpenGiftBox(0);
-  ui->CloseGiftBox(0);
+  ui->OpenSettings();
+  ui->CloseSettings();
+  ui->OpenShop(0);
+  ui->CloseShop(0);
   Frames(1);
   EXPECT_TRUE(best->activeInHierarchy());
   EXPECT_EQ(text(best), "BEST 42");

@@ -7,8 +7,8 @@
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/Acitivity7DayInit.h"
-#include "ui/M_7dayShowCheck.h"
+#include "ui/DailyLoginCheck.h"
+#include "ui/SevenDayCell.h"
 
 using engine::Prefs;
 using engine::WallClock;
@@ -19,7 +19,7 @@ class SevenDayTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     Prefs::DeleteKey("lastrewards");
-    Acitivity7DayInit::loopGet = false;
+    SevenDayCell::repeatRewardToday = false;
   }
   // A launch at a local time: the scene loads afresh.
   void launch(const char* when) {
@@ -29,9 +29,9 @@ class SevenDayTest : public GameSceneFixture {
   }
   // The marks a day cell shows, as "mengban picHasGot nice" flags.
   static std::string marks(int day) {
-    engine::GameObject* page = engine::World::Current().Find(M_7dayShowCheck::kPage, true);
-    for (Acitivity7DayInit* cell : page->GetComponentsInChildren<Acitivity7DayInit>(true))
-      if (cell->getDayNum() == day) {
+    engine::GameObject* page = engine::World::Current().Find(DailyLoginCheck::kPage, true);
+    for (SevenDayCell* cell : page->GetComponentsInChildren<SevenDayCell>(true))
+      if (cell->DayNumber() == day) {
         std::string m;
         for (const char* name : {"mengban", "picHasGot", "nice"})
           m += cell->gameObject()->FindChild(name)->activeSelf() ? "1" : "0";
@@ -54,21 +54,21 @@ TEST_F(SevenDayTest, OneLoginADayWithTheFirstDayPayingReviveMoneyToo) {
   EXPECT_EQ(Base::currentReverseMoney, 3);
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 0);
-  EXPECT_TRUE(M_7dayShowCheck::PageShown()) << "the page opens by itself on a new day";
+  EXPECT_TRUE(DailyLoginCheck::PageShown()) << "the page opens by itself on a new day";
 
   Prefs::SetInt("FailCount", 1);
   launch("2026-03-07T23:59:00");
   EXPECT_EQ(Base::rewardsTimes, 1);
   EXPECT_EQ(Base::currentSpirit, 10);
   EXPECT_EQ(Prefs::GetInt("FailCount"), 1);
-  EXPECT_FALSE(M_7dayShowCheck::PageShown());
+  EXPECT_FALSE(DailyLoginCheck::PageShown());
 
   launch("2026-03-08T00:01:00");
   EXPECT_EQ(Base::rewardsTimes, 2);
   EXPECT_EQ(Base::currentSpirit, 20);
   EXPECT_EQ(Base::currentReverseMoney, 3) << "revive money only on the very first day";
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
-  EXPECT_TRUE(M_7dayShowCheck::PageShown());
+  EXPECT_TRUE(DailyLoginCheck::PageShown());
 }
 
 TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
@@ -76,7 +76,7 @@ TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
     int rewardsTimes;
     const char* signLoopDate;
     std::vector<std::string> cells;  // days 1 … 7: mengban, picHasGot, nice
-    bool loopGet;
+    bool repeatRewardToday;
   } cases[] = {
       {3, "", {"110", "110", "001", "100", "100", "100", "100"}, false},
       {9, "", {"110", "110", "110", "110", "110", "110", "001"}, true},
@@ -85,18 +85,18 @@ TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.rewardsTimes) + " \"" + c.signLoopDate + "\"");
-    Acitivity7DayInit::loopGet = false;
+    SevenDayCell::repeatRewardToday = false;
     Prefs::SetInt("rewardsTimes", c.rewardsTimes);
     Prefs::SetString("lastrewards", "2026#3#7#0#0");
     Prefs::SetString("SignLoopDate", c.signLoopDate);
     launch("2026-03-07T10:00:00");
-    M_7dayShowCheck::ShowPage(true);
+    DailyLoginCheck::ShowPage(true);
     for (int d = 1; d <= 7; ++d) EXPECT_EQ(marks(d), c.cells[size_t(d - 1)]) << "day " << d;
-    EXPECT_EQ(Acitivity7DayInit::loopGet, c.loopGet);
+    EXPECT_EQ(SevenDayCell::repeatRewardToday, c.repeatRewardToday);
     engine::GameObject* button = engine::World::Current().Find("7day", true)->FindChild("C/button");
     const float shade = button->GetComponent<engine::Image>()->color.r;
     if (c.rewardsTimes >= 8) {
-      EXPECT_FLOAT_EQ(shade, c.loopGet ? 1.0f : Acitivity7DayInit::kGrey);
+      EXPECT_FLOAT_EQ(shade, c.repeatRewardToday ? 1.0f : SevenDayCell::kGrey);
     }
   }
 }
@@ -105,7 +105,7 @@ TEST_F(SevenDayTest, ACellShowsItsDaysReviveMoneyAndTitle) {
   Prefs::SetString("lastrewards", "2026#3#7#0#0");
   Prefs::SetInt("rewardsTimes", 2);
   launch("2026-03-07T10:00:00");
-  M_7dayShowCheck::ShowPage(true);
+  DailyLoginCheck::ShowPage(true);
   engine::GameObject* page = engine::World::Current().Find("7day");
   auto text = [&](const char* path) { return page->FindChild(path)->GetComponent<engine::Text>()->text; };
   EXPECT_EQ(text("card/days/1/cell/count"), "x3");

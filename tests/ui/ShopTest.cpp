@@ -13,21 +13,21 @@
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
 #include "tower/Base.h"
-#include "ui/GiftShopConfig.h"
-#include "ui/ShopShowControll.h"
-#include "ui/TimeCountDownShowGift.h"
-#include "ui/UI.h"
-#include "ui/addGiftItem.h"
-#include "ui/initGiftItem1.h"
+#include "ui/GiftPackCell.h"
+#include "ui/GiftPackTable.h"
+#include "ui/LimitedOfferTimer.h"
+#include "ui/ShopPage.h"
+#include "ui/ShopPageSwitcher.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 namespace store = engine::services;
 
 namespace {
-GiftItemConfigInstanceCSV pack(int nid, int type, std::map<GoodsKind, int> goods, GiftShopMoney money = {}) {
-  GiftItemConfigInstanceCSV c;
-  c.nID = nid;
-  c.nType = type;
+GiftPack pack(int nid, int type, std::map<GoodsKind, int> goods, GiftPackPrice money = {}) {
+  GiftPack c;
+  c.id = nid;
+  c.shopType = type;
   c.item.amounts = std::move(goods);
   c.money = money;
   c.version = 130;
@@ -49,19 +49,19 @@ class ShopTest : public GameSceneFixture {
     GameSceneFixture::TearDown();
   }
   // An entry on the shop page filled with a pack.
-  initGiftItem1* entry(const GiftItemConfigInstanceCSV& c) {
+  GiftPackCell* entry(const GiftPack& c) {
     engine::GameObject* e = engine::World::Current().Instantiate(
-        GiftShopConfig::instance()->_T1_Item, UI::Instance()->_giftShop->FindChild("background/layout"));
+        GiftPackTable::instance()->entryTemplate, UiController::Instance()->giftShop->FindChild("background/layout"));
     e->SetActive(true);
-    auto* item = e->GetComponent<initGiftItem1>();
+    auto* item = e->GetComponent<GiftPackCell>();
     item->Set(c);
     return item;
   }
   static std::string text(engine::GameObject* g) { return g->GetComponent<engine::Text>()->text; }
   static std::vector<int> listed() {
     std::vector<int> ids;
-    for (engine::GameObject* e : UI::Instance()->_giftShop->FindChild("background/layout")->children())
-      if (!e->pendingDestroy()) ids.push_back(e->GetComponent<initGiftItem1>()->itemConfig().nID);
+    for (engine::GameObject* e : UiController::Instance()->giftShop->FindChild("background/layout")->children())
+      if (!e->pendingDestroy()) ids.push_back(e->GetComponent<GiftPackCell>()->pack().id);
     return ids;
   }
 };
@@ -69,13 +69,13 @@ class ShopTest : public GameSceneFixture {
 
 TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   ASSERT_TRUE(LoadGameScene());
-  ShopShowControll* pages = UI::Instance()->shopShowControll.get();
+  ShopPageSwitcher* pages = UiController::Instance()->shopPages.get();
   ASSERT_NE(pages, nullptr);
   // The shipped table: type 1 has a video pack (0), three coin packs and endless stamina (4).
   pages->ShowShop(1);
   Frames(1);
   EXPECT_EQ(listed(), (std::vector<int>{0, 1, 2, 3, 4}));
-  pages->ShowShop(addGiftItem::kEveryPack);
+  pages->ShowShop(ShopPage::kEveryPack);
   Frames(1);
   const std::vector<int> every = listed();
   EXPECT_EQ(std::count(every.begin(), every.end(), 0), 0) << "no video packs on the whole list";
@@ -84,7 +84,7 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   // Bought out or owned: gone the next time the page is built.
   Base::setShopData(12, 1);
   mc::setPrefs("NoAds", 1);
-  pages->ShowShop(addGiftItem::kEveryPack);
+  pages->ShowShop(ShopPage::kEveryPack);
   Frames(1);
   const std::vector<int> later = listed();
   EXPECT_EQ(std::count(later.begin(), later.end(), 12), 0);
@@ -92,13 +92,13 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   mc::setPrefs("NoAds", 0);
 
   struct Case {
-    int type, packType, version, limit, bought, seead;
+    int type, packType, version, limit, bought, videos;
     bool listed;
   } cases[] = {{2, 2, 121, 0, 0, 1, true},   {2, 2, 120, 0, 0, 0, false}, {-1, 2, 121, 0, 0, 1, false},
                {-1, 4, 121, 0, 0, 0, false}, {3, 3, 121, 2, 1, 0, true},  {3, 3, 121, 2, 2, 0, false}};
   for (const Case& c : cases) {
     Base::shopDatas[5] = c.bought;
-    EXPECT_EQ(addGiftItem::Listed(c.type, c.packType, c.version, c.limit, 5, c.seead), c.listed)
+    EXPECT_EQ(ShopPage::Listed(c.type, c.packType, c.version, c.limit, 5, c.videos), c.listed)
         << c.type << " " << c.packType << " " << c.version << " " << c.limit << " " << c.bought;
   }
   Base::shopDatas[5] = 0;
@@ -107,7 +107,7 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
 TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   ASSERT_TRUE(LoadGameScene());
   // 100 coins for 5 crowns, with 3 crowns and then with 5.
-  initGiftItem1* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
+  GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
   EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
   EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
   mc::setPrefs("crown", 3);
@@ -115,14 +115,14 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   crowns->Buy();
   EXPECT_EQ(Base::currentCrown, 3);
   EXPECT_EQ(Base::currentCoin, 0);
-  EXPECT_FALSE(UI::Shown(UI::Instance()->messagebox)) << "nothing is shown";
+  EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "nothing is shown";
   mc::setPrefs("crown", 5);
   crowns->Buy();
   EXPECT_EQ(Base::currentCrown, 0);
   EXPECT_EQ(Base::currentCoin, 100);
 
   // Two kinds: no count, the icon of the first in column order.
-  initGiftItem1* mixed = entry(pack(12, 3, {{GoodsKind::ReviveMoney, 10}, {GoodsKind::Coin, 2000}}, {1.99f}));
+  GiftPackCell* mixed = entry(pack(12, 3, {{GoodsKind::ReviveMoney, 10}, {GoodsKind::Coin, 2000}}, {1.99f}));
   EXPECT_EQ(text(mixed->gameObject()->FindChild("count")), "");
   EXPECT_EQ(text(mixed->gameObject()->FindChild("money")), "$1.99");
   engine::GameObject* icons = mixed->gameObject()->FindChild("itemIcon");
@@ -131,7 +131,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
 
   // "skin" 1 is skin id 0: no icon (index -1), but it is granted and worn.
   Base::SetSkinData(0, false);
-  initGiftItem1* skin = entry(pack(16, 3, {{GoodsKind::Skin, 1}}));
+  GiftPackCell* skin = entry(pack(16, 3, {{GoodsKind::Skin, 1}}));
   EXPECT_EQ(skin->gameObject()->FindChild("itemIcon")->childCount(), 0);
   skin->Buy();  // no price at all: free
   EXPECT_TRUE(Base::hasGotSkin(0));
@@ -145,18 +145,18 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
 
 TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
   Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
-  Prefs::SetFloat(TimeCountDownShowGift::kTimePass, 880.0f);
+  Prefs::SetFloat(LimitedOfferTimer::kTimePass, 880.0f);
   ASSERT_TRUE(LoadGameScene());
   engine::GameObject* offer = engine::World::Current().Find("GiftOffer", true);
   ASSERT_NE(offer, nullptr);
   ASSERT_TRUE(LoadGameScene());  // back on the main screen after a game
   offer = engine::World::Current().Find("GiftOffer", true);
   EXPECT_TRUE(offer->activeSelf()) << "it comes up by itself on the main screen between games";
-  auto* countdown = offer->GetComponent<TimeCountDownShowGift>();
+  auto* countdown = offer->GetComponent<LimitedOfferTimer>();
   Frames(60);
-  EXPECT_NEAR(Prefs::GetFloat(TimeCountDownShowGift::kTimePass), 881.0f, 0.1f) << "stored as it runs";
+  EXPECT_NEAR(Prefs::GetFloat(LimitedOfferTimer::kTimePass), 881.0f, 0.1f) << "stored as it runs";
   EXPECT_EQ(text(countdown->timeLeft.get()),
-            TimeCountDownShowGift::TimeSpan((long long)(900.0f - Prefs::GetFloat(TimeCountDownShowGift::kTimePass))));
+            LimitedOfferTimer::TimeSpan((long long)(900.0f - Prefs::GetFloat(LimitedOfferTimer::kTimePass))));
   EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut_600"), 1);
   Frames(20 * 60);
   EXPECT_FALSE(offer->activeSelf());
@@ -167,7 +167,7 @@ TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
   EXPECT_FALSE(engine::World::Current().Find("GiftOfferButton", true)->activeSelf());
 
   // A launch after one of its packs was bought: over too.
-  Prefs::SetFloat(TimeCountDownShowGift::kTimePass, 10.0f);
+  Prefs::SetFloat(LimitedOfferTimer::kTimePass, 10.0f);
   Prefs::SetInt("2018.11.7GiftTimeOut", 0);
   Prefs::SetInt("2018.11.7GiftShowFlag", 0);
   Base::setShopData(18, 1);
@@ -229,9 +229,9 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   EXPECT_EQ(PurchaseManager::ProcessPurchase(again), store::PurchaseProcessingResult::Complete);
   EXPECT_EQ(Base::currentCoin, 1000);
   // Two packs on one product: the first in table order is granted.
-  GiftItemConfigInstanceCSV twin = pack(5, 3, {{GoodsKind::Crown, 50}}, {0.99f});
-  twin.strStoreType = "com.ringfall.coins_500";
-  GiftShopConfig::instance()->_Gifts.push_back(twin);
+  GiftPack twin = pack(5, 3, {{GoodsKind::Crown, 50}}, {0.99f});
+  twin.storeType = "com.ringfall.coins_500";
+  GiftPackTable::instance()->packs.push_back(twin);
   again.purchasedProduct.transactionId = "t-twin";
   PurchaseManager::ProcessPurchase(again);
   EXPECT_EQ(Base::currentCoin, 1500);

@@ -13,12 +13,12 @@
 #include "platform/World.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/ActiveSkinEffect.h"
-#include "ui/CSCell.h"
-#include "ui/NowSkinIndex.h"
-#include "ui/SkinSetting.h"
-#include "ui/SkinsListInfo.h"
-#include "ui/UI.h"
+#include "ui/SkinCell.h"
+#include "ui/SkinModelEffects.h"
+#include "ui/SkinModelList.h"
+#include "ui/SkinsPage.h"
+#include "ui/UiController.h"
+#include "ui/WornSkinModel.h"
 
 using namespace engine;
 
@@ -43,23 +43,23 @@ class SkinsPageTest : public GameSceneFixture {
     GameSceneFixture::TearDown();
   }
   // The scene with the skins page open and laid out.
-  UI* openPage() {
+  UiController* openPage() {
     EXPECT_TRUE(LoadGameScene());
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     if (ui) ui->OpenSkinBox();
     Frames(3);
     return ui;
   }
-  static CSCell* cell(const std::string& name) {
+  static SkinCell* cell(const std::string& name) {
     GameObject* g = World::Current().Find(name, true);
-    return g ? g->GetComponent<CSCell>() : nullptr;
+    return g ? g->GetComponent<SkinCell>() : nullptr;
   }
   static std::string text(const ObjectRef& r) {
     auto* t = r ? r->GetComponent<Text>() : nullptr;
     return t ? t->text : "<none>";
   }
   static bool shown(const ObjectRef& r) { return r && r->activeSelf(); }
-  static int modelShown() { return SkinsListInfo::Find() ? SkinsListInfo::Find()->Shown() : -2; }
+  static int modelShown() { return SkinModelList::Find() ? SkinModelList::Find()->Shown() : -2; }
 };
 }  // namespace
 
@@ -79,7 +79,7 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
   Prefs::SetInt("loginDays", 2);
   Prefs::SetString("strSkin", "10000000000000000000");
   Prefs::SetString("strMaterial", "0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
-  UI* ui = openPage();
+  UiController* ui = openPage();
   ASSERT_NE(ui, nullptr);
 
   struct Case {
@@ -100,36 +100,36 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
-    CSCell* x = cell(c.cell);
+    SkinCell* x = cell(c.cell);
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(text(x->iname), c.name);
+    EXPECT_EQ(text(x->nameText), c.name);
     EXPECT_EQ(shown(x->desc), c.desc != nullptr);
     if (c.desc) {
       EXPECT_EQ(text(x->desc), c.desc);
     }
-    EXPECT_EQ(shown(x->pbar), c.bar >= 0);
+    EXPECT_EQ(shown(x->progressBar), c.bar >= 0);
     if (c.bar >= 0) {
-      EXPECT_NEAR(x->process->fillAmount, c.bar, 1e-5);
+      EXPECT_NEAR(x->progressFill->fillAmount, c.bar, 1e-5);
     }
     EXPECT_EQ(x->type, c.type);
     EXPECT_EQ(x->now, c.now);
     EXPECT_EQ(x->need, c.need);
-    EXPECT_EQ(shown(x->notGetList.at(0)), c.locked);
-    EXPECT_EQ(shown(x->choose), c.worn);
+    EXPECT_EQ(shown(x->lockMarks.at(0)), c.locked);
+    EXPECT_EQ(shown(x->wornMarker), c.worn);
   }
-  EXPECT_EQ(text(cell("SkinCell2")->descbak), "Unlock it with pieces from pumpkins: 5");
-  EXPECT_EQ(text(cell("SkinCell2")->pbarCount), "3/5");
+  EXPECT_EQ(text(cell("SkinCell2")->fullCondition), "Unlock it with pieces from pumpkins: 5");
+  EXPECT_EQ(text(cell("SkinCell2")->progressCount), "3/5");
   // Not out: the "coming soon" picture, and a tap does nothing.
-  CSCell* soon = cell("SkinCell4");
+  SkinCell* soon = cell("SkinCell4");
   EXPECT_EQ(soon->icon->GetComponent<Image>()->sprite, ui->icons[0]);
   EXPECT_TRUE(soon->icon->GetComponent<Image>()->enabled());
   soon->gameObject()->GetComponent<Button>()->Click();
-  EXPECT_FALSE(UI::Shown(ui->skinShowBox));
+  EXPECT_FALSE(UiController::Shown(ui->skinShowBox));
   // The placeholder is a picture and nothing else.
-  CSCell* placeholder = cell("SkinCellPlaceholder");
+  SkinCell* placeholder = cell("SkinCellPlaceholder");
   ASSERT_NE(placeholder, nullptr);
-  EXPECT_FALSE(shown(placeholder->notGetList.at(0)));
-  EXPECT_EQ(text(placeholder->iname), "");
+  EXPECT_FALSE(shown(placeholder->lockMarks.at(0)));
+  EXPECT_EQ(text(placeholder->nameText), "");
   size_t warned = 0;
   for (const std::string& l : Debug::_logList)
     warned += l.find("[SkinSetting] row 7: \"cash\" 'oops' is not a number") != std::string::npos;
@@ -137,7 +137,7 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
 }
 
 TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
-  UI* ui = openPage();
+  UiController* ui = openPage();
   ASSERT_NE(ui, nullptr);
   mc* ball = mc::Instance();
   ASSERT_NE(ball, nullptr);
@@ -148,12 +148,12 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
   EXPECT_EQ(modelShown(), 1);
   EXPECT_EQ(ball->diamond->playCount(), diamonds + 1);
-  EXPECT_TRUE(shown(cell("SkinCell1")->choose)) << "the rebuilt page marks the worn skin";
-  EXPECT_FALSE(shown(cell("SkinCell0")->choose));
+  EXPECT_TRUE(shown(cell("SkinCell1")->wornMarker)) << "the rebuilt page marks the worn skin";
+  EXPECT_FALSE(shown(cell("SkinCell0")->wornMarker));
   // The ball's effects are the worn model's.
-  auto* effects = SkinsListInfo::Find()->Skins[1]->GetComponent<ActiveSkinEffect>();
+  auto* effects = SkinModelList::Find()->models[1]->GetComponent<SkinModelEffects>();
   ASSERT_EQ(ball->skinEffectList.size(), 9u);
-  EXPECT_EQ(ball->skinEffectList[6].get(), effects->_ReviveEffect.get());
+  EXPECT_EQ(ball->skinEffectList[6].get(), effects->reviveShield.get());
 
   // A locked skin: its picture, the long text, how far, and the ball held meanwhile.
   struct Case {
@@ -169,19 +169,20 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     cell(c.cell)->gameObject()->GetComponent<Button>()->Click();
-    EXPECT_TRUE(UI::Shown(ui->skinShowBox));
+    EXPECT_TRUE(UiController::Shown(ui->skinShowBox));
     EXPECT_EQ(mc::stat, PlayState::UnderAd);
-    EXPECT_EQ(text(ui->SKINSSHOWTEXT), c.text);
-    EXPECT_EQ(text(ui->SKINSSHOWTRATEEXT), c.rate);
-    EXPECT_EQ(UI::Shown(ui->SKINSSHOWTBAR), c.bar);
-    for (size_t i = 0; i < ui->SKINSLIST.size(); ++i) EXPECT_EQ(ui->SKINSLIST[i]->activeSelf(), int(i) == c.skin) << i;
-    for (const ObjectRef& r : ui->SKINHIDELIST) EXPECT_FALSE(r->activeSelf());
+    EXPECT_EQ(text(ui->skinShowText), c.text);
+    EXPECT_EQ(text(ui->skinShowRateText), c.rate);
+    EXPECT_EQ(UiController::Shown(ui->skinShowBar), c.bar);
+    for (size_t i = 0; i < ui->skinPictures.size(); ++i)
+      EXPECT_EQ(ui->skinPictures[i]->activeSelf(), int(i) == c.skin) << i;
+    for (const ObjectRef& r : ui->hiddenWhilePresenting) EXPECT_FALSE(r->activeSelf());
     EXPECT_EQ(Base::currentSkin, 1) << "presenting wears nothing";
     World::Current().Find("SkinShowClose")->GetComponent<Button>()->Click();
-    EXPECT_FALSE(UI::Shown(ui->skinShowBox));
+    EXPECT_FALSE(UiController::Shown(ui->skinShowBox));
     EXPECT_EQ(mc::stat, PlayState::Waiting);
-    for (const ObjectRef& r : ui->SKINHIDELIST) EXPECT_TRUE(r->activeSelf());
-    EXPECT_TRUE(UI::Shown(ui->skinBox)) << "back on the page";
+    for (const ObjectRef& r : ui->hiddenWhilePresenting) EXPECT_TRUE(r->activeSelf());
+    EXPECT_TRUE(UiController::Shown(ui->skinBox)) << "back on the page";
   }
 }
 
@@ -190,14 +191,14 @@ TEST_F(SkinsPageTest, OpeningThePageScrollsTheListToTheWornSkin) {
     SCOPED_TRACE(worn);
     Prefs::SetString("strSkin", "11111111100000000000");
     Prefs::SetInt("currentSkin", worn);
-    NowSkinIndex* now = NowSkinIndex::Find();
-    if (now) now->NowIndex = worn;
-    UI* ui = openPage();
+    WornSkinModel* now = WornSkinModel::Find();
+    if (now) now->index = worn;
+    UiController* ui = openPage();
     ASSERT_NE(ui, nullptr);
-    SkinSetting* page = SkinSetting::Find();
+    SkinsPage* page = SkinsPage::Find();
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->isChange);
-    auto* list = page->itemList->GetComponent<RectTransform>();
+    EXPECT_FALSE(page->scrollPending);
+    auto* list = page->cellList->GetComponent<RectTransform>();
     EXPECT_FLOAT_EQ(list->anchoredPosition.y, offset);
     EXPECT_FLOAT_EQ(list->sizeDelta.y, 21 * 200.0f) << "as tall as its cells";
     // Opened again after a drag, it goes back to the worn skin.
@@ -218,18 +219,18 @@ TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
   EXPECT_EQ(modelShown(), 3);
   mc* ball = mc::Instance();
   ASSERT_NE(ball, nullptr);
-  auto* effects = SkinsListInfo::Find()->Skins[3]->GetComponent<ActiveSkinEffect>();
-  EXPECT_EQ(ball->skinEffectList[2].get(), effects->_littleChongCi.get());
+  auto* effects = SkinModelList::Find()->models[3]->GetComponent<SkinModelEffects>();
+  EXPECT_EQ(ball->skinEffectList[2].get(), effects->feverTrail.get());
   // Only the stand-in and the worn model are made at a load; each of the twenty, once made,
   // brings nine effects of its own.
-  SkinsListInfo* list = SkinsListInfo::Find();
-  EXPECT_EQ(std::count_if(list->Skins.begin(), list->Skins.end(), [](const ObjectRef& m) { return bool(m); }), 2);
+  SkinModelList* list = SkinModelList::Find();
+  EXPECT_EQ(std::count_if(list->models.begin(), list->models.end(), [](const ObjectRef& m) { return bool(m); }), 2);
   std::set<GameObject*> seen;
-  for (int id = 0; id < int(list->Skins.size()); ++id) {
+  for (int id = 0; id < int(list->models.size()); ++id) {
     GameObject* m = list->Model(id);
     ASSERT_NE(m, nullptr) << id;
     EXPECT_FALSE(id != 3 && m->activeSelf()) << m->name << " shows beside the worn model";
-    auto* e = m->GetComponent<ActiveSkinEffect>();
+    auto* e = m->GetComponent<SkinModelEffects>();
     ASSERT_NE(e, nullptr) << m->name;
     for (const ObjectRef& slot : e->Slots()) {
       ASSERT_TRUE(slot) << m->name;
@@ -242,13 +243,13 @@ TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
 TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
   Prefs::SetInt("currentLevel", 3);
   ASSERT_TRUE(LoadGameScene());
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   ui->showSkinChance();
-  EXPECT_TRUE(UI::Shown(ui->skinChanceBox));
+  EXPECT_TRUE(UiController::Shown(ui->skinChanceBox));
   EXPECT_EQ(Prefs::GetInt("testedSkinStat"), 1);
   EXPECT_EQ(Prefs::GetInt("testSkinLevel"), 3);
   World::Current().Find("SkinTrialYes")->GetComponent<Button>()->Click();
-  EXPECT_FALSE(UI::Shown(ui->skinChanceBox));
+  EXPECT_FALSE(UiController::Shown(ui->skinChanceBox));
   EXPECT_EQ(modelShown(), 7) << "the vampire skin, for a try";
   EXPECT_EQ(Base::currentSkin, 0);
   mc* ball = mc::Instance();
@@ -265,21 +266,21 @@ TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
   EXPECT_EQ(Prefs::GetInt("testedSkinStat"), 0);
   EXPECT_EQ(modelShown(), 0);
 
-  ui = UI::Instance();
+  ui = UiController::Instance();
   ui->showSkinChance();
   World::Current().Find("SkinTrialClose")->GetComponent<Button>()->Click();
-  EXPECT_FALSE(UI::Shown(ui->skinChanceBox));
+  EXPECT_FALSE(UiController::Shown(ui->skinChanceBox));
   EXPECT_EQ(modelShown(), 0) << "declined: nothing worn";
 }
 
 TEST_F(SkinsPageTest, ALevelReachedUnlocksItsSkinsStoresThemAndSaysSoOnce) {
   Prefs::SetInt("currentLevel", 12);
-  UI* ui = openPage();
-  SkinSetting::Find()->CheckSkin();
+  UiController* ui = openPage();
+  SkinsPage::Find()->UnlockReachedSkins();
   EXPECT_EQ(Prefs::GetString("strSkin"), "11100000000000000000") << "levels 5 and 10, nothing of level 0";
   EXPECT_TRUE(cell("SkinCell2")->active);
-  EXPECT_TRUE(UI::Shown(ui->messagebox));
+  EXPECT_TRUE(UiController::Shown(ui->messagePanel));
   EXPECT_EQ(text(ui->messageText), "<color=#ffffffff>New skin</color> unlocked! Wear it now?");
   ui->CloseMessageBox(1);
-  EXPECT_TRUE(UI::Shown(ui->skinBox)) << "the message leads to the page";
+  EXPECT_TRUE(UiController::Shown(ui->skinBox)) << "the message leads to the page";
 }

@@ -13,9 +13,9 @@
 #include "platform/services/AdServices.h"
 #include "support/GameSceneFixture.h"
 #include "tower/Base.h"
-#include "ui/TiliAddChild.h"
-#include "ui/TiliUpdate.h"
-#include "ui/UI.h"
+#include "ui/ResourceBox.h"
+#include "ui/StaminaRefill.h"
+#include "ui/UiController.h"
 
 using engine::Prefs;
 using engine::WallClock;
@@ -59,17 +59,17 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
     SetUp();
     atNow();
     const std::string stamp = std::isnan(c.secondsAgo) ? "yesterday" : stampBefore(c.secondsAgo);
-    Prefs::SetString(TiliUpdate::kLastAddKey, stamp);
+    Prefs::SetString(StaminaRefill::kLastAddKey, stamp);
     Prefs::SetInt("currentSpirit", c.stamina);
     Debug::_logList.clear();
     ASSERT_TRUE(LoadGameScene());
-    UI* ui = UI::Instance();
+    UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(Base::currentSpirit, c.staminaAfter);
     EXPECT_EQ(Prefs::GetInt("currentSpirit"), c.staminaAfter);
-    EXPECT_EQ(text(ui->spiritRemainTime), c.timeText);
-    EXPECT_EQ(text(ui->spiritCount), std::to_string(c.staminaAfter));
-    EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey) != stamp, c.stampRestarted);
+    EXPECT_EQ(text(ui->staminaRefillText), c.timeText);
+    EXPECT_EQ(text(ui->staminaCount), std::to_string(c.staminaAfter));
+    EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey) != stamp, c.stampRestarted);
     if (std::isnan(c.secondsAgo)) {
       EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
                               [](const std::string& l) { return l.find("is not a time") != std::string::npos; }),
@@ -81,25 +81,25 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
 
 TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
   atNow();
-  Prefs::SetString(TiliUpdate::kLastAddKey, stampBefore(1200));
+  Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(1200));
   Prefs::SetInt("currentSpirit", 3);
   ASSERT_TRUE(LoadGameScene());
   Frames(1);
-  UI* ui = UI::Instance();
+  UiController* ui = UiController::Instance();
   EXPECT_EQ(Base::currentSpirit, 5);
-  EXPECT_EQ(text(ui->spiritRemainTime), "MAX");
-  EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey), "null");
+  EXPECT_EQ(text(ui->staminaRefillText), "MAX");
+  EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), "null");
 
   // A point spent: the next one is counted from this moment.
   mc::setPrefs("spirit", 4);
   Frames(1);
-  EXPECT_EQ(Prefs::GetString(TiliUpdate::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
-  EXPECT_EQ(text(ui->spiritRemainTime), "05:00");
+  EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
+  EXPECT_EQ(text(ui->staminaRefillText), "05:00");
 }
 
 TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {
   atNow();
-  Prefs::SetString(TiliUpdate::kLastAddKey, stampBefore(0));
+  Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(0));
   Prefs::SetInt("currentSpirit", 2);
   WallClock::Advance(300.5);
   ASSERT_TRUE(LoadGameScene());
@@ -112,7 +112,7 @@ TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {
 TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
   atNow();
   Prefs::SetInt("currentSpirit", 0);
-  Prefs::SetString(TiliUpdate::kLastAddKey, stampBefore(0));
+  Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(0));
   ASSERT_TRUE(LoadGameScene());
   mc* ball = mc::Instance();
   ASSERT_NE(ball, nullptr);
@@ -132,24 +132,24 @@ TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
 
 TEST_F(StaminaTest, TheResourceBoxMakesThreeCellsOfAKindAndATapGrantsAndCloses) {
   ASSERT_TRUE(LoadGameScene());
-  UI* ui = UI::Instance();
-  auto* box = ui->_ResouceShop->GetComponent<TiliAddChild>();
+  UiController* ui = UiController::Instance();
+  auto* box = ui->resourceShop->GetComponent<ResourceBox>();
   ASSERT_NE(box, nullptr);
   Base::currentCoin = 0;
-  box->ShowType(1);  // coins
+  box->Open(1);  // coins
   Frames(2);
-  EXPECT_TRUE(UI::Shown(ui->_ResouceShop));
-  EXPECT_EQ(text(ui->_ResouceShop->FindChild("title")), "Coins");
-  engine::GameObject* list = ui->_ResouceShop->GetChild(1)->GetChild(0);
+  EXPECT_TRUE(UiController::Shown(ui->resourceShop));
+  EXPECT_EQ(text(ui->resourceShop->FindChild("title")), "Coins");
+  engine::GameObject* list = ui->resourceShop->GetChild(1)->GetChild(0);
   ASSERT_EQ(list->childCount(), 3);
   EXPECT_EQ(list->GetChild(2)->FindChild("count")->GetComponent<engine::Text>()->text, "X1000");
 
-  box->ShowType(2);  // the old cells go at the end of the frame
+  box->Open(2);  // the old cells go at the end of the frame
   Frames(1);
   ASSERT_EQ(list->childCount(), 3);
   list->GetChild(1)->FindChild("text")->GetComponent<engine::Button>()->Click();
   EXPECT_EQ(Base::currentReverseMoney, 3);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 3);
-  EXPECT_FALSE(UI::Shown(ui->_ResouceShop));
-  EXPECT_TRUE(UI::Shown(ui->mainScence));
+  EXPECT_FALSE(UiController::Shown(ui->resourceShop));
+  EXPECT_TRUE(UiController::Shown(ui->mainScreen));
 }

@@ -1,0 +1,374 @@
+#include "scene/UiScene.h"
+
+#include <string>
+
+#include "ball/RightLeftBeginerDone.h"
+#include "ball/mc.h"
+#include "ball/startGameWithAnimation.h"
+#include "platform/Effects.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "scene/MetaScreens.h"
+#include "scene/SkinPictures.h"
+#include "scene/SkinsScene.h"
+#include "scene/UiBuild.h"
+#include "tower/Base.h"
+#include "ui/LocalizedText.h"
+#include "ui/PanelIntro.h"
+#include "ui/ReviveButtons.h"
+#include "ui/ShopPage.h"
+#include "ui/UiController.h"
+
+namespace GameScene {
+namespace {
+using namespace GameScene::widgets;
+
+UiController* ui() { return UiController::Instance(); }
+
+// A counter pill at the top of the main screen: icon, number, and an optional small line.
+GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, const char* sprite,
+                 Color tint) {
+  GameObject* g = node(name, parent, anchor, pos, {300, 110}, pivot);
+  paint(g, "rounded", kGlass, 50, false);
+  icon("icon", g, {-95, 0}, 72, sprite, tint);
+  return g;
+}
+
+void startPressed() {
+  if (startGameWithAnimation* s = startGameWithAnimation::Find()) {
+    // A second tap while the start plays would begin it again and put off the game.
+    if (s->anim && s->anim->isPlaying()) return;
+    s->StartAnimation(0);
+    return;
+  }
+  if (UiController* u = ui()) u->GamePlay();
+}
+
+// ---------------------------------------------------------------- main screen
+
+void buildMain(UiController& u, GameObject* canvas) {
+  GameObject* main = panel("mainScence", canvas, true);
+  u.mainScreen = main;
+
+  GameObject* stamina = pill("stamina", main, {0, 1}, {36, -40}, {0, 1}, "icon_stamina", kPlayAccent);
+  u.staminaCount = value("spiritCount", stamina, {0.5f, 0.5f}, {40, 12}, {180, 70}, 54);
+  u.staminaRefillText = value("spiritRemainTime", stamina, {0.5f, 0.5f}, {40, -34}, {180, 36}, 26, kSoft);
+  GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
+  u.reviveMoneyText = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // Where reward icons fly: over the two pills' icons, on the canvas itself so they stay put
+  // (and findable) while the main screen is hidden during play.
+  node("spriteTargetPos", canvas, {0, 1}, {36 + 150 - 95, -40 - 55}, {72, 72})->tag = "spriteTargetPos";
+  node("reveiveTargetPos", canvas, {1, 1}, {-36 - 150 - 95, -40 - 55}, {72, 72})->tag = "reveiveTargetPos";
+
+  // Below the resting tower, so the ball stays in sight.
+  wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play",
+             startPressed);
+
+  const float y = 150, step = 195;
+  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] {
+    if (UiController* v = ui()) v->OpenSettings();
+  });
+  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] {
+    if (UiController* v = ui()) v->OpenShop(ShopPage::kEveryPack);
+  });
+  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] {
+    if (UiController* v = ui()) v->OpenSkinBox();
+  });
+  roundButton(
+      "HellButton", main, {step, y}, "icon_hell", "HELL_MODE",
+      [] {
+        if (UiController* v = ui()) v->showHellModeBox();
+      },
+      kHellAccent);
+  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] {
+    if (UiController* v = ui()) v->ShowLeaderboard();
+  });
+
+  // Stamina for a video, at the side where a thumb reaches it.
+  GameObject* ad = node("ADButton", main, {1, 0.5f}, {-36, -120}, {150, 150}, {1, 0.5f});
+  paint(ad, "circle", kMainAccent);
+  ad->AddComponent<engine::Button>()->AddListener([] {
+    if (UiController* v = ui()) v->RequestAd(AdRequest::Stamina, {});
+  });
+  icon("icon", ad, {0, 8}, 80, "icon_ad");
+  icon("plus", ad, {0, -48}, 40, "icon_stamina", kPlayAccent);
+
+  u.mainMenu = panel("MM", canvas, false);
+}
+
+// ---------------------------------------------------------------- in game
+
+void buildInGame(UiController& u, mc* ball, GameObject* canvas) {
+  GameObject* info = panel("InfoBox", canvas, false);
+  u.infoBar = info;
+  // Play's readings come down into place as the start animation ends, instead of cutting in.
+  auto* infoIn = info->AddComponent<PanelIntro>();
+  infoIn->duration = 0.3f;
+  infoIn->slide = -60.0f;
+  GameObject* fill = nullptr;
+  bar("progressBar", info, {0.5f, 1}, {0, -130}, {560, 40}, kPlayAccent, &fill);
+  fill->name = "progression";
+  auto circled = [&](const char* circleName, const char* textName, float x, Color c) {
+    GameObject* ring = node(circleName, info, {0.5f, 1}, {x, -130}, {120, 120});
+    paint(ring, "circle", c, 0, false);
+    return value(textName, ring, {0.5f, 0.5f}, {0, 0}, {120, 120}, 50, {0.1f, 0.1f, 0.12f, 1});
+  };
+  GameObject* from = circled("levelFromCircle", "levelFrom", -330, kPlayAccent);
+  GameObject* to = circled("levelToCircle", "levelTo", 330, kWhite);
+  GameObject* score = value("scoreText", info, {0.5f, 1}, {0, -300}, {900, 200}, 150, kWhite, "0");
+  // The level's kind turns these three black or white: a rim keeps them readable either way.
+  for (GameObject* g : {from, to, score}) g->GetComponent<engine::Text>()->outline = 3;
+  GameObject* combo = value("scoreNowText", info, {0.5f, 1}, {0, -440}, {600, 100}, 70, kPlayAccent);
+  combo->SetActive(false);
+
+  GameObject* hell = panel("HelInfoBox", canvas, false);
+  u.hellInfoBar = hell;
+  u.hellCurrentText = value("HELLCURRENTTEXT", hell, {0.5f, 1}, {0, -130}, {900, 110}, 80, kHellAccent);
+  u.hellRemainText = value("HELLREMAINTEXT", hell, {0.5f, 1}, {0, -230}, {900, 70}, 44, kSoft);
+
+  GameObject* stage = value("stageText", canvas, {0.5f, 1}, {0, -520}, {900, 90}, 56, kWhite);
+  stage->SetActive(false);
+  u.stageText = stage;
+
+  if (ball) {
+    ball->progression = fill;
+    ball->levelFrom = from;
+    ball->levelTo = to;
+    ball->scoreText = score;
+    ball->scoreNowText = combo;
+  }
+}
+
+// The fail panel and the level-finished panel, shown by the ball's level end.
+void buildEndPanels(UiController& u, mc* ball, GameObject* canvas) {
+  GameObject* game = panel("gameScence", canvas, false);
+  u.gameScreen = game;
+
+  GameObject* fail = panel("restartMenu", game, false);
+  // The death is seen before it is explained: the panel comes in after a moment.
+  auto* failIn = fail->AddComponent<PanelIntro>();
+  failIn->delay = 0.45f;
+  failIn->duration = 0.3f;
+  dim(fail);
+  GameObject* fc = card("card", fail, {900, 1180});
+  label("title", fc, {0.5f, 1}, {0, -90}, {800, 100}, "GAME_OVER", 70, true, kFailAccent);
+  GameObject* record = value("newRecord", fc, {0.5f, 1}, {0, -210}, {800, 130}, 50, kPlayAccent);
+  record->SetActive(false);
+  GameObject* now = value("nowScore", fc, {0.5f, 1}, {0, -370}, {800, 180}, 140);
+  label("bestLabel", fc, {0.5f, 1}, {-120, -500}, {300, 60}, "BEST_SCORE", 40, true, kSoft);
+  GameObject* best = value("bestScore", fc, {0.5f, 1}, {120, -500}, {300, 60}, 44, kSoft);
+  GameObject* reviveBtn =
+      wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive", [] {
+        if (UiController* v = ui()) v->Revive(false);
+      });
+  u.revivePriceText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
+  // The free revive for a video, shown only while a video is ready.
+  GameObject* adHolder = node("restartADCheck", fc, {0.5f, 0}, {0, 300}, {700, 130});
+  GameObject* adBtn =
+      wideButton("restartADBTN", adHolder, {0.5f, 0.5f}, {0, 0}, {700, 130}, kMainAccent, "WATCH_VIDEO", "icon_ad", {});
+  auto* freeRevive = adBtn->AddComponent<WatchVideoButton>();
+  adBtn->GetComponent<engine::Button>()->AddListener([freeRevive] { freeRevive->onClick(false); });
+  adHolder->AddComponent<ShowWhileVideoReady>()->button = adBtn;
+  GameObject* restart =
+      wideButton("restartBTN", fc, {0.5f, 0}, {0, 120}, {520, 120}, {1, 1, 1, 0.16f}, "RESTART", nullptr, [] {
+        if (mc* m = mc::Instance()) m->Restart();
+      });
+  restart->SetActive(false);
+
+  GameObject* win = panel("finishMenu", game, false);
+  // The fireworks go off first.
+  win->AddComponent<PanelIntro>()->delay = 0.4f;
+  dim(win);
+  GameObject* wc = card("card", win, {900, 1180});
+  GameObject* passed = value("finishLevelText", wc, {0.5f, 1}, {0, -120}, {840, 120}, 68, kWinAccent);
+  GameObject* time = value("finishTimeText", wc, {0.5f, 1}, {0, -250}, {800, 70}, 44, kSoft);
+  GameObject* next = value("nextLevelText", wc, {0.5f, 1}, {0, -335}, {840, 90}, 58, kWhite);
+  GameObject* spirit = icon("finishSpirit", wc, {-90, 115}, 100, "icon_stamina", kPlayAccent);
+  GameObject* spiritText = value("finishSpiritText", wc, {0.5f, 0.5f}, {60, 115}, {220, 100}, 66, kPlayAccent);
+  GameObject* skinIcon = icon("finishSkinIcon", wc, {0, -45}, 150, "skin_1");
+  GameObject* skinText = value("finishSkinText", wc, {0.5f, 0.5f}, {0, -165}, {820, 70}, 40, kSoft);
+  GameObject* skinFill = nullptr;
+  GameObject* skinBar = bar("finishSkinBar", wc, {0.5f, 0.5f}, {0, -235}, {620, 34}, kWinAccent, &skinFill);
+  skinFill->name = "finishSkinBarProcess";
+  for (GameObject* g : {skinIcon, skinText, skinBar}) g->SetActive(false);
+  wideButton("ContinueButton", wc, {0.5f, 0}, {0, 140}, {700, 160}, kWinAccent, "CONTINUE", nullptr, [] {
+    if (mc* m = mc::Instance()) m->NextStage();
+  });
+
+  if (ball) {
+    ball->restartMenu = fail;
+    ball->reviveBTN = reviveBtn;
+    ball->restartBTN = restart;
+    ball->restartADBTN = adBtn;
+    ball->newRecord = record;
+    ball->nowScore = now;
+    ball->bestScore = best;
+    ball->finishMenu = win;
+    ball->finishLevelText = passed;
+    ball->finishTimeText = time;
+    ball->nextLevelText = next;
+    ball->finishSpirit = spirit;
+    ball->finishSpiritText = spiritText;
+    ball->finishSkinIcon = skinIcon;
+    ball->finishSkinText = skinText;
+    ball->finishSkinBar = skinBar;
+    ball->finishSkinBarProcess = skinFill;
+    if (GameObject* b = engine::World::Current().Find("best")) ball->bestUI = b;
+  }
+  // The best score belongs to the menu: it goes when play begins.
+  if (GameObject* b = engine::World::Current().Find("best")) b->SetParent(u.mainScreen.get(), false);
+}
+
+// ---------------------------------------------------------------- boxes
+
+// A second-level page: full screen, a title and a way back; a later page fills its body.
+GameObject* page(const char* name, GameObject* parent, const char* titleKey, Color accent, std::function<void()> close,
+                 GameObject** title = nullptr) {
+  GameObject* p = panel(name, parent, false);
+  paint(p, "", kCard);
+  GameObject* t = label("title", p, {0.5f, 1}, {0, -110}, {titleWidth(1080), 110}, titleKey, 72, true, accent);
+  if (title) *title = t;
+  closeButton(p, "close", std::move(close));
+  panel("body", p, true)->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 220);
+  return p;
+}
+
+void buildSecondBoxes(UiController& u, GameObject* canvas) {
+  GameObject* second = panel("secondFuncBox", canvas, true);
+  u.secondLevelBoxes = second;
+
+  BuildShopAndSkins(u, second);
+  BuildResourceBox(u, second);
+  u.skillInfoBox = page("skillInfoBox", second, "POWER_UPS", kPlayAccent, [] {
+    if (UiController* v = ui()) v->closeSkillInfoBox();
+  });
+
+  // Settings: over the main screen, which stays behind it.
+  GameObject* settings = panel("settingBox", second, false);
+  u.settingBox = settings;
+  dim(settings);
+  GameObject* sc = card("card", settings, {860, 760});
+  label("title", sc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SETTINGS", 66, true, kSettingsAccent);
+  closeButton(sc, "SettingClose", [] {
+    if (UiController* v = ui()) v->CloseSettings();
+  });
+  auto toggle = [&](const char* name, float y, const char* sprite, const char* key, const char* offName,
+                    std::function<void()> onClick, engine::ObjectRef& offMarker) {
+    GameObject* b = button(name, sc, {0.5f, 0.5f}, {0, y}, {660, 170}, kSettingsAccent, std::move(onClick));
+    GameObject* ic = icon("icon", b, {-220, 0}, 100, sprite);
+    GameObject* off = icon(offName, ic, {0, 0}, 120, "icon_off", kFailAccent);
+    off->SetActive(false);
+    offMarker = off;
+    label("caption", b, {0.5f, 0.5f}, {70, 0}, {420, 100}, key, 54);
+    return b;
+  };
+  u.soundButton = toggle(
+      "SoundSwitch", 40, "icon_sound", "SOUND", "soundoff",
+      [] {
+        if (UiController* v = ui()) v->SoundsClicked();
+      },
+      u.soundOffMarker);
+  u.vibrateButton = toggle(
+      "VibrateSwitch", -180, "icon_vibrate", "VIBRATION", "vibrateoff",
+      [] {
+        if (UiController* v = ui()) v->VibrateClicked();
+      },
+      u.vibrateOffMarker);
+}
+
+void buildPopups(UiController& u, GameObject* canvas) {
+  BuildSkinBoxes(u, canvas);
+
+  // The tip of a gained item, at the top.
+  GameObject* tip = node("skinTip", canvas, {0.5f, 1}, {0, -620}, {700, 150});
+  paint(tip, "rounded", kGlass, 60, false);
+  u.skinIcon = icon("skinIcon", tip, {-260, 0}, 110, SkinPictures::Icon(6).c_str());
+  u.skinText = value("skinText", tip, {0.5f, 0.5f}, {60, 0}, {520, 120}, 42);
+  tip->SetActive(false);
+  u.skinTip = tip;
+}
+
+void buildAdBox(UiController& u, GameObject* canvas) {
+  GameObject* box = panel("ADBox", canvas, false);
+  u.adBox = box;
+  dim(box);
+  GameObject* revive = card("revive2", box, {820, 560});
+  GameObject* circle = icon("CIRCLE", revive, {0, 80}, 200, "ring", kMainAccent);
+  engine::Image* ring = circle->GetComponent<engine::Image>();
+  ring->filled = true;
+  ring->fillMethod = engine::Image::FillMethod::Radial360;
+  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, "Loading Ads, please wait ...");
+}
+
+void buildMessageBox(UiController& u, GameObject* canvas) {
+  GameObject* box = panel("messagebox", canvas, false);
+  u.messagePanel = box;
+  dim(box);
+  // The background answers an information box like its close control does.
+  GameObject* bg = panel("messageBG", box, true);
+  paint(bg, "", {0, 0, 0, 0.01f});
+  bg->AddComponent<engine::Button>()->AddListener([] {
+    if (UiController* v = ui()) v->CloseMessageBox(1);
+  });
+  u.messageBackground = bg;
+
+  GameObject* c = card("card", box, {880, 820});
+  u.messageTitle = value("messageTitle", c, {0.5f, 1}, {0, -90}, {titleWidth(880), 90}, 56, kBoxAccent);
+  u.messageTitle->SetActive(false);
+  u.messageIcon = icon("messageICON", c, {0, 180}, 200, "star");
+  u.messageText = value("messageText", c, {0.5f, 0.5f}, {0, -10}, {760, 220}, 46);
+  auto answer = [&](const char* name, float x, Color color) {
+    GameObject* b = button(name, c, {0.5f, 0}, {x, 120}, {340, 140}, color, [] {});
+    value("text", b, {0.5f, 0.5f}, {0, 0}, {320, 120}, 54);
+    b->SetActive(false);
+    return b;
+  };
+  u.messageYes = answer("messageYes", 190, kWinAccent);
+  u.messageNo = answer("messageNo", -190, {1, 1, 1, 0.16f});
+  u.messageClose = closeButton(c, "messageClose", [] {
+    if (UiController* v = ui()) v->CloseMessageBox(1);
+  });
+
+  u.icons.push_back("star");
+  for (int i = 0; i < 20; ++i) u.icons.push_back(SkinPictures::Icon(i));
+}
+}  // namespace
+
+void BuildScreens(engine::GameObject* canvas, Base* base) {
+  engine::World& w = engine::World::Current();
+  GameObject* holder = w.Create("UI");
+  UiController* u = holder->AddComponent<UiController>();
+  mc* ball = mc::Instance();
+
+  GameObject* clickSound = w.Create("click", holder);
+  auto* sound = clickSound->AddComponent<engine::AudioSource>();
+  sound->clip = "click";
+  u->clickSound = clickSound;
+
+  buildMain(*u, canvas);
+  buildInGame(*u, ball, canvas);
+  buildEndPanels(*u, ball, canvas);
+  buildSecondBoxes(*u, canvas);
+  buildPopups(*u, canvas);
+  BuildHellBox(*u, canvas);
+  BuildGiftOffer(*u, u->mainScreen.get());
+  BuildSevenDay(canvas, u->mainScreen.get());
+  BuildStaminaTimer(*u, holder);
+  buildAdBox(*u, canvas);
+  buildMessageBox(*u, canvas);
+
+  engine::GameObject* hint = w.Create("m_Beginer_RightLeft", canvas);
+  auto* hr = hint->AddComponent<engine::RectTransform>();
+  hr->anchorMin = hr->anchorMax = {0.5f, 0.5f};
+  hr->sizeDelta = {700, 160};
+  hr->anchoredPosition = {0, -420};
+  auto* ht = hint->AddComponent<engine::Text>();
+  ht->text = "\u25C0      \u25B6";  // drag left and right, without words
+  ht->fontSize = 110;
+  ht->outline = 6;  // white arrows over white rings need their dark rim
+  hint->AddComponent<RightLeftBeginerDone>();
+  hint->SetActive(false);
+  if (base) base->m_Beginer_RightLeft = hint;
+}
+
+}  // namespace GameScene

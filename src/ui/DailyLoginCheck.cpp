@@ -1,0 +1,74 @@
+#include "ui/DailyLoginCheck.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "ball/mc.h"
+#include "common/Split.h"
+#include "common/TimeFormats.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "platform/World.h"
+#include "tower/Base.h"
+#include "ui/SevenDayCell.h"
+#include "ui/UiController.h"
+
+using engine::Prefs;
+
+namespace {
+engine::GameObject* page() { return engine::World::Current().Find(DailyLoginCheck::kPage, true); }
+
+void refreshCells(engine::GameObject* root) {
+  if (!root) return;
+  for (SevenDayCell* cell : root->GetComponentsInChildren<SevenDayCell>(true)) cell->refreshUI();
+}
+}  // namespace
+
+bool DailyLoginCheck::CountedToday() {
+  std::vector<std::string> parts = SplitOn(Base::lastrewards, '#');
+  const engine::DateTime today = engine::WallClock::NowLocal();
+  return parts.size() > 4 && parts[0] == std::to_string(today.year) && parts[1] == std::to_string(today.month) &&
+         parts[2] == std::to_string(today.day);
+}
+
+void DailyLoginCheck::Start() {
+  Base::rewardsTimes = Prefs::GetInt("rewardsTimes", 0);
+  Base::lastrewards = Prefs::GetString("lastrewards");
+  Base::rewardsGot = Prefs::GetInt("rewardsGot", 0);
+  if (CountedToday()) return;
+
+  Prefs::SetInt("FailCount", 0);
+  Prefs::SetInt("ReviveCount", 0);
+  if (Base::rewardsTimes < INT_MAX) Base::rewardsTimes += 1;
+  Prefs::SetInt("rewardsTimes", Base::rewardsTimes);
+  Base::lastrewards = TimeFormats::ProfileStampNow();
+  Prefs::SetString("lastrewards", Base::lastrewards);
+  Prefs::SetInt("rewardsGot", 0);
+  Base::rewardsGot = 1;
+  Prefs::SetInt("rewardsGot", 1);
+  Base::AddUserSprite(10, false);
+  if (Base::rewardsTimes == 1) Base::AddRiviveMoney(3);
+
+  // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
+  engine::GameObject* p = gameObject()->FindChild(kPage);
+  refreshCells(p);
+  if (p && !mc::go2Next && mc::stat == PlayState::Waiting) p->SetActive(true);
+}
+
+void DailyLoginCheck::ShowPage(bool on) {
+  engine::GameObject* p = page();
+  if (!p) return;
+  if (on) refreshCells(p);
+  p->SetActive(on);
+  if (UiController* ui = UiController::Instance())
+    if (engine::GameObject* click = ui->clickSound.get())
+      if (auto* s = click->GetComponent<engine::AudioSource>()) s->Play();
+}
+
+bool DailyLoginCheck::PageShown() {
+  engine::GameObject* p = page();
+  return p && p->activeInHierarchy();
+}

@@ -1,0 +1,274 @@
+#include "ui/GiftPackCell.h"
+
+#include <climits>
+#include <cstdint>
+#include <sstream>
+
+#include "ball/mc.h"
+#include "platform/Effects.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "services/AdManager.h"
+#include "services/PurchaseManager.h"
+#include "tower/Base.h"
+#include "ui/Localization.h"
+#include "ui/UiController.h"
+
+namespace {
+bool videoReady() {
+  AdManager* ads = AdManager::Instance();
+  return ads && ads->IsRewardedVideoReady();
+}
+
+void setImage(engine::GameObject* g, const std::string& sprite) {
+  if (auto* img = g ? g->GetComponent<engine::Image>() : nullptr) img->sprite = sprite;
+}
+
+// The real-money price as the shop shows it: "$" and the default number form.
+std::string dollars(float v) {
+  std::ostringstream s;
+  s << v;
+  return "$" + s.str();
+}
+
+int held(int64_t v) { return int(std::clamp<int64_t>(v, 0, INT_MAX)); }
+
+void report(bool shown) {
+  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo,
+                      shown ? AdManager::AdsAction::SHOW_BUTTON : AdManager::AdsAction::HIDE_BUTTON, true, 0, false, 0,
+                      0);
+}
+}  // namespace
+
+void GiftPackCell::Set(const GiftPack& config) {
+  // A copy of the entry template points its markers at its own children.
+  engine::GameObject* self = gameObject();
+  videoMarker = self->FindChild("ADICON");
+  videoCountText = self->FindChild("LimitCount");
+  backgroundFrame = self->FindChild("IMG");
+  backgroundImage = self->FindChild("IMG/BG");
+  if (auto* b = self->GetComponent<engine::Button>()) {
+    b->RemoveAllListeners();
+    engine::Weak<GiftPackCell> me(this);
+    b->AddListener([me] {
+      if (GiftPackCell* item = me.get()) item->Buy();
+    });
+  }
+  ShowPrice(config);
+  ShowAmounts(config);
+  ShowIcons(config);
+  ShowContents(config);
+  _pack = config;
+  hasPack = true;
+}
+
+void GiftPackCell::ShowPrice(const GiftPack& c) {
+  engine::GameObject* self = gameObject();
+  engine::GameObject* money = self->FindChild("money");
+  engine::GameObject* icon = self->FindChild("moneyIcon");
+  auto priced = [&](const std::string& text, const std::string& sprite) {
+    UiController::SetText(money, text);
+    setImage(icon, sprite);
+    UiController::Show(icon, !sprite.empty());
+  };
+  if (c.money.money > 0)
+    priced(dollars(c.money.money), "");
+  else if (c.money.stamina != 0)
+    priced(std::to_string(c.money.stamina), staminaPriceIcon);
+  else if (c.money.crowns != 0)
+    priced(std::to_string(c.money.crowns), crownPriceIcon);
+  else if (c.money.coins != 0)
+    priced(std::to_string(c.money.coins), coinPriceIcon);
+  else if (c.money.videos != 0) {
+    priced(Localization::TextOr("FORFREE"), videoPriceIcon);
+    UiController::Show(self->FindChild("moneyBack"), false);
+  }
+}
+
+void GiftPackCell::ShowAmounts(const GiftPack& c) {
+  if (c.item.amounts.size() == 1)
+    UiController::SetText(gameObject()->FindChild("count"), "x" + std::to_string(c.item.amounts.begin()->second));
+}
+
+void GiftPackCell::ShowIcons(const GiftPack& c) {
+  if (c.item.amounts.empty()) return;
+  engine::GameObject* holder = gameObject()->FindChild("itemIcon");
+  if (!holder) return;
+  const auto [kind, amount] = *c.item.amounts.begin();
+  engine::GameObject* tpl = nullptr;
+  switch (kind) {
+    case GoodsKind::RemoveAds:
+      tpl = noAdsGoods;
+      break;
+    case GoodsKind::Coin:
+      tpl = coinGoods;
+      break;
+    case GoodsKind::Crown:
+      tpl = crownGoods;
+      break;
+    case GoodsKind::Stamina:
+      tpl = staminaGoods;
+      break;
+    case GoodsKind::ReviveMoney:
+      tpl = reviveMoneyGoods;
+      break;
+    case GoodsKind::InfiniteStamina:
+      tpl = infiniteStaminaGoods;
+      break;
+    case GoodsKind::InfiniteRevive:
+      tpl = infiniteReviveGoods;
+      break;
+    case GoodsKind::Skin: {
+      const int i = amount - 2;
+      if (i < 0 || i >= int(skinSprites.size()) || !skinGoods) return;
+      engine::GameObject* g = engine::World::Current().Instantiate(skinGoods, holder);
+      g->SetActive(true);
+      setImage(g, skinSprites[size_t(i)]);
+      return;
+    }
+    default:
+      return;
+  }
+  if (tpl) engine::World::Current().Instantiate(tpl, holder)->SetActive(true);
+}
+
+void GiftPackCell::ShowContents(const GiftPack& c) {
+  std::string line;
+  for (const auto& [kind, amount] : c.item.amounts) {
+    const char* key = nullptr;
+    bool counted = true;
+    switch (kind) {
+      case GoodsKind::RemoveAds:
+        key = "GOODS_NOADS", counted = false;
+        break;
+      case GoodsKind::Coin:
+        key = "金币";
+        break;
+      case GoodsKind::Crown:
+        key = "GOODS_CROWNS";
+        break;
+      case GoodsKind::Stamina:
+        key = "体力";
+        break;
+      case GoodsKind::ReviveMoney:
+        key = "复活币";
+        break;
+      case GoodsKind::InfiniteStamina:
+        key = "GOODS_INF_STAMINA", counted = false;
+        break;
+      case GoodsKind::InfiniteRevive:
+        key = "GOODS_INF_REVIVES", counted = false;
+        break;
+      case GoodsKind::Skin:
+        key = "GOODS_SKIN", counted = false;
+        break;
+      default:
+        continue;
+    }
+    if (!line.empty()) line += "  \u00B7  ";
+    line += Localization::TextOr(key);
+    // A lone kind's amount is the count beside its icon already.
+    if (counted && c.item.amounts.size() > 1) line += " " + std::to_string(amount);
+  }
+  UiController::SetText(gameObject()->FindChild("contents"), line);
+}
+
+void GiftPackCell::Start() {
+  UiController::Show(backgroundFrame, false);
+  if (_pack.img >= 1)
+    if (UiController* ui = UiController::Instance(); ui && size_t(_pack.img) < ui->packBackgrounds.size()) {
+      setImage(backgroundImage.get(), ui->packBackgrounds[size_t(_pack.img)]);
+      UiController::Show(backgroundFrame, true);
+    }
+  if (_pack.money.videos < 1) return;
+  engine::GameObject* self = gameObject();
+  UiController::Show(self->FindChild("money"), false);
+  UiController::Show(self->FindChild("moneyIcon"), false);
+  if (_pack.shopType == 2 && videosNeeded >= 2) {
+    UiController::SetText(videoCountText, std::to_string(videosWatched) + "/" + std::to_string(videosNeeded));
+    UiController::Show(videoCountText, true);
+    showVideoMarker();
+  } else if (_pack.shopType == 1 || _pack.shopType == 2) {
+    showVideoMarker();
+  }
+}
+
+void GiftPackCell::showVideoMarker() {
+  engine::GameObject* limitText = gameObject()->FindChild("limitText");
+  const bool ready = videoReady();
+  UiController::Show(limitText, !ready);
+  UiController::Show(videoMarker, ready);
+  report(ready);
+  if (!ready)
+    if (UiController* ui = UiController::Instance()) ui->tryRequestRewardedVideoAd();
+}
+
+void GiftPackCell::Buy() {
+  if (!hasPack || !pay(_pack.money)) return;
+  GrantAll(_pack.item.amounts, false);
+}
+
+bool GiftPackCell::pay(const GiftPackPrice& money) {
+  if (money.money > 0) {
+    if (!_pack.productId().empty())
+      if (PurchaseManager* iap = PurchaseManager::instance()) iap->BuyProduct(_pack.productId());
+    return false;
+  }
+  if (money.videos >= 1) {
+    if (!videoReady()) {
+      if (UiController* ui = UiController::Instance()) ui->MessageBox(Localization::TextOr("ADNOTREADY"), "", {});
+    } else {
+      WatchVideo();
+    }
+    return false;
+  }
+  if (money.coins > Base::currentCoin || money.crowns > Base::currentCrown || money.stamina > Base::currentSpirit)
+    return false;
+  mc::setPrefs("coin", held(int64_t(Base::currentCoin) - money.coins));
+  mc::setPrefs("crown", held(int64_t(Base::currentCrown) - money.crowns));
+  Base::AddUserSprite(-money.stamina, false);
+  return true;
+}
+
+void GiftPackCell::WatchVideo() {
+  if (!videoReady()) return;
+  if (UiController* ui = UiController::Instance()) ui->RequestAd(_pack.shopType, _pack);
+}
+
+void GiftPackCell::Grant(GoodsKind type, int value, bool) {
+  switch (type) {
+    case GoodsKind::RemoveAds:
+      mc::setPrefs("NoAds", 1);
+      break;
+    case GoodsKind::Coin:
+      mc::setPrefs("coin", held(int64_t(Base::currentCoin) + value));
+      break;
+    case GoodsKind::Crown:
+      mc::setPrefs("crown", held(int64_t(Base::currentCrown) + value));
+      break;
+    case GoodsKind::Stamina:
+      Base::AddUserSprite(value, false);
+      break;
+    case GoodsKind::ReviveMoney:
+      Base::AddRiviveMoney(value);
+      break;
+    case GoodsKind::InfiniteStamina:
+      mc::setPrefs("inifiteSpirite", 1);
+      break;
+    case GoodsKind::InfiniteRevive:
+      mc::setPrefs("inifiteRevive", 1);
+      break;
+    case GoodsKind::Skin:
+      Base::SetSkinData(value - 1, true);
+      Base::UISetSkin(value - 1);
+      break;
+    default:
+      break;
+  }
+  if (mc* ball = mc::Instance())
+    if (engine::AudioSource* s = ball->diamond.get()) s->Play();
+}
+
+void GiftPackCell::GrantAll(const std::map<GoodsKind, int>& items, bool withLimit) {
+  for (const auto& [kind, amount] : items) Grant(kind, amount, withLimit);
+}

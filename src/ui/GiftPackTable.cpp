@@ -1,0 +1,72 @@
+#include "ui/GiftPackTable.h"
+
+#include <optional>
+
+#include "config/CsvTable.h"
+#include "diagnostics/Debug.h"
+#include "platform/Resources.h"
+#include "ui/GiftGoods.h"
+
+namespace {
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+}  // namespace
+
+std::string GiftPack::productId() const { return trimmed(storeType); }
+
+GiftPack GiftPack::FromRow(const CsvTable& t, int r) {
+  GiftPack g;
+  g.id = t.getInt(r, "nid");
+  g.shopType = t.getInt(r, "type");
+  g.item = GiftGoods::FromRow(t, r);
+  g.limit = t.getInt(r, "limit");
+  g.dayLimit = t.getInt(r, "daycount");
+  g.money.videos = t.getInt(r, "seead");
+  g.money.money = t.getFloat(r, "usemoney");
+  g.money.stamina = t.getInt(r, "usespirit");
+  g.money.coins = t.getInt(r, "usecoin");
+  g.money.crowns = t.getInt(r, "usecrown");
+  g.storeType = t.getString(r, "storetype");
+  g.storeSubtype = t.getInt(r, "storetype_subtype");
+  g.img = t.getInt(r, "img");
+  g.version = t.getInt(r, "version");
+  return g;
+}
+
+void GiftPackTable::Awake() { instance_.reset(this); }
+
+void GiftPackTable::OnDestroy() {
+  if (instance_.get() == this) instance_.reset(nullptr);
+}
+
+GiftPackTable* GiftPackTable::instance() {
+  GiftPackTable* c = instance_.get();
+  if (c && !c->loaded_) c->LoadConfig();
+  return c;
+}
+
+void GiftPackTable::LoadConfig() {
+  loaded_ = true;
+  packs.clear();
+  std::optional<std::string> bytes = engine::Resources::LoadText(text);
+  // Each scene load reads the same table again: its rows are made once per text.
+  static std::string readBytes;
+  static std::vector<GiftPack> readGifts;
+  static bool haveRead = false;
+  if (bytes && haveRead && *bytes == readBytes) {
+    packs = readGifts;
+    return;
+  }
+  CsvTable table;
+  if (!bytes || !table.loadData(*bytes)) {
+    Debug::LogWarning("[GiftShopConfig] the gift table \"" + text + "\" cannot be read; the shop lists nothing");
+    return;
+  }
+  for (int r = 1; r <= table.length; ++r) packs.push_back(GiftPack::FromRow(table, r));
+  readBytes = *bytes;
+  readGifts = packs;
+  haveRead = true;
+}

@@ -1,0 +1,28 @@
+#include "ui/LimitedOfferTrigger.h"
+
+#include "ball/mc.h"
+#include "platform/Prefs.h"
+#include "ui/LimitedOfferTimer.h"
+#include "ui/UiController.h"
+
+using engine::Prefs;
+
+bool LimitedOfferTrigger::Available() {
+  return Prefs::GetInt("2018.11.8GiftUIHasShow") == 1 && !LimitedOfferTimer::Over();
+}
+
+void LimitedOfferTrigger::Start() {
+  UiController::Show(button, Available());
+  // Between games only: the first screen of a launch belongs to the player (and the daily page).
+  const bool firstScreen = !sawAScene_;
+  sawAScene_ = true;
+  if (firstScreen || !Available() || mc::go2Next || mc::stat != PlayState::Waiting) return;
+  if (Prefs::GetInt("2018.11.7GiftShowFlag") != 0) return;
+  Open();
+}
+
+void LimitedOfferTrigger::Open() {
+  if (!Available()) return;
+  Prefs::SetInt("2018.11.7GiftShowFlag", 1);
+  UiController::Show(offer, true);
+}

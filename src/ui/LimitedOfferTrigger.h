@@ -1,0 +1,21 @@
+// When the time-limited offer comes up by itself: on the main screen between games (not the first
+// of a launch), once the offer is unlocked, at most once between two wins, until its time on
+// screen is used up.
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class LimitedOfferTrigger : public engine::ComponentT<LimitedOfferTrigger> {
+ public:
+  engine::ObjectRef offer;   // the offer's box
+  engine::ObjectRef button;  // the main screen's way to it
+
+  void Start() override;
+  // Unlocked and not over.
+  static bool Available();
+  // Shows the box with its two packs.
+  void Open();
+
+ private:
+  static inline bool sawAScene_ = false;  // a main screen was shown in this process
+};

@@ -1,0 +1,56 @@
+#include "ui/LoginReviveOffer.h"
+
+#include <string>
+
+#include "ball/mc.h"
+#include "common/TimeFormats.h"
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "services/AdManager.h"
+
+using engine::Prefs;
+
+namespace {
+bool videoReady() {
+  AdManager* ads = AdManager::Instance();
+  return ads && ads->IsRewardedVideoReady();
+}
+
+// True when the stored time lies less than an hour back. A text that is not a time counts as
+// long ago (logged once), so a damaged key never stops the offer for good.
+bool withinTheHour(const char* key) {
+  const std::string t = Prefs::GetString(key);
+  if (t.empty()) return false;
+  auto when = TimeFormats::ParseGeneralDate(t);
+  if (!when) {
+    Debug::LogWarning(std::string("[M_ChanceToGetReviveShowCheck] \"") + key + "\" holds \"" + t + "\", not a time");
+    return false;
+  }
+  const int64_t since = engine::WallClock::NowUtcMillis() - engine::WallClock::FromLocal(*when);
+  return since < 3600LL * 1000;
+}
+
+bool profileWantsIt() {
+  if (Prefs::GetInt("revivemoney") > LoginReviveOffer::kMostReviveMoney) return false;
+  return Config::variables().getInt(Config::AdForReviveLevel, "NULL") < int64_t(Prefs::GetInt("currentLevel")) + 1;
+}
+}  // namespace
+
+bool LoginReviveOffer::ShouldShow() const {
+  if (!videoReady()) return false;
+  if (withinTheHour("7dayUIOpenTime")) return false;
+  if (const engine::GameObject* page = gameObject()->FindChild("7day"); page && page->activeInHierarchy()) return false;
+  if (Prefs::GetString(kTimeKey).empty()) return profileWantsIt() && videoReady();
+  if (withinTheHour(kTimeKey) || !videoReady()) return false;
+  return profileWantsIt();
+}
+
+void LoginReviveOffer::Start() {
+  // A login offer: for the main screen, never over a level that starts at once after a reload.
+  if (mc::go2Next || mc::stat != PlayState::Waiting || !ShouldShow()) return;
+  if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
+  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true, 0, false, 0, 0);
+}

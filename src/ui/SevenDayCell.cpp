@@ -1,0 +1,110 @@
+#include "ui/SevenDayCell.h"
+
+#include <string>
+#include <tuple>
+
+#include "common/TimeFormats.h"
+#include "config/CsvTable.h"
+#include "diagnostics/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "tower/Base.h"
+#include "ui/Localization.h"
+#include "ui/SevenDayTable.h"
+
+namespace {
+void show(engine::GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
+void setText(engine::GameObject* g, const std::string& text) {
+  if (auto* t = g ? g->GetComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+// "SignLoopDate" as a calendar day: a stored date, or its leading "yyyy-MM-dd".
+bool dayOf(const std::string& text, engine::DateTime& out) {
+  if (auto d = TimeFormats::ParseStoredDate(text)) {
+    out = *d;
+    return true;
+  }
+  return text.size() >= 10 && engine::WallClock::ParseIso(text.substr(0, 10) + "T00:00", out);
+}
+
+// Empty, or a day before today: the repeating reward has not been taken today.
+bool loopOpen(const std::string& signLoopDate) {
+  if (signLoopDate.empty()) return true;
+  engine::DateTime d;
+  if (!dayOf(signLoopDate, d)) return false;
+  const engine::DateTime today = engine::WallClock::NowLocal();
+  return std::tie(d.year, d.month, d.day) < std::tie(today.year, today.month, today.day);
+}
+
+// The page's parts named by path from the page object "7day".
+engine::GameObject* pagePart(const engine::GameObject* cell, const char* path) {
+  for (const engine::GameObject* g = cell; g; g = g->parent())
+    if (g->name == "7day") return g->FindChild(path);
+  return nullptr;
+}
+}  // namespace
+
+int SevenDayCell::DayNumber() const {
+  const engine::GameObject* parent = gameObject()->parent();
+  const std::string name = parent ? parent->name : "";
+  if (auto n = CsvTable::ParseInt(name)) return *n;
+  Debug::LogWarning("[Acitivity7DayInit] a day cell's parent is named \"" + name + "\", not a day number");
+  return 0;
+}
+
+void SevenDayCell::init() {
+  engine::GameObject* self = gameObject();
+  const int d = DayNumber();
+  const int r = Base::rewardsTimes;
+  int sp = 0;
+  if (d >= 1 && d <= 7) {
+    SevenDayTable* config = SevenDayTable::instance();
+    const Goods* g = config ? config->row(d) : nullptr;
+    int rv = 0;
+    if (g && !g->empty()) {
+      rv = g->amount(GoodsKind::ReviveMoney);
+      sp = g->amount(GoodsKind::Stamina);
+    }
+    setText(self->FindChild("count"), "x" + std::to_string(rv));
+
+    const std::string title = Localization::TextOr(d == 7 ? "7_DAY" : "X_DAY", std::to_string(d));
+    setText(self->FindChild("Text_has_get"), title);
+    setText(self->FindChild("HasNotGet/Text_has_not_get"), title);
+
+    engine::GameObject* mengban = self->FindChild("mengban");
+    engine::GameObject* picHasGot = self->FindChild("picHasGot");
+    engine::GameObject* nice = self->FindChild("nice");
+    show(mengban, false);
+    show(picHasGot, false);
+    show(nice, false);
+    if (d >= r) {
+      show(d == r ? nice : mengban, true);
+    } else {
+      show(mengban, true);
+      show(picHasGot, true);
+    }
+
+    if (r >= 8 && d == 7) {
+      const Goods* g8 = config ? config->row(8) : nullptr;
+      engine::GameObject* button = pagePart(self, "C/button");
+      auto* img = button ? button->GetComponent<engine::Image>() : nullptr;
+      if (img) img->color = {1, 1, 1, 1};
+      if (loopOpen(engine::Prefs::GetString("SignLoopDate"))) {
+        show(nice, true);
+        show(mengban, false);
+        show(picHasGot, false);
+        repeatRewardToday = true;
+        sp = g8 ? g8->amount(GoodsKind::Stamina) : 0;
+      } else if (img) {
+        img->color = {kGrey, kGrey, kGrey, 1};
+      }
+    }
+  }
+  if (shownDay >= 1) setText(pagePart(self, "tili/text"), "X" + std::to_string(sp));
+}

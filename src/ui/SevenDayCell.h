@@ -1,0 +1,25 @@
+// One day cell of the seven-day page: its reward, its title and the marks for a day already
+// reached ("mengban" and "picHasGot"), today ("nice") and a day still ahead ("mengban").
+// The cell's parent object is named with the day number; from the eighth login day on, day 7
+// offers the repeating reward.
+#pragma once
+#include "platform/Component.h"
+
+class SevenDayCell : public engine::ComponentT<SevenDayCell> {
+ public:
+  static inline int shownDay = 0;                // nothing sets it
+  static inline bool repeatRewardToday = false;  // the repeating reward can be taken today
+
+  void Start() override {
+    init();
+    refreshUI();
+  }
+  // Fills the cell for the login days counted so far.
+  void init();
+  // The same as init().
+  void refreshUI() { init(); }
+  // The parent's name as a day number; 0 (with a warning) when it is not a number.
+  int DayNumber() const;
+
+  static constexpr float kGrey = 137.0f / 255.0f;
+};

@@ -1,0 +1,37 @@
+#include "ui/SevenDayTable.h"
+
+#include "config/CsvTable.h"
+#include "diagnostics/Debug.h"
+#include "platform/Resources.h"
+#include "ui/GiftGoods.h"
+
+void SevenDayTable::Awake() {
+  instance_.reset(this);
+  LoadConfig();
+}
+
+void SevenDayTable::OnDestroy() {
+  if (instance_.get() == this) instance_.reset(nullptr);
+}
+
+SevenDayTable* SevenDayTable::instance() {
+  SevenDayTable* c = instance_.get();
+  if (c && c->days.empty()) c->LoadConfig();
+  return c;
+}
+
+void SevenDayTable::LoadConfig() {
+  days.clear();
+  std::optional<std::string> bytes = engine::Resources::LoadText(text);
+  CsvTable table;
+  if (!bytes || !table.loadData(*bytes)) {
+    Debug::LogWarning("[Activity7dayConfig] the seven-day table \"" + text + "\" cannot be read");
+    return;
+  }
+  for (int r = 1; r <= table.length; ++r) days.push_back(GiftGoods::FromRow(table, r));
+}
+
+const Goods* SevenDayTable::row(int r) const {
+  if (r < 1 || r > int(days.size())) return nullptr;
+  return &days[size_t(r - 1)];
+}

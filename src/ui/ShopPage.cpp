@@ -1,0 +1,47 @@
+#include "ui/ShopPage.h"
+
+#include "ball/mc.h"
+#include "platform/World.h"
+#include "tower/Base.h"
+#include "ui/GiftPackCell.h"
+#include "ui/GiftPackTable.h"
+#include "ui/UiController.h"
+
+bool ShopPage::Listed(int type, int packType, int version, int limit, int id, int videos) {
+  if (version <= 120 || packType == 4) return false;
+  if (Base::isNoAds && packType == 5) return false;
+  // A limited pack's id names its purchase count; an id outside the counts is never bought out.
+  if (limit >= 1 && id >= 0 && id < Base::kIdCount && Base::shopDatas[size_t(id)] >= limit) return false;
+  if (type == kEveryPack) return videos == 0;
+  return packType == type;
+}
+
+void ShopPage::Add(int type) {
+  shopType = type;
+  GiftPackTable* config = GiftPackTable::instance();
+  engine::GameObject* layout = gameObject()->FindChild(kLayout);
+  if (!layout) return;
+  engine::World& w = engine::World::Current();
+  for (engine::GameObject* child : layout->children())
+    if (child->tag != "ignore") w.Destroy(child);
+  if (!config || !config->entryTemplate) return;
+  for (const GiftPack& pack : config->packs) {
+    if (!Listed(type, pack.shopType, pack.version, pack.limit, pack.id, pack.money.videos)) continue;
+    engine::GameObject* entry = w.Instantiate(config->entryTemplate, layout);
+    entry->name = "GiftItem" + std::to_string(pack.id);
+    entry->SetActive(true);
+    lastCell = entry;
+    if (auto* item = entry->GetComponent<GiftPackCell>()) item->Set(pack);
+  }
+}
+
+void ShopPage::Close() {
+  UiController* ui = UiController::Instance();
+  if (!ui) return;
+  if (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing) UiController::Show(ui->gameScreen, true);
+  if (mc::stat == PlayState::Waiting) {
+    UiController::Show(ui->mainScreen, true);
+    ui->hideBanner();
+  }
+  ui->CloseSecondBox();
+}

@@ -1,0 +1,21 @@
+// The shop page: the packs of one shop type (or every pack not paid with a video), one entry
+// each, under "bg-2" / "background" / "layout".
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class ShopPage : public engine::ComponentT<ShopPage> {
+ public:
+  static constexpr const char* kLayout = "bg-2/background/layout";
+  static constexpr int kEveryPack = -1;
+
+  int shopType = 0;
+  engine::ObjectRef lastCell;  // the last entry made
+
+  // Rebuilds the entries for a shop type.
+  void Add(int type);
+  // Back to the game or the main screen.
+  void Close();
+  // Whether a pack is listed for a shop type.
+  static bool Listed(int type, int packType, int version, int limit, int id, int videos);
+};

@@ -1,0 +1,26 @@
+#include "ui/SkinCellButton.h"
+
+#include "platform/Prefs.h"
+#include "platform/World.h"
+#include "ui/SkinCell.h"
+#include "ui/SkinModelList.h"
+#include "ui/SkinsPage.h"
+
+void SkinCellButton::OnCellClicked(engine::GameObject* cell) {
+  SkinCell* c = cell ? cell->GetComponent<SkinCell>() : nullptr;
+  if (!c) return;
+  // The page's list sits inside its background.
+  engine::GameObject* page = engine::World::Current().Find("backgroundSkin", true);
+  SkinsPage* setting = page ? page->GetComponentInChildren<SkinsPage>(true) : nullptr;
+  if (setting) setting->onClickCell(*c);
+}
+
+void SkinCellButton::OnClick(int i) {
+  if (SkinModelList::Wear(i, false)) engine::Prefs::SetInt("currentSkin", i);
+}
+
+void ClosePanelButton::OnClick() {
+  engine::GameObject* g = gameObject();
+  engine::GameObject* panel = g && g->parent() ? g->parent()->parent() : nullptr;
+  if (panel) panel->SetActive(false);
+}

@@ -1,0 +1,100 @@
+#include "ui/StaminaRefill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "ball/mc.h"
+#include "common/TimeFormats.h"
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "platform/Prefs.h"
+#include "platform/Widgets.h"
+#include "tower/Base.h"
+
+using engine::Prefs;
+
+namespace {
+void setText(const engine::ObjectRef& r, const std::string& text) {
+  engine::GameObject* g = r.get();
+  if (!g) return;
+  if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
+  if (!g->activeSelf()) g->SetActive(true);
+}
+}  // namespace
+
+std::string StaminaRefill::Countdown(long long seconds) {
+  seconds = std::max(0LL, seconds);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", seconds / 60, seconds % 60);
+  return buf;
+}
+
+void StaminaRefill::restartClock() {
+  lastAdd = engine::WallClock::NowLocal();
+  lastText_ = TimeFormats::StoredDate(lastAdd);
+  // Whole seconds, as the stored text holds them.
+  engine::DateTime whole = lastAdd;
+  whole.millisecond = 0;
+  lastAddUtc_ = engine::WallClock::FromLocal(whole);
+  Prefs::SetString(kLastAddKey, lastText_);
+}
+
+void StaminaRefill::readLastAdd() {
+  const std::string s = Prefs::GetString(kLastAddKey, "null");
+  if (s == "null") {
+    restartClock();
+    return;
+  }
+  if (s == lastText_) return;
+  if (auto t = TimeFormats::ParseStoredDate(s)) {
+    lastAdd = *t;
+    lastText_ = s;
+    lastAddUtc_ = engine::WallClock::FromLocal(*t);
+    return;
+  }
+  // Only this counter writes the key; a damaged value must not stop the game.
+  Debug::LogWarning("[TiliUpdate] \"" + std::string(kLastAddKey) + "\" holds \"" + s +
+                    "\", which is not a time; the refill counts from now");
+  restartClock();
+}
+
+void StaminaRefill::Start() {
+  readLastAdd();
+  const int stored = Prefs::GetInt("currentSpirit", -1);
+  if (stored != -1) Base::currentSpirit = stored;
+}
+
+void StaminaRefill::Update() {
+  const int period = Config::variables().getInt(Config::StaminaRefillTime, "NULL");
+  const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
+  if (Base::currentSpirit <= 1) Base::currentSpirit = Prefs::GetInt("currentSpirit", 0);
+
+  bool restart = false;
+  if (Base::currentSpirit < max) {
+    readLastAdd();
+    if (period <= 0) {
+      // No period, no refill: a broken table must not divide by zero.
+      if (!warnedPeriod_) Debug::LogWarning("[TiliUpdate] RespiritTime is not positive; stamina does not refill");
+      warnedPeriod_ = true;
+      setText(timeText, "--:--");
+    } else {
+      const int64_t ms = engine::WallClock::NowUtcMillis() - lastAddUtc_;
+      const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds; a clock set back counts 0
+      setText(timeText, Countdown(period - e));
+      if (e > period) {
+        mc* ball = mc::Instance();
+        restart = Base::currentSpirit == 0 && ball && !ball->isActive;
+        Base::AddUserSprite(int(std::min<long long>(e / period, INT_MAX)), true);
+        restartClock();
+      }
+    }
+  } else {
+    setText(timeText, "MAX");
+    Prefs::SetString(kLastAddKey, "null");
+  }
+  setText(countText, std::to_string(Base::currentSpirit));
+  // After the texts, so the restart starts from what the player last saw.
+  if (restart)
+    if (mc* ball = mc::Instance()) ball->Restart();
+}

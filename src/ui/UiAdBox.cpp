@@ -1,0 +1,317 @@
+// The ad box: opening a request, handing it to the ad network, the ad events, and the pay-out
+// when the box closes; also the revive offer's price.
+#include <limits>
+
+#include "ball/mc.h"
+#include "common/TimeFormats.h"
+#include "config/Config.h"
+#include "diagnostics/Debug.h"
+#include "diagnostics/Event.h"
+#include "platform/Coroutine.h"
+#include "platform/Prefs.h"
+#include "platform/WallClock.h"
+#include "platform/Widgets.h"
+#include "services/AdManager.h"
+#include "services/MediationAds.h"
+#include "tower/Base.h"
+#include "ui/GiftPackCell.h"
+#include "ui/Localization.h"
+#include "ui/ShopPage.h"
+#include "ui/ShopPageSwitcher.h"
+#include "ui/UiController.h"
+
+namespace {
+constexpr const char* kLoading = "Loading Ads, please wait ...";
+constexpr const char* kFailed = "Maybe network failure and Ads failed.";
+
+// A stored use counter one higher, held at the int range's end.
+int heldUp(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
+
+void setFill(const engine::ObjectRef& r, float amount) {
+  if (engine::GameObject* g = r.get())
+    if (auto* img = g->GetComponent<engine::Image>()) img->fillAmount = amount;
+}
+
+// One step, then one frame, then done: the box waits for the ad's events after that.
+engine::Coroutine handOver(UiController* ui, int type) {
+  if (type == AdRequest::Interstitial)
+    MediationAds::ShowInterstitial();
+  else if (AdManager* ads = AdManager::Instance())
+    ads->ShowRewardedVideoAd();
+  setFill(ui->adLoadingImage, 0.0f);
+  ui->adHandedOver = true;
+  co_await engine::NextFrame{};
+}
+
+// A ball that was playing when the ad came up bounces on where it was. A ball that has left play
+// since (it died, or won) stays out of play: waking it would leave it frozen with a bounce.
+void restoreBall() {
+  mc* ball = mc::Instance();
+  if (mc::statbak == PlayState::Playing && ball && !ball->isActive) {
+    Debug::LogWarning("[UI] an ad's end found the ball out of play; it stays out");
+    if (mc::stat == PlayState::UnderAd) mc::stat = PlayState::Dead;
+    return;
+  }
+  if (mc::statbak == PlayState::Playing && ball) ball->setUpvelocity = true;
+  mc::stat = mc::statbak;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- subscription
+
+#define UI_AD_EVENTS(X)                                           \
+  X(OnBannerAdLoaded, onHandleBannerAdLoaded)                     \
+  X(OnBannerAdFailed, onHandleBannerAdFailed)                     \
+  X(OnBannerAdClosed, onHandleBannerAdClosed)                     \
+  X(OnInterstitialAdLoaded, onHandleInterstitialAdLoaded)         \
+  X(OnInterstitialAdFailed, onHandleInterstitialAdFailed)         \
+  X(OnInterstitialAdOpened, onHandleInterstitialAdOpened)         \
+  X(OnInterstitialAdClosed, onHandleInterstitialAdClosed)         \
+  X(OnRewardBasedVideoAdLoaded, onHandleRewardBasedVideoAdLoaded) \
+  X(OnRewardBasedVideoAdFailed, onHandleRewardBasedVideoAdFailed) \
+  X(OnRewardBasedVideoAdOpened, onHandleRewardBasedVideoAdOpened) \
+  X(OnRewardBasedVideoAdClosed, onHandleRewardBasedVideoAdClosed) \
+  X(OnRewardBasedVideoAdRewarded, onHandleRewardBasedVideoAdRewarded)
+
+void UiController::subscribeAds() {
+  if (subscribed_) return;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return;
+#define UI_SUBSCRIBE(event, handler) \
+  ads->event.Add(                    \
+      #handler, [this](void* s, const EventArgs& a) { handler(s, a); }, this);
+  UI_AD_EVENTS(UI_SUBSCRIBE)
+#undef UI_SUBSCRIBE
+  subscribed_ = true;
+}
+
+void UiController::unsubscribeAds() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  // Never makes a manager on the way out.
+  AdManager* ads = AdManager::_instance.get();
+  if (!ads) return;
+#define UI_UNSUBSCRIBE(event, handler) ads->event.Remove(#handler, this);
+  UI_AD_EVENTS(UI_UNSUBSCRIBE)
+#undef UI_UNSUBSCRIBE
+}
+
+void UiController::tryRequestRewardedVideoAd() {
+  if (AdManager* ads = AdManager::Instance()) ads->RequestRewardedVideoAd(false);
+}
+
+void UiController::tryRequestInterstitialAd() {
+  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitialAd(false);
+}
+
+// ---------------------------------------------------------------- the box
+
+void UiController::ShowAdBox() { Show(adBox, true); }
+void UiController::HideAdBox() { Show(adBox, false); }
+
+void UiController::RequestAd(int type, std::any param) {
+  adPayout = 0;
+  adRequestKind = type;
+  adRequestParam = std::move(param);
+  Debug::Log("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Base::isNoAds ? "(NOADS)" : "") +
+             " ...");
+  adShowing = adHandedOver = false;
+  SetText(adLoadingText, kLoading);
+  setFill(adLoadingImage, 1.0f);
+  AdManager* ads = AdManager::Instance();
+  if (type == AdRequest::Interstitial) {
+    if (Base::isNoAds) {
+      adPayout = 0;
+      HideAdBox();
+      return;
+    }
+    if (!ads || !ads->IsInterstitialReady()) {
+      Debug::Log("[ZVXAdmob] request interstitial ads....");
+      if (ads) ads->RequestInterstitialAd(false);
+      CloseAdRequest();
+      return;
+    }
+    Debug::Log("[ZVXAdmob] show interstitial ads....");
+  } else {
+    if (!ads || !ads->IsRewardedVideoReady()) {
+      Debug::Log("[ZVXAdmob] request rewarded video ads....");
+      if (ads) ads->RequestRewardedVideoAd(false);
+      CloseAdRequest();
+      return;
+    }
+    Debug::Log("[ZVXAdmob] show rewarded video ads....");
+    adPayout = type;
+  }
+  Show(adBox, true);
+  StartCoroutine(handOver(this, type));
+}
+
+void UiController::CloseAdRequest() {
+  const int r = adPayout;
+  mc* ball = mc::Instance();
+  auto flyIn = [ball](const char* what) {
+    if (ball) ball->picMove(what);
+  };
+  switch (r) {
+    case AdRequest::Stamina:
+      Base::AddUserSprite(Config::variables().getInt(Config::AdForStamina, "NULL"), false);
+      flyIn("spirit");
+      break;
+    case AdRequest::ReviveMoney:
+      Base::AddRiviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
+      flyIn("revivemoney");
+      engine::Prefs::SetInt("ADReviveUseCount", heldUp(engine::Prefs::GetInt("ADReviveUseCount")));
+      break;
+    case AdRequest::ThreeReviveMoney:
+      Base::AddRiviveMoney(3);
+      flyIn("revivemoney");
+      break;
+    case AdRequest::ThreeHellTickets:
+      Base::AddHellTicket(3);
+      flyIn("ticket");
+      break;
+    default:
+      break;
+  }
+  adRequestKind = 0;
+  adPayout = 0;
+  Show(adBox, false);
+  adShowing = false;
+  if (r == AdRequest::ReviveMoney && mc::stat == PlayState::Dead) {
+    revivePrice = engine::Prefs::GetInt("ReviveCount", 0) + 1;
+    if (Base::currentReverseMoney >= revivePrice) {
+      CloseShop(0);
+      Revive(false);
+    }
+  }
+  if (r == AdRequest::FreeRevive && mc::stat == PlayState::Dead) {
+    CloseShop(0);
+    Revive(true);
+  }
+}
+
+// ---------------------------------------------------------------- revive offer
+
+void UiController::ShowRevive(float) {
+  const int n = engine::Prefs::GetInt("ReviveCount", 0) + 1;
+  revivePrice = n;
+  SetText(revivePriceText, "x" + std::to_string(n));
+  if (engine::Prefs::GetString("LastDieTime", "null") == "null")
+    engine::Prefs::SetString("LastDieTime", toString(engine::WallClock::NowLocal()));
+}
+
+void UiController::ShowReviveGuide(float) { revivePrice = engine::Prefs::GetInt("ReviveCount", 0) + 1; }
+
+void UiController::Revive(bool instance) {
+  playClick();
+  // Only a dead ball is revived: a second tap or a late reward must not charge or move it again.
+  if (mc::stat != PlayState::Dead) {
+    Debug::Log("[UI] revive asked for while the ball is not dead; nothing done");
+    return;
+  }
+  if (!Base::isInifiteRevive && !instance) {
+    if (revivePrice > Base::currentReverseMoney) {
+      if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(2);
+      return;
+    }
+    engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
+    Base::AddRiviveMoney(-revivePrice);
+    MediationAds::ShowRewardedVideo([](bool completed, const std::string& advertiser) {
+      if (UiController* ui = UiController::Instance()) ui->OnRewardedVideoDone(completed, advertiser);
+    });
+  }
+  if (mc* ball = mc::Instance()) ball->Revive();
+}
+
+void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
+  Debug::Log("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+  if (Base::GameMode == 0) return;
+  engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
+  Base::AddRiviveMoney(-revivePrice);
+  if (mc* ball = mc::Instance()) ball->Revive();
+}
+
+void UiController::WatchVideoForTickets() {
+  AdManager* ads = AdManager::Instance();
+  if (!ads || !ads->IsRewardedVideoReady()) {
+    if (auto* loc = Localization::GetInstance()) MessageBox(loc->GetString("ADNOTREADY"), "", nullptr);
+    return;
+  }
+  RequestAd(AdRequest::ThreeHellTickets, {});
+}
+
+// ---------------------------------------------------------------- ad events
+
+void UiController::onHandleBannerAdLoaded(void*, const EventArgs&) {}
+void UiController::onHandleBannerAdFailed(void*, const EventArgs&) {}
+void UiController::onHandleBannerAdClosed(void*, const EventArgs&) {}
+void UiController::onHandleInterstitialAdLoaded(void*, const EventArgs&) {}
+
+void UiController::onHandleInterstitialAdFailed(void*, const EventArgs&) {
+  SetText(adLoadingText, kFailed);
+  if (adShowing) return;
+  adShowing = false;
+  CloseAdRequest();
+}
+
+void UiController::onHandleInterstitialAdOpened(void*, const EventArgs&) {
+  mc::statbak = mc::stat;
+  mc::stat = PlayState::UnderAd;
+  adShowing = true;
+  CloseAdRequest();
+}
+
+void UiController::onHandleInterstitialAdClosed(void*, const EventArgs&) {
+  restoreBall();
+  tryRequestInterstitialAd();
+}
+
+void UiController::onHandleRewardBasedVideoAdLoaded(void*, const EventArgs&) {
+  engine::GameObject* shop = giftShop.get();
+  if (!shop || !shop->activeInHierarchy()) return;
+  // The page's shop type is its listing's, on the page switcher that holds it.
+  const ShopPage* listing = shop->parent() ? shop->parent()->GetComponent<ShopPage>() : nullptr;
+  if (!listing || (listing->shopType != 1 && listing->shopType != 2)) return;
+  engine::GameObject* layout = shop->FindChild("background/layout");
+  if (!layout) return;
+  for (engine::GameObject* entry : layout->children()) {
+    auto* item = entry->GetComponent<GiftPackCell>();
+    if (!item || item->pack().money.videos < 1) continue;
+    Show(entry->FindChild("limitText"), false);
+    Show(item->videoMarker, true);
+    break;
+  }
+}
+
+void UiController::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
+  SetText(adLoadingText, kFailed);
+  if (adShowing) return;
+  adRewarded = false;
+  adShowing = false;
+  adPayout = 0;
+  CloseAdRequest();
+}
+
+void UiController::onHandleRewardBasedVideoAdOpened(void*, const EventArgs&) {
+  mc::statbak = mc::stat;
+  mc::stat = PlayState::UnderAd;
+  ++Base::showADCount;
+  adRewarded = false;
+  adShowing = true;
+}
+
+void UiController::onHandleRewardBasedVideoAdClosed(void*, const EventArgs&) {
+  if (mc::stat == PlayState::UnderAd) restoreBall();
+  if (adShowing) {
+    if (!adRewarded) adPayout = 0;
+    CloseAdRequest();
+    adShowing = false;
+  }
+  tryRequestRewardedVideoAd();
+}
+
+void UiController::onHandleRewardBasedVideoAdRewarded(void*, const EventArgs&) {
+  restoreBall();
+  adRewarded = true;
+  CloseAdRequest();
+}

@@ -1,0 +1,258 @@
+// The controller's life: its creation, first frame and per-frame steps, and the screens.
+#include "ui/UiController.h"
+
+#include <algorithm>
+
+#include "ball/colorManager.h"
+#include "ball/mc.h"
+#include "diagnostics/Debug.h"
+#include "diagnostics/PerformanceRecorder.h"
+#include "platform/Effects.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "services/AdManager.h"
+#include "tower/Base.h"
+#include "ui/Localization.h"
+
+void UiController::Show(const engine::ObjectRef& r, bool on) {
+  if (engine::GameObject* g = r.get()) g->SetActive(on);
+}
+
+void UiController::SetText(const engine::ObjectRef& r, const std::string& text) {
+  if (engine::GameObject* g = r.get())
+    if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
+}
+
+void UiController::playClick() {
+  if (engine::GameObject* g = clickSound.get())
+    if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void UiController::Awake() {
+  if (engine::GameObject* box = adBox.get()) {
+    if (engine::GameObject* revive = box->FindChild("revive2")) {
+      adLoadingText = revive->FindChild("ADLOAD");
+      adLoadingImage = revive->FindChild("CIRCLE");
+    }
+  }
+  subscribeAds();
+  applyCanvasFit();
+}
+
+void UiController::applyCanvasFit() {
+  engine::GameObject* canvas = mainScreen ? mainScreen->parent() : nullptr;
+  auto* scaler = canvas ? canvas->GetComponent<engine::CanvasScaler>() : nullptr;
+  if (!scaler || scaler->referenceResolution.x <= 0 || scaler->referenceResolution.y <= 0) return;
+  // The screens are laid out for a tall phone with their bars anchored to the edges, and still
+  // fit a canvas as wide as 3:4 (no box is taller than 1440 units). Narrower windows fit the
+  // width as before; wider ones, landscape above all, scale by their height and let the bars
+  // move in, so their text is as large as on a tall screen of the same height. The scaler
+  // judges every frame, so a resized window follows.
+  constexpr float kWidest = 3.0f / 4.0f;
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+  scaler->referenceResolution.y = scaler->referenceResolution.x / kWidest;
+}
+
+void UiController::Start() {
+  using engine::Prefs;
+  engine::AudioListener::volume = (!Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn") == 1) ? 1.0f : 0.0f;
+  Base::vibrateOn = (!Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn") == 1) ? 1 : 0;
+  // The menu's counters start from the profile, not from empty labels.
+  updateCounters();
+
+  AdManager* ads = AdManager::Instance();
+  if (ads && !ads->IsRewardedVideoReady()) tryRequestRewardedVideoAd();
+  tryRequestInterstitialAd();
+
+  Base::crazyStat = Prefs::GetInt("crazyStat", 0);
+  if (Base::crazyStat >= 1) {
+    showHellModeBox();
+    Base::crazyStat = 0;
+    Prefs::SetInt("crazyStat", 0);
+  }
+}
+
+void UiController::Update() {
+  PerformanceScope scope("UI");
+  const float dt = engine::Time::deltaTime;
+  mc* ball = mc::Instance();
+  Base* base = Base::Instance();
+
+  // A tower of one layer has no way to go; the bar then stays empty instead of dividing by 0.
+  if (ball && base) {
+    const size_t layers = base->platforms.size();
+    float p = layers >= 2 ? float(ball->currentPlayformId) / float(layers - 1) : 0.0f;
+    float c = std::clamp(p, 0.0f, 1.0f);
+    if (engine::GameObject* g = ball->progression.get())
+      if (auto* img = g->GetComponent<engine::Image>()) {
+        img->fillAmount = c;
+        img->color = {colorStart.r + (colorEnd.r - colorStart.r) * c, colorStart.g + (colorEnd.g - colorStart.g) * c,
+                      colorStart.b + (colorEnd.b - colorStart.b) * c, colorStart.a + (colorEnd.a - colorStart.a) * c};
+      }
+  }
+
+  AdManager* ads = AdManager::Instance();
+  if (ads && !ads->IsInterstitialReady()) {
+    interstitialRetryTime -= dt;
+    if (interstitialRetryTime <= 0.0f) {
+      tryRequestInterstitialAd();
+      interstitialRetryTime = 3.0f;
+    }
+  }
+
+  if (Shown(skinTip)) {
+    skinTipTime -= dt;
+    if (skinTipTime <= 0.0f) Show(skinTip, false);
+  }
+
+  if (ball && Shown(ball->restartMenu) && ball->restartBTN && !ball->restartBTN->activeSelf()) {
+    ball->restartBTNTime -= dt;
+    if (ball->restartBTNTime <= 0.0f) Show(ball->restartBTN, true);
+  }
+}
+
+void UiController::OnEnable() { subscribeAds(); }
+void UiController::OnDisable() { unsubscribeAds(); }
+void UiController::OnDestroy() { unsubscribeAds(); }
+
+// ---------------------------------------------------------------- screens
+
+void UiController::GamePlay() {
+  // A hell stage brings its own look; a normal level's was applied when the scene started.
+  if (Base::GameMode >= 1)
+    if (auto* colors = engine::World::Current().FindObjectOfType<colorManager>()) colors->ChangeThemes();
+  Show(mainMenu, true);
+  CloseSecondBox();
+  Show(mainScreen, false);
+  Show(infoBar, true);
+  Show(mainMenu, false);
+  if (mc* ball = mc::Instance()) ball->isGameStarted = true;
+  if (Base* base = Base::Instance()) base->StartGame();
+}
+
+void UiController::Play() {
+  if (UiController* ui = Instance()) Show(ui->stageText, false);
+}
+
+void UiController::ShowStageText(const std::string& text) {
+  SetText(stageText, text);
+  Show(stageText, true);
+}
+
+void UiController::showMainMenu() {
+  Show(mainScreen, true);
+  hideBanner();
+}
+
+void UiController::OpenSecondBox() {
+  Show(mainMenu, false);
+  Show(mainScreen, false);
+  CloseSecondBoxChildren();
+  playClick();
+}
+
+void UiController::CloseSecondBox() {
+  CloseSecondBoxChildren();
+  if (mc::stat == PlayState::Waiting) Show(mainScreen, true);
+}
+
+void UiController::CloseSecondBoxChildren() {
+  if (engine::GameObject* box = secondLevelBoxes.get())
+    for (engine::GameObject* child : box->children()) child->SetActive(false);
+}
+
+void UiController::OpenShop(int type) {
+  if (auto* loc = Localization::GetInstance()) SetText(shopTitle, loc->GetString("SHOP"));
+  // The shop page opens through the switcher it shares with the skins page.
+  if (ShopPageSwitcher* pages = shopPages.get())
+    pages->ShowShop(type);
+  else
+    OpenSecondBox();
+  playClick();
+}
+
+void UiController::CloseShop(int) {
+  if (mc::stat == PlayState::Waiting) {
+    Show(mainScreen, true);
+    hideBanner();
+  }
+  CloseSecondBox();
+  // Back to the death menu or the game the shop was opened from.
+  if (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing) Show(gameScreen, true);
+  playClick();
+}
+
+void UiController::OpenResourceBox(int type) {
+  OpenSecondBox();
+  if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(type);
+  playClick();
+}
+
+void UiController::CloseResourceBox() {
+  if (mc::stat == PlayState::Waiting) {
+    Show(mainScreen, true);
+    hideBanner();
+  }
+  CloseSecondBox();
+}
+
+void UiController::CloseSkinBox() {
+  if (mc::stat == PlayState::Waiting) {
+    Show(mainScreen, true);
+    hideBanner();
+  }
+  CloseSecondBox();
+  playClick();
+}
+
+void UiController::SettingsClicked() {
+  if (!Shown(soundButton)) {
+    Show(soundButton, true);
+    Show(shopButton, false);
+    Show(storeButton, false);
+  } else {
+    Show(soundButton, false);
+    Show(shopButton, true);
+    Show(storeButton, true);
+  }
+  playClick();
+}
+
+void UiController::ShopClicked() {
+  if (engine::GameObject* g = skinsComingSoon.get())
+    if (auto* a = g->GetComponent<engine::Animator>()) a->Play("Base Layer.comingSoon", 0.0f);
+}
+
+void UiController::ShowLeaderboard() {
+  // The platform's leaderboard screen; the local build has none to open.
+  Debug::Log("[GameServices] show the leaderboard");
+  playClick();
+}
+
+void UiController::showSkillInfoBox() { Show(skillInfoBox, true); }
+void UiController::closeSkillInfoBox() { Show(skillInfoBox, false); }
+
+void UiController::showHellModeBox() {
+  // Hell mode opens from the 15th level on (currentLevel counts from 0).
+  if (Base::currentLevel + 1 < 15) {
+    MessageBox(Localization::TextOr("HELLSTAGELIMIT"), "", {});
+    return;
+  }
+  Base::currentTickets = engine::Prefs::GetInt("currentTickets", 3);
+  SetText(hellTickets, "x" + std::to_string(Base::currentTickets));
+  Show(hellModeBox, true);
+  playClick();
+}
+void UiController::closeHellModeBox() {
+  Show(hellModeBox, false);
+  playClick();
+}
+
+void ShowOnClick::OnClick() {
+  if (engine::GameObject* g = gameObject()) g->SetActive(true);
+}

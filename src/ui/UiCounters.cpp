@@ -1,0 +1,24 @@
+// The stamina and revive-money counters and the stored date format.
+#include "common/TimeFormats.h"
+#include "config/Config.h"
+#include "tower/Base.h"
+#include "ui/UiController.h"
+
+void UiController::updateCounters() {
+  updateStaminaCounter();
+  SetText(reviveMoneyText, std::to_string(Base::currentReverseMoney));
+}
+
+void UiController::updateStaminaCounter() {
+  SetText(staminaCount, std::to_string(Base::currentSpirit));
+  if (Base::currentSpirit >= Config::variables().getInt(Config::StaminaMax, "NULL")) SetText(staminaRefillText, "MAX");
+  if (engine::GameObject* g = staminaCount.get(); g && !g->activeSelf()) g->SetActive(true);
+}
+
+void UiController::updateReviveMoneyCounter() { SetText(reviveMoneyText, std::to_string(Base::currentReverseMoney)); }
+
+std::optional<engine::DateTime> UiController::ToDateTime(const std::string& value) {
+  return TimeFormats::ParseStoredDate(value);
+}
+
+std::string UiController::toString(const engine::DateTime& time) { return TimeFormats::StoredDate(time); }

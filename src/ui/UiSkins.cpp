@@ -1,0 +1,51 @@
+// The controller's skin boxes: the skins page, the presentation of a locked skin and the
+// skin trial offer.
+#include "ball/mc.h"
+#include "platform/Prefs.h"
+#include "platform/Widgets.h"
+#include "tower/Base.h"
+#include "ui/UiController.h"
+
+void UiController::OpenSkinBox() {
+  if (ShopPageSwitcher* pages = shopPages.get()) {
+    pages->ShowSkins();
+  } else {
+    OpenSecondBox();
+    Show(skinBox, true);
+  }
+  playClick();
+}
+
+void UiController::showSkin(int skinid, int now, int need, const std::string& text) {
+  // A second presentation over the first must not save the held state as the one to go back to.
+  if (mc::stat != PlayState::UnderAd) mc::statbak = mc::stat;
+  mc::stat = PlayState::UnderAd;
+  SetText(skinShowRateText, std::to_string(now) + "/" + std::to_string(need));
+  SetText(skinShowText, text);
+  if (engine::GameObject* g = skinShowBarFill.get())
+    if (auto* img = g->GetComponent<engine::Image>()) img->fillAmount = need != 0 ? float(now) / float(need) : 0.0f;
+  Show(skinShowBar, !(now == 0 && need == 0));
+  for (size_t i = 0; i < skinPictures.size(); ++i) Show(skinPictures[i], int(i) == skinid);
+  for (const engine::ObjectRef& r : hiddenWhilePresenting) Show(r, false);
+  for (const engine::ObjectRef& r : shownWhilePresenting) Show(r, true);
+  playClick();
+}
+
+void UiController::closeSkinShow() {
+  mc::stat = mc::statbak;
+  for (const engine::ObjectRef& r : hiddenWhilePresenting) Show(r, true);
+  for (const engine::ObjectRef& r : shownWhilePresenting) Show(r, false);
+  if (mc::stat != PlayState::Playing && mc::stat != PlayState::Dead) Show(gameScreen, false);
+  Show(mainScreen, false);
+  playClick();
+}
+
+void UiController::showSkinChance() {
+  Base::testedSkinStat = 1;
+  Base::testSkinLevel = Base::currentLevel;
+  engine::Prefs::SetInt("testedSkinStat", Base::testedSkinStat);
+  engine::Prefs::SetInt("testSkinLevel", Base::testSkinLevel);
+  Show(skinChanceBox, true);
+}
+
+void UiController::closeSkinChance() { Show(skinChanceBox, false); }
