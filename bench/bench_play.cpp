@@ -19,7 +19,7 @@
 #include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
@@ -52,10 +52,10 @@ void play(benchmark::State& state) {
   engine::WallClock::SetLocal("2026-03-07T10:00:00");
   engine::Random::InitState(42);
   // The play state that outlives scenes starts afresh for each level.
-  mc::go2Next = mc::NextProcess = false;
-  mc::nextRewards = -1;
-  mc::stat = mc::statbak = PlayState::Waiting;
-  mc::score = 0;
+  BallController::startNextLevelOnLoad = BallController::winPending = false;
+  BallController::rewardRow = -1;
+  BallController::playState = BallController::savedPlayState = PlayState::Waiting;
+  BallController::score = 0;
   Base::GameMode = 0;
   engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
@@ -71,7 +71,7 @@ void play(benchmark::State& state) {
   int startFrames = 2;  // of the restart under way; 2 when none is
   double restart = 0.0;
   for (auto _ : state) {
-    const PlayState before = mc::stat;
+    const PlayState before = BallController::playState;
     auto t0 = std::chrono::steady_clock::now();
     Bot::Step();
     engine::Engine::Frame();
@@ -85,7 +85,7 @@ void play(benchmark::State& state) {
       loads = engine::SceneManager::loadCount();
       startFrames = 0;
       restart = t;
-    } else if (startFrames == 0 && before != PlayState::Playing && mc::stat == PlayState::Playing) {
+    } else if (startFrames == 0 && before != PlayState::Playing && BallController::playState == PlayState::Playing) {
       startFrames = 1;
       restart += t;
     } else if (startFrames == 1) {
@@ -98,7 +98,7 @@ void play(benchmark::State& state) {
     }
     // Turns: lose a round, then win one; a win puts the level back so it is played again.
     state.PauseTiming();
-    if (mc::stat == PlayState::Dead && before != PlayState::Dead) {
+    if (BallController::playState == PlayState::Dead && before != PlayState::Dead) {
       ++deaths;
       lastEndWasWin = false;
       Bot::SetMode(Bot::Mode::Win);  // which taps the restart

@@ -19,7 +19,7 @@
 #include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -258,9 +258,9 @@ void BM_GameFrame(benchmark::State& state) {
   Time::SetFixedFrameTime(1.0f / 60.0f);
   WallClock::SetLocal("2026-03-07T10:00:00");
   Random::InitState(42);
-  mc::go2Next = mc::NextProcess = false;
-  mc::nextRewards = -1;
-  mc::stat = mc::statbak = PlayState::Waiting;
+  BallController::startNextLevelOnLoad = BallController::winPending = false;
+  BallController::rewardRow = -1;
+  BallController::playState = BallController::savedPlayState = PlayState::Waiting;
   World::Current().Clear();
   SceneManager::ClearRegistry();
   GameScene::Register(Options{});

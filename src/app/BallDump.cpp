@@ -1,13 +1,13 @@
 #include "app/BallDump.h"
 
 #include "app/StateDump.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Physics.h"
 #include "tower/Base.h"
 
 void RegisterBallDump() {
   StateDump::AddSection("ball", [] {
-    mc* ball = mc::Instance();
+    BallController* ball = BallController::Instance();
     if (!ball) return StateDump::Json(nullptr);
     StateDump::Json j = StateDump::Json::object();
     const engine::Vec3 p = ball->gameObject()->position();
@@ -15,19 +15,19 @@ void RegisterBallDump() {
     engine::Vec3 v{};
     if (engine::Rigidbody* rb = ball->body()) v = rb->velocity;
     j["velocity"] = {v.x, v.y, v.z};
-    j["currentPlayformId"] = ball->currentPlayformId;
-    j["scoreInRow"] = ball->scoreInRow;
-    j["score"] = mc::score;
-    j["isActive"] = ball->isActive;
+    j["currentPlayformId"] = ball->nextLayerIndex;
+    j["scoreInRow"] = ball->combo;
+    j["score"] = BallController::score;
+    j["isActive"] = ball->inPlay;
     j["shield"] = ball->shieldShown();
-    j["isInBoost"] = ball->isInBoost;
+    j["isInBoost"] = ball->inBoost;
     j["flashTime"] = ball->flashTime;
     // Which combo trail is out (none, fever, super) and how far it has grown.
     auto out = [&](size_t i) {
       return i < ball->skinEffectList.size() && ball->skinEffectList[i] && ball->skinEffectList[i]->activeInHierarchy();
     };
     j["trail"] = out(3) ? "super" : out(2) ? "fever" : "none";
-    j["trailGrowth"] = mc::TrailGrowth(ball->scoreInRow, Base::currentLevel);
+    j["trailGrowth"] = BallController::TrailGrowth(ball->combo, Base::currentLevel);
     return j;
   });
 }

@@ -12,7 +12,7 @@
 #include "app/BotRings.h"
 #include "app/HumanBot.h"
 #include "app/ScriptRunner.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -112,11 +112,11 @@ int framesLeft(float clearance, float vy) {
 }
 
 // A contact that smashes rather than kills: the combo at the threshold, the shield or a boost.
-bool smashes(const mc& ball, int64_t combo) {
-  return ball.isInBoost || ball.shieldShown() || combo > int64_t(Base::currentLevel) * 3 + 3;
+bool smashes(const BallController& ball, int64_t combo) {
+  return ball.inBoost || ball.shieldShown() || combo > int64_t(Base::currentLevel) * 3 + 3;
 }
 
-std::optional<Sight> look(mc& ball, const Base& base) {
+std::optional<Sight> look(BallController& ball, const Base& base) {
   engine::GameObject* layer = ball.nextLayer();
   if (!layer) return std::nullopt;
   const engine::Vec3 pos = ball.gameObject()->position();
@@ -131,9 +131,9 @@ std::optional<Sight> look(mc& ball, const Base& base) {
   const float clearance = pos.y - radius - (layer->position().y + s.here.ring->top());
   s.mayTurn = clearOf(clearance, vy);
   s.here.reach = float(framesLeft(clearance, vy)) * turnPerFrame(base);
-  s.here.harmless = smashes(ball, ball.scoreInRow);
+  s.here.harmless = smashes(ball, ball.combo);
 
-  const size_t after = size_t(ball.currentPlayformId) + 1;
+  const size_t after = size_t(ball.nextLayerIndex) + 1;
   engine::GameObject* next = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
   if (next) {
     const LayerPassage::Polar q = LayerPassage::OnLayer(next, pos);
@@ -148,8 +148,8 @@ std::optional<Sight> look(mc& ball, const Base& base) {
     const float gap = layer->position().y - radius - (next->position().y + s.below.ring->top());
     s.below.reach = float(framesLeft(gap, vPass)) * turnPerFrame(base);
     // Passing without a contact on `here` adds a level's worth to the combo; a contact resets it.
-    const engine::GameObject* landed = ball.currentPlatform.get();
-    const int64_t combo = (landed && landed->parent() == layer ? int64_t(Base::currentLevel) + 1 : ball.scoreInRow) +
+    const engine::GameObject* landed = ball.landedSegment.get();
+    const int64_t combo = (landed && landed->parent() == layer ? int64_t(Base::currentLevel) + 1 : ball.combo) +
                           int64_t(Base::currentLevel) + 1;
     s.below.harmless = smashes(ball, combo);
     s.hasBelow = true;
@@ -237,9 +237,9 @@ void drag(const Base& base, float turn) {
 }
 
 void steer() {
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   Base* base = Base::Instance();
-  if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != PlayState::Playing) {
+  if (!ball || !base || !ball->inPlay || !ball->gameStarted || BallController::playState != PlayState::Playing) {
     release();
     return;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 
@@ -17,7 +17,7 @@ const LayerPassage::Ring& Cache::Of(const engine::GameObject* layer, float pathR
   return rings_[last_];
 }
 
-float BallRadius(const mc& ball) {
+float BallRadius(const BallController& ball) {
   const engine::GameObject* g = ball.gameObject();
   const auto* c = g->GetComponent<engine::SphereCollider>();
   if (!c) return 0.0f;

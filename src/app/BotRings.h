@@ -6,7 +6,7 @@
 
 #include "tower/LayerPassage.h"
 
-class mc;
+class BallController;
 namespace engine {
 class GameObject;
 }
@@ -22,6 +22,6 @@ class Cache {
   size_t last_ = 0;
 };
 
-float BallRadius(const mc& ball);
+float BallRadius(const BallController& ball);
 
 }  // namespace BotRings

@@ -1,7 +1,7 @@
 #include "app/GameDumps.h"
 
 #include "app/StateDump.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "common/Types.h"
 #include "tower/Base.h"
@@ -62,14 +62,14 @@ void RegisterGameDumps() {
   });
   StateDump::AddSection("mc", [] {
     StateDump::Json j;
-    j["score"] = mc::score;
-    j["stat"] = PlayStateName(mc::stat);
-    j["statbak"] = PlayStateName(mc::statbak);
-    j["startTime"] = TimeFormats::StoredDate(mc::startTime);
-    j["_durTime"] = mc::_durTime;
-    j["NextProcess"] = mc::NextProcess;
-    j["go2Next"] = mc::go2Next;
-    j["nextRewards"] = mc::nextRewards;
+    j["score"] = BallController::score;
+    j["stat"] = PlayStateName(BallController::playState);
+    j["statbak"] = PlayStateName(BallController::savedPlayState);
+    j["startTime"] = TimeFormats::StoredDate(BallController::playStart);
+    j["_durTime"] = BallController::playedBeforeRevive;
+    j["NextProcess"] = BallController::winPending;
+    j["go2Next"] = BallController::startNextLevelOnLoad;
+    j["nextRewards"] = BallController::rewardRow;
     return j;
   });
 }

@@ -8,7 +8,7 @@
 
 #include "app/BotControls.h"
 #include "app/BotRings.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -163,9 +163,10 @@ void endGame(const char* result) {
 
 // Follows the ball's state from frame to frame: a game opens when play begins and ends at the
 // win, or when it chooses not to revive.
-void followGame(mc* ball) {
-  const PlayState s = mc::stat == PlayState::UnderAd ? mc::statbak : mc::stat;
-  const bool inPlay = ball && ball->isActive && ball->isGameStarted && s == PlayState::Playing;
+void followGame(BallController* ball) {
+  const PlayState s =
+      BallController::playState == PlayState::UnderAd ? BallController::savedPlayState : BallController::playState;
+  const bool inPlay = ball && ball->inPlay && ball->gameStarted && s == PlayState::Playing;
   if (g_phase == Phase::None) {
     if (!inPlay) return;
     Base* base = Base::Instance();
@@ -179,7 +180,7 @@ void followGame(mc* ball) {
     return;
   }
   Game& g = g_report.games.back();
-  if (ball) g.passed = std::max(g.passed, ball->currentPlayformId);
+  if (ball) g.passed = std::max(g.passed, ball->nextLayerIndex);
   if (g_phase == Phase::Playing && s == PlayState::Dead) {
     g.playSeconds += engine::Time::time - g_stretchFrom;
     g_phase = Phase::Dead;
@@ -198,11 +199,11 @@ enum class Choice { None, Restart, PaidRevive, WatchToRevive };
 Choice g_choice = Choice::None;
 double g_choiceAt = 0;
 
-void decide(const mc& ball) {
+void decide(const BallController& ball) {
   Game* g = current();
   const Base* base = Base::Instance();
   const int layers = base ? int(base->platforms.size()) : 0;
-  const double done = layers > 1 ? double(ball.currentPlayformId) / double(layers - 1) : 0.0;
+  const double done = layers > 1 ? double(ball.nextLayerIndex) / double(layers - 1) : 0.0;
   const int price = engine::Prefs::GetInt("ReviveCount", 0) + 1;
   const bool wants = g && g->revives == 0 && done >= kReviveFrom && uniform() < kReviveChance;
   g_choice = Choice::Restart;
@@ -216,8 +217,8 @@ void decide(const mc& ball) {
 }
 
 // True while the fail panel has its attention.
-bool failPanel(mc* ball) {
-  if (!ball || mc::stat != PlayState::Dead || !g_controls.Shown(BotControls::kRestartMenu)) {
+bool failPanel(BallController* ball) {
+  if (!ball || BallController::playState != PlayState::Dead || !g_controls.Shown(BotControls::kRestartMenu)) {
     g_choice = Choice::None;
     return false;
   }
@@ -317,13 +318,13 @@ int g_lookedAtLayer = -1;
 float degreesPerSecond(const Base& base) { return float(kTopSpeedWidths) * base.rotateSpeed; }
 
 // What it makes of the screen at a glance, to be done a reaction time later.
-Plan look(mc& ball, const Base& base, double reaction) {
+Plan look(BallController& ball, const Base& base, double reaction) {
   Plan p;
-  p.layer = ball.currentPlayformId;
+  p.layer = ball.nextLayerIndex;
   engine::GameObject* layer = ball.nextLayer();
   if (!layer) return p;
   // A ball that smashes what it meets (on fire, boosted or shielded) needs no steering.
-  if (ball.atSmashThreshold() || ball.isInBoost || ball.shieldShown()) {
+  if (ball.atSmashThreshold() || ball.inBoost || ball.shieldShown()) {
     p.why = "the ball smashes through";
     return p;
   }
@@ -340,7 +341,7 @@ Plan look(mc& ball, const Base& base, double reaction) {
   const float reach = std::max(0.0f, landIn - float(reaction) - float(kSpeedUpSeconds)) * speed;
 
   // The layer below, when it is on screen and heeded.
-  const size_t after = size_t(ball.currentPlayformId) + 1;
+  const size_t after = size_t(ball.nextLayerIndex) + 1;
   engine::GameObject* next = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
   const Ring* below = nullptr;
   float belowOffset = 0;
@@ -506,7 +507,7 @@ void moveFinger(const Base& base) {
   engine::Input::Move(g_finger.x, g_finger.y);
 }
 
-void steer(mc& ball, const Base& base) {
+void steer(BallController& ball, const Base& base) {
   g_report.topSpeedPx = kTopSpeedWidths * double(width());
   if (!g_finger.down) {
     if (lifting()) return;
@@ -525,14 +526,14 @@ void steer(mc& ball, const Base& base) {
     g_pendingAt = -1;
   }
   // A new layer to fall towards is looked at at once; otherwise it looks again a reaction time on.
-  const bool newLayer = ball.currentPlayformId != g_lookedAtLayer && !(g_pendingAt >= 0 && g_pending.committed);
+  const bool newLayer = ball.nextLayerIndex != g_lookedAtLayer && !(g_pendingAt >= 0 && g_pending.committed);
   if (newLayer || now() >= g_nextLook) {
     const double reaction = logNormal(kReactionMedian, kReactionSpread, kReactionMin, kReactionMax);
     g_report.reactionMs = reaction * 1000.0;
     g_pending = look(ball, base, reaction);
     g_pendingAt = now() + std::max(reaction, g_pending.startIn);
     g_nextLook = g_pendingAt;
-    g_lookedAtLayer = ball.currentPlayformId;
+    g_lookedAtLayer = ball.nextLayerIndex;
   }
   g_report.doing = g_active.why.empty() ? "steering" : g_active.why;
   g_report.hasTarget = !g_active.hold;
@@ -609,7 +610,7 @@ void Step() {
     release();
     return;
   }
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   followGame(ball);
   if (underAd()) return;
   if (now() < g_busyUntil) return;
@@ -625,7 +626,7 @@ void Step() {
     }
   g_tap = {};
   Base* base = Base::Instance();
-  if (!ball || !base || !ball->isActive || !ball->isGameStarted || mc::stat != PlayState::Playing) {
+  if (!ball || !base || !ball->inPlay || !ball->gameStarted || BallController::playState != PlayState::Playing) {
     release();
     forgetPlay();
     g_report.doing = "idle";

@@ -1,7 +1,7 @@
 #include "app/SkinsDump.h"
 
 #include "app/StateDump.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/Base.h"
@@ -27,7 +27,7 @@ void RegisterSkinsDump() {
     j["currentSkin"] = Base::currentSkin;
     const WornSkinModel* now = WornSkinModel::Find();
     j["NowIndex"] = now ? StateDump::Json(now->index) : StateDump::Json(nullptr);
-    mc* ball = mc::Instance();
+    BallController* ball = BallController::Instance();
     j["isBat"] = ball && ball->isBat;
     const SkinModelList* list = SkinModelList::Find();
     j["modelShown"] = list ? StateDump::Json(list->Shown()) : StateDump::Json(nullptr);

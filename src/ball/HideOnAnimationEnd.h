@@ -9,7 +9,7 @@ class HideOnAnimationEnd : public engine::ComponentT<HideOnAnimationEnd> {
  public:
   engine::Weak<engine::Animation> anim;
   std::string strName;
-  bool isPlay = false;
+  bool seenPlaying = false;
 
   void Start() override;
   void Update() override;

@@ -429,16 +429,16 @@ bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject
   auto make = [&](const ThemePlan& p) {
     engine::GameObject* g = w.Create(p.name, holder);
     auto* th = g->AddComponent<Theme>();
-    th->m_Name = p.name;
-    th->m_ThemeType = p.type;
-    slot(p.pole, p.name, "pole", th->m_ClinderMat, th->tints);
-    slot(p.plate, p.name, "plate", th->m_Panzi, th->tints);
-    slot(p.chenshi, p.name, "chenshi", th->x_Panzi, th->tints);
-    slot(p.deadly, p.name, "deadly", th->m_DiePanzi, th->tints);
-    if (p.hasLight) th->m_ThemeLight = p.light;
-    if (p.hasBaseLight) th->m_baseLight = p.baseLight;
-    if (p.background >= 0) th->m_BackGround = decorations[size_t(p.background)];
-    if (p.effect >= 0) th->m_Effect = decorations[size_t(p.effect)];
+    th->name = p.name;
+    th->type = p.type;
+    slot(p.pole, p.name, "pole", th->poleMaterial, th->tints);
+    slot(p.plate, p.name, "plate", th->safeMaterial, th->tints);
+    slot(p.chenshi, p.name, "chenshi", th->cityMaterial, th->tints);
+    slot(p.deadly, p.name, "deadly", th->deadlyMaterial, th->tints);
+    if (p.hasLight) th->light = p.light;
+    if (p.hasBaseLight) th->baseLight = p.baseLight;
+    if (p.background >= 0) th->background = decorations[size_t(p.background)];
+    if (p.effect >= 0) th->effect = decorations[size_t(p.effect)];
     th->RefreshTints();
     return g;
   };

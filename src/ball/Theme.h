@@ -13,16 +13,16 @@
 // One look: materials for the pole and the segments, decorations and the ambient light.
 class Theme : public engine::ComponentT<Theme> {
  public:
-  ThemeType m_ThemeType = ThemeType::Default;
-  engine::GameObject* m_BackGround = nullptr;  // template, may be null
-  engine::GameObject* m_Effect = nullptr;      // template, may be null
-  engine::MaterialPtr m_ClinderMat;            // pole
-  engine::MaterialPtr m_Panzi;                 // safe segments; may be null
-  engine::MaterialPtr x_Panzi;                 // "chenshi" segments
-  engine::MaterialPtr m_DiePanzi;              // deadly segments
-  engine::Color m_baseLight{0.45f, 0.45f, 0.5f, 1};
-  engine::Color m_ThemeLight = engine::Color::clear();
-  std::string m_Name;  // as authored, for the dump
+  ThemeType type = ThemeType::Default;
+  engine::GameObject* background = nullptr;  // template, may be null
+  engine::GameObject* effect = nullptr;      // template, may be null
+  engine::MaterialPtr poleMaterial;          // pole
+  engine::MaterialPtr safeMaterial;          // safe segments; may be null
+  engine::MaterialPtr cityMaterial;          // "chenshi" segments
+  engine::MaterialPtr deadlyMaterial;        // deadly segments
+  engine::Color baseLight{0.45f, 0.45f, 0.5f, 1};
+  engine::Color light = engine::Color::clear();
+  std::string name;  // as authored, for the dump
 
   // A material of the theme's own that keeps the hue of a palette material (glass plates):
   // its colour is the palette colour times `scale`, alpha included.

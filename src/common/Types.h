@@ -3,12 +3,12 @@
 #include <functional>
 #include <map>
 
-// The ball's play state (mc.stat).
+// The ball's play state (mc.playState).
 // The dump prints the original names ("WAITTING", "PLAYING", "EVENT", "ADING", "DEAD").
 enum class PlayState { Waiting = 0, Playing = 1, Event = 2, UnderAd = 3, Dead = 4 };
 const char* PlayStateName(PlayState s);
 
-// Theme kinds; the chosen one is ChangeThemes::m_chooseTheme.
+// Theme kinds; the chosen one is ThemeChooser::Chosen.
 // themes.json names them "Defualt", "Boli", "Cake", "TaiKong", "ChenShi", "ShuiGuo", "ShuiGuo_HuoLongGuo".
 enum class ThemeType { Default = 0, Glass = 1, Cake = 2, Space = 3, City = 4, Fruit = 5, DragonFruit = 6 };
 

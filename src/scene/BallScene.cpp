@@ -3,12 +3,12 @@
 #include <cmath>
 #include <map>
 
+#include "ball/BallController.h"
+#include "ball/FlyingRewardIcon.h"
 #include "ball/HideOnAnimationEnd.h"
-#include "ball/NewAddCoreText.h"
-#include "ball/NewAddNanGuaReward.h"
-#include "ball/PicMoveByCruve.h"
 #include "ball/PopupRise.h"
-#include "ball/mc.h"
+#include "ball/PumpkinRewardPopups.h"
+#include "ball/ScorePopups.h"
 #include "platform/Effects.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
@@ -84,7 +84,7 @@ void popup(engine::GameObject* tpl, float seconds, float rise) {
 }
 
 // The score and reward pop-ups, on a canvas of their own above the screens.
-void buildPopups(mc& m) {
+void buildPopups(BallController& m) {
   engine::World& w = engine::World::Current();
   engine::GameObject* canvas = w.Create("BallCanvas");
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
@@ -92,7 +92,7 @@ void buildPopups(mc& m) {
 
   // Beside the ball, clear of the score at the top: each "+N" swells in, rises and fades.
   engine::GameObject* pops = rect("m_newAddCoreText", canvas, {400, 400}, {230, -80});
-  auto* popText = pops->AddComponent<NewAddCoreText>();
+  auto* popText = pops->AddComponent<ScorePopups>();
   engine::GameObject* popTpl = templateObject("scorePopup");
   if (!popTpl->GetComponent<engine::Text>()) {
     popTpl->AddComponent<engine::RectTransform>()->sizeDelta = {300, 90};
@@ -104,11 +104,11 @@ void buildPopups(mc& m) {
     popup(popTpl, 0.9f, 260);
   }
   popText->popupTemplate = popTpl;
-  m.m_newAddCoreText = popText;
+  m.scorePopups = popText;
   engine::GameObject* rewards = rect("m_newAddNanGuaReward", canvas, {300, 300}, {0, 300});
-  auto* nangua = rewards->AddComponent<NewAddNanGuaReward>();
-  nangua->m_SpriteList = {"reward_boost",        "reward_flash",     "reward_spirit",      "reward_revive",
-                          SkinPictures::Icon(6), "reward_fireworks", SkinPictures::Icon(7)};
+  auto* nangua = rewards->AddComponent<PumpkinRewardPopups>();
+  nangua->sprites = {"reward_boost",        "reward_flash",     "reward_spirit",      "reward_revive",
+                     SkinPictures::Icon(6), "reward_fireworks", SkinPictures::Icon(7)};
   engine::GameObject* rewardTpl = templateObject("rewardPopup");
   if (!rewardTpl->GetComponent<engine::Image>()) {
     rewardTpl->AddComponent<engine::RectTransform>()->sizeDelta = {200, 200};
@@ -116,12 +116,12 @@ void buildPopups(mc& m) {
     popup(rewardTpl, 1.4f, 160);
   }
   nangua->popupTemplate = rewardTpl;
-  m.m_newAddNanGuaReward = nangua;
+  m.pumpkinPopups = nangua;
   engine::GameObject* icon = templateObject("flyingIcon");
-  if (!icon->GetComponent<PicMoveByCruve>()) {
+  if (!icon->GetComponent<FlyingRewardIcon>()) {
     icon->AddComponent<engine::RectTransform>()->sizeDelta = {120, 120};
     icon->AddComponent<engine::Image>()->sprite = "icon_stamina";
-    icon->AddComponent<PicMoveByCruve>();
+    icon->AddComponent<FlyingRewardIcon>();
   }
   m.flyingIcon = icon;
 }
@@ -144,13 +144,13 @@ void BuildBall(Base* base) {
   mat->bounciness = 0.9f;
   col->material = mat;
 
-  mc* m = ball->AddComponent<mc>();
+  BallController* m = ball->AddComponent<BallController>();
   m->mat = mat;
   m->startDrag = 1.5f;
   m->finalDrag = 0.8f;
-  m->mcMat = std::make_shared<engine::Material>();
-  m->mcMat->name = "smashed";
-  m->mcMat->SetColor("_Color", {0.95f, 0.95f, 0.95f, 1});
+  m->smashMaterial = std::make_shared<engine::Material>();
+  m->smashMaterial->name = "smashed";
+  m->smashMaterial->SetColor("_Color", {0.95f, 0.95f, 0.95f, 1});
 
   m->psSplash = particles(ball, "psSplash", 12);
   m->psGlow = particles(ball, "psGlow", 8, true);
@@ -193,9 +193,9 @@ void BuildBall(Base* base) {
   m->gold = sound(sounds, "gold", "coin");
   m->diamond = sound(sounds, "diamond", "diamond");
   m->crown = sound(sounds, "crown", "crown");
-  m->openg = sound(sounds, "openg", "win");
-  m->gbreak = sound(sounds, "gbreak", "glass");
-  m->sbreak = sound(sounds, "sbreak", "glass");
+  m->winSound = sound(sounds, "openg", "win");
+  m->glassBreakSound = sound(sounds, "gbreak", "glass");
+  m->glassSmashSound = sound(sounds, "sbreak", "glass");
   m->fireworks = sound(sounds, "fireworks", "fireworks");
 
   engine::GameObject* anim = w.Create("animator", ball);
@@ -203,9 +203,9 @@ void BuildBall(Base* base) {
   a->defaultState = "stand";
   m->animator = a;
 
-  m->wEffM = w.Create("wEffM", ball);
-  m->wEffS = w.Create("wEffS");
-  m->wPlatforms = w.Create("wPlatforms");
+  m->movingEffects = w.Create("wEffM", ball);
+  m->stillEffects = w.Create("wEffS");
+  m->brokenPieces = w.Create("wPlatforms");
   m->psPickup = effectTemplate("psPickup", 24);
 
   // The worn skin's model and effects, and what the scene throws at the ball.

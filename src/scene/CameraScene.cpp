@@ -1,9 +1,9 @@
 #include "scene/CameraScene.h"
 
-#include "ball/ChangeThemes.h"
-#include "ball/MainCamera.h"
-#include "ball/colorManager.h"
-#include "ball/startGameWithAnimation.h"
+#include "ball/CameraController.h"
+#include "ball/ColorScheme.h"
+#include "ball/GameStarter.h"
+#include "ball/ThemeChooser.h"
 #include "diagnostics/Debug.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
@@ -50,28 +50,28 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
     return TowerTemplates::BuildColorScheme(tower);
   }
 
-  auto* themes = scheme->AddComponent<ChangeThemes>();
-  themes->m_BackGroundParent = w.Create("m_BackGroundParent", scheme);
-  themes->m_EffectParent = w.Create("m_EffectParent", scheme);
-  themes->m_BackGroundBase = w.Create("m_BackGroundBase", scheme);
-  themes->m_Themes = book.themes;
-  themes->m_BossTheme = book.boss;
+  auto* themes = scheme->AddComponent<ThemeChooser>();
+  themes->backgroundParent = w.Create("m_BackGroundParent", scheme);
+  themes->effectParent = w.Create("m_EffectParent", scheme);
+  themes->backgroundBase = w.Create("m_BackGroundBase", scheme);
+  themes->themes = book.themes;
+  themes->bossTheme = book.boss;
 
-  auto* colors = scheme->AddComponent<colorManager>();
-  colors->platformRef = tower.materials.ring;
-  colors->badassRef = tower.materials.deadly;
-  colors->baseCylinderRef = tower.materials.pole;
+  auto* colors = scheme->AddComponent<ColorScheme>();
+  colors->ringMaterial = tower.materials.ring;
+  colors->deadlyMaterial = tower.materials.deadly;
+  colors->poleMaterial = tower.materials.pole;
   auto named = [](const char* name) {
     auto m = std::make_shared<engine::Material>();
     m->name = name;
     return m;
   };
-  colors->mcRef = named("ball");
-  colors->mcRefSuper = named("ball super");
-  colors->mcRefSuper->SetColor("_Color", {1.0f, 0.93f, 0.35f, 1});
-  colors->mcRefSuper->SetColor("_SpecColor", {1, 1, 1, 1});
-  colors->mcRefTransp = named("ball transparent");
-  colors->backgroundRef = named("background");
+  colors->ballMaterial = named("ball");
+  colors->ballSuperMaterial = named("ball super");
+  colors->ballSuperMaterial->SetColor("_Color", {1.0f, 0.93f, 0.35f, 1});
+  colors->ballSuperMaterial->SetColor("_SpecColor", {1, 1, 1, 1});
+  colors->ballGlassMaterial = named("ball transparent");
+  colors->backgroundMaterial = named("background");
   auto add = [](std::vector<engine::MaterialPtr>& list, engine::Color c) {
     auto m = std::make_shared<engine::Material>();
     m->SetColor("_Color", c);
@@ -80,9 +80,9 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
   };
   for (const ThemeData::Palette& p : book.palettes) {
     add(colors->platform, p.ring);
-    add(colors->BadassRefList, p.deadly);
+    add(colors->deadlyPalette, p.deadly);
     add(colors->baseCylinder, p.pole);
-    add(colors->mcC, p.ball);
+    add(colors->ballPalette, p.ball);
     add(colors->background, p.top)->SetColor("_BottomColor", p.bottom);
   }
   return scheme;
@@ -95,26 +95,26 @@ void BuildCamera() {
   cam->tag = "MainCamera";
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 60.0f;
-  auto* follow = cam->AddComponent<MainCamera>();
-  follow->mc = ball;
-  cam->SetLocalPosition({0, (ball ? ball->position().y : 0.0f) + follow->Yoffset, MainCamera::kCameraZ});
+  auto* follow = cam->AddComponent<CameraController>();
+  follow->ballObject = ball;
+  cam->SetLocalPosition({0, (ball ? ball->position().y : 0.0f) + follow->heightAboveBall, CameraController::kCameraZ});
   // Tilted down at the ball, so the layers below and their gaps are in view before it gets there.
   cam->SetLocalRotation(engine::Quat::Euler(kPitchDegrees, 0, 0));
 
   // Decorations stay in view as the camera goes down: their parents ride with it.
   if (engine::GameObject* scheme = w.Find("colorScheme", true))
-    if (auto* themes = scheme->GetComponent<ChangeThemes>()) {
-      if (themes->m_BackGroundParent) themes->m_BackGroundParent->SetParent(cam, false);
-      if (themes->m_EffectParent) themes->m_EffectParent->SetParent(cam, false);
+    if (auto* themes = scheme->GetComponent<ThemeChooser>()) {
+      if (themes->backgroundParent) themes->backgroundParent->SetParent(cam, false);
+      if (themes->effectParent) themes->effectParent->SetParent(cam, false);
     }
 
   engine::GameObject* starter = w.Create("mainstart");
   auto* clip = starter->AddComponent<engine::Animation>();
-  clip->clip = startGameWithAnimation::kClip;
+  clip->clip = GameStarter::kClip;
   clip->length = kTapSeconds;
-  auto* start = starter->AddComponent<startGameWithAnimation>();
+  auto* start = starter->AddComponent<GameStarter>();
   start->anim = clip;
-  start->_cameraScript = follow;
+  start->cameraController = follow;
 }
 
 }  // namespace GameScene

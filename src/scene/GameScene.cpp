@@ -1,7 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "app/Options.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "diagnostics/Overlays.h"
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
@@ -54,7 +54,7 @@ void Build() {
 
   BuildBall(base);
   BuildCamera();
-  if (mc* ball = mc::Instance())
+  if (BallController* ball = BallController::Instance())
     if (engine::GameObject* cam = w.Find("Main Camera")) BuildLevelScenery(*ball, cam);
 
   w.Create("EventSystem")->AddComponent<engine::EventSystem>();

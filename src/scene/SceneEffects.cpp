@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "ball/BallController.h"
 #include "ball/EffectMotion.h"
-#include "ball/mc.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "scene/EffectParts.h"
@@ -198,23 +198,23 @@ GameObject* back(int kind, GameObject* parent) {
 }
 }  // namespace
 
-void BuildBallEffects(mc& m) {
-  m.wScenceEffect = {nullptr, boost(), flash(), coin(), diamond(), crown()};
-  m.endScenceEffect.clear();
-  m.randomScenceEffect.clear();
+void BuildBallEffects(BallController& m) {
+  m.sceneEffects = {nullptr, boost(), flash(), coin(), diamond(), crown()};
+  m.endSceneEffects.clear();
+  m.randomSceneEffects.clear();
   for (int k = 0; k < kKinds; ++k) {
-    m.endScenceEffect.push_back(endEffect(k));
-    m.randomScenceEffect.push_back(randomEffect(k));
+    m.endSceneEffects.push_back(endEffect(k));
+    m.randomSceneEffects.push_back(randomEffect(k));
   }
 }
 
-void BuildLevelScenery(mc& m, GameObject* camera) {
+void BuildLevelScenery(BallController& m, GameObject* camera) {
   GameObject* holder = engine::World::Current().Create("levelScenery", camera);
-  m.frontScenceEffect.clear();
-  m.backScenceEffect.clear();
+  m.frontSceneEffects.clear();
+  m.backSceneEffects.clear();
   for (int k = 0; k < kKinds; ++k) {
-    m.frontScenceEffect.push_back(front(k, holder));
-    m.backScenceEffect.push_back(back(k, holder));
+    m.frontSceneEffects.push_back(front(k, holder));
+    m.backSceneEffects.push_back(back(k, holder));
   }
 }
 

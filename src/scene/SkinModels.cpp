@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "ball/BallController.h"
 #include "ball/BatWings.h"
 #include "ball/EffectMotion.h"
-#include "ball/mc.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "scene/EffectParts.h"
@@ -214,7 +214,7 @@ engine::Animator* animatorOf(GameObject* m) {
 }
 }  // namespace
 
-void BuildSkinModels(GameObject* ball, mc& ballController) {
+void BuildSkinModels(GameObject* ball, BallController& ballController) {
   engine::World& w = engine::World::Current();
   // Models and effects are made in world units: they undo the ball's own scale.
   const float inv = ball->localScale().x != 0 ? 1.0f / ball->localScale().x : 1.0f;

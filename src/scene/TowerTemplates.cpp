@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "ball/ChangeThemes.h"
+#include "ball/ColorScheme.h"
 #include "ball/Theme.h"
-#include "ball/colorManager.h"
+#include "ball/ThemeChooser.h"
 #include "diagnostics/Debug.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
@@ -567,7 +567,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   };
   s.boost = loose("boost", "boost", "Boost", 2.6f);
   s.flash = loose("flash", "flash", "Flash", 2.6f);
-  s.pumpin = loose("pumpin", "pumpin", "pumpin", 2.6f);
+  s.pumpkin = loose("pumpin", "pumpin", "pumpin", 2.6f);
   s.coin = loose("coin", "coin", "coin", 1.8f);
   s.diamond = loose("diamond", "diamond", "diamond", 1.8f);
   s.crown = loose("crown", "crown", "crown", 1.8f);
@@ -584,35 +584,35 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
 engine::GameObject* BuildColorScheme(const Set& set) {
   engine::World& w = engine::World::Current();
   engine::GameObject* scheme = w.Create("colorScheme");
-  auto* themes = scheme->AddComponent<ChangeThemes>();
-  themes->m_BackGroundParent = w.Create("m_BackGroundParent", scheme);
-  themes->m_EffectParent = w.Create("m_EffectParent", scheme);
-  themes->m_BackGroundBase = w.Create("m_BackGroundBase", scheme);
+  auto* themes = scheme->AddComponent<ThemeChooser>();
+  themes->backgroundParent = w.Create("m_BackGroundParent", scheme);
+  themes->effectParent = w.Create("m_EffectParent", scheme);
+  themes->backgroundBase = w.Create("m_BackGroundBase", scheme);
   auto theme = [&](const std::string& name, ThemeType type) {
     engine::GameObject* g = w.Create(name, scheme);
     auto* t = g->AddComponent<Theme>();
-    t->m_ThemeType = type;
+    t->type = type;
     // The palette decides the colours the player reads, so themes share its materials; only
     // the glass look has plates of its own.
-    t->m_ClinderMat = set.materials.pole;
-    t->m_DiePanzi = set.materials.deadly;
-    t->x_Panzi = set.materials.chenshi;
+    t->poleMaterial = set.materials.pole;
+    t->deadlyMaterial = set.materials.deadly;
+    t->cityMaterial = set.materials.chenshi;
     if (type == ThemeType::Glass) {
-      t->m_Panzi = std::make_shared<engine::Material>(*set.materials.ring);
-      t->m_Panzi->name = "glass";
+      t->safeMaterial = std::make_shared<engine::Material>(*set.materials.ring);
+      t->safeMaterial->name = "glass";
       engine::Color c = set.materials.ring->color();
-      t->m_Panzi->SetColor("_Color", {c.r * 0.8f, c.g * 0.95f, c.b, 0.7f});
+      t->safeMaterial->SetColor("_Color", {c.r * 0.8f, c.g * 0.95f, c.b, 0.7f});
     }
     return g;
   };
   for (size_t i = 0; i < set.themes.size(); ++i)
-    themes->m_Themes.push_back(theme("Theme" + std::to_string(i), set.themes[i]));
-  themes->m_BossTheme = theme("BossTheme", set.bossTheme);
+    themes->themes.push_back(theme("Theme" + std::to_string(i), set.themes[i]));
+  themes->bossTheme = theme("BossTheme", set.bossTheme);
 
-  auto* colors = scheme->AddComponent<colorManager>();
-  colors->platformRef = set.materials.ring;
-  colors->badassRef = set.materials.deadly;
-  colors->baseCylinderRef = set.materials.pole;
+  auto* colors = scheme->AddComponent<ColorScheme>();
+  colors->ringMaterial = set.materials.ring;
+  colors->deadlyMaterial = set.materials.deadly;
+  colors->poleMaterial = set.materials.pole;
   auto add = [](std::vector<engine::MaterialPtr>& list, engine::Color c) {
     auto m = std::make_shared<engine::Material>();
     m->SetColor("_Color", c);
@@ -620,9 +620,9 @@ engine::GameObject* BuildColorScheme(const Set& set) {
   };
   for (const Palette& p : set.palettes) {
     add(colors->platform, p.ring);
-    add(colors->BadassRefList, p.deadly);
+    add(colors->deadlyPalette, p.deadly);
     add(colors->baseCylinder, p.pole);
-    add(colors->mcC, p.ball);
+    add(colors->ballPalette, p.ball);
     add(colors->background, p.background);
   }
   return scheme;
@@ -639,7 +639,7 @@ void WireTower(Base& base, const Set& set) {
   base.finish = set.finish;
   base.boost = set.boost;
   base.flash = set.flash;
-  base.pumpin = set.pumpin;
+  base.pumpkin = set.pumpkin;
   base.coin = set.coin;
   base.diamond = set.diamond;
   base.crown = set.crown;

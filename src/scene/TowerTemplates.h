@@ -45,7 +45,7 @@ struct Set {
   engine::GameObject* finish = nullptr;
   engine::GameObject* boost = nullptr;
   engine::GameObject* flash = nullptr;
-  engine::GameObject* pumpin = nullptr;
+  engine::GameObject* pumpkin = nullptr;
   engine::GameObject* coin = nullptr;
   engine::GameObject* diamond = nullptr;
   engine::GameObject* crown = nullptr;

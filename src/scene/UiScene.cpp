@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ball/RightLeftBeginerDone.h"
-#include "ball/mc.h"
-#include "ball/startGameWithAnimation.h"
+#include "ball/BallController.h"
+#include "ball/DragHint.h"
+#include "ball/GameStarter.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -35,7 +35,7 @@ GameObject* pill(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Ve
 }
 
 void startPressed() {
-  if (startGameWithAnimation* s = startGameWithAnimation::Find()) {
+  if (GameStarter* s = GameStarter::Find()) {
     // A second tap while the start plays would begin it again and put off the game.
     if (s->anim && s->anim->isPlaying()) return;
     s->StartAnimation(0);
@@ -98,7 +98,7 @@ void buildMain(UiController& u, GameObject* canvas) {
 
 // ---------------------------------------------------------------- in game
 
-void buildInGame(UiController& u, mc* ball, GameObject* canvas) {
+void buildInGame(UiController& u, BallController* ball, GameObject* canvas) {
   GameObject* info = panel("InfoBox", canvas, false);
   u.infoBar = info;
   // Play's readings come down into place as the start animation ends, instead of cutting in.
@@ -140,7 +140,7 @@ void buildInGame(UiController& u, mc* ball, GameObject* canvas) {
 }
 
 // The fail panel and the level-finished panel, shown by the ball's level end.
-void buildEndPanels(UiController& u, mc* ball, GameObject* canvas) {
+void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
   GameObject* game = panel("gameScence", canvas, false);
   u.gameScreen = game;
 
@@ -171,7 +171,7 @@ void buildEndPanels(UiController& u, mc* ball, GameObject* canvas) {
   adHolder->AddComponent<ShowWhileVideoReady>()->button = adBtn;
   GameObject* restart =
       wideButton("restartBTN", fc, {0.5f, 0}, {0, 120}, {520, 120}, {1, 1, 1, 0.16f}, "RESTART", nullptr, [] {
-        if (mc* m = mc::Instance()) m->Restart();
+        if (BallController* m = BallController::Instance()) m->Restart();
       });
   restart->SetActive(false);
 
@@ -192,14 +192,14 @@ void buildEndPanels(UiController& u, mc* ball, GameObject* canvas) {
   skinFill->name = "finishSkinBarProcess";
   for (GameObject* g : {skinIcon, skinText, skinBar}) g->SetActive(false);
   wideButton("ContinueButton", wc, {0.5f, 0}, {0, 140}, {700, 160}, kWinAccent, "CONTINUE", nullptr, [] {
-    if (mc* m = mc::Instance()) m->NextStage();
+    if (BallController* m = BallController::Instance()) m->NextStage();
   });
 
   if (ball) {
     ball->restartMenu = fail;
-    ball->reviveBTN = reviveBtn;
-    ball->restartBTN = restart;
-    ball->restartADBTN = adBtn;
+    ball->reviveButton = reviveBtn;
+    ball->restartButton = restart;
+    ball->restartAdButton = adBtn;
     ball->newRecord = record;
     ball->nowScore = now;
     ball->bestScore = best;
@@ -207,12 +207,12 @@ void buildEndPanels(UiController& u, mc* ball, GameObject* canvas) {
     ball->finishLevelText = passed;
     ball->finishTimeText = time;
     ball->nextLevelText = next;
-    ball->finishSpirit = spirit;
-    ball->finishSpiritText = spiritText;
+    ball->finishStamina = spirit;
+    ball->finishStaminaText = spiritText;
     ball->finishSkinIcon = skinIcon;
     ball->finishSkinText = skinText;
     ball->finishSkinBar = skinBar;
-    ball->finishSkinBarProcess = skinFill;
+    ball->finishSkinBarFill = skinFill;
     if (GameObject* b = engine::World::Current().Find("best")) ball->bestUI = b;
   }
   // The best score belongs to the menu: it goes when play begins.
@@ -338,7 +338,7 @@ void BuildScreens(engine::GameObject* canvas, Base* base) {
   engine::World& w = engine::World::Current();
   GameObject* holder = w.Create("UI");
   UiController* u = holder->AddComponent<UiController>();
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
 
   GameObject* clickSound = w.Create("click", holder);
   auto* sound = clickSound->AddComponent<engine::AudioSource>();
@@ -366,9 +366,9 @@ void BuildScreens(engine::GameObject* canvas, Base* base) {
   ht->text = "\u25C0      \u25B6";  // drag left and right, without words
   ht->fontSize = 110;
   ht->outline = 6;  // white arrows over white rings need their dark rim
-  hint->AddComponent<RightLeftBeginerDone>();
+  hint->AddComponent<DragHint>();
   hint->SetActive(false);
-  if (base) base->m_Beginer_RightLeft = hint;
+  if (base) base->dragHint = hint;
 }
 
 }  // namespace GameScene

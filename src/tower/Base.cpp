@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "ball/ChangeThemes.h"
-#include "ball/MainCamera.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/CameraController.h"
+#include "ball/ThemeChooser.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -41,12 +41,12 @@ void showStaminaShop() {
     if (ShopPageSwitcher* pages = ui->shopPages.get()) pages->ShowShop(1);
 }
 
-void playFrontScenceEffect() {
-  if (mc* ball = mc::Instance()) ball->playFrontScenceEffect();
+void playFrontSceneEffect() {
+  if (BallController* ball = BallController::Instance()) ball->playFrontSceneEffect();
 }
 
 void startCameraFollow() {
-  if (MainCamera* cam = MainCamera::Instance()) cam->isFolloving = true;
+  if (CameraController* cam = CameraController::Instance()) cam->following = true;
 }
 
 void show(const engine::ObjectRef& r, bool on) {
@@ -87,7 +87,7 @@ int pumpkinsLeft() {
 }
 
 engine::Vec3 ballPosition() {
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   return ball ? ball->gameObject()->position() : engine::Vec3{};
 }
 }  // namespace
@@ -99,8 +99,8 @@ void Base::Start() {
   if (currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt("2018.11.8GiftUIHasShow") == 0)
     Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
-  if (mc::go2Next) {
-    mc::go2Next = false;
+  if (BallController::startNextLevelOnLoad) {
+    BallController::startNextLevelOnLoad = false;
     startCameraFollow();
     if (UiController* ui = UiController::Instance())
       ui->GamePlay();
@@ -109,8 +109,8 @@ void Base::Start() {
     return;
   }
   ThemeChangeFirstPlatform();
-  Theme* theme = ChangeThemes::m_chooseTheme();
-  HidePlatformsObjectOnStart(theme ? theme->m_ThemeType : ThemeType::Default);
+  Theme* theme = ThemeChooser::Chosen();
+  HidePlatformsObjectOnStart(theme ? theme->type : ThemeType::Default);
 }
 
 // ---------------------------------------------------------------- a game
@@ -121,13 +121,13 @@ void Base::StartGame() {
   deletePlatforms();
   GetBaseData();
   CreateLevel();
-  if (mc* ball = mc::Instance()) ball->setStartUp = true;
+  if (BallController* ball = BallController::Instance()) ball->launchPending = true;
   forceCount = 0;
   showADCount = 0;
   // After the build, so CreateLevel still saw the failures since the previous start.
   for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
     Prefs::SetInt(key, 0);
-  mc::startTime = engine::WallClock::NowLocal();
+  BallController::playStart = engine::WallClock::NowLocal();
   (void)AdManager::GetTimeStamp(true);
 }
 
@@ -139,9 +139,9 @@ void Base::deletePlatforms() {
 }
 
 void Base::CreateLevel() {
-  mc::stat = PlayState::Playing;
+  BallController::playState = PlayState::Playing;
   const int L = currentLevel;
-  if (!Prefs::HasKey("isFirstPlay")) show(m_Beginer_RightLeft, true);
+  if (!Prefs::HasKey("isFirstPlay")) show(dragHint, true);
   if (!isInifiteSpirite && currentSpirit <= 0) {
     showStaminaShop();
     return;
@@ -149,12 +149,12 @@ void Base::CreateLevel() {
 
   CsvTable* table = nullptr;
   int row = 0;
-  if (mc::nextRewards == -1) {
+  if (BallController::rewardRow == -1) {
     table = &Config::levelTable();
     row = (L % 300 + 300) % 300 + 1;  // a negative level from a damaged store still lands on a row
   } else {
     table = &Config::rewardLevelTable();
-    row = mc::nextRewards;
+    row = BallController::rewardRow;
   }
   const bool hellMode = GameMode != 0;
   if (hellMode) {
@@ -187,7 +187,7 @@ void Base::CreateLevel() {
   site.lists = {&begin, &easy, &mid, &hard, &harder, &hell};
   site.finish = finish;
   site.stripLayer = [this](int i) { HidePlatformsObject(i); };
-  Theme* theme = ChangeThemes::m_chooseTheme();
+  Theme* theme = ThemeChooser::Chosen();
   if (theme) site.themeLayer = [theme](engine::GameObject* layer) { LayerDecorations::PaintSegments(layer, *theme); };
 
   if (manual) {
@@ -206,7 +206,7 @@ void Base::CreateLevel() {
   LevelBuilder::PlaceFinish(site);
 
   if (theme) {
-    engine::MaterialPtr poleMat = theme->m_ClinderMat;
+    engine::MaterialPtr poleMat = theme->poleMaterial;
     LevelBuilder::BuildPole(mainBranch.get(), UnitGeom, currentYOffset, [poleMat](engine::GameObject* piece) {
       if (!poleMat) return;
       if (auto* r = piece->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(poleMat);
@@ -217,11 +217,11 @@ void Base::CreateLevel() {
   LevelBuilder::ScatterBoosts(platforms, boost, LevelRules::BoostCount(level), ball);
   if (GameMode == 0) addStageBuff();
 
-  playFrontScenceEffect();
+  playFrontSceneEffect();
   ThemeChangeFirstPlatform();
   show(firstPlatform, true);
   show(mainBranch, true);
-  if (mc* m = mc::Instance()) m->isActive = true;
+  if (BallController* m = BallController::Instance()) m->inPlay = true;
   if (UiController* ui = UiController::Instance()) {
     show(GameMode == 0 ? ui->infoBar : ui->hellInfoBar, true);
     show(ui->gameScreen, true);
@@ -254,7 +254,7 @@ void Base::addStageBuff() {
     const int copies = pumpkinsLeft();
     for (int k = 0; k < copies; ++k) {
       int i = pick(2, n - 3);
-      LevelBuilder::PlacePickup(layer(i), pumpin, engine::Random::Range(0.0f, 360.0f), ball);
+      LevelBuilder::PlacePickup(layer(i), pumpkin, engine::Random::Range(0.0f, 360.0f), ball);
     }
   }
 }
@@ -268,11 +268,11 @@ void Base::Revive(int) {
 
 void Base::Update() {
   PerformanceScope scope("Base");
-  mc* ball = mc::Instance();
-  if (!ball || !ball->isActive) return;
+  BallController* ball = BallController::Instance();
+  if (!ball || !ball->inPlay) return;
   DragState drag{currentAngle, currentAngleSpeed, startPosX, speedHistory};
   UiController* ui = UiController::Instance();
-  const bool blocked = mc::stat == PlayState::UnderAd || !ball->isGameStarted ||
+  const bool blocked = BallController::playState == PlayState::UnderAd || !ball->gameStarted ||
                        (ui && (UiController::Shown(ui->messagePanel) || UiController::Shown(ui->shopBox)));
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
@@ -286,18 +286,18 @@ void Base::Update() {
 
 void Base::HidePlatformsObject(int platcount) {
   if (platcount < 0 || size_t(platcount) >= platforms.size()) return;
-  LayerDecorations::StripLayer(platforms[size_t(platcount)].get(), gametype, ChangeThemes::m_chooseTheme());
+  LayerDecorations::StripLayer(platforms[size_t(platcount)].get(), gametype, ThemeChooser::Chosen());
 }
 
 void Base::HidePlatformPer(ThemeType Type, engine::GameObject* child) {
-  LayerDecorations::StripChild(Type, child, ChangeThemes::m_chooseTheme());
+  LayerDecorations::StripChild(Type, child, ThemeChooser::Chosen());
 }
 
 void Base::HidePlatformsObjectOnStart(ThemeType Type) {
   if (platforms.empty()) return;
-  LayerDecorations::StripForMenu(platforms[0].get(), Type, ChangeThemes::m_chooseTheme());
+  LayerDecorations::StripForMenu(platforms[0].get(), Type, ThemeChooser::Chosen());
 }
 
 void Base::ThemeChangeFirstPlatform() {
-  LayerDecorations::ThemeFirstLayer(firstPlatform.get(), ChangeThemes::m_chooseTheme());
+  LayerDecorations::ThemeFirstLayer(firstPlatform.get(), ThemeChooser::Chosen());
 }

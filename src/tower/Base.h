@@ -107,14 +107,14 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   engine::GameObject* finish = nullptr;
   engine::GameObject* boost = nullptr;  // pickups scattered over a level
   engine::GameObject* flash = nullptr;
-  engine::GameObject* pumpin = nullptr;
+  engine::GameObject* pumpkin = nullptr;
   engine::GameObject* coin = nullptr;  // not placed by code: layers carry their own
   engine::GameObject* diamond = nullptr;
   engine::GameObject* crown = nullptr;
   engine::GameObject* UnitGeom = nullptr;  // one 15-unit piece of the pole
   engine::ObjectRef mainBranch;            // parent of the pole pieces
   engine::ObjectRef firstPlatform;         // platforms[0], part of the scene
-  engine::ObjectRef m_Beginer_RightLeft;   // the drag hint for new players
+  engine::ObjectRef dragHint;              // the drag hint for new players
   float currentYOffset = -15.0f;           // height of the next layer
   float constructAngle = 40.0f;            // turn of the next graded layer, degrees
 

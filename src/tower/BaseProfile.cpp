@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/Split.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
@@ -43,7 +43,7 @@ std::string localized(const std::string& key) { return Localization::TextOr(key)
 // The ball's score and level labels (white on challenge levels) and, for a special level, the
 // stage label; a normal level leaves the stage label as it is.
 void showLevelKind(bool whiteLabels, const char* stageKey) {
-  if (mc* ball = mc::Instance()) {
+  if (BallController* ball = BallController::Instance()) {
     const engine::Color c = whiteLabels ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
     for (const engine::ObjectRef* label : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) paintText(*label, c);
   }
@@ -144,7 +144,7 @@ void Base::GetBaseData() {
 
   // The level table cycles every 300 levels.
   const int row = currentLevel % 300 + 1;
-  currentdata = mc::nextRewards == -1 ? &Config::levelTable() : &Config::rewardLevelTable();
+  currentdata = BallController::rewardRow == -1 ? &Config::levelTable() : &Config::rewardLevelTable();
   gametype = currentdata->getInt(row, "type");
   currentColor = currentdata->getInt(row, "color");
   showLevelKind(gametype == 1, StageLabelKey(gametype));
@@ -247,7 +247,7 @@ void Base::AddUserSprite(int count, bool bMaxLimit) {
     Debug::LogWarning("[Base] AddUserSprite: stamina " + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  mc::setPrefs("spirit", int(next));
+  BallController::setPrefs("spirit", int(next));
 }
 
 void Base::AddRiviveMoney(int count) {
@@ -256,7 +256,7 @@ void Base::AddRiviveMoney(int count) {
     Debug::LogWarning("[Base] AddRiviveMoney: " + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  mc::setPrefs("revivemoney", int(next));
+  BallController::setPrefs("revivemoney", int(next));
 }
 
 void Base::AddHellTicket(int count) {
@@ -265,7 +265,7 @@ void Base::AddHellTicket(int count) {
     Debug::LogWarning("[Base] AddHellTicket: " + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  mc::setPrefs("currentTickets", int(next));
+  BallController::setPrefs("currentTickets", int(next));
 }
 
 void Base::setHellData(int id, int rate) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "ball/ChangeThemes.h"
+#include "ball/ThemeChooser.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/World.h"
@@ -67,13 +67,13 @@ void Remove(engine::GameObject* child) {
 
 void StripChild(ThemeType type, engine::GameObject* child, const Theme* chosen) {
   if (!child || child->pendingDestroy()) return;
-  ThemeType chosenType = chosen ? chosen->m_ThemeType : ThemeType::Default;
+  ThemeType chosenType = chosen ? chosen->type : ThemeType::Default;
   if (ThemeRemoves(type, chosen ? &chosenType : nullptr, child->tag)) Remove(child);
 }
 
 void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen) {
   if (!layer || !KnownLevelKind(gametype)) return;
-  ThemeType type = chosen ? chosen->m_ThemeType : ThemeType::Default;
+  ThemeType type = chosen ? chosen->type : ThemeType::Default;
   for (engine::GameObject* child : layer->children()) {
     if (child->pendingDestroy()) continue;
     if (KindRemoves(gametype, child->tag, child->id())) {
@@ -100,11 +100,11 @@ void PaintSegments(engine::GameObject* layer, const Theme& theme) {
   for (engine::GameObject* child : layer->children()) {
     const engine::MaterialPtr* mat = nullptr;
     if (child->tag == "Untagged")
-      mat = &theme.m_Panzi;
+      mat = &theme.safeMaterial;
     else if (child->tag == "Fail")
-      mat = &theme.m_DiePanzi;
+      mat = &theme.deadlyMaterial;
     else if (child->tag == "chenshi")
-      mat = &theme.x_Panzi;
+      mat = &theme.cityMaterial;
     if (!mat || !*mat) continue;
     if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(*mat);
   }
@@ -113,7 +113,7 @@ void PaintSegments(engine::GameObject* layer, const Theme& theme) {
 void ThemeFirstLayer(engine::GameObject* firstPlatform, const Theme* chosen) {
   if (!firstPlatform || !chosen) return;
   PaintSegments(firstPlatform, *chosen);
-  for (engine::GameObject* child : firstPlatform->children()) StripChild(chosen->m_ThemeType, child, chosen);
+  for (engine::GameObject* child : firstPlatform->children()) StripChild(chosen->type, child, chosen);
 }
 
 }  // namespace LayerDecorations

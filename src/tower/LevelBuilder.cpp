@@ -83,7 +83,7 @@ LevelRow ReadRow(const CsvTable& table, int row) {
   r.coin = table.getString(row, "coin");
   r.diamond = table.getString(row, "diamond");
   r.crown = table.getString(row, "crown");
-  r.pumpin = table.getString(row, "pumpin");
+  r.pumpkin = table.getString(row, "pumpin");
   r.name = table.getString(row, "name");
   return r;
 }

@@ -44,7 +44,7 @@ struct LevelRow {
   std::array<int, 11> degree{};  // entries 1 … 10
   int type = 0;
   int color = 0;
-  std::string boost, flash, coin, diamond, crown, pumpin;
+  std::string boost, flash, coin, diamond, crown, pumpkin;
   std::string name;
   int DegreeSum() const;
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/Split.h"
 #include "common/TimeFormats.h"
 #include "platform/Effects.h"
@@ -55,7 +55,7 @@ void DailyLoginCheck::Start() {
   // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
   engine::GameObject* p = gameObject()->FindChild(kPage);
   refreshCells(p);
-  if (p && !mc::go2Next && mc::stat == PlayState::Waiting) p->SetActive(true);
+  if (p && !BallController::startNextLevelOnLoad && BallController::playState == PlayState::Waiting) p->SetActive(true);
 }
 
 void DailyLoginCheck::ShowPage(bool on) {

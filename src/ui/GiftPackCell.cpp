@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -224,8 +224,8 @@ bool GiftPackCell::pay(const GiftPackPrice& money) {
   }
   if (money.coins > Base::currentCoin || money.crowns > Base::currentCrown || money.stamina > Base::currentSpirit)
     return false;
-  mc::setPrefs("coin", held(int64_t(Base::currentCoin) - money.coins));
-  mc::setPrefs("crown", held(int64_t(Base::currentCrown) - money.crowns));
+  BallController::setPrefs("coin", held(int64_t(Base::currentCoin) - money.coins));
+  BallController::setPrefs("crown", held(int64_t(Base::currentCrown) - money.crowns));
   Base::AddUserSprite(-money.stamina, false);
   return true;
 }
@@ -238,13 +238,13 @@ void GiftPackCell::WatchVideo() {
 void GiftPackCell::Grant(GoodsKind type, int value, bool) {
   switch (type) {
     case GoodsKind::RemoveAds:
-      mc::setPrefs("NoAds", 1);
+      BallController::setPrefs("NoAds", 1);
       break;
     case GoodsKind::Coin:
-      mc::setPrefs("coin", held(int64_t(Base::currentCoin) + value));
+      BallController::setPrefs("coin", held(int64_t(Base::currentCoin) + value));
       break;
     case GoodsKind::Crown:
-      mc::setPrefs("crown", held(int64_t(Base::currentCrown) + value));
+      BallController::setPrefs("crown", held(int64_t(Base::currentCrown) + value));
       break;
     case GoodsKind::Stamina:
       Base::AddUserSprite(value, false);
@@ -253,10 +253,10 @@ void GiftPackCell::Grant(GoodsKind type, int value, bool) {
       Base::AddRiviveMoney(value);
       break;
     case GoodsKind::InfiniteStamina:
-      mc::setPrefs("inifiteSpirite", 1);
+      BallController::setPrefs("inifiteSpirite", 1);
       break;
     case GoodsKind::InfiniteRevive:
-      mc::setPrefs("inifiteRevive", 1);
+      BallController::setPrefs("inifiteRevive", 1);
       break;
     case GoodsKind::Skin:
       Base::SetSkinData(value - 1, true);
@@ -265,7 +265,7 @@ void GiftPackCell::Grant(GoodsKind type, int value, bool) {
     default:
       break;
   }
-  if (mc* ball = mc::Instance())
+  if (BallController* ball = BallController::Instance())
     if (engine::AudioSource* s = ball->diamond.get()) s->Play();
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ball/startGameWithAnimation.h"
+#include "ball/GameStarter.h"
 #include "config/Config.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -47,7 +47,7 @@ void HellStageList::UpdateCells() {
 
 void HellStageList::onClickCell(const HellStageCell& cell) {
   if (cell.id <= 0) return;
-  if (startGameWithAnimation* start = startGameWithAnimation::Find()) start->StartAnimation(cell.id);
+  if (GameStarter* start = GameStarter::Find()) start->StartAnimation(cell.id);
 }
 
 void HellStageButton::OnClick(const HellStageCell& cell) {

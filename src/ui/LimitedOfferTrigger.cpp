@@ -1,6 +1,6 @@
 #include "ui/LimitedOfferTrigger.h"
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Prefs.h"
 #include "ui/LimitedOfferTimer.h"
 #include "ui/UiController.h"
@@ -16,7 +16,9 @@ void LimitedOfferTrigger::Start() {
   // Between games only: the first screen of a launch belongs to the player (and the daily page).
   const bool firstScreen = !sawAScene_;
   sawAScene_ = true;
-  if (firstScreen || !Available() || mc::go2Next || mc::stat != PlayState::Waiting) return;
+  if (firstScreen || !Available() || BallController::startNextLevelOnLoad ||
+      BallController::playState != PlayState::Waiting)
+    return;
   if (Prefs::GetInt("2018.11.7GiftShowFlag") != 0) return;
   Open();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -50,7 +50,7 @@ bool LoginReviveOffer::ShouldShow() const {
 
 void LoginReviveOffer::Start() {
   // A login offer: for the main screen, never over a level that starts at once after a reload.
-  if (mc::go2Next || mc::stat != PlayState::Waiting || !ShouldShow()) return;
+  if (BallController::startNextLevelOnLoad || BallController::playState != PlayState::Waiting || !ShouldShow()) return;
   if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
   AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true, 0, false, 0, 0);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "diagnostics/Debug.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -69,7 +69,8 @@ void ResourceBox::Update() {
 
 void ResourceBox::Close() {
   UiController* ui = UiController::Instance();
-  if (ui && (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing)) UiController::Show(ui->gameScreen, true);
+  if (ui && (BallController::playState == PlayState::Dead || BallController::playState == PlayState::Playing))
+    UiController::Show(ui->gameScreen, true);
   gameObject()->SetActive(false);
   if (ui) ui->CloseSecondBox();
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "tower/Base.h"
@@ -43,12 +43,12 @@ void ResourceCell::buy() {
       break;
     case ResourceKind::Coin: {
       const int64_t next = int64_t(Base::currentCoin) + amount;
-      if (next <= INT_MAX) mc::setPrefs("coin", int(next));
+      if (next <= INT_MAX) BallController::setPrefs("coin", int(next));
       break;
     }
   }
   CloseBox();
-  if (mc* ball = mc::Instance())
+  if (BallController* ball = BallController::Instance())
     if (engine::AudioSource* s = ball->diamond.get()) s->Play();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/ShopPage.h"
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/World.h"
 #include "tower/Base.h"
 #include "ui/GiftPackCell.h"
@@ -38,8 +38,9 @@ void ShopPage::Add(int type) {
 void ShopPage::Close() {
   UiController* ui = UiController::Instance();
   if (!ui) return;
-  if (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing) UiController::Show(ui->gameScreen, true);
-  if (mc::stat == PlayState::Waiting) {
+  if (BallController::playState == PlayState::Dead || BallController::playState == PlayState::Playing)
+    UiController::Show(ui->gameScreen, true);
+  if (BallController::playState == PlayState::Waiting) {
     UiController::Show(ui->mainScreen, true);
     ui->hideBanner();
   }

@@ -1,6 +1,6 @@
 #include "ui/SkinModelEffects.h"
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/World.h"
 
 std::vector<engine::ObjectRef> SkinModelEffects::Slots() const {
@@ -10,7 +10,7 @@ std::vector<engine::ObjectRef> SkinModelEffects::Slots() const {
 void SkinModelEffects::PutOnBall() {
   engine::World& w = engine::World::Current();
   engine::GameObject* ballObject = w.FindWithTag("mc");
-  mc* ball = ballObject ? ballObject->GetComponent<mc>() : nullptr;
+  BallController* ball = ballObject ? ballObject->GetComponent<BallController>() : nullptr;
   if (!ball) return;
   std::vector<engine::ObjectRef> next = Slots();
   // Templates are spawned and never shown; only the slots that live on the ball carry a state.

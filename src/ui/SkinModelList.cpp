@@ -1,6 +1,6 @@
 #include "ui/SkinModelList.h"
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
@@ -60,7 +60,7 @@ bool SkinModelList::Wear(int id, bool keep) {
   WornSkinModel* now = WornSkinModel::FindOrCreate(0);
   if (!list || !list->Model(id)) return false;
   // The bat stands in for the model worn: it goes before another model comes.
-  if (mc* ball = mc::Instance(); ball && ball->isBat) {
+  if (BallController* ball = BallController::Instance(); ball && ball->isBat) {
     ball->isBat = false;
     if (engine::GameObject* bat = list->bat.get()) bat->SetActive(false);
   }

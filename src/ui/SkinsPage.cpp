@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Effects.h"
@@ -187,7 +187,7 @@ void SkinsPage::onClickCell(SkinCell& cell) {
     const int id = cell.id;  // the rebuild below destroys the cell
     SetSkin(id);
     UpdateCells(false);
-    if (mc* ball = mc::Instance())
+    if (BallController* ball = BallController::Instance())
       if (auto* s = ball->diamond.get()) s->Play();
     return;
   }

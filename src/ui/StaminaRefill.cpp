@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -83,8 +83,8 @@ void StaminaRefill::Update() {
       const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds; a clock set back counts 0
       setText(timeText, Countdown(period - e));
       if (e > period) {
-        mc* ball = mc::Instance();
-        restart = Base::currentSpirit == 0 && ball && !ball->isActive;
+        BallController* ball = BallController::Instance();
+        restart = Base::currentSpirit == 0 && ball && !ball->inPlay;
         Base::AddUserSprite(int(std::min<long long>(e / period, INT_MAX)), true);
         restartClock();
       }
@@ -96,5 +96,5 @@ void StaminaRefill::Update() {
   setText(countText, std::to_string(Base::currentSpirit));
   // After the texts, so the restart starts from what the player last saw.
   if (restart)
-    if (mc* ball = mc::Instance()) ball->Restart();
+    if (BallController* ball = BallController::Instance()) ball->Restart();
 }

@@ -2,7 +2,7 @@
 // when the box closes; also the revive offer's price.
 #include <limits>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
@@ -46,14 +46,14 @@ engine::Coroutine handOver(UiController* ui, int type) {
 // A ball that was playing when the ad came up bounces on where it was. A ball that has left play
 // since (it died, or won) stays out of play: waking it would leave it frozen with a bounce.
 void restoreBall() {
-  mc* ball = mc::Instance();
-  if (mc::statbak == PlayState::Playing && ball && !ball->isActive) {
+  BallController* ball = BallController::Instance();
+  if (BallController::savedPlayState == PlayState::Playing && ball && !ball->inPlay) {
     Debug::LogWarning("[UI] an ad's end found the ball out of play; it stays out");
-    if (mc::stat == PlayState::UnderAd) mc::stat = PlayState::Dead;
+    if (BallController::playState == PlayState::UnderAd) BallController::playState = PlayState::Dead;
     return;
   }
-  if (mc::statbak == PlayState::Playing && ball) ball->setUpvelocity = true;
-  mc::stat = mc::statbak;
+  if (BallController::savedPlayState == PlayState::Playing && ball) ball->bouncePending = true;
+  BallController::playState = BallController::savedPlayState;
 }
 }  // namespace
 
@@ -148,9 +148,9 @@ void UiController::RequestAd(int type, std::any param) {
 
 void UiController::CloseAdRequest() {
   const int r = adPayout;
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   auto flyIn = [ball](const char* what) {
-    if (ball) ball->picMove(what);
+    if (ball) ball->FlyRewardIcon(what);
   };
   switch (r) {
     case AdRequest::Stamina:
@@ -177,14 +177,14 @@ void UiController::CloseAdRequest() {
   adPayout = 0;
   Show(adBox, false);
   adShowing = false;
-  if (r == AdRequest::ReviveMoney && mc::stat == PlayState::Dead) {
+  if (r == AdRequest::ReviveMoney && BallController::playState == PlayState::Dead) {
     revivePrice = engine::Prefs::GetInt("ReviveCount", 0) + 1;
     if (Base::currentReverseMoney >= revivePrice) {
       CloseShop(0);
       Revive(false);
     }
   }
-  if (r == AdRequest::FreeRevive && mc::stat == PlayState::Dead) {
+  if (r == AdRequest::FreeRevive && BallController::playState == PlayState::Dead) {
     CloseShop(0);
     Revive(true);
   }
@@ -205,7 +205,7 @@ void UiController::ShowReviveGuide(float) { revivePrice = engine::Prefs::GetInt(
 void UiController::Revive(bool instance) {
   playClick();
   // Only a dead ball is revived: a second tap or a late reward must not charge or move it again.
-  if (mc::stat != PlayState::Dead) {
+  if (BallController::playState != PlayState::Dead) {
     Debug::Log("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
@@ -220,7 +220,7 @@ void UiController::Revive(bool instance) {
       if (UiController* ui = UiController::Instance()) ui->OnRewardedVideoDone(completed, advertiser);
     });
   }
-  if (mc* ball = mc::Instance()) ball->Revive();
+  if (BallController* ball = BallController::Instance()) ball->Revive();
 }
 
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
@@ -228,7 +228,7 @@ void UiController::OnRewardedVideoDone(bool completed, const std::string& advert
   if (Base::GameMode == 0) return;
   engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
   Base::AddRiviveMoney(-revivePrice);
-  if (mc* ball = mc::Instance()) ball->Revive();
+  if (BallController* ball = BallController::Instance()) ball->Revive();
 }
 
 void UiController::WatchVideoForTickets() {
@@ -255,8 +255,8 @@ void UiController::onHandleInterstitialAdFailed(void*, const EventArgs&) {
 }
 
 void UiController::onHandleInterstitialAdOpened(void*, const EventArgs&) {
-  mc::statbak = mc::stat;
-  mc::stat = PlayState::UnderAd;
+  BallController::savedPlayState = BallController::playState;
+  BallController::playState = PlayState::UnderAd;
   adShowing = true;
   CloseAdRequest();
 }
@@ -293,15 +293,15 @@ void UiController::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
 }
 
 void UiController::onHandleRewardBasedVideoAdOpened(void*, const EventArgs&) {
-  mc::statbak = mc::stat;
-  mc::stat = PlayState::UnderAd;
+  BallController::savedPlayState = BallController::playState;
+  BallController::playState = PlayState::UnderAd;
   ++Base::showADCount;
   adRewarded = false;
   adShowing = true;
 }
 
 void UiController::onHandleRewardBasedVideoAdClosed(void*, const EventArgs&) {
-  if (mc::stat == PlayState::UnderAd) restoreBall();
+  if (BallController::playState == PlayState::UnderAd) restoreBall();
   if (adShowing) {
     if (!adRewarded) adPayout = 0;
     CloseAdRequest();

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "ball/colorManager.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/ColorScheme.h"
 #include "diagnostics/Debug.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Effects.h"
@@ -80,13 +80,13 @@ void UiController::Start() {
 void UiController::Update() {
   PerformanceScope scope("UI");
   const float dt = engine::Time::deltaTime;
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   Base* base = Base::Instance();
 
   // A tower of one layer has no way to go; the bar then stays empty instead of dividing by 0.
   if (ball && base) {
     const size_t layers = base->platforms.size();
-    float p = layers >= 2 ? float(ball->currentPlayformId) / float(layers - 1) : 0.0f;
+    float p = layers >= 2 ? float(ball->nextLayerIndex) / float(layers - 1) : 0.0f;
     float c = std::clamp(p, 0.0f, 1.0f);
     if (engine::GameObject* g = ball->progression.get())
       if (auto* img = g->GetComponent<engine::Image>()) {
@@ -110,9 +110,9 @@ void UiController::Update() {
     if (skinTipTime <= 0.0f) Show(skinTip, false);
   }
 
-  if (ball && Shown(ball->restartMenu) && ball->restartBTN && !ball->restartBTN->activeSelf()) {
-    ball->restartBTNTime -= dt;
-    if (ball->restartBTNTime <= 0.0f) Show(ball->restartBTN, true);
+  if (ball && Shown(ball->restartMenu) && ball->restartButton && !ball->restartButton->activeSelf()) {
+    ball->restartButtonDelay -= dt;
+    if (ball->restartButtonDelay <= 0.0f) Show(ball->restartButton, true);
   }
 }
 
@@ -125,13 +125,13 @@ void UiController::OnDestroy() { unsubscribeAds(); }
 void UiController::GamePlay() {
   // A hell stage brings its own look; a normal level's was applied when the scene started.
   if (Base::GameMode >= 1)
-    if (auto* colors = engine::World::Current().FindObjectOfType<colorManager>()) colors->ChangeThemes();
+    if (auto* colors = engine::World::Current().FindObjectOfType<ColorScheme>()) colors->ApplyLevelLook();
   Show(mainMenu, true);
   CloseSecondBox();
   Show(mainScreen, false);
   Show(infoBar, true);
   Show(mainMenu, false);
-  if (mc* ball = mc::Instance()) ball->isGameStarted = true;
+  if (BallController* ball = BallController::Instance()) ball->gameStarted = true;
   if (Base* base = Base::Instance()) base->StartGame();
 }
 
@@ -158,7 +158,7 @@ void UiController::OpenSecondBox() {
 
 void UiController::CloseSecondBox() {
   CloseSecondBoxChildren();
-  if (mc::stat == PlayState::Waiting) Show(mainScreen, true);
+  if (BallController::playState == PlayState::Waiting) Show(mainScreen, true);
 }
 
 void UiController::CloseSecondBoxChildren() {
@@ -177,13 +177,14 @@ void UiController::OpenShop(int type) {
 }
 
 void UiController::CloseShop(int) {
-  if (mc::stat == PlayState::Waiting) {
+  if (BallController::playState == PlayState::Waiting) {
     Show(mainScreen, true);
     hideBanner();
   }
   CloseSecondBox();
   // Back to the death menu or the game the shop was opened from.
-  if (mc::stat == PlayState::Dead || mc::stat == PlayState::Playing) Show(gameScreen, true);
+  if (BallController::playState == PlayState::Dead || BallController::playState == PlayState::Playing)
+    Show(gameScreen, true);
   playClick();
 }
 
@@ -194,7 +195,7 @@ void UiController::OpenResourceBox(int type) {
 }
 
 void UiController::CloseResourceBox() {
-  if (mc::stat == PlayState::Waiting) {
+  if (BallController::playState == PlayState::Waiting) {
     Show(mainScreen, true);
     hideBanner();
   }
@@ -202,7 +203,7 @@ void UiController::CloseResourceBox() {
 }
 
 void UiController::CloseSkinBox() {
-  if (mc::stat == PlayState::Waiting) {
+  if (BallController::playState == PlayState::Waiting) {
     Show(mainScreen, true);
     hideBanner();
   }

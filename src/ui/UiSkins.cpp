@@ -1,6 +1,6 @@
 // The controller's skin boxes: the skins page, the presentation of a locked skin and the
 // skin trial offer.
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "tower/Base.h"
@@ -18,8 +18,8 @@ void UiController::OpenSkinBox() {
 
 void UiController::showSkin(int skinid, int now, int need, const std::string& text) {
   // A second presentation over the first must not save the held state as the one to go back to.
-  if (mc::stat != PlayState::UnderAd) mc::statbak = mc::stat;
-  mc::stat = PlayState::UnderAd;
+  if (BallController::playState != PlayState::UnderAd) BallController::savedPlayState = BallController::playState;
+  BallController::playState = PlayState::UnderAd;
   SetText(skinShowRateText, std::to_string(now) + "/" + std::to_string(need));
   SetText(skinShowText, text);
   if (engine::GameObject* g = skinShowBarFill.get())
@@ -32,10 +32,11 @@ void UiController::showSkin(int skinid, int now, int need, const std::string& te
 }
 
 void UiController::closeSkinShow() {
-  mc::stat = mc::statbak;
+  BallController::playState = BallController::savedPlayState;
   for (const engine::ObjectRef& r : hiddenWhilePresenting) Show(r, true);
   for (const engine::ObjectRef& r : shownWhilePresenting) Show(r, false);
-  if (mc::stat != PlayState::Playing && mc::stat != PlayState::Dead) Show(gameScreen, false);
+  if (BallController::playState != PlayState::Playing && BallController::playState != PlayState::Dead)
+    Show(gameScreen, false);
   Show(mainScreen, false);
   playClick();
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/Options.h"
-#include "ball/NewAddCoreText.h"
-#include "ball/NewAddNanGuaReward.h"
-#include "ball/PicMoveByCruve.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/FlyingRewardIcon.h"
+#include "ball/PumpkinRewardPopups.h"
+#include "ball/ScorePopups.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Physics.h"
@@ -29,12 +29,12 @@ class BallPlayTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    mc::score = 0;
-    mc::_durTime = 0;
-    mc::NextProcess = false;
+    BallController::score = 0;
+    BallController::playedBeforeRevive = 0;
+    BallController::winPending = false;
     Prefs::SetInt("currentSpirit", 5);
   }
-  mc* start(int level) {
+  BallController* start(int level) {
     ball = StartGameAt(level);
     base = Base::Instance();
     return ball;
@@ -43,7 +43,7 @@ class BallPlayTest : public GameSceneFixture {
   int layers() { return int(base->platforms.size()); }
   // A segment of the next layer with the tag; made when the layer has none.
   GameObject* segment(const std::string& tag, int i = -1) {
-    GameObject* l = layer(i < 0 ? ball->currentPlayformId : i);
+    GameObject* l = layer(i < 0 ? ball->nextLayerIndex : i);
     for (GameObject* c : l->children())
       if (c->tag == tag && c->GetComponent<SectorCollider>()) return c;
     GameObject* s = World::Current().Create(tag == "Fail" ? "deadly" : "segment", l);
@@ -61,7 +61,7 @@ class BallPlayTest : public GameSceneFixture {
   void showShield(bool on) { ball->skinEffectList[6]->SetActive(on); }
 
   Base* base = nullptr;
-  mc* ball = nullptr;
+  BallController* ball = nullptr;
 };
 }  // namespace
 
@@ -72,21 +72,21 @@ TEST_F(BallPlayTest, FallingThroughLayersScoresTheGrowingComboAndABounceResetsIt
   } cases[] = {{0, {1, 2, 3}}, {2, {3, 6, 9}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    mc::score = 0;
+    BallController::score = 0;
     ASSERT_NE(start(c.level), nullptr);
     ASSERT_GE(layers(), 5);
-    ball->scoreInRow = c.level + 1;
+    ball->combo = c.level + 1;
     int expected = 0;
     for (int k = 0; k < 3; ++k) {
       dropBelow(k);
       expected += c.steps[size_t(k)];
-      EXPECT_EQ(mc::score, expected);
-      EXPECT_EQ(ball->currentPlayformId, k + 1);
+      EXPECT_EQ(BallController::score, expected);
+      EXPECT_EQ(ball->nextLayerIndex, k + 1);
     }
-    EXPECT_EQ(ball->scoreInRow, c.steps[2] + c.level + 1);
+    EXPECT_EQ(ball->combo, c.steps[2] + c.level + 1);
     ball->OnSolidContact(segment("Untagged"));
-    EXPECT_EQ(ball->scoreInRow, c.level + 1);
-    EXPECT_TRUE(ball->setUpvelocity);
+    EXPECT_EQ(ball->combo, c.level + 1);
+    EXPECT_TRUE(ball->bouncePending);
     Frames(1);
     EXPECT_EQ(ball->body()->velocity.y, 60.0f);
   }
@@ -98,9 +98,9 @@ TEST_F(BallPlayTest, OneLayerIsPassedPerFrame) {
   p.y = layer(1)->position().y - 0.5f;
   ball->gameObject()->SetPosition(p);
   Frames(1);
-  EXPECT_EQ(ball->currentPlayformId, 1);
+  EXPECT_EQ(ball->nextLayerIndex, 1);
   Frames(1);
-  EXPECT_EQ(ball->currentPlayformId, 2);
+  EXPECT_EQ(ball->nextLayerIndex, 2);
 }
 
 TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
@@ -116,21 +116,21 @@ TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
                {"Fail", 3, 0, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.combo));
-    mc::score = 0;
+    BallController::score = 0;
     Prefs::SetInt("FailCount", 0);
     ASSERT_NE(start(0), nullptr);
     dropBelow(0);
-    const int id = ball->currentPlayformId, before = mc::score;
-    ball->scoreInRow = c.combo;
+    const int id = ball->nextLayerIndex, before = BallController::score;
+    ball->combo = c.combo;
     ball->OnSolidContact(segment(c.tag));
     if (c.dead) ball->OnSolidContact(segment(c.tag));  // a second touch of the same spikes
-    EXPECT_EQ(mc::score - before, c.scoreGain);
-    EXPECT_EQ(ball->currentPlayformId, c.smashed ? id + 1 : id);
-    EXPECT_EQ(mc::stat == PlayState::Dead, c.dead);
+    EXPECT_EQ(BallController::score - before, c.scoreGain);
+    EXPECT_EQ(ball->nextLayerIndex, c.smashed ? id + 1 : id);
+    EXPECT_EQ(BallController::playState == PlayState::Dead, c.dead);
     EXPECT_EQ(Prefs::GetInt("FailCount"), c.dead ? 1 : 0);
     if (c.dead) {
       EXPECT_TRUE(ball->restartMenu->activeInHierarchy());
-      EXPECT_FALSE(ball->isActive);
+      EXPECT_FALSE(ball->inPlay);
       EXPECT_TRUE(ball->body()->isKinematic);
     }
   }
@@ -139,19 +139,19 @@ TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
 TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
   ASSERT_NE(start(0), nullptr);
   dropBelow(0);
-  const int id = ball->currentPlayformId;
+  const int id = ball->nextLayerIndex;
   GameObject* next = layer(id);
   showShield(true);
   ball->OnSolidContact(segment("Fail"));
-  EXPECT_NE(mc::stat, PlayState::Dead);
+  EXPECT_NE(BallController::playState, PlayState::Dead);
   EXPECT_FALSE(ball->shieldShown());
-  EXPECT_TRUE(ball->setUpvelocity);
-  EXPECT_EQ(next->childCount(), 0);  // its pieces now fly apart under wPlatforms
-  ball->currentPlatform.reset(nullptr);
+  EXPECT_TRUE(ball->bouncePending);
+  EXPECT_EQ(next->childCount(), 0);  // its pieces now fly apart under brokenPieces
+  ball->landedSegment.reset(nullptr);
   GameObject* below = segment("Fail", id + 1);
-  ball->currentPlayformId = id + 1;
+  ball->nextLayerIndex = id + 1;
   ball->OnSolidContact(below);
-  EXPECT_EQ(mc::stat, PlayState::Dead);
+  EXPECT_EQ(BallController::playState, PlayState::Dead);
 }
 
 TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
@@ -159,8 +159,8 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   ASSERT_NE(start(0), nullptr);
   Base::currentSpirit = 3;
   WallClock::Advance(12.0);
-  ball->currentPlayformId = layers() - 1;
-  ball->scoreInRow = 50;
+  ball->nextLayerIndex = layers() - 1;
+  ball->combo = 50;
   GameObject* fin = layer(layers() - 1);
   ASSERT_EQ(fin->tag, "Finish");
   ball->OnSolidContact(segment("Finish"));
@@ -168,16 +168,16 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   GameObject* seam = World::Current().Create("segment", fin);
   seam->tag = "Finish";
   ball->OnSolidContact(seam);
-  EXPECT_EQ(ball->scoreInRow, 0);
-  EXPECT_EQ(mc::stat, PlayState::Event);
-  EXPECT_TRUE(mc::go2Next);
+  EXPECT_EQ(ball->combo, 0);
+  EXPECT_EQ(BallController::playState, PlayState::Event);
+  EXPECT_TRUE(BallController::startNextLevelOnLoad);
   EXPECT_TRUE(fin->activeSelf());
   Frames(20);
   EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
   EXPECT_EQ(Base::currentSpirit, 3 + Config::variables().getInt(Config::StaminaPerWin, "NULL"));
   EXPECT_TRUE(ball->finishMenu->activeInHierarchy());
   EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text, "Level 1 passed");
-  EXPECT_EQ(mc::stat, PlayState::Waiting);
+  EXPECT_EQ(BallController::playState, PlayState::Waiting);
   // A second start of the sequence for the same win does nothing.
   ball->Next();
   Frames(20);
@@ -192,7 +192,7 @@ TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
     UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
     if (boxTaken) ui->MessageBox("busy", "", nullptr);
-    ball->currentPlayformId = layers() - 1;
+    ball->nextLayerIndex = layers() - 1;
     ball->OnSolidContact(segment("Finish"));
     EXPECT_TRUE(Base::hasGotSkin(1));
     Frames(20);
@@ -227,7 +227,7 @@ TEST_F(BallPlayTest, DragFallsWithDepthAndFreeFallAndAFlashHoldsItUntilAContact)
   const float half = 1.5f + (0.8f - 1.5f) * (float((n - 1) / 2) / float(n - 1));
   for (const Case& c : {Case{0, 0.0f, 1.5f - 0.1f - 1.58f * dt / 1.98f}, Case{(n - 1) / 2, 0.99f - dt, half - 0.89f},
                         Case{n - 1, 5.0f, 0.0f}}) {
-    ball->currentPlayformId = c.id;
+    ball->nextLayerIndex = c.id;
     ball->dropTime = c.falling;
     ball->gameObject()->SetPosition({0, layer(c.id)->position().y + 5, ball->gameObject()->position().z});
     Frames(1);
@@ -235,7 +235,7 @@ TEST_F(BallPlayTest, DragFallsWithDepthAndFreeFallAndAFlashHoldsItUntilAContact)
   }
 
   // The flash: 6.2 while it runs, then the depth's drag alone (no fall term) in the frame it ends.
-  ball->currentPlayformId = 0;
+  ball->nextLayerIndex = 0;
   ball->gameObject()->SetPosition({0, layer(0)->position().y + 5, ball->gameObject()->position().z});
   ball->Flash();
   EXPECT_EQ(Prefs::GetInt("FlashCount"), 1);
@@ -259,12 +259,12 @@ TEST_F(BallPlayTest, DragFallsWithDepthAndFreeFallAndAFlashHoldsItUntilAContact)
 TEST_F(BallPlayTest, ABoostNearTheBottomStopsAtTheFinishLayer) {
   ASSERT_NE(start(0), nullptr);
   const int n = layers();
-  ball->currentPlayformId = n - 3;
+  ball->nextLayerIndex = n - 3;
   ball->Boost();
-  EXPECT_TRUE(ball->isInBoost);
-  for (int i = 0; i < 120 && ball->isInBoost; ++i) Frames(1);
-  EXPECT_FALSE(ball->isInBoost);
-  EXPECT_EQ(ball->currentPlayformId, n - 1);
+  EXPECT_TRUE(ball->inBoost);
+  for (int i = 0; i < 120 && ball->inBoost; ++i) Frames(1);
+  EXPECT_FALSE(ball->inBoost);
+  EXPECT_EQ(ball->nextLayerIndex, n - 1);
   EXPECT_TRUE(layer(n - 1)->activeSelf());
   EXPECT_EQ(Prefs::GetInt("BoostCount"), 1);
 }
@@ -272,7 +272,7 @@ TEST_F(BallPlayTest, ABoostNearTheBottomStopsAtTheFinishLayer) {
 TEST_F(BallPlayTest, ASmashCollectsCoinsAndCrownsButNotPumpkins) {
   ASSERT_NE(start(0), nullptr);
   dropBelow(0);
-  GameObject* next = layer(ball->currentPlayformId);
+  GameObject* next = layer(ball->nextLayerIndex);
   auto pickup = [&](const std::string& tag) {
     GameObject* p = World::Current().Create(tag, next);
     p->tag = tag;
@@ -285,7 +285,7 @@ TEST_F(BallPlayTest, ASmashCollectsCoinsAndCrownsButNotPumpkins) {
   pickup("crown");
   pickup("pumpin");
   const int coins = Base::currentCoin, crowns = Base::currentCrown;
-  ball->scoreInRow = 10;
+  ball->combo = 10;
   ball->OnSolidContact(segment("Untagged"));
   EXPECT_EQ(Base::currentCoin, coins + 1);
   EXPECT_EQ(Base::currentCrown, crowns + 1);
@@ -300,8 +300,8 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
   Debug::_logList.clear();
   Base::gametype = 2;  // a reward level, so a broken layer digs too
   for (int round = 0; round < 2; ++round) {
-    dropBelow(ball->currentPlayformId);
-    GameObject* next = layer(ball->currentPlayformId);
+    dropBelow(ball->nextLayerIndex);
+    GameObject* next = layer(ball->nextLayerIndex);
     for (const char* tag : {"coin", "diamond", "crown"}) {
       GameObject* p = World::Current().Create(tag, next);
       p->tag = tag;
@@ -309,7 +309,7 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
       t->tag = tag;
       t->AddComponent<BoxCollider>()->isTrigger = true;
     }
-    ball->scoreInRow = 10;
+    ball->combo = 10;
     ball->OnSolidContact(segment("Untagged"));
     ball->Boost();
     ball->Flash();
@@ -336,8 +336,8 @@ TEST_F(BallPlayTest, ALevelStoredBelowTheFirstPlaysTheFirst) {
   EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, "1");
   dropBelow(0);
   dropBelow(1);
-  EXPECT_EQ(mc::score, 1 + 2);
-  EXPECT_EQ(ball->scoreInRow, 3);
+  EXPECT_EQ(BallController::score, 1 + 2);
+  EXPECT_EQ(ball->combo, 3);
 }
 
 TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
@@ -346,13 +346,13 @@ TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
   Base::currentDepth = 4;
   dropBelow(0);
   EXPECT_EQ(Base::currentDepth, 5);
-  ball->scoreInRow = 10;
+  ball->combo = 10;
   ball->OnSolidContact(segment("Untagged"));
   EXPECT_EQ(Prefs::GetInt("currentDepth"), 6);
   // A deadly segment ends a reward level as a win.
-  ball->scoreInRow = 1;
+  ball->combo = 1;
   ball->OnSolidContact(segment("Fail"));
-  EXPECT_EQ(mc::stat, PlayState::Event);
+  EXPECT_EQ(BallController::playState, PlayState::Event);
   Base::gametype = 0;
 }
 
@@ -361,7 +361,7 @@ TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKi
     SCOPED_TRACE(shield ? "shield" : "smash");
     ASSERT_NE(start(0), nullptr);
     dropBelow(0);
-    const int id = ball->currentPlayformId;
+    const int id = ball->nextLayerIndex;
     // The ball lands where two deadly segments meet: the step reports both.
     GameObject* first = segment("Fail");
     GameObject* second = World::Current().Create("deadly", layer(id));
@@ -370,15 +370,15 @@ TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKi
     if (shield)
       showShield(true);
     else
-      ball->scoreInRow = 10;  // above the smash threshold of level 1
+      ball->combo = 10;  // above the smash threshold of level 1
     for (GameObject* s : {first, second}) {
       Collision c;
       c.collider = s->GetComponent<SectorCollider>();
       c.gameObject = s;
       ball->OnCollisionEnter(c);
     }
-    EXPECT_EQ(mc::stat, PlayState::Playing);
-    EXPECT_TRUE(ball->isActive);
+    EXPECT_EQ(BallController::playState, PlayState::Playing);
+    EXPECT_TRUE(ball->inPlay);
   }
 }
 
@@ -392,35 +392,35 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   dropBelow(0);
   dropBelow(1);
   ball->OnSolidContact(segment("Fail"));
-  ASSERT_EQ(mc::stat, PlayState::Dead);
+  ASSERT_EQ(BallController::playState, PlayState::Dead);
   const float y = ball->gameObject()->position().y;
   ball->Revive();
-  EXPECT_EQ(ball->currentPlayformId, 1);
+  EXPECT_EQ(ball->nextLayerIndex, 1);
   EXPECT_FLOAT_EQ(ball->gameObject()->position().y, y + 20.0f);
   EXPECT_TRUE(ball->shieldShown());
-  EXPECT_TRUE(ball->isActive);
+  EXPECT_TRUE(ball->inPlay);
   EXPECT_FALSE(ball->body()->isKinematic);
-  EXPECT_EQ(mc::stat, PlayState::Playing);
+  EXPECT_EQ(BallController::playState, PlayState::Playing);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 1);
   EXPECT_FALSE(ball->restartMenu->activeInHierarchy());
   EXPECT_NEAR(worldRadius(), radius, 1e-5f) << "as big as before, to fit through the same gaps";
   // A death on the first layer has no layer above to go back to.
-  ball->currentPlayformId = 0;
+  ball->nextLayerIndex = 0;
   ball->Revive();
-  EXPECT_EQ(ball->currentPlayformId, 0);
+  EXPECT_EQ(ball->nextLayerIndex, 0);
 }
 
 TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
   ASSERT_NE(start(0), nullptr);
-  mc::score = 40;
+  BallController::score = 40;
   const int loads = SceneManager::loadCount();
   services::AdServices::RunCommand({"cap", "off"});  // an interstitial may show at once
   ball->Restart();
   ball->Restart();  // a second tap before the reload
   EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::variables().getInt(Config::StaminaPerRestart, "NULL"));
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
-  EXPECT_EQ(mc::score, 0);
-  EXPECT_EQ(mc::stat, PlayState::Waiting);
+  EXPECT_EQ(BallController::score, 0);
+  EXPECT_EQ(BallController::playState, PlayState::Waiting);
   // The restart's interstitial holds the game: the reload waits for its close.
   ASSERT_TRUE(services::AdServices::Covering().showing);
   Frames(20);
@@ -431,11 +431,11 @@ TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
 }
 
 TEST(BallPlayTime, TheShownTimeSumsTheStretchesAndNeverGoesBelowZero) {
-  mc::startTime = WallClock::ToLocal(1'000'000'000'000LL);
-  mc::_durTime = 5.7;
-  EXPECT_EQ(mc::PlayedSeconds(WallClock::ToLocal(1'000'000'010'900LL)), 15);
-  mc::_durTime = 0.0;
-  EXPECT_EQ(mc::PlayedSeconds(WallClock::ToLocal(999'999'990'000LL)), 0);
+  BallController::playStart = WallClock::ToLocal(1'000'000'000'000LL);
+  BallController::playedBeforeRevive = 5.7;
+  EXPECT_EQ(BallController::PlayedSeconds(WallClock::ToLocal(1'000'000'010'900LL)), 15);
+  BallController::playedBeforeRevive = 0.0;
+  EXPECT_EQ(BallController::PlayedSeconds(WallClock::ToLocal(999'999'990'000LL)), 0);
 }
 
 TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeKeepWhatTheyHold) {
@@ -473,11 +473,11 @@ TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
   EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 1));
   EXPECT_EQ(ball->levelTo->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 2));
 
-  mc::score = INT_MAX - 10;
-  ball->scoreInRow = INT_MAX - 10;
+  BallController::score = INT_MAX - 10;
+  ball->combo = INT_MAX - 10;
   dropBelow(0);
-  EXPECT_EQ(mc::score, INT_MAX);
-  EXPECT_EQ(ball->scoreInRow, INT_MAX);
+  EXPECT_EQ(BallController::score, INT_MAX);
+  EXPECT_EQ(ball->combo, INT_MAX);
 
   Prefs::SetInt("FailCount", INT_MAX);
   ball->Fail();
@@ -485,7 +485,7 @@ TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
 
   Prefs::SetString("strSkin", "11111111111111111111");  // no skin to ask about before the panel
   ASSERT_NE(start(INT_MAX), nullptr);
-  ball->currentPlayformId = layers() - 1;
+  ball->nextLayerIndex = layers() - 1;
   ball->OnSolidContact(segment("Finish"));
   Frames(20);
   EXPECT_EQ(Base::currentLevel, Base::kMaxLevel);
@@ -497,19 +497,19 @@ TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
 TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   ASSERT_NE(start(0), nullptr);
   Prefs::SetInt("bestScore", 10);
-  mc::score = 25;
+  BallController::score = 25;
   ball->Fail();
   EXPECT_EQ(Prefs::GetInt("bestScore"), 25);
   EXPECT_TRUE(ball->newRecord->activeInHierarchy());
   EXPECT_EQ(ball->bestScore->GetComponent<Text>()->text, "10");
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, "25");
-  EXPECT_TRUE(ball->reviveBTN->activeSelf());
+  EXPECT_TRUE(ball->reviveButton->activeSelf());
 
   // Hell mode: the share of the tower passed, never lowered.
   ASSERT_NE(start(0), nullptr);
   Base::GameMode = 1;
   Base::setHellData(1, 0);
-  ball->currentPlayformId = 0;
+  ball->nextLayerIndex = 0;
   Frames(1);
   EXPECT_EQ(Base::getHellData(1), 0);  // nothing written on the first layer
   ball->Fail();                        // nor by a death there: 0 % is no record
@@ -519,14 +519,14 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
 
   ASSERT_NE(start(0), nullptr);
   const int n = layers();
-  ball->currentPlayformId = (n - 1) / 2;
-  const int pct = ball->currentPlayformId * 100 / (n - 1);
+  ball->nextLayerIndex = (n - 1) / 2;
+  const int pct = ball->nextLayerIndex * 100 / (n - 1);
   ball->Fail();
   EXPECT_EQ(Base::getHellData(1), pct);
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, std::to_string(pct) + "%");
-  EXPECT_FALSE(ball->reviveBTN->activeSelf());
+  EXPECT_FALSE(ball->reviveButton->activeSelf());
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);  // hell deaths are not counted
-  ball->currentPlayformId = 1;
+  ball->nextLayerIndex = 1;
   Frames(1);
   EXPECT_EQ(Base::getHellData(1), pct);
   Base::GameMode = 0;
@@ -536,19 +536,19 @@ TEST_F(BallPlayTest, ABoostCollectedBySmashingLeavesNoLayerStandingAboveTheBall)
   ASSERT_NE(start(12), nullptr);  // a tall hand-made tower
   ASSERT_GE(layers(), 10);
   dropBelow(0);
-  GameObject* next = layer(ball->currentPlayformId);
+  GameObject* next = layer(ball->nextLayerIndex);
   GameObject* p = World::Current().Create("boost", next);
   p->tag = "boost";
   GameObject* t = World::Current().Create("trigger", p);
   t->tag = "Boost";
   t->AddComponent<BoxCollider>()->isTrigger = true;
-  ball->scoreInRow = 50;
+  ball->combo = 50;
   ball->OnSolidContact(segment("Untagged"));
   EXPECT_EQ(layer(2)->childCount(), 0);  // the boost smashes the layer after the smashed one
-  for (int i = 0; i < 240 && ball->isInBoost; ++i) Frames(1);
+  for (int i = 0; i < 240 && ball->inBoost; ++i) Frames(1);
   EXPECT_GE(Prefs::GetInt("BoostCount"), 1);  // the tower may hold more boosts that the smashes collect
-  EXPECT_GE(ball->currentPlayformId, 6);
-  for (int i = 1; i < ball->currentPlayformId; ++i) {
+  EXPECT_GE(ball->nextLayerIndex, 6);
+  for (int i = 1; i < ball->nextLayerIndex; ++i) {
     SCOPED_TRACE(i);
     int solid = 0;
     for (GameObject* c : layer(i)->children())
@@ -559,19 +559,19 @@ TEST_F(BallPlayTest, ABoostCollectedBySmashingLeavesNoLayerStandingAboveTheBall)
 
 TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
   ASSERT_NE(start(0), nullptr);
-  NewAddCoreText* pops = ball->m_newAddCoreText.get();
+  ScorePopups* pops = ball->scorePopups.get();
   ASSERT_NE(pops, nullptr);
-  for (int i = 1; i <= 4; ++i) pops->AddText(i);
-  ASSERT_EQ(pops->_ListAddScore.size(), 3u);
-  EXPECT_EQ(pops->_ListAddScore.front()->GetComponentInChildren<Text>(true)->text, "+2");
-  EXPECT_EQ(NewAddNanGuaReward::SpriteIndex("vampire"), 6);
-  EXPECT_EQ(NewAddNanGuaReward::SpriteIndex("nothing"), 5);
+  for (int i = 1; i <= 4; ++i) pops->Add(i);
+  ASSERT_EQ(pops->popups.size(), 3u);
+  EXPECT_EQ(pops->popups.front()->GetComponentInChildren<Text>(true)->text, "+2");
+  EXPECT_EQ(PumpkinRewardPopups::SpriteIndex("vampire"), 6);
+  EXPECT_EQ(PumpkinRewardPopups::SpriteIndex("nothing"), 5);
 
   // The stamina counter's spot on the canvas, shown while the main screen is hidden.
   GameObject* target = World::Current().FindWithTag("spriteTargetPos");
   ASSERT_NE(target, nullptr);
-  ball->picMove("spirit");
-  auto flights = World::Current().FindObjectsOfType<PicMoveByCruve>();
+  ball->FlyRewardIcon("spirit");
+  auto flights = World::Current().FindObjectsOfType<FlyingRewardIcon>();
   ASSERT_EQ(flights.size(), 1u);
   GameObject* icon = flights[0]->gameObject();
   EXPECT_EQ(icon->GetComponent<Image>()->sprite, flights[0]->sprite);
@@ -584,7 +584,7 @@ TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
   Frames(50);  // 0.83 s: most of the way, on screen as well as in its transform
   EXPECT_LT(gap(), start * 0.2f);
   Frames(20);
-  EXPECT_TRUE(World::Current().FindObjectsOfType<PicMoveByCruve>().empty());
+  EXPECT_TRUE(World::Current().FindObjectsOfType<FlyingRewardIcon>().empty());
 }
 
 TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
@@ -594,8 +594,8 @@ TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   const int spirit = Base::currentSpirit;
   Random::InitState(3);
   for (int i = 0; i < 60; ++i) {
-    ball->currentPlayformId = 1;  // power-ups always find a layer to break
-    ball->pumpin();
+    ball->nextLayerIndex = 1;  // power-ups always find a layer to break
+    ball->CollectPumpkin();
     Frames(1);
   }
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 60);

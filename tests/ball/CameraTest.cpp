@@ -1,5 +1,5 @@
 // The camera controller: following only downwards, the viewport shake, the lift.
-#include "ball/MainCamera.h"
+#include "ball/CameraController.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Camera.h"
 #include "platform/Random.h"
@@ -18,15 +18,15 @@ class CameraTest : public EngineFixture {
     GameObject* g = World::Current().Create("Main Camera");
     g->tag = "MainCamera";
     camera = g->AddComponent<Camera>();
-    cam = g->AddComponent<MainCamera>();
-    cam->mc = ball;
+    cam = g->AddComponent<CameraController>();
+    cam->ballObject = ball;
     g->SetLocalPosition({0, 12, -50});
   }
   Vec3 at() const { return cam->gameObject()->position(); }
 
   GameObject* ball = nullptr;
   Camera* camera = nullptr;
-  MainCamera* cam = nullptr;
+  CameraController* cam = nullptr;
 };
 }  // namespace
 
@@ -47,7 +47,7 @@ TEST_F(CameraTest, FollowsTheLowestPointTheBallReachedAndNeverRises) {
   for (auto& [key, ms] : PerformanceRecorder::_timings) timed = timed || key == "MainCamera";
   EXPECT_TRUE(timed);
 
-  cam->isFolloving = false;
+  cam->following = false;
   ball->SetLocalPosition({0, -100, 0});
   Frames(3);
   EXPECT_FLOAT_EQ(at().y, -9.0f);
@@ -60,7 +60,7 @@ TEST_F(CameraTest, ShakeJittersTheViewportCornerAndRestoresItAtTheEnd) {
   bool moved = false;
   for (int i = 0; i < 14; ++i) {  // 14 frames of 1/60 s: still shaking
     Frames(1);
-    ASSERT_TRUE(cam->isshakeCamera);
+    ASSERT_TRUE(cam->shaking);
     const Rect& r = camera->rect;
     // Up to shakeDelta × (level − 1) up or right, shakeDelta down or left; size untouched.
     EXPECT_GE(r.x, -0.005f - 1e-6f);
@@ -78,16 +78,16 @@ TEST_F(CameraTest, ShakeJittersTheViewportCornerAndRestoresItAtTheEnd) {
   EXPECT_FLOAT_EQ(cam->shakeLevel, 5.0f);
   EXPECT_FLOAT_EQ(cam->shakeTime, 0.1f);
   Frames(7);
-  EXPECT_FALSE(cam->isshakeCamera);
+  EXPECT_FALSE(cam->shaking);
   EXPECT_EQ(camera->rect, (Rect{0, 0, 1, 1}));
-  EXPECT_FLOAT_EQ(cam->shakeTime, cam->setShakeTime);
-  EXPECT_FLOAT_EQ(cam->fps, cam->shakeFps);
+  EXPECT_FLOAT_EQ(cam->shakeTime, cam->defaultShakeTime);
+  EXPECT_FLOAT_EQ(cam->shakeRate, cam->defaultShakeRate);
   EXPECT_FLOAT_EQ(cam->shakeDelta, 0.005f);
 
   // Shakes keep coming after the first has ended.
   cam->shake(3, 0.05f);
   Frames(5);
-  EXPECT_FALSE(cam->isshakeCamera);
+  EXPECT_FALSE(cam->shaking);
   EXPECT_EQ(camera->rect, (Rect{0, 0, 1, 1}));
 }
 
@@ -95,14 +95,14 @@ TEST_F(CameraTest, GoUpLiftsFifteenUnitsInASecondAndStopsFollowing) {
   Frames(1);
   ASSERT_FLOAT_EQ(at().y, 12.0f);
   cam->GoUp();
-  EXPECT_FALSE(cam->isFolloving);
+  EXPECT_FALSE(cam->following);
   ball->SetLocalPosition({0, -30, 0});
   Frames(120);
   EXPECT_NEAR(at().y, 27.0f, 1e-3f);
-  EXPECT_FALSE(cam->isFolloving);
+  EXPECT_FALSE(cam->following);
 
   // Following again, it comes down to the ball but does not jump up first.
-  cam->isFolloving = true;
+  cam->following = true;
   Frames(1);
   EXPECT_FLOAT_EQ(at().y, -18.0f);
 }

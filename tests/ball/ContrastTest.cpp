@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ball/ChangeThemes.h"
-#include "ball/MainCamera.h"
-#include "ball/colorManager.h"
+#include "ball/CameraController.h"
+#include "ball/ColorScheme.h"
+#include "ball/ThemeChooser.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Mesh.h"
@@ -83,8 +83,8 @@ class ContrastTest : public GameSceneFixture {
     GameSceneFixture::SetUp();
     engine::Prefs::SetInt("currentLevel", 0);
     ASSERT_TRUE(LoadGameScene());
-    colors = World::Current().FindObjectOfType<colorManager>(true);
-    changer = World::Current().FindObjectOfType<ChangeThemes>(true);
+    colors = World::Current().FindObjectOfType<ColorScheme>(true);
+    changer = World::Current().FindObjectOfType<ThemeChooser>(true);
     set = TowerTemplates::Load();
     ASSERT_TRUE(colors && changer && set);
     // A safe and a deadly segment of the shipped templates.
@@ -102,17 +102,17 @@ class ContrastTest : public GameSceneFixture {
   // The look of the chosen theme and palette, from the state the renderer reads.
   Look look() const {
     // From the front of the ring under the ball to the camera that follows it.
-    const float yOffset = MainCamera::Instance() ? MainCamera::Instance()->Yoffset : 12.0f;
-    const Vec3 toEye = Vec3{0, yOffset, MainCamera::kCameraZ + set->geometry.pickupRadius}.Normalized();
+    const float yOffset = CameraController::Instance() ? CameraController::Instance()->heightAboveBall : 12.0f;
+    const Vec3 toEye = Vec3{0, yOffset, CameraController::kCameraZ + set->geometry.pickupRadius}.Normalized();
     const Vec3 toLight = -RenderSettings::keyLightDirection.Normalized();
     const Color light = RenderSettings::keyLightColor, ambient = RenderSettings::ambientLight;
     Look out;
     out.sky = {RenderSettings::backgroundTop, RenderSettings::backgroundBottom};
     // Decorations ride with the camera far behind the tower, facing it; those that show where
-    // rings can be on screen count as sky. Rings are at least Yoffset below the camera (the ball
+    // rings can be on screen count as sky. Rings are at least heightAboveBall below the camera (the ball
     // rests on the one it follows, the ones above are broken); what is compared are the slopes
     // of view rays in the camera's frame, so the window's shape drops out.
-    const GameObject* cam = MainCamera::Instance() ? MainCamera::Instance()->gameObject() : nullptr;
+    const GameObject* cam = CameraController::Instance() ? CameraController::Instance()->gameObject() : nullptr;
     std::vector<Color> decorations;
     if (cam) {
       const Quat toCam = cam->rotation().Inverse();
@@ -122,13 +122,13 @@ class ContrastTest : public GameSceneFixture {
       for (int layer = 0; layer < 5; ++layer)
         for (int deg = 0; deg < 360; deg += 5) {
           Vec3 p = local(Vec3{R * std::cos(deg * kDeg2Rad), -yOffset + set->geometry.thickness - 15.0f * float(layer),
-                              R * std::sin(deg * kDeg2Rad) - MainCamera::kCameraZ});
+                              R * std::sin(deg * kDeg2Rad) - CameraController::kCameraZ});
           if (p.z <= 0) continue;
           if (layer == 0) ringTop = std::max(ringTop, p.y / p.z);
           ringSide = std::max(ringSide, std::fabs(p.x / p.z));
         }
-      std::vector<GameObject*> stack(changer->m_BackGroundParent->children().begin(),
-                                     changer->m_BackGroundParent->children().end());
+      std::vector<GameObject*> stack(changer->backgroundParent->children().begin(),
+                                     changer->backgroundParent->children().end());
       while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -155,9 +155,9 @@ class ContrastTest : public GameSceneFixture {
     for (Color end : {RenderSettings::backgroundTop, RenderSettings::backgroundBottom})
       for (Color d : decorations) out.sky.push_back(Over(d, end));
 
-    Theme* theme = ChangeThemes::m_chooseTheme();
-    const Material& safe = theme && theme->m_Panzi ? *theme->m_Panzi : *colors->platformRef;
-    const Material& deadly = theme && theme->m_DiePanzi ? *theme->m_DiePanzi : *colors->badassRef;
+    Theme* theme = ThemeChooser::Chosen();
+    const Material& safe = theme && theme->safeMaterial ? *theme->safeMaterial : *colors->ringMaterial;
+    const Material& deadly = theme && theme->deadlyMaterial ? *theme->deadlyMaterial : *colors->deadlyMaterial;
     auto seen = [&](const Material& m, const Mesh& mesh, std::vector<Color>& into) {
       for (const Face& f : facesTowardCamera(mesh, toEye)) {
         Color lit = LitColor(albedo(m, f.tint), shineOf(m), f.normal, toEye, ambient, toLight, light);
@@ -173,14 +173,14 @@ class ContrastTest : public GameSceneFixture {
   std::vector<std::string> unreadable() {
     std::vector<std::string> out;
     std::vector<std::pair<int, int>> choices;  // (level kind, theme index)
-    for (int i = 0; i < int(changer->m_Themes.size()); ++i) choices.push_back({0, i});
+    for (int i = 0; i < int(changer->themes.size()); ++i) choices.push_back({0, i});
     choices.push_back({1, 0});  // the boss theme
     for (auto [kind, index] : choices)
       for (int p = 0; p < int(colors->platform.size()); ++p) {
         changer->change(kind, index);
         colors->color = p;
         colors->ChangeColor();
-        Theme* theme = ChangeThemes::m_chooseTheme();
+        Theme* theme = ThemeChooser::Chosen();
         if (!theme) {
           out.push_back("theme " + std::to_string(index) + " is missing");
           continue;
@@ -190,15 +190,15 @@ class ContrastTest : public GameSceneFixture {
         if (bg < kMinContrast || dv < kMinContrast) {
           char line[200];
           std::snprintf(line, sizeof line, "theme '%s' on palette %d: safe/sky %.2f:1, deadly/safe %.2f:1",
-                        theme->m_Name.c_str(), p, bg, dv);
+                        theme->name.c_str(), p, bg, dv);
           out.push_back(line);
         }
       }
     return out;
   }
 
-  colorManager* colors = nullptr;
-  ChangeThemes* changer = nullptr;
+  ColorScheme* colors = nullptr;
+  ThemeChooser* changer = nullptr;
   const TowerTemplates::Set* set = nullptr;
   MeshPtr safeMesh, deadlyMesh;
 };
@@ -224,6 +224,6 @@ TEST_F(ContrastTest, APaleRingOnAPaleSkyIsNamed) {
   const std::string all = joined(bad);
   EXPECT_NE(all.find("on palette 3"), std::string::npos) << all;
   EXPECT_EQ(all.find("on palette 2"), std::string::npos) << all;
-  Theme* first = changer->m_Themes[0]->GetComponent<Theme>();
-  EXPECT_NE(all.find("theme '" + first->m_Name + "' on palette 3"), std::string::npos) << all;
+  Theme* first = changer->themes[0]->GetComponent<Theme>();
+  EXPECT_NE(all.find("theme '" + first->name + "' on palette 3"), std::string::npos) << all;
 }

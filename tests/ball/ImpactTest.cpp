@@ -2,9 +2,9 @@
 // after the moment, the combo trail, the win's fireworks and the start tap.
 #include <string>
 
-#include "ball/MainCamera.h"
-#include "ball/mc.h"
-#include "ball/startGameWithAnimation.h"
+#include "ball/BallController.h"
+#include "ball/CameraController.h"
+#include "ball/GameStarter.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Widgets.h"
@@ -20,17 +20,17 @@ class ImpactTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    mc::score = 0;
-    mc::NextProcess = false;
+    BallController::score = 0;
+    BallController::winPending = false;
     Prefs::SetInt("currentSpirit", 5);
   }
-  mc* start(int level) {
+  BallController* start(int level) {
     ball = StartGameAt(level);
     base = Base::Instance();
     return ball;
   }
   GameObject* segment(const std::string& tag) {
-    GameObject* l = base->platforms[size_t(ball->currentPlayformId)].get();
+    GameObject* l = base->platforms[size_t(ball->nextLayerIndex)].get();
     for (GameObject* c : l->children())
       if (c->tag == tag && c->GetComponent<SectorCollider>()) return c;
     GameObject* s = World::Current().Create("segment", l);
@@ -50,7 +50,7 @@ class ImpactTest : public GameSceneFixture {
   }
 
   Base* base = nullptr;
-  mc* ball = nullptr;
+  BallController* ball = nullptr;
 };
 }  // namespace
 
@@ -63,23 +63,23 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
     bool shakes;
     float level;
   } cases[] = {
-      {"death", "Fail", 1, 1, true, mc::kDeathShake},
+      {"death", "Fail", 1, 1, true, BallController::kDeathShake},
       {"death, vibration off", "Fail", 1, 0, false, 0},
-      {"smash", "Untagged", 4, 1, true, mc::kSmashShake},
+      {"smash", "Untagged", 4, 1, true, BallController::kSmashShake},
       {"plain bounce", "Untagged", 1, 1, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(start(0), nullptr);
     Base::vibrateOn = c.vibrate;
-    MainCamera* camera = MainCamera::Instance();
+    CameraController* camera = CameraController::Instance();
     ASSERT_NE(camera, nullptr);
-    ASSERT_FALSE(camera->isshakeCamera);
+    ASSERT_FALSE(camera->shaking);
     GameObject* seg = segment(c.tag);
-    ball->isGlass = 0;  // glass shakes its own way
-    ball->scoreInRow = c.combo;
+    ball->glassLevel = 0;  // glass shakes its own way
+    ball->combo = c.combo;
     ball->OnSolidContact(seg);
-    EXPECT_EQ(camera->isshakeCamera, c.shakes);
+    EXPECT_EQ(camera->shaking, c.shakes);
     if (c.shakes) {
       EXPECT_FLOAT_EQ(camera->shakeLevel, c.level);
     }
@@ -90,13 +90,13 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
 TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {
   ASSERT_NE(start(0), nullptr);
   GameObject* deadly = segment("Fail");
-  ball->scoreInRow = 1;
+  ball->combo = 1;
   ball->OnSolidContact(deadly);
-  ASSERT_EQ(mc::stat, PlayState::Dead);
+  ASSERT_EQ(BallController::playState, PlayState::Dead);
   ASSERT_EQ(marks(deadly), 1) << "the splat lies on the segment that killed";
   for (GameObject* c : deadly->children())
     if (c->name.find("GloalColor") != std::string::npos) {
-      EXPECT_FLOAT_EQ(c->localScale().x, mc::kDeathMarkSize);
+      EXPECT_FLOAT_EQ(c->localScale().x, BallController::kDeathMarkSize);
     }
 
   GameObject* menu = ball->restartMenu.get();
@@ -105,7 +105,7 @@ TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {
   auto* group = menu->GetComponent<CanvasGroup>();
   ASSERT_NE(group, nullptr);
   EXPECT_LT(group->alpha, 0.01f) << "the ball and what killed it stay in sight";
-  GameObject* revive = ball->reviveBTN.get();
+  GameObject* revive = ball->reviveButton.get();
   ASSERT_NE(revive, nullptr);
   EXPECT_NE(ButtonAt(middle(revive)), revive->GetComponent<Button>()) << "no tap lands before the panel is in";
 
@@ -119,15 +119,15 @@ TEST_F(ImpactTest, TheComboTrailGrowsWithTheStreak) {
   struct Case {
     int layersInRow;  // scoreInRow is (level + 1) times this
     float growth;
-  } cases[] = {{1, 1.0f}, {3, 1.0f}, {4, 1.25f}, {7, 2.0f}, {20, mc::kTrailMaxGrowth}};
+  } cases[] = {{1, 1.0f}, {3, 1.0f}, {4, 1.25f}, {7, 2.0f}, {20, BallController::kTrailMaxGrowth}};
   for (int level : {0, 9})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(level) + " " + std::to_string(c.layersInRow));
-      EXPECT_FLOAT_EQ(mc::TrailGrowth(int64_t(level + 1) * c.layersInRow, level), c.growth);
+      EXPECT_FLOAT_EQ(BallController::TrailGrowth(int64_t(level + 1) * c.layersInRow, level), c.growth);
     }
 
   ASSERT_NE(start(0), nullptr);
-  ball->scoreInRow = 7;  // the super trail on level 1
+  ball->combo = 7;  // the super trail on level 1
   Frames(1);
   GameObject* trail = ball->skinEffectList[3].get();
   ASSERT_TRUE(trail->activeInHierarchy());
@@ -138,9 +138,9 @@ TEST_F(ImpactTest, TheComboTrailGrowsWithTheStreak) {
 TEST_F(ImpactTest, AWinSetsOffFireworksAndNamesTheNextLevel) {
   ASSERT_NE(start(0), nullptr);
   base->platforms.back()->tag = "Finish";
-  ball->currentPlayformId = int(base->platforms.size()) - 1;
+  ball->nextLayerIndex = int(base->platforms.size()) - 1;
   ball->OnSolidContact(segment("Finish"));
-  ASSERT_EQ(mc::stat, PlayState::Event);
+  ASSERT_EQ(BallController::playState, PlayState::Event);
   ParticleSystem* fireworks = ball->wFireworks.get();
   ASSERT_NE(fireworks, nullptr);
   EXPECT_TRUE(fireworks->isPlaying());
@@ -157,11 +157,11 @@ TEST_F(ImpactTest, AWinSetsOffFireworksAndNamesTheNextLevel) {
 
 TEST_F(ImpactTest, TheStartTapAnswersOnItsOwnFrameAndPlayComesInWithoutACut) {
   ASSERT_TRUE(LoadGameScene());
-  startGameWithAnimation* starter = startGameWithAnimation::Find();
+  GameStarter* starter = GameStarter::Find();
   ASSERT_NE(starter, nullptr);
   UiController* ui = UiController::Instance();
   ASSERT_NE(ui, nullptr);
-  Camera* camera = MainCamera::Instance()->selfCamera;
+  Camera* camera = CameraController::Instance()->camera;
   const float fov = camera->fieldOfView;
 
   starter->StartAnimation(0);  // no frame has run since the tap

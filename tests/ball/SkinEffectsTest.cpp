@@ -1,7 +1,7 @@
 // The ball's skin and scene effects and the bat form, in the real game scene.
 #include "app/Options.h"
-#include "ball/NewAddNanGuaReward.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/PumpkinRewardPopups.h"
 #include "platform/Physics.h"
 #include "platform/Widgets.h"
 #include "platform/render/SpriteLibrary.h"
@@ -26,7 +26,7 @@ class SkinEffectsTest : public GameSceneFixture {
     GameSceneFixture::TearDown();
   }
   // A game started on level 0 with this skin owned and worn.
-  mc* play(int skin) {
+  BallController* play(int skin) {
     std::string owned(20, '0');
     owned[0] = owned[size_t(skin)] = '1';
     Prefs::SetString("strSkin", owned);
@@ -35,8 +35,8 @@ class SkinEffectsTest : public GameSceneFixture {
     EXPECT_TRUE(LoadGameScene());
     Base* base = Base::Instance();
     if (base) base->StartGame();
-    mc* ball = mc::Instance();
-    if (ball) ball->isGameStarted = true;
+    BallController* ball = BallController::Instance();
+    if (ball) ball->gameStarted = true;
     Frames(1);
     return ball;
   }
@@ -53,73 +53,73 @@ class SkinEffectsTest : public GameSceneFixture {
 }  // namespace
 
 TEST_F(SkinEffectsTest, SkinEffectsFollowTheBallOrStayAndSlotsPastTheListDoNothing) {
-  mc* ball = play(4);
+  BallController* ball = play(4);
   ASSERT_NE(ball, nullptr);
-  const size_t m0 = children(ball->wEffM), s0 = children(ball->wEffS);
+  const size_t m0 = children(ball->movingEffects), s0 = children(ball->stillEffects);
   ball->OnPlaySkinEffect(9, false);
   ball->OnPlaySkinEffect(-1, true);
-  EXPECT_EQ(children(ball->wEffM), m0);
-  EXPECT_EQ(children(ball->wEffS), s0);
+  EXPECT_EQ(children(ball->movingEffects), m0);
+  EXPECT_EQ(children(ball->stillEffects), s0);
 
   ball->OnPlaySkinEffect(1, false);
-  ASSERT_EQ(children(ball->wEffS), s0 + 1);
-  GameObject* stays = ball->wEffS->children().back();
+  ASSERT_EQ(children(ball->stillEffects), s0 + 1);
+  GameObject* stays = ball->stillEffects->children().back();
   EXPECT_TRUE(stays->activeSelf());
   EXPECT_LT(Vec3::Distance(stays->position(), ball->gameObject()->position()), 1e-4f);
   ball->OnPlaySkinEffect(7, true);
-  ASSERT_EQ(children(ball->wEffM), m0 + 1);
-  EXPECT_FLOAT_EQ(ball->wEffM->children().back()->localScale().x, 1.001f);
+  ASSERT_EQ(children(ball->movingEffects), m0 + 1);
+  EXPECT_FLOAT_EQ(ball->movingEffects->children().back()->localScale().x, 1.001f);
 
   // Scene effects come at the ball and travel with it: 1 boost … 5 crown; slot 0 is empty.
   for (int slot = 0; slot <= 6; ++slot) {
-    const size_t before = children(ball->wEffM);
-    ball->OnPlayScenceEffect(slot, false);
-    EXPECT_EQ(children(ball->wEffM), before + (slot >= 1 && slot <= 5 ? 1 : 0)) << slot;
+    const size_t before = children(ball->movingEffects);
+    ball->OnPlaySceneEffect(slot, false);
+    EXPECT_EQ(children(ball->movingEffects), before + (slot >= 1 && slot <= 5 ? 1 : 0)) << slot;
   }
 }
 
 TEST_F(SkinEffectsTest, EffectsByLevelKindNeedAnEntryForTheKind) {
-  mc* ball = play(0);
+  BallController* ball = play(0);
   ASSERT_NE(ball, nullptr);
-  ASSERT_EQ(ball->endScenceEffect.size(), 3u) << "normal, challenge and reward levels";
+  ASSERT_EQ(ball->endSceneEffects.size(), 3u) << "normal, challenge and reward levels";
   struct Case {
     int kind;
     size_t entries;
     bool spawned;
   } cases[] = {{0, 3, true}, {2, 3, true}, {3, 3, false}, {3, 2, false}, {1, 2, true}, {2, 2, false}};
-  const std::vector<GameObject*> end = ball->endScenceEffect, random = ball->randomScenceEffect;
+  const std::vector<GameObject*> end = ball->endSceneEffects, random = ball->randomSceneEffects;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     Base::gametype = c.kind;
-    ball->endScenceEffect.assign(end.begin(), end.begin() + long(c.entries));
-    ball->randomScenceEffect.assign(random.begin(), random.begin() + long(c.entries));
-    const size_t s0 = children(ball->wEffS), m0 = children(ball->wEffM);
-    ball->playScenceEndEffect();
-    ball->playRandomScenceEffect();
-    EXPECT_EQ(children(ball->wEffS), s0 + (c.spawned ? 1 : 0));
-    EXPECT_EQ(children(ball->wEffM), m0 + (c.spawned ? 1 : 0));
+    ball->endSceneEffects.assign(end.begin(), end.begin() + long(c.entries));
+    ball->randomSceneEffects.assign(random.begin(), random.begin() + long(c.entries));
+    const size_t s0 = children(ball->stillEffects), m0 = children(ball->movingEffects);
+    ball->playEndSceneEffect();
+    ball->playRandomSceneEffect();
+    EXPECT_EQ(children(ball->stillEffects), s0 + (c.spawned ? 1 : 0));
+    EXPECT_EQ(children(ball->movingEffects), m0 + (c.spawned ? 1 : 0));
   }
   // The front scenery of the kind alone is up.
   for (int kind = 0; kind < 3; ++kind) {
     Base::gametype = kind;
-    ball->playFrontScenceEffect();
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(ball->frontScenceEffect[size_t(k)]->activeSelf(), k == kind);
+    ball->playFrontSceneEffect();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ball->frontSceneEffects[size_t(k)]->activeSelf(), k == kind);
   }
 }
 
 TEST_F(SkinEffectsTest, TheVampireTurnsIntoTheBatFromABoostToWhatEndsIt) {
   struct Case {
     const char* ender;
-    std::function<void(mc&, SkinEffectsTest&)> end;
+    std::function<void(BallController&, SkinEffectsTest&)> end;
   } cases[] = {
-      {"a solid contact", [](mc& b, SkinEffectsTest& t) { b.OnSolidContact(t.safeSegment()); }},
-      {"a flash", [](mc& b, SkinEffectsTest&) { b.Flash(); }},
-      {"a death", [](mc& b, SkinEffectsTest&) { b.Fail(); }},
-      {"a win", [](mc& b, SkinEffectsTest&) { b.Win(); }},
+      {"a solid contact", [](BallController& b, SkinEffectsTest& t) { b.OnSolidContact(t.safeSegment()); }},
+      {"a flash", [](BallController& b, SkinEffectsTest&) { b.Flash(); }},
+      {"a death", [](BallController& b, SkinEffectsTest&) { b.Fail(); }},
+      {"a win", [](BallController& b, SkinEffectsTest&) { b.Win(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ender);
-    mc* ball = play(7);
+    BallController* ball = play(7);
     ASSERT_NE(ball, nullptr);
     SkinModelList* list = SkinModelList::Find();
     ASSERT_NE(list, nullptr);
@@ -129,7 +129,7 @@ TEST_F(SkinEffectsTest, TheVampireTurnsIntoTheBatFromABoostToWhatEndsIt) {
     EXPECT_TRUE(list->bat->activeSelf());
     EXPECT_FALSE(list->models[7]->activeSelf());
     EXPECT_EQ(ball->wBatEffect->playCount(), puffs + 1);
-    ball->ToBatMan();
+    ball->ToBat();
     EXPECT_EQ(ball->wBatEffect->playCount(), puffs + 1) << "a bat already";
     c.end(*ball, *this);
     EXPECT_FALSE(ball->isBat);
@@ -141,7 +141,7 @@ TEST_F(SkinEffectsTest, TheVampireTurnsIntoTheBatFromABoostToWhatEndsIt) {
 TEST_F(SkinEffectsTest, OtherSkinsStayThemselvesUnlessATrialLendsThemTheBat) {
   for (bool trial : {false, true}) {
     SCOPED_TRACE(trial ? "on trial" : "no trial");
-    mc* ball = play(3);
+    BallController* ball = play(3);
     ASSERT_NE(ball, nullptr);
     Base::testedSkinStat = trial ? 1 : 0;
     SkinModelList* list = SkinModelList::Find();
@@ -157,14 +157,14 @@ TEST_F(SkinEffectsTest, OtherSkinsStayThemselvesUnlessATrialLendsThemTheBat) {
 }
 
 TEST_F(SkinEffectsTest, MaterialsCountOnlyForSkinsNotOwnedAndRewardPicturesExist) {
-  mc* ball = play(6);  // skin 6 owned, 7 not
+  BallController* ball = play(6);  // skin 6 owned, 7 not
   ASSERT_NE(ball, nullptr);
-  ball->getSkinMarerial(6);
+  ball->CollectSkinMaterial(6);
   EXPECT_EQ(Base::skinMaterial[6], 0);
-  ball->getSkinMarerial(7);
+  ball->CollectSkinMaterial(7);
   EXPECT_EQ(Base::skinMaterial[7], 1);
   EXPECT_EQ(Prefs::GetString("strMaterial"), "0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0");
   // Every reward pop-up shows a picture that exists.
-  for (const std::string& sprite : ball->m_newAddNanGuaReward->m_SpriteList)
+  for (const std::string& sprite : ball->pumpkinPopups->sprites)
     EXPECT_TRUE(render::SpriteLibrary::Has(sprite)) << sprite;
 }

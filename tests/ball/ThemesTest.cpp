@@ -8,12 +8,12 @@
 #include <set>
 
 #include "app/Options.h"
-#include "ball/ChangeThemes.h"
-#include "ball/MainCamera.h"
-#include "ball/RightLeftBeginerDone.h"
-#include "ball/colorManager.h"
-#include "ball/mc.h"
-#include "ball/startGameWithAnimation.h"
+#include "ball/BallController.h"
+#include "ball/CameraController.h"
+#include "ball/ColorScheme.h"
+#include "ball/DragHint.h"
+#include "ball/GameStarter.h"
+#include "ball/ThemeChooser.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Camera.h"
@@ -39,17 +39,17 @@ class ChooserTest : public EngineFixture {
     EngineFixture::SetUp();
     World& w = World::Current();
     GameObject* scheme = w.Create("colorScheme");
-    changer = scheme->AddComponent<ChangeThemes>();
-    changer->m_BackGroundParent = w.Create("bg", scheme);
-    changer->m_EffectParent = w.Create("fx", scheme);
-    changer->m_BackGroundBase = w.Create("base", scheme);
-    for (int i = 0; i < 4; ++i) changer->m_Themes.push_back(i == 1 ? nullptr : theme("t" + std::to_string(i)));
-    changer->m_BossTheme = theme("boss");
+    changer = scheme->AddComponent<ThemeChooser>();
+    changer->backgroundParent = w.Create("bg", scheme);
+    changer->effectParent = w.Create("fx", scheme);
+    changer->backgroundBase = w.Create("base", scheme);
+    for (int i = 0; i < 4; ++i) changer->themes.push_back(i == 1 ? nullptr : theme("t" + std::to_string(i)));
+    changer->bossTheme = theme("boss");
   }
   GameObject* theme(const std::string& name) {
     GameObject* g = World::Current().Create(name);
     Theme* t = g->AddComponent<Theme>();
-    t->m_Name = name;
+    t->name = name;
     return g;
   }
   static GameObject* decoration(const std::string& name) { return World::Templates().Create(name); }
@@ -59,7 +59,7 @@ class ChooserTest : public EngineFixture {
       if (c->activeSelf()) out.push_back(c->name);
     return out;
   }
-  ChangeThemes* changer = nullptr;
+  ThemeChooser* changer = nullptr;
 };
 
 // The shipped game scene with a stored level.
@@ -84,13 +84,13 @@ class SceneTest : public GameSceneFixture {
     Prefs::SetInt("currentSpirit", spirit);
     Prefs::SetInt("currentTickets", tickets);
     ASSERT_TRUE(LoadGameScene());
-    colors = World::Current().FindObjectOfType<colorManager>(true);
-    changer = World::Current().FindObjectOfType<ChangeThemes>(true);
+    colors = World::Current().FindObjectOfType<ColorScheme>(true);
+    changer = World::Current().FindObjectOfType<ThemeChooser>(true);
     ASSERT_NE(colors, nullptr);
     ASSERT_NE(changer, nullptr);
   }
-  colorManager* colors = nullptr;
-  ChangeThemes* changer = nullptr;
+  ColorScheme* colors = nullptr;
+  ThemeChooser* changer = nullptr;
 };
 
 double luminance(Color c) {
@@ -111,8 +111,8 @@ TEST(ThemeIndex, FoldsAboveFifteenAndGivesTheGlassLevel) {
                {9, 9, 0},  {10, 10, 2}, {11, 11, 2}, {14, 14, 2}, {15, 15, 2}, {16, 1, 1}, {301, 1, 1}, {-3, -3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    EXPECT_EQ(ChangeThemes::FoldIndex(c.index), c.folded);
-    EXPECT_EQ(ChangeThemes::GlassLevelOf(c.index), c.glass);
+    EXPECT_EQ(ThemeChooser::FoldIndex(c.index), c.folded);
+    EXPECT_EQ(ThemeChooser::GlassLevelOf(c.index), c.glass);
   }
 }
 
@@ -125,43 +125,43 @@ TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gameType) + "/" + std::to_string(c.index));
     changer->change(c.gameType, c.index);
-    Theme* chosen = ChangeThemes::m_chooseTheme();
+    Theme* chosen = ThemeChooser::Chosen();
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->m_Name, c.theme);
+    EXPECT_EQ(chosen->name, c.theme);
   }
-  EXPECT_FALSE(changer->m_BackGroundBase->activeSelf());
+  EXPECT_FALSE(changer->backgroundBase->activeSelf());
 
   // Light: the theme's own unless it is all zero.
-  Theme* t0 = changer->m_Themes[0]->GetComponent<Theme>();
-  t0->m_baseLight = {0.2f, 0.3f, 0.4f, 1};
-  t0->m_ThemeLight = Color::clear();
+  Theme* t0 = changer->themes[0]->GetComponent<Theme>();
+  t0->baseLight = {0.2f, 0.3f, 0.4f, 1};
+  t0->light = Color::clear();
   changer->change(0, 0);
   EXPECT_EQ(RenderSettings::ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
-  t0->m_ThemeLight = {0.6f, 0.5f, 0.4f, 1};
+  t0->light = {0.6f, 0.5f, 0.4f, 1};
   changer->change(0, 0);
   EXPECT_EQ(RenderSettings::ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
 
   // Decorations: the background is always replaced, the effect only by a theme that has one.
-  Theme* t2 = changer->m_Themes[2]->GetComponent<Theme>();
-  Theme* t3 = changer->m_Themes[3]->GetComponent<Theme>();
-  t2->m_BackGround = decoration("hills");
-  t2->m_Effect = decoration("snow");
+  Theme* t2 = changer->themes[2]->GetComponent<Theme>();
+  Theme* t3 = changer->themes[3]->GetComponent<Theme>();
+  t2->background = decoration("hills");
+  t2->effect = decoration("snow");
   changer->change(0, 2);
-  EXPECT_EQ(shown(changer->m_BackGroundParent), std::vector<std::string>{"hills(Clone)"});
-  EXPECT_EQ(shown(changer->m_EffectParent), std::vector<std::string>{"snow(Clone)"});
+  EXPECT_EQ(shown(changer->backgroundParent), std::vector<std::string>{"hills(Clone)"});
+  EXPECT_EQ(shown(changer->effectParent), std::vector<std::string>{"snow(Clone)"});
   changer->change(0, 3);
-  EXPECT_TRUE(shown(changer->m_BackGroundParent).empty());
-  EXPECT_EQ(shown(changer->m_EffectParent), std::vector<std::string>{"snow(Clone)"});
-  t3->m_Effect = decoration("rain");
+  EXPECT_TRUE(shown(changer->backgroundParent).empty());
+  EXPECT_EQ(shown(changer->effectParent), std::vector<std::string>{"snow(Clone)"});
+  t3->effect = decoration("rain");
   changer->change(0, 3);
-  EXPECT_EQ(shown(changer->m_EffectParent), std::vector<std::string>{"rain(Clone)"});
+  EXPECT_EQ(shown(changer->effectParent), std::vector<std::string>{"rain(Clone)"});
 }
 
 TEST_F(ChooserTest, WithoutAnyThemeNothingIsChosen) {
-  changer->m_Themes.clear();
-  changer->m_BossTheme = nullptr;
+  changer->themes.clear();
+  changer->bossTheme = nullptr;
   changer->change(0, 2);
-  EXPECT_EQ(ChangeThemes::m_chooseTheme(), nullptr);
+  EXPECT_EQ(ThemeChooser::Chosen(), nullptr);
   EXPECT_EQ(changer->glassLevel, 1);
 }
 
@@ -184,15 +184,15 @@ TEST_F(ChooserTest, ThemeFileBuildsSixteenThemesABossAndReadablePalettes) {
   for (GameObject* g : book.themes) {
     Theme* t = g->GetComponent<Theme>();
     ASSERT_NE(t, nullptr);
-    names.insert(t->m_Name);
-    EXPECT_TRUE(t->m_ClinderMat && t->m_DiePanzi && t->x_Panzi) << t->m_Name;
+    names.insert(t->name);
+    EXPECT_TRUE(t->poleMaterial && t->deadlyMaterial && t->cityMaterial) << t->name;
     // Glass plates keep the ring's hue and see through.
-    if (t->m_ThemeType == ThemeType::Glass) {
-      ASSERT_TRUE(t->m_Panzi) << t->m_Name;
-      EXPECT_LT(t->m_Panzi->color().a, 1.0f);
+    if (t->type == ThemeType::Glass) {
+      ASSERT_TRUE(t->safeMaterial) << t->name;
+      EXPECT_LT(t->safeMaterial->color().a, 1.0f);
       shared.ring->SetColor("_Color", {0.2f, 0.4f, 0.6f, 1});
       t->RefreshTints();
-      EXPECT_NEAR(t->m_Panzi->color().b, 0.6f * t->tints[0].scale.b, 1e-5f);
+      EXPECT_NEAR(t->safeMaterial->color().b, 0.6f * t->tints[0].scale.b, 1e-5f);
       shared.ring->SetColor("_Color", {0.9f, 0.8f, 0.7f, 1});
     }
   }
@@ -316,12 +316,12 @@ TEST_F(ChooserTest, EveryBuildOfOneTextMakesItsOwnThemesAndRepeatsItsWarnings) {
     ASSERT_EQ(book.themes.size(), 16u);
     EXPECT_EQ(holder->childCount(), 17);
     Theme* glass = book.themes[1]->GetComponent<Theme>();
-    EXPECT_EQ(glass->m_Name, "Glass Morning");
-    ASSERT_TRUE(glass->m_Panzi);
-    EXPECT_EQ(glass->m_Panzi->name, "Glass Morning/plate");
-    EXPECT_EQ(glass->m_Panzi->color().a, 1.0f) << "an alpha past a float reads as 1";
+    EXPECT_EQ(glass->name, "Glass Morning");
+    ASSERT_TRUE(glass->safeMaterial);
+    EXPECT_EQ(glass->safeMaterial->name, "Glass Morning/plate");
+    EXPECT_EQ(glass->safeMaterial->color().a, 1.0f) << "an alpha past a float reads as 1";
     EXPECT_EQ(glass->tints.at(0).from, shared.ring);
-    EXPECT_EQ(glass->m_ClinderMat, shared.pole);
+    EXPECT_EQ(glass->poleMaterial, shared.pole);
     EXPECT_EQ(std::count_if(
                   Debug::_logList.begin(), Debug::_logList.end(),
                   [](const std::string& l) { return l.find("\"alpha\" 1e+300 is too large") != std::string::npos; }),
@@ -341,31 +341,31 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     load(c.level);
     EXPECT_EQ(colors->color, c.palette);
     EXPECT_EQ(Base::currentColor, Config::levelTable().getInt(c.row, "color"));
-    EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(c.row));
-    ASSERT_NE(mc::Instance(), nullptr);
-    EXPECT_EQ(mc::Instance()->isGlass, ChangeThemes::GlassLevelOf(c.row));
+    EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(c.row));
+    ASSERT_NE(BallController::Instance(), nullptr);
+    EXPECT_EQ(BallController::Instance()->glassLevel, ThemeChooser::GlassLevelOf(c.row));
     // The shared materials wear the entry, and the sky its gradient.
-    EXPECT_EQ(colors->platformRef->color(), colors->platform[size_t(c.palette)]->color());
-    EXPECT_EQ(colors->badassRef->color(), colors->BadassRefList[size_t(c.palette)]->color());
-    EXPECT_EQ(colors->baseCylinderRef->color(), colors->baseCylinder[size_t(c.palette)]->color());
+    EXPECT_EQ(colors->ringMaterial->color(), colors->platform[size_t(c.palette)]->color());
+    EXPECT_EQ(colors->deadlyMaterial->color(), colors->deadlyPalette[size_t(c.palette)]->color());
+    EXPECT_EQ(colors->poleMaterial->color(), colors->baseCylinder[size_t(c.palette)]->color());
     EXPECT_EQ(RenderSettings::backgroundTop, colors->background[size_t(c.palette)]->color());
     EXPECT_EQ(RenderSettings::backgroundBottom, colors->background[size_t(c.palette)]->GetColor("_BottomColor"));
-    ASSERT_NE(ChangeThemes::m_chooseTheme(), nullptr);
+    ASSERT_NE(ThemeChooser::Chosen(), nullptr);
   }
 
   // The super colour and back.
-  colors->HuiseOn();
+  colors->StartGlow();
   EXPECT_TRUE(colors->isGlowing);
-  EXPECT_EQ(colors->mcRef->color(), colors->mcRefSuper->color());
-  colors->HuiseOff();
+  EXPECT_EQ(colors->ballMaterial->color(), colors->ballSuperMaterial->color());
+  colors->EndGlow();
   EXPECT_FALSE(colors->isGlowing);
-  EXPECT_EQ(colors->mcRef->color(), colors->mcC[size_t(colors->color)]->color());
+  EXPECT_EQ(colors->ballMaterial->color(), colors->ballPalette[size_t(colors->color)]->color());
 
   // A "color" cell beyond the palettes falls back to the first entry instead of reading past them.
   colors->color = 42;
   colors->ChangeColor();
   EXPECT_EQ(colors->color, 0);
-  EXPECT_EQ(colors->platformRef->color(), colors->platform[0]->color());
+  EXPECT_EQ(colors->ringMaterial->color(), colors->platform[0]->color());
 }
 
 TEST_F(SceneTest, AThemeFileEditedBetweenLoadsIsReadAgain) {
@@ -376,22 +376,22 @@ TEST_F(SceneTest, AThemeFileEditedBetweenLoadsIsReadAgain) {
   auto j = nlohmann::json::parse(*Resources::LoadText("themes.json"));
   const std::string shipped = j["themes"][0]["name"].get<std::string>();
   load(0);
-  EXPECT_EQ(changer->m_Themes.at(0)->GetComponent<Theme>()->m_Name, shipped);
+  EXPECT_EQ(changer->themes.at(0)->GetComponent<Theme>()->name, shipped);
   for (const char* name : {"Edited", "Edited again, longer"}) {
     SCOPED_TRACE(name);
     j["themes"][0]["name"] = name;
     testrun::WriteFile(data + "/themes.json", j.dump());
     load(0);
-    EXPECT_EQ(changer->m_Themes.at(0)->GetComponent<Theme>()->m_Name, name);
+    EXPECT_EQ(changer->themes.at(0)->GetComponent<Theme>()->name, name);
   }
   Resources::SetDataFolder(RINGFALL_DATA);
   load(0);
-  EXPECT_EQ(changer->m_Themes.at(0)->GetComponent<Theme>()->m_Name, shipped) << "another folder, its own file";
+  EXPECT_EQ(changer->themes.at(0)->GetComponent<Theme>()->name, shipped) << "another folder, its own file";
 }
 
 TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
   load(2, 5, 0);
-  startGameWithAnimation* start = startGameWithAnimation::Find();
+  GameStarter* start = GameStarter::Find();
   ASSERT_NE(start, nullptr);
   const int themeBefore = changer->themeIndex;
   start->StartAnimation(3);
@@ -401,13 +401,13 @@ TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
   EXPECT_FALSE(Prefs::HasKey("crazyStat") && Prefs::GetInt("crazyStat") != 0);
   EXPECT_EQ(changer->themeIndex, themeBefore);
   EXPECT_FALSE(start->anim->isPlaying());
-  EXPECT_EQ(mc::stat, PlayState::Waiting);
+  EXPECT_EQ(BallController::playState, PlayState::Waiting);
   expectNotice("NOTICKET");
 }
 
 TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
   load(2, 0, 2);
-  startGameWithAnimation* start = startGameWithAnimation::Find();
+  GameStarter* start = GameStarter::Find();
   ASSERT_NE(start, nullptr);
   start->StartAnimation(99);  // beyond the table: the last stage
   const int last = Config::hellLevelTable().getCount() - 1;
@@ -417,33 +417,33 @@ TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
   EXPECT_EQ(Base::crazyStat, 1);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
   EXPECT_EQ(colors->color, 0);
-  EXPECT_EQ(changer->themeIndex, ChangeThemes::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
+  EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
   // No stamina: no animation, no game.
   EXPECT_FALSE(start->anim->isPlaying());
   expectNotice("NOSPIRIT");
   Frames(60);
-  EXPECT_EQ(mc::stat, PlayState::Waiting);
+  EXPECT_EQ(BallController::playState, PlayState::Waiting);
 }
 
 TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
   load(0, 3, 0);
-  startGameWithAnimation* start = startGameWithAnimation::Find();
+  GameStarter* start = GameStarter::Find();
   ASSERT_NE(start, nullptr);
-  MainCamera* cam = MainCamera::Instance();
+  CameraController* cam = CameraController::Instance();
   ASSERT_NE(cam, nullptr);
-  cam->isFolloving = false;
+  cam->following = false;
   start->StartAnimation(0);
   EXPECT_EQ(Base::GameMode, 0);
   ASSERT_TRUE(start->anim->isPlaying());
   EXPECT_EQ(start->anim->clip, "MainCameraTap");
   Frames(5);
-  EXPECT_TRUE(start->isPlay);
-  EXPECT_EQ(mc::stat, PlayState::Waiting);
+  EXPECT_TRUE(start->seenPlaying);
+  EXPECT_EQ(BallController::playState, PlayState::Waiting);
   Frames(60);
   EXPECT_FALSE(start->gameObject()->activeSelf());
-  EXPECT_TRUE(cam->isFolloving);
-  EXPECT_FLOAT_EQ(cam->selfCamera->fieldOfView, 60.0f);
-  EXPECT_EQ(mc::stat, PlayState::Playing);
+  EXPECT_TRUE(cam->following);
+  EXPECT_FLOAT_EQ(cam->camera->fieldOfView, 60.0f);
+  EXPECT_EQ(BallController::playState, PlayState::Playing);
   ASSERT_NE(Base::Instance(), nullptr);
   EXPECT_GT(Base::Instance()->platforms.size(), 2u);
 }
@@ -451,7 +451,7 @@ TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
 TEST_F(SceneTest, InfiniteStaminaStartsWithAnEmptyCounter) {
   load(0, 0, 0);
   Base::isInifiteSpirite = true;
-  startGameWithAnimation* start = startGameWithAnimation::Find();
+  GameStarter* start = GameStarter::Find();
   ASSERT_NE(start, nullptr);
   start->StartAnimation(0);
   EXPECT_TRUE(start->anim->isPlaying());

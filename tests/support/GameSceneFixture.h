@@ -1,7 +1,7 @@
 // The shipped game scene in a test: the shipped data, the class-wide play state at its start values.
 #pragma once
 #include "app/Options.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -18,9 +18,9 @@ class GameSceneFixture : public EngineFixture {
     EngineFixture::SetUp();
     engine::Resources::SetDataFolder(RINGFALL_DATA);
     engine::Log::SetEcho(false);
-    mc::nextRewards = -1;
-    mc::go2Next = false;
-    mc::stat = PlayState::Waiting;
+    BallController::rewardRow = -1;
+    BallController::startNextLevelOnLoad = false;
+    BallController::playState = PlayState::Waiting;
     Base::GameMode = 0;
     engine::Prefs::SetInt("isFirstPlay", 0);
     // Today's login is counted already, so the daily grant stays out of tests about other things.
@@ -36,13 +36,13 @@ class GameSceneFixture : public EngineFixture {
   }
   // The scene on a level (stored 0-based) with a game started on it; the tower's draws are
   // seeded, so a test sees the same tower every run.
-  mc* StartGameAt(int level) {
+  BallController* StartGameAt(int level) {
     engine::Prefs::SetInt("currentLevel", level);
     EXPECT_TRUE(LoadGameScene());
     engine::Random::InitState(7);
     if (Base* b = Base::Instance()) b->StartGame();
-    mc* ball = mc::Instance();
-    if (ball) ball->isGameStarted = true;
+    BallController* ball = BallController::Instance();
+    if (ball) ball->gameStarted = true;
     return ball;
   }
 };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ball/MainCamera.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/CameraController.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
@@ -41,7 +41,7 @@ class BaseHooksTest : public GameSceneFixture {
     EngineFixture::TearDown();
     AdManager::ForgetInstance();
     services::AdSettings::Reset();
-    mc::nextRewards = -1;
+    BallController::rewardRow = -1;
   }
   Base* load(int level) {
     Prefs::SetInt("currentLevel", level);
@@ -87,7 +87,7 @@ TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegati
     Text* label = text(ui->*c.label);
     ASSERT_NE(label, nullptr);
     label->text = "?";
-    mc::setPrefs(c.name, c.value);
+    BallController::setPrefs(c.name, c.value);
     EXPECT_EQ(label->text, c.shows);
   }
 }
@@ -104,9 +104,9 @@ TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level * 100 + c.rewardRow);
-    mc::nextRewards = c.rewardRow;
+    BallController::rewardRow = c.rewardRow;
     load(c.level);
-    mc* ball = mc::Instance();
+    BallController* ball = BallController::Instance();
     UiController* ui = UiController::Instance();
     ASSERT_TRUE(ball && ui);
     for (const ObjectRef* r : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) {
@@ -137,11 +137,11 @@ TEST_F(BaseHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
   for (int level : {0, 9}) {
     SCOPED_TRACE(level);
     Base* b = load(level);
-    mc* ball = mc::Instance();
+    BallController* ball = BallController::Instance();
     ASSERT_TRUE(b && ball);
     World& w = World::Current();
     std::vector<GameObject*> effects = {w.Create("front0"), w.Create("front1"), w.Create("front2")};
-    ball->frontScenceEffect = effects;
+    ball->frontSceneEffects = effects;
     b->StartGame();
     ASSERT_GT(b->platforms.size(), 2u);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Base::gametype) << k;
@@ -150,14 +150,14 @@ TEST_F(BaseHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
 
 TEST_F(BaseHooksTest, ANextLevelStartsWithTheCameraFollowing) {
   Base* b = load(3);
-  MainCamera* cam = MainCamera::Instance();
+  CameraController* cam = CameraController::Instance();
   ASSERT_TRUE(b && cam);
-  cam->isFolloving = false;  // as the win's lift leaves it
-  mc::go2Next = true;
+  cam->following = false;  // as the win's lift leaves it
+  BallController::startNextLevelOnLoad = true;
   b->Start();
-  EXPECT_TRUE(cam->isFolloving);
-  EXPECT_FALSE(mc::go2Next);
-  EXPECT_EQ(mc::stat, PlayState::Playing);
+  EXPECT_TRUE(cam->following);
+  EXPECT_FALSE(BallController::startNextLevelOnLoad);
+  EXPECT_EQ(BallController::playState, PlayState::Playing);
   EXPECT_GT(b->platforms.size(), 2u);
 }
 
@@ -189,15 +189,15 @@ TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
 TEST_F(BaseHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
   Prefs::SetInt("currentLevel", 9);   // a challenge level: labels and stage text are wanted
   Prefs::SetInt("currentSpirit", 0);  // and no stamina, so the shop would be wanted too
-  mc::go2Next = true;
+  BallController::startNextLevelOnLoad = true;
   World& w = World::Current();
   w.BeginBatch();
   Base* b = w.Create("Base")->AddComponent<Base>();
   w.EndBatch();
   Frames(1);
-  EXPECT_FALSE(mc::go2Next);
+  EXPECT_FALSE(BallController::startNextLevelOnLoad);
   EXPECT_EQ(b->platforms.size(), 0u);
   EXPECT_EQ(w.Find("AdmobUtil", true), nullptr) << "nobody could show a video, so none is asked for";
-  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) mc::setPrefs(name, 2);
+  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) BallController::setPrefs(name, 2);
   EXPECT_EQ(Base::currentTickets, 2);
 }

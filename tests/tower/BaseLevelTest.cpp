@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "ball/ChangeThemes.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/ThemeChooser.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Input.h"
@@ -110,7 +110,7 @@ TEST_F(BaseLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) {
     EXPECT_NEAR(b->platforms.back()->position().y, y, 1e-3f);
     EXPECT_EQ(b->platforms.back()->tag, "Finish");
     EXPECT_EQ(Base::gametype, lr.type);
-    EXPECT_EQ(mc::stat, PlayState::Playing);
+    EXPECT_EQ(BallController::playState, PlayState::Playing);
     // The pole ends at the finish: its last piece is cut there on the next frame.
     Frames(1);
     GameObject* branch = b->mainBranch.get();
@@ -151,14 +151,14 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
     y -= layers[i].step;
   }
 
-  mc::nextRewards = 2;
+  BallController::rewardRow = 2;
   b = start(250);
   LevelRules::LevelRow reward = LevelRules::ReadRow(Config::rewardLevelTable(), 2);
   EXPECT_EQ(Base::gametype, 2);
   EXPECT_EQ(b->currentdata, &Config::rewardLevelTable());
   EXPECT_EQ(b->GradeCount[1], reward.degree[1]);
   EXPECT_EQ(b->GradeCount[4], reward.degree[4] + LevelRules::ExtraGrade4(250));
-  mc::nextRewards = -1;
+  BallController::rewardRow = -1;
 
   for (int stage : {1, 2}) {
     Base::GameMode = stage;
@@ -208,7 +208,7 @@ TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
   EXPECT_EQ(at, 2);
   for (GameObject* ch : b->platforms[2]->children())
     if (ch->tag == "boost") {
-      Vec3 ball = mc::Instance()->gameObject()->position();
+      Vec3 ball = BallController::Instance()->gameObject()->position();
       EXPECT_NEAR(ch->position().x, -ball.x, 1e-3f) << "at 270 degrees";
       EXPECT_NEAR(ch->position().z, -8.0f - ball.z, 1e-3f);
       EXPECT_NEAR(ch->position().y, b->platforms[2]->position().y + 5.0f, 1e-3f);

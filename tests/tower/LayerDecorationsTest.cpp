@@ -1,7 +1,7 @@
 #include <map>
 #include <set>
 
-#include "ball/ChangeThemes.h"
+#include "ball/ThemeChooser.h"
 #include "platform/Mesh.h"
 #include "support/EngineFixture.h"
 #include "tower/LayerDecorations.h"
@@ -31,7 +31,7 @@ class Decorations : public EngineFixture {
   Theme* theme(ThemeType t) {
     GameObject* g = World::Current().Create("theme");
     auto* th = g->AddComponent<Theme>();
-    th->m_ThemeType = t;
+    th->type = t;
     return th;
   }
 };
@@ -128,17 +128,17 @@ TEST_F(Decorations, FirstLayerGetsTheThemeMaterialsByTag) {
   GameObject* l = layer();
   for (auto* c : l->children()) c->AddComponent<MeshRenderer>();
   Theme* th = theme(ThemeType::Space);
-  th->m_Panzi = std::make_shared<Material>();
-  th->m_DiePanzi = std::make_shared<Material>();
-  // x_Panzi left empty: "chenshi" keeps what it had.
+  th->safeMaterial = std::make_shared<Material>();
+  th->deadlyMaterial = std::make_shared<Material>();
+  // cityMaterial left empty: "chenshi" keeps what it had.
   LD::ThemeFirstLayer(l, th);
   std::map<std::string, Material*> mat;
   for (auto* c : l->children()) {
     auto& list = c->GetComponent<MeshRenderer>()->sharedMaterials;
     mat[c->tag] = list.empty() ? nullptr : list[0].get();
   }
-  EXPECT_EQ(mat["Untagged"], th->m_Panzi.get());
-  EXPECT_EQ(mat["Fail"], th->m_DiePanzi.get());
+  EXPECT_EQ(mat["Untagged"], th->safeMaterial.get());
+  EXPECT_EQ(mat["Fail"], th->deadlyMaterial.get());
   EXPECT_EQ(mat["chenshi"], nullptr);
   EXPECT_EQ(left(l).count("chenshi"), 1u) << "the space theme keeps its chenshi pieces";
   EXPECT_EQ(left(l).count("Fail_0"), 0u);

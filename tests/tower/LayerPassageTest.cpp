@@ -1,7 +1,7 @@
 // Reading a layer along the ball's path, and every level of the tables leaving the ball a way down.
 #include <cmath>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -135,7 +135,7 @@ TEST_F(LevelWayDownTest, EveryLevelOfTheTablesHasOne) {
     ASSERT_TRUE(LoadGameScene());
     Random::InitState(uint64_t(level) + 1);
     Base* base = Base::Instance();
-    mc* ball = mc::Instance();
+    BallController* ball = BallController::Instance();
     ASSERT_TRUE(base && ball);
     base->StartGame();
     const Vec3 at = ball->gameObject()->position();

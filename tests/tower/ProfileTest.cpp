@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
@@ -32,7 +32,7 @@ class ProfileTest : public EngineFixture {
     Base::skinMaterial = {};
     Base::shopDatas = {};
     Base::hellDatas = {};
-    mc::nextRewards = -1;
+    BallController::rewardRow = -1;
   }
   void TearDown() override {
     engine::Resources::SetDataFolder(saved_);
@@ -257,18 +257,18 @@ TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
       {"NoAds", "NoAds", [] { return int(Base::isNoAds); }, 1},
   };
   for (auto& c : cases) {
-    mc::setPrefs(c.name, 0);
+    BallController::setPrefs(c.name, 0);
     EXPECT_EQ(c.field(), 0) << c.name;
-    mc::setPrefs(c.name, 5);
+    BallController::setPrefs(c.name, 5);
     EXPECT_EQ(c.field(), c.shown) << c.name;
     EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name << ": the value passed in is stored, flags too";
-    mc::setPrefs(c.name, -1);
+    BallController::setPrefs(c.name, -1);
     EXPECT_EQ(c.field(), c.shown) << c.name;
     EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name;
   }
   const size_t keys = Prefs::All().size();
-  mc::setPrefs("gold", 10);
-  mc::setPrefs("Coin", 10);
+  BallController::setPrefs("gold", 10);
+  BallController::setPrefs("Coin", 10);
   EXPECT_EQ(Prefs::All().size(), keys);
   EXPECT_EQ(Base::currentCoin, 5);
 }
@@ -292,7 +292,7 @@ TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
     EXPECT_EQ(Base::currentSpirit, c.want) << c.have << "+" << c.add;
   }
 
-  mc::setPrefs("revivemoney", 4);
+  BallController::setPrefs("revivemoney", 4);
   Base::AddRiviveMoney(-10);
   Base::AddRiviveMoney(INT_MAX);
   EXPECT_EQ(Base::currentReverseMoney, 4);
@@ -300,7 +300,7 @@ TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
   Base::AddRiviveMoney(3);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 7);
 
-  mc::setPrefs("currentTickets", 3);
+  BallController::setPrefs("currentTickets", 3);
   Base::AddHellTicket(2);
   Base::AddHellTicket(-6);
   EXPECT_EQ(Base::currentTickets, 5);

@@ -108,7 +108,7 @@ TEST_F(TowerTemplatesTest, PickupsAndThePolePiece) {
     GameObject* g;
     const char* tag;
     const char* trigger;
-  } wants[] = {{set.boost, "boost", "Boost"}, {set.flash, "flash", "Flash"},       {set.pumpin, "pumpin", "pumpin"},
+  } wants[] = {{set.boost, "boost", "Boost"}, {set.flash, "flash", "Flash"},       {set.pumpkin, "pumpin", "pumpin"},
                {set.coin, "coin", "coin"},    {set.diamond, "diamond", "diamond"}, {set.crown, "crown", "crown"}};
   for (const Want& w : wants) {
     ASSERT_NE(w.g, nullptr);

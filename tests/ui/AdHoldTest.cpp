@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
@@ -41,7 +41,7 @@ class AdHoldTest : public GameSceneFixture {
     GameSceneFixture::TearDown();
   }
   // A game in play on level 3.
-  mc* play() {
+  BallController* play() {
     Prefs::SetInt("currentLevel", 3);
     EXPECT_TRUE(LoadGameScene());
     for (int i = 0; i < 20 && !ads::RewardedVideoAd::Shared().IsLoaded(); ++i) {
@@ -49,8 +49,8 @@ class AdHoldTest : public GameSceneFixture {
       EXPECT_TRUE(ads::AdSdk::WaitIdle());
     }
     Base::Instance()->StartGame();
-    mc* ball = mc::Instance();
-    ball->isGameStarted = true;
+    BallController* ball = BallController::Instance();
+    ball->gameStarted = true;
     Frames(10);
     return ball;
   }
@@ -60,24 +60,24 @@ class AdHoldTest : public GameSceneFixture {
 TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
   struct Case {
     const char* what;
-    std::function<void(mc&)> show;
+    std::function<void(BallController&)> show;
   } cases[] = {
-      {"the interstitial between levels", [](mc&) { MediationAds::ShowInterstitial(); }},
+      {"the interstitial between levels", [](BallController&) { MediationAds::ShowInterstitial(); }},
       {"the video a paid revive asks for",
-       [](mc& ball) {
+       [](BallController& ball) {
          ball.Fail();
          UiController::Instance()->Revive(false);
        }},
       {"a rewarded video from the ad box",
-       [](mc&) {
+       [](BallController&) {
          UiController::Instance()->RequestAd(AdRequest::Stamina, {});
          engine::Engine::Frame();  // the hand-over step
        }},
-      {"the engine's own video", [](mc&) { ads::EngineVideoAds::Show(""); }},
+      {"the engine's own video", [](BallController&) { ads::EngineVideoAds::Show(""); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    mc* ball = play();
+    BallController* ball = play();
     ASSERT_NE(ball, nullptr);
     c.show(*ball);
     ASSERT_TRUE(ads::AdServices::Covering().showing);
@@ -85,7 +85,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     const double time = engine::Time::time;
     const engine::Vec3 at = ball->gameObject()->position();
     const float angle = Base::Instance()->currentAngle;
-    const PlayState stat = mc::stat;
+    const PlayState stat = BallController::playState;
     // A drag across the cover, with the press, moves and release spread over frames.
     engine::Input::Press(100, 500);
     Frames(1);
@@ -98,7 +98,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     EXPECT_EQ(engine::Time::time, time) << "no game time";
     EXPECT_EQ(ball->gameObject()->position(), at) << "no physics";
     EXPECT_EQ(Base::Instance()->currentAngle, angle) << "the drag went to the cover";
-    EXPECT_EQ(mc::stat, stat);
+    EXPECT_EQ(BallController::playState, stat);
 
     ASSERT_TRUE(ads::AdServices::Close());
     Frames(10);
@@ -135,12 +135,12 @@ TEST_F(AdHoldTest, ATouchThatOutlivesTheCoverDoesNotTurnTheTower) {
 }
 
 TEST_F(AdHoldTest, TimeUnderAnAdIsNotPlayTime) {
-  mc* ball = play();
-  const engine::DateTime start = mc::startTime;
+  BallController* ball = play();
+  const engine::DateTime start = BallController::playStart;
   MediationAds::ShowInterstitial();
   Frames(600);  // ten seconds under the ad
   ads::AdServices::Close();
   Frames(1);
-  EXPECT_LE(mc::PlayedSeconds(engine::WallClock::NowLocal()), 1) << "started " << start.second;
+  EXPECT_LE(BallController::PlayedSeconds(engine::WallClock::NowLocal()), 1) << "started " << start.second;
   (void)ball;
 }

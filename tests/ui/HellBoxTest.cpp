@@ -68,5 +68,5 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
   EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
   Frames(30);
-  EXPECT_EQ(mc::stat, PlayState::Waiting) << "no stamina, no game";
+  EXPECT_EQ(BallController::playState, PlayState::Waiting) << "no stamina, no game";
 }

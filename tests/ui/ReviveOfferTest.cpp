@@ -2,7 +2,7 @@
 // a game, the shop when money is short, videos that pay once, the login offer.
 #include <gtest/gtest.h>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "platform/Physics.h"
@@ -53,12 +53,12 @@ class ReviveOfferTest : public GameSceneFixture {
     }
   }
   // A game in play, with a rewarded video loaded.
-  mc* play() {
+  BallController* play() {
     EXPECT_TRUE(LoadGameScene());
     for (int i = 0; i < 30 && !(AdManager::Instance() && AdManager::Instance()->IsRewardedVideoReady()); ++i) Step(1);
     Base::Instance()->StartGame();
-    mc* ball = mc::Instance();
-    ball->isGameStarted = true;
+    BallController* ball = BallController::Instance();
+    ball->gameStarted = true;
     Step(5);
     return ball;
   }
@@ -69,9 +69,9 @@ class ReviveOfferTest : public GameSceneFixture {
   }
   static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
   // The ball is back in play: it falls or bounces under the physics.
-  static void expectInPlay(mc* ball, ReviveOfferTest& t) {
-    EXPECT_EQ(mc::stat, PlayState::Playing);
-    EXPECT_TRUE(ball->isActive);
+  static void expectInPlay(BallController* ball, ReviveOfferTest& t) {
+    EXPECT_EQ(BallController::playState, PlayState::Playing);
+    EXPECT_TRUE(ball->inPlay);
     EXPECT_FALSE(ball->body()->isKinematic);
     const engine::Vec3 a = ball->gameObject()->position();
     t.Step(7);
@@ -81,7 +81,7 @@ class ReviveOfferTest : public GameSceneFixture {
 }  // namespace
 
 TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
-  mc* ball = play();
+  BallController* ball = play();
   UiController* ui = UiController::Instance();
   int money = 10;
   for (int n = 1; n <= 3; ++n) {
@@ -107,20 +107,20 @@ TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
 
 TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
   Prefs::SetInt("revivemoney", 2);
-  mc* ball = play();
+  BallController* ball = play();
   Prefs::SetInt("ReviveCount", 2);  // the third revive of the game costs 3
   ball->Fail();
   UiController* ui = UiController::Instance();
   ui->Revive(false);
   EXPECT_TRUE(UiController::Shown(ui->shopBox));
-  EXPECT_EQ(mc::stat, PlayState::Dead);
+  EXPECT_EQ(BallController::playState, PlayState::Dead);
   EXPECT_EQ(Base::currentReverseMoney, 2);
   EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
 }
 
 TEST_F(ReviveOfferTest, InfiniteRevivesCostNothingAndAskForNoVideo) {
-  mc* ball = play();
+  BallController* ball = play();
   Base::isInifiteRevive = true;
   ball->Fail();
   UiController::Instance()->Revive(false);
@@ -150,7 +150,7 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prefs::SetInt("revivemoney", c.money);
-    mc* ball = play();
+    BallController* ball = play();
     // The second price is 2: one video's revive money covers it only from 1 up.
     if (c.kind == AdRequest::ReviveMoney) Prefs::SetInt("ReviveCount", c.moneyAfter == 0 ? 0 : 1);
     if (c.dead) ball->Fail();
@@ -161,12 +161,12 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
     if (c.closeEarly) ads::AdServices::Close();
     watchTheCover();
     if (c.revived) {
-      EXPECT_TRUE(ball->isActive);
-      EXPECT_NE(mc::stat, PlayState::Dead);
+      EXPECT_TRUE(ball->inPlay);
+      EXPECT_NE(BallController::playState, PlayState::Dead);
       watchTheCover();  // a revive bought with money asks for its own video
       expectInPlay(ball, *this);
     } else if (c.dead) {
-      EXPECT_EQ(mc::stat, PlayState::Dead);
+      EXPECT_EQ(BallController::playState, PlayState::Dead);
     }
     EXPECT_EQ(Base::currentReverseMoney, c.moneyAfter);
     EXPECT_EQ(ui->adPayout, 0);
@@ -177,7 +177,7 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
 
 TEST_F(ReviveOfferTest, TheFirstDeathEverIsStampedOnce) {
   engine::WallClock::SetLocal("2026-03-07T10:00:00");
-  mc* ball = play();
+  BallController* ball = play();
   ball->Fail();
   const std::string first = Prefs::GetString("LastDieTime");
   EXPECT_EQ(first.substr(0, 10), "2026-03-07");
@@ -233,7 +233,7 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
 
 TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
   ads::AdSettings::SetFill("nofill");
-  mc* ball = play();
+  BallController* ball = play();
   ball->Fail();
   engine::GameObject* button = engine::World::Current().Find("restartADBTN", true);
   ASSERT_NE(button, nullptr);
@@ -253,7 +253,7 @@ TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
 }
 
 TEST_F(ReviveOfferTest, TheFirstReviveGuideBuysTheReviveAndIsNotShownAgain) {
-  mc* ball = play();
+  BallController* ball = play();
   ball->Fail();
   engine::GameObject* guide = engine::World::Current().Create("guide");
   engine::GameObject* b = engine::World::Current().Create("guideButton", guide);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ball/NewAddCoreText.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/ScorePopups.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
@@ -44,31 +44,30 @@ TEST_F(ScreenLabelsTest, ScorePopupsRiseApartFadeAndGoWithThePanels) {
   Prefs::SetInt("currentSpirit", 5);
   ASSERT_TRUE(LoadGameScene());
   Base::Instance()->StartGame();
-  mc* ball = mc::Instance();
-  NewAddCoreText* pops = ball->m_newAddCoreText.get();
+  BallController* ball = BallController::Instance();
+  ScorePopups* pops = ball->scorePopups.get();
   ASSERT_NE(pops, nullptr);
   // A combo streak brings them a few frames apart: each stays a text's height above the next.
   for (int score : {10, 20, 30}) {
-    pops->AddText(score);
+    pops->Add(score);
     Frames(3);
   }
-  ASSERT_EQ(pops->_ListAddScore.size(), 3u);
+  ASSERT_EQ(pops->popups.size(), 3u);
   for (int k = 0; k < 10; ++k, Frames(3))
-    for (size_t i = 0; i + 1 < pops->_ListAddScore.size(); ++i) {
-      engine::GameObject* older = pops->_ListAddScore[i].get();
-      engine::GameObject* newer = pops->_ListAddScore[i + 1].get();
+    for (size_t i = 0; i + 1 < pops->popups.size(); ++i) {
+      engine::GameObject* older = pops->popups[i].get();
+      engine::GameObject* newer = pops->popups[i + 1].get();
       EXPECT_GE(older->localPosition().y, newer->localPosition().y + 64) << "apart, the older higher";
     }
-  EXPECT_GT(pops->_ListAddScore[0]->GetComponent<engine::Text>()->outline, 0)
-      << "a rim keeps them readable on any ground";
+  EXPECT_GT(pops->popups[0]->GetComponent<engine::Text>()->outline, 0) << "a rim keeps them readable on any ground";
   Frames(60);
-  EXPECT_TRUE(pops->_ListAddScore.empty()) << "each goes at the end of its rise";
+  EXPECT_TRUE(pops->popups.empty()) << "each goes at the end of its rise";
 
-  pops->AddText(30);
+  pops->Add(30);
   Frames(2);
   ball->Fail();
   Frames(1);
-  EXPECT_TRUE(pops->_ListAddScore.empty()) << "the fail panel clears them";
+  EXPECT_TRUE(pops->popups.empty()) << "the fail panel clears them";
 }
 
 TEST_F(ScreenLabelsTest, NoTitleRunsUnderItsBoxsCloseControl) {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/services/SandboxStore.h"
@@ -83,13 +83,13 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   EXPECT_EQ(std::count(every.begin(), every.end(), 19), 1) << "no ads is for sale";
   // Bought out or owned: gone the next time the page is built.
   Base::setShopData(12, 1);
-  mc::setPrefs("NoAds", 1);
+  BallController::setPrefs("NoAds", 1);
   pages->ShowShop(ShopPage::kEveryPack);
   Frames(1);
   const std::vector<int> later = listed();
   EXPECT_EQ(std::count(later.begin(), later.end(), 12), 0);
   EXPECT_EQ(std::count(later.begin(), later.end(), 19), 0);
-  mc::setPrefs("NoAds", 0);
+  BallController::setPrefs("NoAds", 0);
 
   struct Case {
     int type, packType, version, limit, bought, videos;
@@ -110,13 +110,13 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
   EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
   EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
-  mc::setPrefs("crown", 3);
-  mc::setPrefs("coin", 0);
+  BallController::setPrefs("crown", 3);
+  BallController::setPrefs("coin", 0);
   crowns->Buy();
   EXPECT_EQ(Base::currentCrown, 3);
   EXPECT_EQ(Base::currentCoin, 0);
   EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "nothing is shown";
-  mc::setPrefs("crown", 5);
+  BallController::setPrefs("crown", 5);
   crowns->Buy();
   EXPECT_EQ(Base::currentCrown, 0);
   EXPECT_EQ(Base::currentCoin, 100);
@@ -138,7 +138,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   EXPECT_EQ(Base::currentSkin, 0);
 
   // Paid in stamina.
-  mc::setPrefs("spirit", 6);
+  BallController::setPrefs("spirit", 6);
   entry(pack(9, 2, {{GoodsKind::ReviveMoney, 3}}, {0, 0, 0, 0, 5}))->Buy();
   EXPECT_EQ(Base::currentSpirit, 1);
 }
@@ -202,7 +202,7 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   EXPECT_EQ(ids.size(), 9u);
 
   // A consumable bought twice in a row: two purchases, each granted once.
-  mc::setPrefs("coin", 0);
+  BallController::setPrefs("coin", 0);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     iap->BuyProduct("com.ringfall.coins_500");

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <set>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Effects.h"
@@ -139,7 +139,7 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
 TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
   UiController* ui = openPage();
   ASSERT_NE(ui, nullptr);
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   ASSERT_NE(ball, nullptr);
   const int diamonds = ball->diamond->playCount();
 
@@ -170,7 +170,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
     SCOPED_TRACE(c.cell);
     cell(c.cell)->gameObject()->GetComponent<Button>()->Click();
     EXPECT_TRUE(UiController::Shown(ui->skinShowBox));
-    EXPECT_EQ(mc::stat, PlayState::UnderAd);
+    EXPECT_EQ(BallController::playState, PlayState::UnderAd);
     EXPECT_EQ(text(ui->skinShowText), c.text);
     EXPECT_EQ(text(ui->skinShowRateText), c.rate);
     EXPECT_EQ(UiController::Shown(ui->skinShowBar), c.bar);
@@ -180,7 +180,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
     EXPECT_EQ(Base::currentSkin, 1) << "presenting wears nothing";
     World::Current().Find("SkinShowClose")->GetComponent<Button>()->Click();
     EXPECT_FALSE(UiController::Shown(ui->skinShowBox));
-    EXPECT_EQ(mc::stat, PlayState::Waiting);
+    EXPECT_EQ(BallController::playState, PlayState::Waiting);
     for (const ObjectRef& r : ui->hiddenWhilePresenting) EXPECT_TRUE(r->activeSelf());
     EXPECT_TRUE(UiController::Shown(ui->skinBox)) << "back on the page";
   }
@@ -217,7 +217,7 @@ TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
   ASSERT_TRUE(SceneManager::LoadNow(0));
   Frames(1);
   EXPECT_EQ(modelShown(), 3);
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   ASSERT_NE(ball, nullptr);
   auto* effects = SkinModelList::Find()->models[3]->GetComponent<SkinModelEffects>();
   EXPECT_EQ(ball->skinEffectList[2].get(), effects->feverTrail.get());
@@ -252,8 +252,8 @@ TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
   EXPECT_FALSE(UiController::Shown(ui->skinChanceBox));
   EXPECT_EQ(modelShown(), 7) << "the vampire skin, for a try";
   EXPECT_EQ(Base::currentSkin, 0);
-  mc* ball = mc::Instance();
-  ball->ToBatMan();
+  BallController* ball = BallController::Instance();
+  ball->ToBat();
   EXPECT_TRUE(ball->isBat);
   ball->ToDracula();
 

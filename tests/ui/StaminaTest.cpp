@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
@@ -91,7 +91,7 @@ TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
   EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), "null");
 
   // A point spent: the next one is counted from this moment.
-  mc::setPrefs("spirit", 4);
+  BallController::setPrefs("spirit", 4);
   Frames(1);
   EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
   EXPECT_EQ(text(ui->staminaRefillText), "05:00");
@@ -114,13 +114,13 @@ TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
   Prefs::SetInt("currentSpirit", 0);
   Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(0));
   ASSERT_TRUE(LoadGameScene());
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   ASSERT_NE(ball, nullptr);
-  ball->isActive = false;  // out of play, as after a death
-  mc::stat = PlayState::Dead;
+  ball->inPlay = false;  // out of play, as after a death
+  BallController::playState = PlayState::Dead;
   WallClock::Advance(301);
   Frames(1);
-  EXPECT_EQ(mc::stat, PlayState::Waiting) << "the restart began";
+  EXPECT_EQ(BallController::playState, PlayState::Waiting) << "the restart began";
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
   // The restart of a failed game is charged as a tapped one would be.
   EXPECT_EQ(Base::currentSpirit, 0);

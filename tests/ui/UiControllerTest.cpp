@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/Options.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "config/Config.h"
 #include "platform/Effects.h"
 #include "platform/Resources.h"
@@ -223,35 +223,35 @@ TEST(UiDates, StoredDatesReadBackAndAnythingElseIsRefused) {
 
 TEST_F(UiControllerTest, ProgressBarRestartDelayAndItemTipFollowTheFrames) {
   UiController* ui = load();
-  mc* ball = mc::Instance();
+  BallController* ball = BallController::Instance();
   Base* base = Base::Instance();
   ASSERT_TRUE(ball && base && ball->progression);
   Image* bar = ball->progression->GetComponent<Image>();
 
   // The menu's tower is one layer: the bar stays empty instead of dividing by zero.
   ASSERT_EQ(base->platforms.size(), 1u);
-  ball->currentPlayformId = 3;
+  ball->nextLayerIndex = 3;
   Frames(1);
   EXPECT_EQ(bar->fillAmount, 0.0f);
 
   base->platforms.resize(5, base->platforms[0]);
-  ball->currentPlayformId = 2;
+  ball->nextLayerIndex = 2;
   Frames(1);
   EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
   EXPECT_NEAR(bar->color.g, (ui->colorStart.g + ui->colorEnd.g) / 2, 1e-5f);
-  ball->currentPlayformId = 9;
+  ball->nextLayerIndex = 9;
   Frames(1);
   EXPECT_FLOAT_EQ(bar->color.r, ui->colorEnd.r) << "the colour stops at the end";
   base->platforms.resize(1);
 
   ui->gameScreen->SetActive(true);
   ball->restartMenu->SetActive(true);
-  ball->restartBTN->SetActive(false);
-  ball->restartBTNTime = 1.0f;
+  ball->restartButton->SetActive(false);
+  ball->restartButtonDelay = 1.0f;
   Frames(30);
-  EXPECT_FALSE(ball->restartBTN->activeSelf());
+  EXPECT_FALSE(ball->restartButton->activeSelf());
   Frames(31);
-  EXPECT_TRUE(ball->restartBTN->activeSelf());
+  EXPECT_TRUE(ball->restartButton->activeSelf());
 
   ui->skinTip->SetActive(true);
   ui->skinTipTime = 0.5f;
@@ -285,11 +285,11 @@ TEST_F(UiControllerTest, SecondLevelBoxesReturnToTheMainScreenOnlyFromTheMenu) {
   EXPECT_TRUE(UiController::Shown(ui->mainScreen));
   for (GameObject* child : ui->secondLevelBoxes->children()) EXPECT_FALSE(child->activeSelf()) << child->name;
 
-  mc::stat = PlayState::Dead;
+  BallController::playState = PlayState::Dead;
   ui->OpenShop(0);
   ui->CloseShop(0);
   EXPECT_FALSE(UiController::Shown(ui->mainScreen)) << "a shop opened from the death menu does not bring the menu back";
-  mc::stat = PlayState::Waiting;
+  BallController::playState = PlayState::Waiting;
 }
 
 TEST_F(UiControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
@@ -311,14 +311,14 @@ TEST_F(UiControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
 
   // An interstitial that opens puts the ball aside and hides the box; closing it brings the state back.
   ui->SetEnabled(true);
-  mc::stat = PlayState::Playing;
+  BallController::playState = PlayState::Playing;
   ui->adBox->SetActive(true);
   ads->OnInterstitialAdOpened.Invoke(nullptr, {});
-  EXPECT_EQ(mc::stat, PlayState::UnderAd);
+  EXPECT_EQ(BallController::playState, PlayState::UnderAd);
   EXPECT_FALSE(UiController::Shown(ui->adBox));
   ads->OnInterstitialAdClosed.Invoke(nullptr, {});
-  EXPECT_EQ(mc::stat, PlayState::Playing);
-  mc::stat = PlayState::Waiting;
+  EXPECT_EQ(BallController::playState, PlayState::Playing);
+  BallController::playState = PlayState::Waiting;
 }
 
 TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
@@ -339,10 +339,10 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
     ui->adPayout = c.kind;
     ui->adBox->SetActive(true);
     ads->OnRewardBasedVideoAdOpened.Invoke(nullptr, {});
-    EXPECT_EQ(mc::stat, PlayState::UnderAd);
+    EXPECT_EQ(BallController::playState, PlayState::UnderAd);
     ads->OnRewardBasedVideoAdRewarded.Invoke(nullptr, {});
     ads->OnRewardBasedVideoAdClosed.Invoke(nullptr, {});
-    EXPECT_EQ(mc::stat, PlayState::Waiting);
+    EXPECT_EQ(BallController::playState, PlayState::Waiting);
     EXPECT_FALSE(UiController::Shown(ui->adBox));
     EXPECT_EQ(ui->adPayout, 0);
     EXPECT_EQ(Base::currentSpirit - spirit, c.spirit);

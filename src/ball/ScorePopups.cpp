@@ -1,37 +1,37 @@
-#include "ball/NewAddCoreText.h"
+#include "ball/ScorePopups.h"
 
 #include <algorithm>
 
+#include "ball/BallController.h"
 #include "ball/PopupRise.h"
-#include "ball/mc.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
-void NewAddCoreText::AddText(int nScore) {
-  std::erase_if(_ListAddScore, [](const engine::ObjectRef& r) { return !r || r->pendingDestroy(); });
-  if (_ListAddScore.size() > 2) {
-    if (engine::GameObject* old = _ListAddScore.front().get()) {
+void ScorePopups::Add(int score) {
+  std::erase_if(popups, [](const engine::ObjectRef& r) { return !r || r->pendingDestroy(); });
+  if (popups.size() > 2) {
+    if (engine::GameObject* old = popups.front().get()) {
       old->SetActive(false);
       engine::World::Current().Destroy(old);
     }
-    _ListAddScore.erase(_ListAddScore.begin());
+    popups.erase(popups.begin());
   }
   if (!popupTemplate) return;
   engine::GameObject* p = engine::World::Current().Instantiate(popupTemplate, gameObject());
   p->SetActive(true);
-  if (auto* t = p->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(nScore);
-  _ListAddScore.push_back(p);
+  if (auto* t = p->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(score);
+  popups.push_back(p);
 }
 
 namespace {
 constexpr float kLine = 76.0f;  // canvas units between pop-ups: the text's height and a little
 }
 
-void NewAddCoreText::Update() {
-  if (_ListAddScore.empty()) return;
-  if (mc* ball = mc::Instance(); ball && !ball->isActive) return Clear();
+void ScorePopups::Update() {
+  if (popups.empty()) return;
+  if (BallController* ball = BallController::Instance(); ball && !ball->inPlay) return Clear();
   float below = -1e9f;  // the height of the newer pop-up just below
-  for (auto it = _ListAddScore.rbegin(); it != _ListAddScore.rend(); ++it) {
+  for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
     engine::GameObject* g = it->get();
     PopupRise* r = g ? g->GetComponent<PopupRise>() : nullptr;
     if (!r) continue;
@@ -42,15 +42,15 @@ void NewAddCoreText::Update() {
   }
 }
 
-void NewAddCoreText::Clear() {
-  for (engine::ObjectRef& r : _ListAddScore)
+void ScorePopups::Clear() {
+  for (engine::ObjectRef& r : popups)
     if (engine::GameObject* g = r.get()) {
       g->SetActive(false);
       engine::World::Current().Destroy(g);
     }
-  _ListAddScore.clear();
+  popups.clear();
 }
 
-void NewAddCoreText::Remove(engine::GameObject* popup) {
-  std::erase_if(_ListAddScore, [popup](const engine::ObjectRef& r) { return r.get() == popup; });
+void ScorePopups::Remove(engine::GameObject* popup) {
+  std::erase_if(popups, [popup](const engine::ObjectRef& r) { return r.get() == popup; });
 }

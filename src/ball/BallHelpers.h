@@ -8,7 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 
-namespace mcHelpers {
+namespace BallHelpers {
 inline void show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
 }
@@ -30,4 +30,4 @@ std::string localized(const std::string& key, const std::string& xxx = "");
 bool ownedSkin(int id);
 // A reward level digs: broken layers count as depth, deadly segments win.
 bool rewardLevel();
-}  // namespace mcHelpers
+}  // namespace BallHelpers

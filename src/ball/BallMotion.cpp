@@ -2,12 +2,12 @@
 // the combo indicators, hell progress, the upward kicks, and the small extras of the ball.
 #include <algorithm>
 
-#include "ball/NewAddCoreText.h"
-#include "ball/NewAddNanGuaReward.h"
-#include "ball/PicMoveByCruve.h"
-#include "ball/colorManager.h"
-#include "ball/mc.h"
-#include "ball/mcHelpers.h"
+#include "ball/BallController.h"
+#include "ball/BallHelpers.h"
+#include "ball/ColorScheme.h"
+#include "ball/FlyingRewardIcon.h"
+#include "ball/PumpkinRewardPopups.h"
+#include "ball/ScorePopups.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "diagnostics/PerformanceRecorder.h"
@@ -25,13 +25,13 @@
 #include "ui/UiController.h"
 
 using engine::Prefs;
-using namespace mcHelpers;
+using namespace BallHelpers;
 
-namespace mcHelpers {
+namespace BallHelpers {
 std::string localized(const std::string& key, const std::string& xxx) { return Localization::TextOr(key, xxx); }
 bool rewardLevel() { return Base::gametype == 2; }
 bool ownedSkin(int id) { return id >= 0 && size_t(id) < Base::strSkin.size() && Base::strSkin[size_t(id)] != '0'; }
-}  // namespace mcHelpers
+}  // namespace BallHelpers
 
 namespace {
 // The platform's game services, played by a local stand-in: the one local user signs in at
@@ -77,18 +77,17 @@ void growSlot(std::vector<engine::ObjectRef>& list, size_t i, float growth) {
 
 // ---------------------------------------------------------------- start-up
 
-void mc::Awake() {
+void BallController::Awake() {
   versionNames = {"Base",        "WorldBuilder", "ShorterLevels", "Animations", "ShorterLevelsBigger",
                   "Colorchange", "Powerup"};
-  // nextRewards starts at -1 with the process; nothing in play sets it, and a reward row chosen
+  // rewardRow starts at -1 with the process; nothing in play sets it, and a reward row chosen
   // before the load (tests, the reward box) must reach the tower.
-  gameId = RelaxGameType::RELAX_GAME_NORMAL;
   AdManagerStarter::SingletonAndCreate();
   if (auto* p = wBatEffect.get()) p->Stop();
   if (auto* p = wFireworks.get()) p->Stop();
 }
 
-void mc::Start() {
+void BallController::Start() {
   const std::string storedSkins = Prefs::GetString("strSkin");
   Base::strSkin = Base::MendSkins(storedSkins);
   Base::currentSkin = Prefs::GetInt("currentSkin");
@@ -105,7 +104,7 @@ void mc::Start() {
 
   currentObjectLevel = Prefs::GetInt("currentObjectLevel");
   UpdateObjects();
-  currentPlatform.reset(nullptr);
+  landedSegment.reset(nullptr);
   resolvePanels();
   setText(best, localized("BEST_SCORE") + " " + std::to_string(Prefs::GetInt("bestScore")));
   setText(levelFrom, std::to_string(Base::currentLevel + 1));
@@ -115,26 +114,26 @@ void mc::Start() {
 
 // ---------------------------------------------------------------- the frame
 
-int mc::layerCount() const {
+int BallController::layerCount() const {
   Base* base = Base::Instance();
   return base ? int(base->platforms.size()) : 0;
 }
 
-engine::GameObject* mc::nextLayer() const {
+engine::GameObject* BallController::nextLayer() const {
   Base* base = Base::Instance();
-  if (!base || currentPlayformId < 0 || size_t(currentPlayformId) >= base->platforms.size()) return nullptr;
-  return base->platforms[size_t(currentPlayformId)].get();
+  if (!base || nextLayerIndex < 0 || size_t(nextLayerIndex) >= base->platforms.size()) return nullptr;
+  return base->platforms[size_t(nextLayerIndex)].get();
 }
 
-float mc::DragFor(bool withFall) const {
+float BallController::DragFor(bool withFall) const {
   const int n = layerCount();
-  const float t = n > 1 ? float(currentPlayformId) / float(n - 1) : 0.0f;
+  const float t = n > 1 ? float(nextLayerIndex) / float(n - 1) : 0.0f;
   float drag = lerp01(startDrag, finalDrag, t);
   if (withFall) drag -= lerp01(0.1f, 1.68f, dropTime / 1.98f);
   return drag;
 }
 
-void mc::Update() {
+void BallController::Update() {
   PerformanceScope scope("mc");
   const float dt = engine::Time::deltaTime;
   dropTime += dt;
@@ -145,11 +144,11 @@ void mc::Update() {
   if (Base::GameMode != 0) {
     UiController* ui = UiController::Instance();
     if (ui) {
-      setText(ui->hellCurrentText, std::to_string(currentPlayformId));
-      setText(ui->hellRemainText, "REMAIN: " + std::to_string(n - currentPlayformId - 1));
+      setText(ui->hellCurrentText, std::to_string(nextLayerIndex));
+      setText(ui->hellRemainText, "REMAIN: " + std::to_string(n - nextLayerIndex - 1));
     }
-    if (currentPlayformId > 0 && n > 1) {
-      int rate = std::clamp(currentPlayformId * 100 / (n - 1), 1, 100);
+    if (nextLayerIndex > 0 && n > 1) {
+      int rate = std::clamp(nextLayerIndex * 100 / (n - 1), 1, 100);
       if (Base::getHellData(Base::GameMode) < rate) Base::setHellData(Base::GameMode, rate);
     }
   }
@@ -171,90 +170,93 @@ void mc::Update() {
 
   const int L = Base::currentLevel;
   const bool shield = shieldShown();
-  const bool super = isInBoost || (!shield && flashTime <= 0.0f && scoreInRow > int64_t(L) * 3 + 3);
+  const bool super = inBoost || (!shield && flashTime <= 0.0f && combo > int64_t(L) * 3 + 3);
   if (!super) {
-    if (colorManager* c = colorSchemen.get()) c->HuiseOff();
+    if (ColorScheme* c = colorScheme.get()) c->EndGlow();
     show(psGlow ? psGlow->gameObject() : nullptr, false);
   }
   showSlot(skinEffectList, 3, super);
-  const bool fever = !shield && flashTime <= 0.0f && !slotShown(skinEffectList, 3) && scoreInRow > int64_t(L) * 2 + 2;
+  const bool fever = !shield && flashTime <= 0.0f && !slotShown(skinEffectList, 3) && combo > int64_t(L) * 2 + 2;
   showSlot(skinEffectList, 2, fever);
-  const float growth = TrailGrowth(scoreInRow, L);
+  const float growth = TrailGrowth(combo, L);
   growSlot(skinEffectList, 2, growth);
   growSlot(skinEffectList, 3, growth);
 
   if (mat) mat->bounciness = scoreNow != 0 ? 0.9f : 0.0f;
 }
 
-void mc::passLayer() {
+void BallController::passLayer() {
   Base* base = Base::Instance();
   engine::GameObject* layer = nextLayer();
   if (!base || !layer) return;
   const int L = Base::currentLevel;
   const int n = int(base->platforms.size());
   if (auto* s = pass.get()) {
-    s->pitch = float(scoreInRow) * 0.2f / float(L + 1) + 1.0f;
+    s->pitch = float(combo) * 0.2f / float(L + 1) + 1.0f;
     s->Play();
   }
   BreakLayer(layer, false);
   if (UiController* ui = UiController::Instance()) ui->Play();
   show(bestUI, false);
 
-  engine::GameObject* landed = currentPlatform.get();
+  engine::GameObject* landed = landedSegment.get();
   const bool fellThrough = landed && landed->parent() == layer;
   engine::Vec3 at = fellThrough ? landed->position() : layer->position();
-  if (psPickup) engine::World::Current().Instantiate(psPickup, at, engine::Quat::Euler({-90, 0, 0}), wEffS.get());
-  ++currentPlayformId;
-  if (currentPlayformId >= n) Debug::LogError(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
+  if (psPickup)
+    engine::World::Current().Instantiate(psPickup, at, engine::Quat::Euler({-90, 0, 0}), stillEffects.get());
+  ++nextLayerIndex;
+  if (nextLayerIndex >= n) Debug::LogError(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
   if (!fellThrough) {
-    score = addHeld(score, scoreInRow);
-    if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
-    scoreInRow = addHeld(scoreInRow, int64_t(L) + 1);
+    score = addHeld(score, combo);
+    if (auto* t = scorePopups.get()) t->Add(combo);
+    combo = addHeld(combo, int64_t(L) + 1);
   } else {
-    scoreInRow = L + 1;
-    score = addHeld(score, scoreInRow);
-    if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
+    combo = L + 1;
+    score = addHeld(score, combo);
+    if (auto* t = scorePopups.get()) t->Add(combo);
   }
-  ++diaoluoCount;
+  ++fallsInRow;
   if (auto* a = animator.get())
     if (!a->IsInState("die") && !a->IsInState("dash")) a->Play("dash");
-  currentPlatform.reset(nullptr);
+  landedSegment.reset(nullptr);
 }
 
-void mc::LateUpdate() {
+void BallController::LateUpdate() {
   engine::Rigidbody* rb = body();
-  if (setUpvelocity) {
+  if (bouncePending) {
     if (rb) rb->velocity = {0, 60, 0};
-    setUpvelocity = false;
+    bouncePending = false;
   }
-  if (setStartUp) {
+  if (launchPending) {
     if (rb) rb->velocity = {0, 10, 0};
-    setStartUp = false;
+    launchPending = false;
   }
 }
 
-engine::Rigidbody* mc::body() const { return gameObject() ? gameObject()->GetComponent<engine::Rigidbody>() : nullptr; }
+engine::Rigidbody* BallController::body() const {
+  return gameObject() ? gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
+}
 
-bool mc::shieldShown() const { return slotShown(skinEffectList, 6); }
+bool BallController::shieldShown() const { return slotShown(skinEffectList, 6); }
 
-float mc::TrailGrowth(int64_t scoreInRow, int level) {
+float BallController::TrailGrowth(int64_t combo, int level) {
   // The fever trail comes with the third layer in a row; each one after it adds a quarter.
-  const int64_t streak = scoreInRow / (int64_t(std::max(0, level)) + 1);
+  const int64_t streak = combo / (int64_t(std::max(0, level)) + 1);
   return std::clamp(1.0f + kTrailGrowthPerLayer * float(std::clamp<int64_t>(streak - 3, 0, 100)), 1.0f,
                     kTrailMaxGrowth);
 }
 
-bool mc::atSmashThreshold() const { return scoreInRow > int64_t(Base::currentLevel) * 3 + 3; }
+bool BallController::atSmashThreshold() const { return combo > int64_t(Base::currentLevel) * 3 + 3; }
 
 // ---------------------------------------------------------------- depth, pumpkins, icons
 
-void mc::addDepth() {
+void BallController::addDepth() {
   Base::currentDepth = addHeld(Base::currentDepth, 1);
   Prefs::SetInt("currentDepth", Base::currentDepth);
-  checkSkin();
+  SkinEarned();
 }
 
-void mc::pumpin() {
+void BallController::CollectPumpkin() {
   Prefs::SetInt("GotPumpinCount", addHeld(Prefs::GetInt("GotPumpinCount"), 1));
   CsvTable& table = Config::pumpkinTable();
   const int rows = table.getCount();
@@ -270,14 +272,14 @@ void mc::pumpin() {
     }
   }
   auto popup = [this](const char* name) {
-    if (auto* p = m_newAddNanGuaReward.get()) p->Add(name);
+    if (auto* p = pumpkinPopups.get()) p->Add(name);
   };
   auto fireworksOutcome = [&] {
     playFireworks();
     popup("lihua");
   };
   auto material = [&](int id, const char* name, int total) {
-    getSkinMarerial(id);
+    CollectSkinMaterial(id);
     popup(name);
     showSkinTip(localized("GETMETIP", std::to_string(total - Base::skinMaterial[size_t(id)])), id + 1);
   };
@@ -293,7 +295,7 @@ void mc::pumpin() {
     case 4:
       Base::AddUserSprite(1, false);
       if (UiController* ui = UiController::Instance()) ui->updateCounters();
-      picMove("spirit");
+      FlyRewardIcon("spirit");
       break;
     case 6:
       if (!ownedSkin(6))
@@ -315,7 +317,7 @@ void mc::pumpin() {
   }
 }
 
-void mc::picMove(const std::string& strName) {
+void BallController::FlyRewardIcon(const std::string& reward) {
   engine::World& w = engine::World::Current();
   engine::GameObject* canvasObj = w.Find("Canvas");
   if (!canvasObj || !flyingIcon) return;
@@ -324,13 +326,13 @@ void mc::picMove(const std::string& strName) {
   engine::GameObject* target = nullptr;
   int type = 0;
   UiController* ui = UiController::Instance();
-  if (strName == "spirit")
+  if (reward == "spirit")
     target = w.FindWithTag("spriteTargetPos"), type = 2;
-  else if (strName == "revivemoney")
+  else if (reward == "revivemoney")
     target = w.FindWithTag("reveiveTargetPos"), type = 1;
-  else if (strName == "ticket" && ui && UiController::Shown(ui->hellModeBox))
+  else if (reward == "ticket" && ui && UiController::Shown(ui->hellModeBox))
     target = w.FindWithTag("ticketTargerpos"), type = 3;
-  auto* mover = icon->GetComponent<PicMoveByCruve>();
+  auto* mover = icon->GetComponent<FlyingRewardIcon>();
   if (!mover) return;
   // A counter on the canvas is aimed at where it is drawn; anything else at where it stands.
   engine::Vec3 aim = icon->position();
@@ -340,22 +342,22 @@ void mc::picMove(const std::string& strName) {
   } else if (target) {
     aim = target->position();
   }
-  mover->m_targetPos = aim;
+  mover->target = aim;
   mover->init(type);
 }
 
 // ---------------------------------------------------------------- object upgrades
 
-void mc::UpdateObjects() {
+void BallController::UpdateObjects() {
   for (int i = 0; i < currentObjectLevel && size_t(i) < objects.size(); ++i) show(objects[size_t(i)], true);
 }
 
-void mc::AddMoney(int money) {
+void BallController::AddMoney(int money) {
   currency += money;
   Prefs::SetInt("currency", currency);
 }
 
-void mc::LevelUp() {
+void BallController::LevelUp() {
   // Past the price list nothing can be afforded, which the shop then offers.
   const int price = size_t(currentObjectLevel) < currencyList.size() ? currencyList[size_t(currentObjectLevel)] : 0;
   if (currency < price) return;
@@ -371,7 +373,7 @@ void mc::LevelUp() {
     if (auto* a = g->GetComponent<engine::Animator>()) a->Play("Base Layer.appear", 0.0f);
 }
 
-int mc::getNetState() const { return CurrentNetState(); }
+int BallController::NetState() const { return CurrentNetState(); }
 
 // ---------------------------------------------------------------- cohorts and sign-in
 
@@ -383,24 +385,26 @@ void switchCohort(const std::string& name) {
 }
 }  // namespace
 
-void mc::StartBase() { switchCohort(versionNames[0]); }
-void mc::StartWorld() { switchCohort(versionNames[1]); }
-void mc::StartShort() { switchCohort(versionNames[2]); }
-void mc::StartAnimations() { switchCohort(versionNames[3]); }
+void BallController::StartBase() { switchCohort(versionNames[0]); }
+void BallController::StartWorld() { switchCohort(versionNames[1]); }
+void BallController::StartShort() { switchCohort(versionNames[2]); }
+void BallController::StartAnimations() { switchCohort(versionNames[3]); }
 
-void mc::SocialAuthenticate() {
+void BallController::SocialAuthenticate() {
   if (LocalGameServices::authenticated) return;
-  LocalGameServices::Authenticate(&mc::AuthCallback);
+  LocalGameServices::Authenticate(&BallController::AuthCallback);
 }
 
-void mc::AuthCallback(bool success) {
+void BallController::AuthCallback(bool success) {
   Debug::Log(std::string("Authentication finished: ") + (success ? "True" : "False"));
 }
 
-void mc::PostCallback(bool success) { Debug::Log(std::string("Post finished: ") + (success ? "True" : "False")); }
+void BallController::PostCallback(bool success) {
+  Debug::Log(std::string("Post finished: ") + (success ? "True" : "False"));
+}
 
 // Labels of the screens that the ball fills, found by name when the scene left them unset.
-void mc::resolvePanels() {
+void BallController::resolvePanels() {
   engine::World& w = engine::World::Current();
   auto find = [&w](engine::ObjectRef& ref, const char* name) {
     if (!ref) ref = w.Find(name, true);

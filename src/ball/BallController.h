@@ -21,62 +21,47 @@ struct Material;
 class Collider;
 class Image;
 }  // namespace engine
-class colorManager;
-class NewAddCoreText;
-class NewAddNanGuaReward;
+class ColorScheme;
+class ScorePopups;
+class PumpkinRewardPopups;
 
-enum class RelaxGameType {
-  RELAX_GAME_NORMAL = 0,
-  RELAX_GAME_WORLD = 1,
-  RELAX_GAME_SHORT = 2,
-  RELAX_GAME_ANIM = 3,
-  RELAX_GAME_SHORT_BIG = 4,
-  RELAX_GAME_COLOR = 5,
-  RELAX_GAME_POWERUP = 6,
-  RELAX_GAME_TYPE_MAX = 7
-};
-
-class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
+class BallController : public engine::ComponentT<BallController>, public SingletonManager<BallController> {
  public:
   static inline int score = 0;
-  static inline PlayState stat = PlayState::Waiting;
-  static inline PlayState statbak = PlayState::Waiting;  // state saved while an ad or preview covers the game
-  static inline engine::DateTime startTime{};            // start of the timed part of the run
-  static inline double _durTime = 0.0;                   // seconds played before the last revive
-  static inline bool NextProcess = false;                // a win waits for its level-finished sequence
-  static inline bool go2Next = false;                    // start the next level as soon as the scene loads
-  static inline int nextRewards = -1;                    // -1: levels come from "GradeSet.csv"
+  static inline PlayState playState = PlayState::Waiting;
+  static inline PlayState savedPlayState = PlayState::Waiting;  // state saved while an ad or preview covers the game
+  static inline engine::DateTime playStart{};                   // start of the timed part of the run
+  static inline double playedBeforeRevive = 0.0;                // seconds played before the last revive
+  static inline bool winPending = false;                        // a win waits for its level-finished sequence
+  static inline bool startNextLevelOnLoad = false;              // start the next level as soon as the scene loads
+  static inline int rewardRow = -1;                             // -1: levels come from "GradeSet.csv"
 
   // Sets and stores one profile value by name; a negative value changes nothing.
   // Class-wide so that the profile can be changed while no ball is in the scene.
   static void setPrefs(const std::string& name, int value);
 
   // ===== Play flags read by the tower =================================================
-  bool isActive = true;        // the ball is in play; the tower turns only then
-  bool isGameStarted = false;  // set when play begins; the tower takes drags only then
-  bool setStartUp = false;     // give the ball its start velocity after this frame
+  bool inPlay = true;          // the ball is in play; the tower turns only then
+  bool gameStarted = false;    // set when play begins; the tower takes drags only then
+  bool launchPending = false;  // give the ball its start velocity after this frame
 
   // ===== Play state ===================================================================
-  int callbaclmsg = -1;
   float dropTime = 0.0f;  // seconds since the last contact
   bool isBat = false;
-  double vibrateTime = 0.0;
-  float last = 0.0f;
-  int diaoluoCount = 0;               // layers passed since the last ordinary segment
-  engine::ObjectRef currentPlatform;  // the segment last landed on
+  float towerAngleAtEffect = 0.0f;
+  int fallsInRow = 0;               // layers passed since the last ordinary segment
+  engine::ObjectRef landedSegment;  // the segment last landed on
   int scoreNow = 3;
-  int currentPlayformId = 0;  // the next layer to pass
-  bool setUpvelocity = false;
-  int scoreInRow = 1;  // the combo
+  int nextLayerIndex = 0;  // the next layer to pass
+  bool bouncePending = false;
+  int combo = 1;  // layers passed in a row: what the next one scores
   int sessionsCount = 0;
   int currentObjectLevel = 0;
   int currency = 0;
-  bool isInBoost = false;
+  bool inBoost = false;
   float flashTime = 0.0f;
-  RelaxGameType gameId = RelaxGameType::RELAX_GAME_NORMAL;
-  int isGlass = 0;  // > 0: segments break like glass
-  float restartBTNTime = 1.0f;
-  bool reviveShown = false;
+  int glassLevel = 0;  // > 0: segments break like glass
+  float restartButtonDelay = 1.0f;
   float startDrag = 1.5f, finalDrag = 0.8f;
   std::array<std::string, 7> versionNames{};
 
@@ -87,28 +72,29 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   static constexpr float kTrailGrowthPerLayer = 0.25f, kTrailMaxGrowth = 2.5f;
   // How long the combo trails are for a combo at a level: 1 up to the third layer in a row,
   // then growing with each layer, up to kTrailMaxGrowth.
-  static float TrailGrowth(int64_t scoreInRow, int level);
+  static float TrailGrowth(int64_t combo, int level);
 
   // ===== Scene content (wired by the scene; panels are looked up by name when unset) ==
   engine::Weak<engine::ParticleSystem> psSplash, psGlow, extraSplash, wBatEffect, wFireworks;
-  engine::Weak<engine::AudioSource> pass, splash, death, gold, diamond, crown, openg, gbreak, sbreak, fireworks;
+  engine::Weak<engine::AudioSource> pass, splash, death, gold, diamond, crown, winSound, glassBreakSound,
+      glassSmashSound, fireworks;
   engine::Weak<engine::Animator> animator;
-  engine::Weak<colorManager> colorSchemen;
-  engine::Weak<NewAddCoreText> m_newAddCoreText;
-  engine::Weak<NewAddNanGuaReward> m_newAddNanGuaReward;
-  std::shared_ptr<engine::PhysicMaterial> mat;  // the ball's bounce
-  std::shared_ptr<engine::Material> mcMat;      // worn by the pieces of a smashed layer
+  engine::Weak<ColorScheme> colorScheme;
+  engine::Weak<ScorePopups> scorePopups;
+  engine::Weak<PumpkinRewardPopups> pumpkinPopups;
+  std::shared_ptr<engine::PhysicMaterial> mat;      // the ball's bounce
+  std::shared_ptr<engine::Material> smashMaterial;  // worn by the pieces of a smashed layer
   engine::ObjectRef scoreNowText, scoreText, levelFrom, levelTo, newRecord, best, bestScore, nowScore;
-  engine::ObjectRef restartMenu, winMenu, finishMenu, reviveBTN, restartBTN, restartADBTN, bestUI, canvas;
-  engine::ObjectRef finishLevelText, finishSpirit, finishSpiritText, finishTimeText, finishSkinText, finishSkinIcon,
-      finishSkinBar, finishSkinBarProcess, progression, nextLevelText;
-  engine::ObjectRef psFlash, wEffM, wEffS, wPlatforms;
+  engine::ObjectRef restartMenu, winMenu, finishMenu, reviveButton, restartButton, restartAdButton, bestUI, canvas;
+  engine::ObjectRef finishLevelText, finishStamina, finishStaminaText, finishTimeText, finishSkinText, finishSkinIcon,
+      finishSkinBar, finishSkinBarFill, progression, nextLevelText;
+  engine::ObjectRef psFlash, movingEffects, stillEffects, brokenPieces;
   engine::GameObject* psPickup = nullptr;    // template: burst where a layer goes
   engine::GameObject* flyingIcon = nullptr;  // template: reward icon flying to its counter
   std::vector<engine::ObjectRef> objects, decal, skinEffectList;
   std::vector<int> currencyList;
-  std::vector<engine::GameObject*> wScenceEffect, endScenceEffect, frontScenceEffect, backScenceEffect,
-      randomScenceEffect;
+  std::vector<engine::GameObject*> sceneEffects, endSceneEffects, frontSceneEffects, backSceneEffects,
+      randomSceneEffects;
 
   // ===== Lifecycle ====================================================================
   void Awake() override;
@@ -124,12 +110,12 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
 
   // ===== Motion and scoring ===========================================================
   void addDepth();
-  void pumpin();
-  void picMove(const std::string& strName);
+  void CollectPumpkin();
+  void FlyRewardIcon(const std::string& reward);
   void AddMoney(int money);
   void LevelUp();
   void UpdateObjects();
-  int getNetState() const;
+  int NetState() const;
   void StartBase();
   void StartWorld();
   void StartShort();
@@ -149,8 +135,8 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   void Boost();
   void Flash();
   void FlashDone();
-  void mcshark(float level, float time);
-  void onM_CollideDefualt(engine::GameObject* other);
+  void ShakeCamera(float level, float time);
+  void OnOrdinarySegment(engine::GameObject* other);
   bool shieldShown() const;
   bool atSmashThreshold() const;
   // The next layer, or null past the end of the tower.
@@ -159,16 +145,16 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
 
   // ===== Skin and scene effects (small hooks) =========================================
   void OnPlaySkinEffect(int id, bool followBall);
-  void OnPlayScenceEffect(int id, bool followBall);
-  void playScenceEndEffect();
-  void playFrontScenceEffect();
-  void playBackScenceEffect();
-  void playRandomScenceEffect();
+  void OnPlaySceneEffect(int id, bool followBall);
+  void playEndSceneEffect();
+  void playFrontSceneEffect();
+  void playBackSceneEffect();
+  void playRandomSceneEffect();
   // Fireworks around the ball, every colour of them, and their sound.
   void playFireworks();
-  void ToBatMan();
+  void ToBat();
   void ToDracula();
-  void getSkinMarerial(int id);
+  void CollectSkinMaterial(int id);
 
   // ===== Level end ====================================================================
   void Win();
@@ -179,7 +165,7 @@ class mc : public engine::ComponentT<mc>, public SingletonManager<mc> {
   void NextStage();
   void Restart();
   static void InterstitialClosed(const std::string& advertiser);
-  static int checkSkin();
+  static int SkinEarned();
   // Whole seconds played in this level: the current stretch plus the stretches before deaths.
   static int PlayedSeconds(const engine::DateTime& now);
 

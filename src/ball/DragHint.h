@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/Component.h"
 
-class RightLeftBeginerDone : public engine::ComponentT<RightLeftBeginerDone> {
+class DragHint : public engine::ComponentT<DragHint> {
  public:
   void Update() override;
   // Hides the hint and remembers that it was seen (the key's presence is what counts).

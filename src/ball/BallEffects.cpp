@@ -1,6 +1,6 @@
 // The effects the ball spawns around itself, and the bat form of the vampire skin.
-#include "ball/mc.h"
-#include "ball/mcHelpers.h"
+#include "ball/BallController.h"
+#include "ball/BallHelpers.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "tower/Base.h"
@@ -8,7 +8,7 @@
 #include "ui/UiController.h"
 #include "ui/WornSkinModel.h"
 
-using namespace mcHelpers;
+using namespace BallHelpers;
 
 namespace {
 constexpr float kEffectLife = 2.0f;
@@ -44,34 +44,34 @@ void showBatModel(SkinModelList& list, bool bat) {
 }
 }  // namespace
 
-void mc::OnPlaySkinEffect(int id, bool followBall) {
+void BallController::OnPlaySkinEffect(int id, bool followBall) {
   if (id < 0 || size_t(id) >= skinEffectList.size() || !skinEffectList[size_t(id)]) return;
   engine::GameObject* slot = skinEffectList[size_t(id)].get();
   engine::World& w = engine::World::Current();
   engine::GameObject* g = nullptr;
   if (followBall) {
-    g = w.Instantiate(slot, wEffM.get());
+    g = w.Instantiate(slot, movingEffects.get());
     g->SetLocalScale({1.001f, 1.001f, 1.001f});
   } else {
-    g = w.Instantiate(slot, gameObject()->position(), engine::Quat::identity(), wEffS.get());
+    g = w.Instantiate(slot, gameObject()->position(), engine::Quat::identity(), stillEffects.get());
   }
   g->SetRotation(engine::Quat::identity());
   g->SetActive(true);
   w.Destroy(g, kEffectLife);
-  if (isActive)
+  if (inPlay)
     if (auto* a = animator.get()) a->Play("stand");
-  last = Base::currentAngle2;
+  towerAngleAtEffect = Base::currentAngle2;
 }
 
-void mc::OnPlayScenceEffect(int id, bool) {
-  if (id < 0 || size_t(id) >= wScenceEffect.size()) return;
-  spawn(wScenceEffect[size_t(id)], gameObject()->position(), engine::Quat::identity(), wEffM.get());
+void BallController::OnPlaySceneEffect(int id, bool) {
+  if (id < 0 || size_t(id) >= sceneEffects.size()) return;
+  spawn(sceneEffects[size_t(id)], gameObject()->position(), engine::Quat::identity(), movingEffects.get());
 }
 
-void mc::playScenceEndEffect() {
+void BallController::playEndSceneEffect() {
   const size_t k = size_t(std::max(0, Base::gametype));
-  if (endScenceEffect.size() >= k + 1)
-    spawn(endScenceEffect[k], gameObject()->position(), engine::Quat::identity(), wEffS.get());
+  if (endSceneEffects.size() >= k + 1)
+    spawn(endSceneEffects[k], gameObject()->position(), engine::Quat::identity(), stillEffects.get());
 }
 
 namespace {
@@ -83,17 +83,17 @@ void showOnly(std::vector<engine::GameObject*>& list, int kind) {
 }
 }  // namespace
 
-void mc::playFrontScenceEffect() { showOnly(frontScenceEffect, Base::gametype); }
-void mc::playBackScenceEffect() { showOnly(backScenceEffect, Base::gametype); }
+void BallController::playFrontSceneEffect() { showOnly(frontSceneEffects, Base::gametype); }
+void BallController::playBackSceneEffect() { showOnly(backSceneEffects, Base::gametype); }
 
-void mc::playRandomScenceEffect() {
+void BallController::playRandomSceneEffect() {
   const size_t k = size_t(std::max(0, Base::gametype));
-  if (randomScenceEffect.size() >= k + 1)
-    spawn(randomScenceEffect[k], gameObject()->position(), engine::Quat::AngleAxis(lookTurn(), engine::Vec3::up()),
-          wEffM.get());
+  if (randomSceneEffects.size() >= k + 1)
+    spawn(randomSceneEffects[k], gameObject()->position(), engine::Quat::AngleAxis(lookTurn(), engine::Vec3::up()),
+          movingEffects.get());
 }
 
-void mc::ToBatMan() {
+void BallController::ToBat() {
   if (!batSkin()) return;
   SkinModelList* list = SkinModelList::Find();
   if (!list || list->models.size() <= 7 || isBat) return;
@@ -102,7 +102,7 @@ void mc::ToBatMan() {
   showBatModel(*list, true);
 }
 
-void mc::ToDracula() {
+void BallController::ToDracula() {
   if (!batSkin()) return;
   SkinModelList* list = SkinModelList::Find();
   if (!list || list->models.size() <= 7 || !isBat) return;
@@ -110,10 +110,10 @@ void mc::ToDracula() {
   showBatModel(*list, false);
 }
 
-void mc::getSkinMarerial(int id) {
+void BallController::CollectSkinMaterial(int id) {
   if (ownedSkin(id)) return;
   Base::setMaterialData(id, 1);
-  const int s = checkSkin();
+  const int s = SkinEarned();
   if (s < 0) return;
   UiController* ui = UiController::Instance();
   if (!ui) return;
@@ -129,7 +129,7 @@ void mc::getSkinMarerial(int id) {
       -1);
 }
 
-void mc::playFireworks() {
+void BallController::playFireworks() {
   // The bursts of every colour hang under the one effect; each plays its own.
   engine::ParticleSystem* root = wFireworks.get();
   std::vector<engine::GameObject*> open{root ? root->gameObject() : nullptr};

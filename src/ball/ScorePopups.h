@@ -5,12 +5,12 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-class NewAddCoreText : public engine::ComponentT<NewAddCoreText> {
+class ScorePopups : public engine::ComponentT<ScorePopups> {
  public:
   engine::GameObject* popupTemplate = nullptr;  // a template with a Text
-  std::vector<engine::ObjectRef> _ListAddScore;
+  std::vector<engine::ObjectRef> popups;
 
-  void AddText(int nScore);
+  void Add(int score);
   void Remove(engine::GameObject* popup);
   // The result panels come up once the ball is out of play: the pop-ups go then. Otherwise
   // each older pop-up is kept a line above the next, however fast they come.

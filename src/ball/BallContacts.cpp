@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "ball/ChangeThemes.h"
-#include "ball/MainCamera.h"
-#include "ball/NewAddCoreText.h"
+#include "ball/BallController.h"
+#include "ball/BallHelpers.h"
+#include "ball/CameraController.h"
+#include "ball/ScorePopups.h"
 #include "ball/Theme.h"
-#include "ball/mc.h"
-#include "ball/mcHelpers.h"
+#include "ball/ThemeChooser.h"
 #include "diagnostics/Debug.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
@@ -23,12 +23,12 @@
 #include "tower/Base.h"
 
 using engine::Prefs;
-using namespace mcHelpers;
+using namespace BallHelpers;
 
 namespace {
 // One more of a wallet counter; a counter at the end of the int range keeps its value, said once a run.
 void addPickup(const char* name, int have) {
-  if (have < std::numeric_limits<int>::max()) return mc::setPrefs(name, have + 1);
+  if (have < std::numeric_limits<int>::max()) return BallController::setPrefs(name, have + 1);
   static std::set<std::string> told;
   if (told.insert(name).second)
     Debug::LogWarning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
@@ -51,23 +51,22 @@ std::optional<engine::Vec3> meshCentre(engine::GameObject* g) {
 }
 }  // namespace
 
-void mc::OnCollisionEnter(const engine::Collision& c) {
+void BallController::OnCollisionEnter(const engine::Collision& c) {
   // Contacts of one step are told together: a segment of a layer that an earlier one smashed or
   // the shield broke has its collider off by now and is a falling piece, not a floor.
   if (c.collider && !c.collider->enabled()) return;
   if (c.gameObject) OnSolidContact(c.gameObject);
 }
 
-void mc::OnTriggerEnter(engine::Collider* other) {
+void BallController::OnTriggerEnter(engine::Collider* other) {
   if (other) OnTrigger(other->gameObject());
 }
 
 // ---------------------------------------------------------------- solid contacts
 
-void mc::OnSolidContact(engine::GameObject* other) {
+void BallController::OnSolidContact(engine::GameObject* other) {
   const int L = Base::currentLevel;
   const std::string tag = other->tag;
-  vibrateTime = 0.5;
   dropTime = 0.0f;
   ToDracula();
 
@@ -77,46 +76,46 @@ void mc::OnSolidContact(engine::GameObject* other) {
 
   if (tag == "Fail" && !shield) {
     if (atSmashThreshold()) {
-      currentPlatform = other;
-      scoreInRow = L + 1;
+      landedSegment = other;
+      combo = L + 1;
       ForceDestroy(other->parent(), true);
       glassEffect();
       OnPlaySkinEffect(1, false);
     } else {
       OnPlaySkinEffect(1, false);
-      playScenceEndEffect();
+      playEndSceneEffect();
       if (rewardLevel())
         Win();
       else
         Fail();
     }
   }
-  if (tag == "Untagged") diaoluoCount = 0;
+  if (tag == "Untagged") fallsInRow = 0;
 
   if (tag == "Finish") {
     Win();
-    scoreInRow = 0;
-  } else if (other != currentPlatform.get()) {
-    currentPlatform = other;
+    combo = 0;
+  } else if (other != landedSegment.get()) {
+    landedSegment = other;
     if (atSmashThreshold()) {
       glassEffect();
       ForceDestroy(other->parent(), true);
-      scoreInRow = L + 1;
+      combo = L + 1;
       OnPlaySkinEffect(1, false);
     } else {
-      scoreInRow = L + 1;
+      combo = L + 1;
       splashMark();
       play(splash.get());
-      setUpvelocity = true;
+      bouncePending = true;
       bounceEffect();
     }
   } else {
     bounceEffect();
-    scoreInRow = L + 1;
+    combo = L + 1;
     splashMark();
-    setUpvelocity = true;
+    bouncePending = true;
     if (scoreNow == 0) {
-      playScenceEndEffect();
+      playEndSceneEffect();
       if (rewardLevel())
         Win();
       else
@@ -131,15 +130,19 @@ void mc::OnSolidContact(engine::GameObject* other) {
   if (Base::vibrateOn == 1)
     if (DeviceUtil* u = DeviceUtil::Instance()) u->StartVibration(20, 0, -1);
   if (skinEffectList.size() > 6) show(skinEffectList[6], false);
-  if (engine::Random::Range(0, 100) < 20) playRandomScenceEffect();
+  if (engine::Random::Range(0, 100) < 20) playRandomSceneEffect();
 }
 
-void mc::bounceEffect() { OnPlaySkinEffect(skinEffectList.size() > 2 && shown(skinEffectList[2]) ? 1 : 0, false); }
+void BallController::bounceEffect() {
+  OnPlaySkinEffect(skinEffectList.size() > 2 && shown(skinEffectList[2]) ? 1 : 0, false);
+}
 
 // A death leaves a bigger splat: it shows where the run ended.
-void mc::splashMark() { markOn(currentPlatform.get(), stat == PlayState::Dead ? kDeathMarkSize : 1.001f); }
+void BallController::splashMark() {
+  markOn(landedSegment.get(), playState == PlayState::Dead ? kDeathMarkSize : 1.001f);
+}
 
-void mc::markOn(engine::GameObject* seg, float size) {
+void BallController::markOn(engine::GameObject* seg, float size) {
   if (!seg || skinEffectList.size() <= 4 || !skinEffectList[4]) return;
   const engine::Vec3 ball = gameObject()->position();
   engine::GameObject* mark = engine::World::Current().Instantiate(
@@ -152,50 +155,50 @@ void mc::markOn(engine::GameObject* seg, float size) {
   engine::World::Current().Destroy(mark, 3.0f);
 }
 
-void mc::glassEffect() {
-  if (isGlass <= 0) return;
+void BallController::glassEffect() {
+  if (glassLevel <= 0) return;
   OnPlaySkinEffect(8, false);
-  mcshark(3.0f, 0.26f);
-  if (isGlass == 1 || isGlass == 2) play(sbreak.get());
+  ShakeCamera(3.0f, 0.26f);
+  if (glassLevel == 1 || glassLevel == 2) play(glassSmashSound.get());
 }
 
 // ---------------------------------------------------------------- smashing and breaking
 
-void mc::ForceDestroy(engine::GameObject*, bool isBounce) {
+void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
   engine::GameObject* layer = nextLayer();
   ++Base::forceCount;
   if (auto* p = extraSplash.get()) p->Play();
-  score = addHeld(score, scoreInRow);
-  if (auto* t = m_newAddCoreText.get()) t->AddText(scoreInRow);
+  score = addHeld(score, combo);
+  if (auto* t = scorePopups.get()) t->Add(combo);
   if (layer && psPickup) {
-    engine::GameObject* burst = engine::World::Current().Instantiate(psPickup, layer->position(),
-                                                                     engine::Quat::Euler({-90, 0, 0}), wEffS.get());
+    engine::GameObject* burst = engine::World::Current().Instantiate(
+        psPickup, layer->position(), engine::Quat::Euler({-90, 0, 0}), stillEffects.get());
     if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->Play();
   }
-  Theme* theme = ChangeThemes::m_chooseTheme();
-  if (layer && !rewardLevel() && !(theme && theme->m_Panzi) && mcMat)
+  Theme* theme = ThemeChooser::Chosen();
+  if (layer && !rewardLevel() && !(theme && theme->safeMaterial) && smashMaterial)
     for (engine::GameObject* child : layer->children())
       if (child->tag != "Boost" && child->tag != "Flash" && child->tag != "pumpin")
-        if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(mcMat);
+        if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(smashMaterial);
   // The index moves on before the break: a boost collected from the breaking layer smashes
   // at once, and must smash the layer after this one rather than this one again.
-  currentPlayformId = std::min(currentPlayformId + 1, std::max(0, layerCount() - 1));
+  nextLayerIndex = std::min(nextLayerIndex + 1, std::max(0, layerCount() - 1));
   if (layer) BreakLayer(layer, true);
-  if (isGlass <= 0) mcshark(kSmashShake, kSmashShakeSeconds);  // glass shakes harder on its own
+  if (glassLevel <= 0) ShakeCamera(kSmashShake, kSmashShakeSeconds);  // glass shakes harder on its own
   if (isBounce) {
     play(splash.get());
-    setUpvelocity = true;
+    bouncePending = true;
   } else if (auto* s = pass.get()) {
-    s->pitch = float(scoreInRow) * 0.2f / float(Base::currentLevel + 1) + 1.0f;
+    s->pitch = float(combo) * 0.2f / float(Base::currentLevel + 1) + 1.0f;
     s->Play();
   }
 }
 
-void mc::destroyCurrent() {
+void BallController::destroyCurrent() {
   if (engine::GameObject* layer = nextLayer()) BreakLayer(layer, false);
 }
 
-void mc::BreakLayer(engine::GameObject* layer, bool force) {
+void BallController::BreakLayer(engine::GameObject* layer, bool force) {
   if (!layer || layer->tag == "Finish") return;
   if (rewardLevel()) addDepth();
   if (auto* a = layer->GetComponent<engine::Animator>()) a->SetEnabled(false);
@@ -205,7 +208,7 @@ void mc::BreakLayer(engine::GameObject* layer, bool force) {
     if (auto* col = piece->GetComponent<engine::SectorCollider>()) col->SetEnabled(false);
     pieces.emplace_back(piece);
   }
-  for (engine::GameObject* piece : children) piece->SetParent(wPlatforms.get(), true);
+  for (engine::GameObject* piece : children) piece->SetParent(brokenPieces.get(), true);
   const float ballX = gameObject()->position().x;
   if (force)
     for (engine::ObjectRef& ref : pieces) {
@@ -218,7 +221,8 @@ void mc::BreakLayer(engine::GameObject* layer, bool force) {
   StartCoroutine(breakRoutine(layer, std::move(pieces), ballX));
 }
 
-engine::Coroutine mc::breakRoutine(engine::ObjectRef layer, std::vector<engine::ObjectRef> pieces, float ballX) {
+engine::Coroutine BallController::breakRoutine(engine::ObjectRef layer, std::vector<engine::ObjectRef> pieces,
+                                               float ballX) {
   float elapsed = 0.0f, vspeed = 0.0f;
   // Meshes don't change while the pieces fly: their middles are read once.
   std::vector<std::optional<engine::Vec3>> centres;
@@ -241,7 +245,7 @@ engine::Coroutine mc::breakRoutine(engine::ObjectRef layer, std::vector<engine::
   for (engine::ObjectRef& ref : pieces)
     if (engine::GameObject* piece = ref.get()) piece->SetActive(false);
   engine::World& w = engine::World::Current();
-  for (const engine::ObjectRef* parent : {&wPlatforms, &wEffM, &wEffS})
+  for (const engine::ObjectRef* parent : {&brokenPieces, &movingEffects, &stillEffects})
     if (engine::GameObject* p = parent->get())
       for (engine::GameObject* child : p->children()) w.Destroy(child, 2.0f);
   if (engine::GameObject* l = layer.get()) l->SetActive(false);
@@ -249,52 +253,52 @@ engine::Coroutine mc::breakRoutine(engine::ObjectRef layer, std::vector<engine::
 
 // ---------------------------------------------------------------- power-ups
 
-void mc::Boost() {
-  OnPlayScenceEffect(1, false);
-  isInBoost = true;
+void BallController::Boost() {
+  OnPlaySceneEffect(1, false);
+  inBoost = true;
   StartCoroutine(boostRoutine());
   FlashDone();
-  ToBatMan();
+  ToBat();
   Prefs::SetInt("BoostCount", addHeld(Prefs::GetInt("BoostCount"), 1));
 }
 
-engine::Coroutine mc::boostRoutine() {
+engine::Coroutine BallController::boostRoutine() {
   for (int i = 0; i < 5; ++i) {
-    scoreInRow = addHeld(scoreInRow, int64_t(Base::currentLevel) + 1);
+    combo = addHeld(combo, int64_t(Base::currentLevel) + 1);
     ForceDestroy(nextLayer(), false);
     co_await engine::WaitForSecondsRealtime{0.15f};
   }
-  isInBoost = false;
+  inBoost = false;
 }
 
-void mc::Flash() {
+void BallController::Flash() {
   ToDracula();
   if (engine::GameObject* layer = nextLayer()) BreakLayer(layer, false);
-  OnPlayScenceEffect(2, false);
+  OnPlaySceneEffect(2, false);
   flashTime = 3.6f;
   if (engine::Rigidbody* rb = body()) rb->drag = 6.2f;
   show(psFlash, true);
-  isInBoost = false;
+  inBoost = false;
   Prefs::SetInt("FlashCount", addHeld(Prefs::GetInt("FlashCount"), 1));
 }
 
-void mc::FlashDone() {
+void BallController::FlashDone() {
   flashTime = 0.0f;
   if (engine::Rigidbody* rb = body()) rb->drag = std::max(0.0f, DragFor(false));
   show(psFlash, false);
 }
 
-void mc::mcshark(float level, float time) {
+void BallController::ShakeCamera(float level, float time) {
   if (Base::vibrateOn != 1) return;
   if (engine::GameObject* cam = engine::World::Current().Find("Main Camera"))
-    if (auto* controller = cam->GetComponent<MainCamera>()) controller->shake(level, time);
+    if (auto* controller = cam->GetComponent<CameraController>()) controller->shake(level, time);
 }
 
-void mc::onM_CollideDefualt(engine::GameObject*) { diaoluoCount = 0; }
+void BallController::OnOrdinarySegment(engine::GameObject*) { fallsInRow = 0; }
 
 // ---------------------------------------------------------------- pickups
 
-void mc::OnTrigger(engine::GameObject* other) {
+void BallController::OnTrigger(engine::GameObject* other) {
   if (!other) return;
   const std::string& tag = other->tag;
   if (tag == "Boost")
@@ -304,19 +308,19 @@ void mc::OnTrigger(engine::GameObject* other) {
   else if (tag == "crown") {
     addPickup("crown", Base::currentCrown);
     play(crown.get());
-    OnPlayScenceEffect(5, false);
+    OnPlaySceneEffect(5, false);
   } else if (tag == "diamond") {
     addPickup("diamond", Base::currentDiamond);
     play(diamond.get());
-    OnPlayScenceEffect(4, false);
+    OnPlaySceneEffect(4, false);
   } else if (tag == "coin") {
     addPickup("coin", Base::currentCoin);
     play(gold.get());
-    OnPlayScenceEffect(3, false);
+    OnPlaySceneEffect(3, false);
   } else if (tag == "pumpin") {
     play(diamond.get());
     if (engine::GameObject* p = other->parent()) p->SetActive(false);
-    pumpin();
+    CollectPumpkin();
     return;
   } else {
     return;

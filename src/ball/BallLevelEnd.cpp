@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/mc.h"
-#include "ball/mcHelpers.h"
+#include "ball/BallController.h"
+#include "ball/BallHelpers.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
@@ -16,7 +16,7 @@
 #include "ui/UiController.h"
 
 using engine::Prefs;
-using namespace mcHelpers;
+using namespace BallHelpers;
 
 namespace {
 double secondsBetween(const engine::DateTime& from, const engine::DateTime& to) {
@@ -49,26 +49,26 @@ int hellPercent(int id, int layers) {
 
 // ---------------------------------------------------------------- win
 
-void mc::Win() {
+void BallController::Win() {
   // The finish ring is several segments: touching two at once must not win the level twice.
-  if (!isActive) return;
+  if (!inPlay) return;
   UiController* ui = UiController::Instance();
   if (ui) show(ui->infoBar, false);
-  NextProcess = true;
+  winPending = true;
   ToDracula();
-  play(openg.get());
-  stat = PlayState::Event;
+  play(winSound.get());
+  playState = PlayState::Event;
   OnPlaySkinEffect(7, false);
   playFireworks();
-  isActive = false;
-  nextRewards = -1;
+  inPlay = false;
+  rewardRow = -1;
   freeze(body(), true);
   if (Base::GameMode != 0) {
     NextLevel();
     return;
   }
-  go2Next = true;
-  const int skin = checkSkin();
+  startNextLevelOnLoad = true;
+  const int skin = SkinEarned();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
   auto wear = [this, skin] {
@@ -86,7 +86,7 @@ void mc::Win() {
   if (!ask) NextLevel();
 }
 
-int mc::checkSkin() {
+int BallController::SkinEarned() {
   CsvTable& skins = Config::skinTable();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
@@ -104,32 +104,32 @@ int mc::checkSkin() {
 
 // ---------------------------------------------------------------- the level-finished sequence
 
-void mc::NextLevel() {
-  if (!NextProcess) return;
-  NextProcess = false;
+void BallController::NextLevel() {
+  if (!winPending) return;
+  winPending = false;
   StartCoroutine(nextLevelRoutine());
 }
 
-void mc::Next() { NextLevel(); }
+void BallController::Next() { NextLevel(); }
 
-void mc::OnApplicationPause(bool paused) {
+void BallController::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
   if (paused) {
     if (engine::Application::isCovered) coveredSince_ = now;
     return;
   }
   if (!coveredSince_) return;
-  startTime = engine::WallClock::ToLocal(engine::WallClock::FromLocal(startTime) + (now - *coveredSince_));
+  playStart = engine::WallClock::ToLocal(engine::WallClock::FromLocal(playStart) + (now - *coveredSince_));
   coveredSince_.reset();
 }
 
-int mc::PlayedSeconds(const engine::DateTime& now) {
-  const long long elapsed = (long long)std::trunc(secondsBetween(startTime, now));
-  const long long total = elapsed + (long long)std::trunc(_durTime);
+int BallController::PlayedSeconds(const engine::DateTime& now) {
+  const long long elapsed = (long long)std::trunc(secondsBetween(playStart, now));
+  const long long total = elapsed + (long long)std::trunc(playedBeforeRevive);
   return int(std::clamp<long long>(total, 0, 1LL << 30));
 }
 
-engine::Coroutine mc::nextLevelRoutine() {
+engine::Coroutine BallController::nextLevelRoutine() {
   for (const char* key :
        {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount", "GotPumpinCount"})
     Prefs::SetInt(key, 0);
@@ -146,8 +146,8 @@ engine::Coroutine mc::nextLevelRoutine() {
   }
   const engine::DateTime now = engine::WallClock::NowLocal();
   const int total = PlayedSeconds(now);
-  startTime = now;
-  _durTime = 0.0;
+  playStart = now;
+  playedBeforeRevive = 0.0;
   setText(finishTimeText, localized("USETIME", std::to_string(total)));
   show(finishSkinIcon, false);
   show(finishSkinText, false);
@@ -160,22 +160,22 @@ engine::Coroutine mc::nextLevelRoutine() {
   } else {
     const int give = var(Config::StaminaPerWin);
     setText(finishLevelText, "Level " + std::to_string(finished) + " passed");
-    setText(finishSpiritText, "+" + std::to_string(give));
+    setText(finishStaminaText, "+" + std::to_string(give));
     nextSkinHint();
     // What comes next, by the number the player will see (a reward level keeps the counter).
     setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Base::currentLevel + 1)));
     show(nextLevelText, true);
     show(finishMenu, true);
-    stat = PlayState::Waiting;
+    playState = PlayState::Waiting;
     Base::AddUserSprite(give, true);
     if (UiController* ui = UiController::Instance()) ui->updateCounters();
   }
-  show(finishSpirit, !hell);
-  show(finishSpiritText, !hell);
+  show(finishStamina, !hell);
+  show(finishStaminaText, !hell);
   co_await engine::WaitForSeconds{1.5f};
 }
 
-void mc::nextSkinHint() {
+void BallController::nextSkinHint() {
   CsvTable& skins = Config::skinTable();
   const int C = Base::currentLevel;
   UiController* ui = UiController::Instance();
@@ -204,7 +204,7 @@ void mc::nextSkinHint() {
     if (engine::GameObject* icon = finishSkinIcon.get())
       if (auto* img = icon->GetComponent<engine::Image>(); img && ui && size_t(id + 1) < ui->icons.size())
         img->sprite = ui->icons[size_t(id + 1)];
-    if (engine::GameObject* bar = finishSkinBarProcess.get())
+    if (engine::GameObject* bar = finishSkinBarFill.get())
       if (auto* img = bar->GetComponent<engine::Image>()) img->fillAmount = fill;
     show(finishSkinIcon, true);
     show(finishSkinText, true);
@@ -215,26 +215,26 @@ void mc::nextSkinHint() {
 
 // ---------------------------------------------------------------- death and revive
 
-void mc::Fail() {
+void BallController::Fail() {
   // Dead or done already: a second contact in the same step changes nothing.
-  if (!isActive) return;
+  if (!inPlay) return;
   ToDracula();
   const bool hell = Base::GameMode != 0;
   if (!hell) Prefs::SetInt("FailCount", addHeld(Prefs::GetInt("FailCount"), 1));
-  stat = PlayState::Dead;
+  playState = PlayState::Dead;
   UiController* ui = UiController::Instance();
   if (ui) {
     show(ui->infoBar, false);
     show(ui->hellInfoBar, false);
   }
-  isActive = false;
-  scoreInRow = 0;
+  inPlay = false;
+  combo = 0;
   freeze(body(), true);
-  show(restartBTN, false);
+  show(restartButton, false);
   show(restartMenu, true);
-  restartBTNTime = 1.0f;
+  restartButtonDelay = 1.0f;
   play(death.get());
-  mcshark(kDeathShake, kDeathShakeSeconds);
+  ShakeCamera(kDeathShake, kDeathShakeSeconds);
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
   if (ui && (sessionsCount == 5 || sessionsCount == 25 || sessionsCount == 100 || sessionsCount == 200 ||
@@ -244,7 +244,7 @@ void mc::Fail() {
   int bestSoFar = Prefs::GetInt("bestScore");
   const int n = layerCount();
   if (hell) {
-    const int pct = hellPercent(currentPlayformId, n);
+    const int pct = hellPercent(nextLayerIndex, n);
     int prev = Base::getHellData(Base::GameMode);
     if (prev < pct) {
       show(newRecord, true);
@@ -254,7 +254,7 @@ void mc::Fail() {
     }
     setText(nowScore, std::to_string(pct) + "%");
     setText(bestScore, std::to_string(prev) + "%");
-    show(restartADBTN, false);
+    show(restartAdButton, false);
   } else {
     if (bestSoFar < score) {
       show(newRecord, true);
@@ -263,53 +263,53 @@ void mc::Fail() {
     }
     setText(nowScore, std::to_string(score));
     setText(bestScore, std::to_string(bestSoFar));
-    if (ui) ui->ShowRevive(n > 1 ? float(currentPlayformId) * 100.0f / float(n - 1) : 0.0f);
+    if (ui) ui->ShowRevive(n > 1 ? float(nextLayerIndex) * 100.0f / float(n - 1) : 0.0f);
   }
-  show(reviveBTN, !hell);
+  show(reviveButton, !hell);
   if (auto* a = animator.get()) a->Play("lava");
   if (ui) show(ui->gameScreen, true);
   show(restartMenu, true);
-  _durTime += secondsBetween(startTime, engine::WallClock::NowLocal());
+  playedBeforeRevive += secondsBetween(playStart, engine::WallClock::NowLocal());
 }
 
-void mc::Revive() {
+void BallController::Revive() {
   if (Base::GameMode != 0) return;
   Prefs::SetInt("ReviveCount", addHeld(Prefs::GetInt("ReviveCount"), 1));
   if (UiController* ui = UiController::Instance()) show(ui->infoBar, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
   gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});
-  isActive = true;
+  inPlay = true;
   freeze(body(), false);
   show(restartMenu, false);
   // A revive on the first layer stays on it: there is no layer above to go back to.
-  currentPlayformId = std::max(0, currentPlayformId - 1);
+  nextLayerIndex = std::max(0, nextLayerIndex - 1);
   gameObject()->Translate({0, 20.0f, 0});
-  if (Base* base = Base::Instance()) base->Revive(currentPlayformId);
+  if (Base* base = Base::Instance()) base->Revive(nextLayerIndex);
   if (auto* a = animator.get()) a->Play("stand");
   cameraGoUp(20.0f);
-  startTime = engine::WallClock::NowLocal();
-  stat = PlayState::Playing;
+  playStart = engine::WallClock::NowLocal();
+  playState = PlayState::Playing;
 }
 
 // ---------------------------------------------------------------- restart and next stage
 
-void mc::InterstitialClosed(const std::string& advertiser) {
+void BallController::InterstitialClosed(const std::string& advertiser) {
   Debug::Log("Interstitial closed from: " + advertiser + " -> Resume Game ");
 }
 
-void mc::Restart() {
+void BallController::Restart() {
   if (restarting_) {
     Debug::Log("[mc] restart already on its way");
     return;
   }
   restarting_ = true;
-  MediationAds::ShowInterstitial(&mc::InterstitialClosed);
+  MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   Debug::Log("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();
-  const double elapsed = secondsBetween(startTime, now);
-  startTime = now;
+  const double elapsed = secondsBetween(playStart, now);
+  playStart = now;
   if (Base::GameMode != 0) {
-    stat = PlayState::Dead;
+    playState = PlayState::Dead;
     Base::GameMode = 0;
   } else {
     for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
@@ -319,30 +319,30 @@ void mc::Restart() {
       setPrefs("spirit", Base::currentSpirit);
     }
   }
-  if ((long long)std::trunc(elapsed) + (long long)std::trunc(_durTime) > 3 &&
+  if ((long long)std::trunc(elapsed) + (long long)std::trunc(playedBeforeRevive) > 3 &&
       var(Config::ProtectLevel) < Base::currentLevel + 1)
     if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
   StartCoroutine(restartRoutine());
 }
 
-engine::Coroutine mc::restartRoutine() {
-  stat = PlayState::Waiting;
+engine::Coroutine BallController::restartRoutine() {
+  playState = PlayState::Waiting;
   if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
   ++sessionsCount;
   Prefs::SetInt("sessionsCount", sessionsCount);
   score = 0;
-  _durTime = 0.0;
+  playedBeforeRevive = 0.0;
   co_await engine::WaitForSeconds{0.2f};
   reloadScene();
 }
 
-void mc::NextStage() {
+void BallController::NextStage() {
   if (Base::GameMode != 0) {
-    MediationAds::ShowInterstitial(&mc::InterstitialClosed);
+    MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
     Restart();
     return;
   }
-  MediationAds::ShowInterstitial(&mc::InterstitialClosed);
+  MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   reloadScene();
   if (Prefs::GetInt("currentLevel") != 6)
     if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);

@@ -5,17 +5,16 @@
 #include "platform/Component.h"
 #include "platform/Effects.h"
 
-class MainCamera;
+class CameraController;
 
 // On the scene object "mainstart"; also reached as a scene singleton.
-class startGameWithAnimation : public engine::ComponentT<startGameWithAnimation>,
-                               public SingletonManager<startGameWithAnimation> {
+class GameStarter : public engine::ComponentT<GameStarter>, public SingletonManager<GameStarter> {
  public:
   static constexpr const char* kClip = "MainCameraTap";
 
   engine::Animation* anim = nullptr;  // the start animation, on the same object
-  bool isPlay = false;                // the animation has been seen running
-  MainCamera* _cameraScript = nullptr;
+  bool seenPlaying = false;           // the animation has been seen running
+  CameraController* cameraController = nullptr;
 
   void Awake() override;
   // Watches the animation; at its end the camera follows, this object hides and play starts.
@@ -24,12 +23,12 @@ class startGameWithAnimation : public engine::ComponentT<startGameWithAnimation>
   // Starts a run: 0 for the numbered level, n ≥ 1 for hell stage n (costs a ticket).
   void StartAnimation(int GameMode = 0);
   // A smart banner at the bottom of the screen.
-  void ShawBanner();
+  void ShowBanner();
   // Erases the store and loads the game scene afresh.
-  void Clean();
+  void EraseStoreAndReload();
 
   // The start component on "mainstart", shown or not; null outside the game scene.
-  static startGameWithAnimation* Find();
+  static GameStarter* Find();
 
  private:
   bool ended_ = false;

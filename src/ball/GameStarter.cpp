@@ -1,12 +1,12 @@
-#include "ball/startGameWithAnimation.h"
+#include "ball/GameStarter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "ball/MainCamera.h"
-#include "ball/colorManager.h"
-#include "ball/mc.h"
+#include "ball/BallController.h"
+#include "ball/CameraController.h"
+#include "ball/ColorScheme.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
@@ -37,17 +37,17 @@ void openShop(U* ui, int page) {
 
 }  // namespace
 
-void startGameWithAnimation::Awake() {
+void GameStarter::Awake() {
   if (!anim) anim = gameObject()->GetComponent<engine::Animation>();
-  if (!_cameraScript) _cameraScript = MainCamera::Instance();
+  if (!cameraController) cameraController = CameraController::Instance();
 }
 
-startGameWithAnimation* startGameWithAnimation::Find() {
+GameStarter* GameStarter::Find() {
   engine::GameObject* g = engine::World::Current().Find("mainstart", true);
-  return g ? g->GetComponent<startGameWithAnimation>() : nullptr;
+  return g ? g->GetComponent<GameStarter>() : nullptr;
 }
 
-void startGameWithAnimation::StartAnimation(int GameMode) {
+void GameStarter::StartAnimation(int GameMode) {
   UiController* ui = UiController::Instance();
   if (GameMode > 0) {
     if (Base::currentTickets <= 0) {
@@ -61,20 +61,20 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
       Debug::LogError("[startGameWithAnimation] the hell stage table has no stages");
       return;
     }
-    mc::setPrefs("currentTickets", Base::currentTickets - 1);
+    BallController::setPrefs("currentTickets", Base::currentTickets - 1);
     if (GameMode > stages) GameMode = stages;
     if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(GameMode, "name")));
     Base::crazyStat = 1;
     engine::Prefs::SetInt("crazyStat", 1);
   }
   Base::GameMode = GameMode;
-  mc* ball = mc::Instance();
-  colorManager* colors = ball ? ball->colorSchemen.get() : nullptr;
-  if (!colors) colors = engine::World::Current().FindObjectOfType<colorManager>(true);
-  if (colors) colors->ChangeThemes();
+  BallController* ball = BallController::Instance();
+  ColorScheme* colors = ball ? ball->colorScheme.get() : nullptr;
+  if (!colors) colors = engine::World::Current().FindObjectOfType<ColorScheme>(true);
+  if (colors) colors->ApplyLevelLook();
   if (ui && UiController::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
 
-  if (mc::stat != PlayState::Waiting) return;
+  if (BallController::playState != PlayState::Waiting) return;
   // Infinite stamina starts a game whatever the counter says, as building the level does.
   if (Base::currentSpirit > 0 || Base::isInifiteSpirite) {
     if (anim) {
@@ -94,22 +94,22 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
     });
 }
 
-void startGameWithAnimation::Update() {
+void GameStarter::Update() {
   if (ended_ || !anim || anim->clip != kClip) return;
   const float t = anim->normalizedTime();
-  if (t != 0) isPlay = true;
+  if (t != 0) seenPlaying = true;
   if (t > shownAt_) look(t);
-  if (t >= 1 || (isPlay && t == 0)) finish();
+  if (t >= 1 || (seenPlaying && t == 0)) finish();
 }
 
-void startGameWithAnimation::look(float t) {
+void GameStarter::look(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   shownAt_ = t;
   // A short push in towards the tower: quick at first, so the tap is felt at once, then easing
   // back to the play view by the end, where play takes over without a jump.
   const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-  if (_cameraScript && _cameraScript->selfCamera)
-    _cameraScript->selfCamera->fieldOfView = kFieldOfView - kPushDegrees * std::sin(3.14159265f * eased);
+  if (cameraController && cameraController->camera)
+    cameraController->camera->fieldOfView = kFieldOfView - kPushDegrees * std::sin(3.14159265f * eased);
   // The main screen gives way in the first 40 % and takes no second tap meanwhile.
   UiController* ui = UiController::Instance();
   if (engine::GameObject* menu = ui ? ui->mainScreen.get() : nullptr) {
@@ -121,12 +121,12 @@ void startGameWithAnimation::look(float t) {
   }
 }
 
-void startGameWithAnimation::finish() {
+void GameStarter::finish() {
   ended_ = true;
-  if (!_cameraScript) _cameraScript = MainCamera::Instance();
-  if (_cameraScript) {
-    _cameraScript->isFolloving = true;
-    if (_cameraScript->selfCamera) _cameraScript->selfCamera->fieldOfView = kFieldOfView;
+  if (!cameraController) cameraController = CameraController::Instance();
+  if (cameraController) {
+    cameraController->following = true;
+    if (cameraController->camera) cameraController->camera->fieldOfView = kFieldOfView;
   }
   gameObject()->SetActive(false);
   if (UiController* ui = UiController::Instance()) {
@@ -140,9 +140,9 @@ void startGameWithAnimation::finish() {
   }
 }
 
-void startGameWithAnimation::ShawBanner() { MediationAds::ShowBanner(); }
+void GameStarter::ShowBanner() { MediationAds::ShowBanner(); }
 
-void startGameWithAnimation::Clean() {
+void GameStarter::EraseStoreAndReload() {
   engine::Prefs::DeleteAll();
   // The game has one scene; reload it by its index.
   engine::SceneManager::LoadScene(0);

@@ -1,14 +1,14 @@
-#include "ball/RightLeftBeginerDone.h"
+#include "ball/DragHint.h"
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 
-void RightLeftBeginerDone::Update() {
+void DragHint::Update() {
   if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0)) OnClick();
 }
 
-void RightLeftBeginerDone::OnClick() {
+void DragHint::OnClick() {
   gameObject()->SetActive(false);
   engine::Prefs::SetInt("isFirstPlay", 0);
 }

@@ -7,17 +7,17 @@
 #include "platform/GameObject.h"
 
 // Lives on the scene object "colorScheme", beside the colour scheme.
-class ChangeThemes : public engine::ComponentT<ChangeThemes> {
+class ThemeChooser : public engine::ComponentT<ThemeChooser> {
  public:
-  engine::GameObject* m_BackGroundParent = nullptr;
-  engine::GameObject* m_EffectParent = nullptr;
-  engine::GameObject* m_BackGroundBase = nullptr;
-  engine::GameObject* m_BossTheme = nullptr;
-  std::vector<engine::GameObject*> m_Themes;  // by index, 0 … 15
-  engine::Weak<Theme> m_chooseThemeInstance;
+  engine::GameObject* backgroundParent = nullptr;
+  engine::GameObject* effectParent = nullptr;
+  engine::GameObject* backgroundBase = nullptr;
+  engine::GameObject* bossTheme = nullptr;
+  std::vector<engine::GameObject*> themes;  // by index, 0 … 15
+  engine::Weak<Theme> chosenTheme;
 
   // The theme in use, read through the object "colorScheme"; null while none is chosen.
-  static Theme* m_chooseTheme();
+  static Theme* Chosen();
 
   // Selects the theme for a level kind (below 1: by index, else the boss theme) and an index,
   // sets the ball's glass level and shows the theme's decorations and light.

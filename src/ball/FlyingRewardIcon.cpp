@@ -1,15 +1,15 @@
-#include "ball/PicMoveByCruve.h"
+#include "ball/FlyingRewardIcon.h"
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
-void PicMoveByCruve::init(int type) {
+void FlyingRewardIcon::init(int type) {
   engine::GameObject* g = gameObject();
-  m_DertaPos = m_targetPos - g->position();
-  m_ZeroPos = g->position();
-  _f_time = 0.0f;
+  offset = target - g->position();
+  start = g->position();
+  elapsed = 0.0f;
   flying_ = true;
   if (auto* img = g->GetComponent<engine::Image>()) {
     if (type == 3)
@@ -21,13 +21,13 @@ void PicMoveByCruve::init(int type) {
   }
 }
 
-void PicMoveByCruve::Update() {
+void FlyingRewardIcon::Update() {
   if (!flying_) return;
   engine::GameObject* g = gameObject();
-  _f_time += engine::Time::deltaTime;
-  const float x = _f_time * 1.15f;
-  const float a = m_picMoveCurve ? m_picMoveCurve(x > 1.0f ? 1.0f : x) : x;
-  if (a >= 0.0f && a <= 1.0f) g->SetPosition(m_ZeroPos + m_DertaPos * a);
+  elapsed += engine::Time::deltaTime;
+  const float x = elapsed * 1.15f;
+  const float a = curve ? curve(x > 1.0f ? 1.0f : x) : x;
+  if (a >= 0.0f && a <= 1.0f) g->SetPosition(start + offset * a);
   if (x > 1.0f) g->SetLocalScale(g->localScale() * 1.1f);
   if (x > 1.15f) {
     flying_ = false;

@@ -1,7 +1,7 @@
 // The profile setter of the ball controller.
 #include <string>
 
-#include "ball/mc.h"
+#include "ball/BallController.h"
 #include "platform/Prefs.h"
 #include "tower/Base.h"
 #include "ui/UiController.h"
@@ -16,7 +16,7 @@ void showHellTickets(int count) {
 }
 }  // namespace
 
-void mc::setPrefs(const std::string& name, int value) {
+void BallController::setPrefs(const std::string& name, int value) {
   if (value < 0) return;
   using engine::Prefs;
   if (name == "spirit") {

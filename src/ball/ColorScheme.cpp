@@ -1,6 +1,6 @@
-#include "ball/colorManager.h"
+#include "ball/ColorScheme.h"
 
-#include "ball/ChangeThemes.h"
+#include "ball/ThemeChooser.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "platform/Camera.h"
@@ -16,15 +16,15 @@ const engine::MaterialPtr* entry(const std::vector<engine::MaterialPtr>& list, i
 int rowOf(int level) { return (level % 300 + 300) % 300 + 1; }
 }  // namespace
 
-void colorManager::ChangeColor(const engine::MaterialPtr& matRef, const engine::MaterialPtr& mat) {
+void ColorScheme::ChangeColor(const engine::MaterialPtr& matRef, const engine::MaterialPtr& mat) {
   if (matRef && mat) matRef->SetColor("_Color", mat->GetColor("_Color"));
 }
 
-void colorManager::selectTheme(int gameType, int index) {
-  if (auto* themes = gameObject()->GetComponent<::ChangeThemes>()) themes->change(gameType, index);
+void ColorScheme::selectTheme(int gameType, int index) {
+  if (auto* themes = gameObject()->GetComponent<::ThemeChooser>()) themes->change(gameType, index);
 }
 
-void colorManager::applyPalette() {
+void ColorScheme::applyPalette() {
   // A "color" cell beyond the palettes would leave the last level's colours on screen.
   if (color < 0 || size_t(color) >= platform.size()) {
     if (!platform.empty())
@@ -34,38 +34,39 @@ void colorManager::applyPalette() {
   auto copy = [this](const engine::MaterialPtr& ref, const std::vector<engine::MaterialPtr>& list) {
     if (const engine::MaterialPtr* m = entry(list, color)) ChangeColor(ref, *m);
   };
-  copy(mcRef, mcC);
-  copy(platformRef, platform);
-  copy(baseCylinderRef, baseCylinder);
-  copy(badassRef, BadassRefList);
-  copy(backgroundRef, background);
-  if (mcRefTransp && mcRefSuper) mcRefTransp->SetColor("_SpecColor", mcRefSuper->GetColor("_SpecColor"));
-  if (const engine::MaterialPtr* m = entry(background, color); m && *m && backgroundRef)
-    backgroundRef->SetColor("_BottomColor", (*m)->GetColor("_BottomColor"));
-  if (backgroundRef) {
-    engine::RenderSettings::backgroundTop = backgroundRef->GetColor("_Color");
-    engine::RenderSettings::backgroundBottom = backgroundRef->GetColor("_BottomColor");
+  copy(ballMaterial, ballPalette);
+  copy(ringMaterial, platform);
+  copy(poleMaterial, baseCylinder);
+  copy(deadlyMaterial, deadlyPalette);
+  copy(backgroundMaterial, background);
+  if (ballGlassMaterial && ballSuperMaterial)
+    ballGlassMaterial->SetColor("_SpecColor", ballSuperMaterial->GetColor("_SpecColor"));
+  if (const engine::MaterialPtr* m = entry(background, color); m && *m && backgroundMaterial)
+    backgroundMaterial->SetColor("_BottomColor", (*m)->GetColor("_BottomColor"));
+  if (backgroundMaterial) {
+    engine::RenderSettings::backgroundTop = backgroundMaterial->GetColor("_Color");
+    engine::RenderSettings::backgroundBottom = backgroundMaterial->GetColor("_BottomColor");
   }
   // Theme materials tinted from the palette follow it.
-  if (Theme* theme = ::ChangeThemes::m_chooseTheme()) theme->RefreshTints();
+  if (Theme* theme = ::ThemeChooser::Chosen()) theme->RefreshTints();
 }
 
-void colorManager::ChangeColor() {
+void ColorScheme::ChangeColor() {
   ++shift;
   applyPalette();
 }
 
-void colorManager::HuiseOff() {
+void ColorScheme::EndGlow() {
   isGlowing = false;
-  if (const engine::MaterialPtr* m = entry(mcC, color)) ChangeColor(mcRef, *m);
+  if (const engine::MaterialPtr* m = entry(ballPalette, color)) ChangeColor(ballMaterial, *m);
 }
 
-void colorManager::HuiseOn() {
+void ColorScheme::StartGlow() {
   isGlowing = true;
-  ChangeColor(mcRef, mcRefSuper);
+  ChangeColor(ballMaterial, ballSuperMaterial);
 }
 
-void colorManager::Start() {
+void ColorScheme::Start() {
   Base::currentLevel = engine::Prefs::GetInt("currentLevel");
   const int row = rowOf(Base::currentLevel);
   CsvTable& table = Config::levelTable();
@@ -75,7 +76,7 @@ void colorManager::Start() {
   applyPalette();
 }
 
-void colorManager::ChangeThemes() {
+void ColorScheme::ApplyLevelLook() {
   Base::currentLevel = engine::Prefs::GetInt("currentLevel");
   color = PaletteOf(Base::currentLevel, 0);
   const int row = rowOf(Base::currentLevel);

@@ -6,11 +6,11 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-class NewAddNanGuaReward : public engine::ComponentT<NewAddNanGuaReward> {
+class PumpkinRewardPopups : public engine::ComponentT<PumpkinRewardPopups> {
  public:
   engine::GameObject* popupTemplate = nullptr;  // a template with an Image
-  std::vector<engine::ObjectRef> _List;
-  std::vector<std::string> m_SpriteList;  // boost, flash, spirit, revivemoney, frank, lihua, vampire
+  std::vector<engine::ObjectRef> popups;
+  std::vector<std::string> sprites;  // boost, flash, spirit, revivemoney, frank, lihua, vampire
 
   void Add(const std::string& spriteName);
   void Remove(engine::GameObject* popup);
