@@ -56,7 +56,7 @@ void play(benchmark::State& state) {
   BallController::rewardRow = -1;
   BallController::playState = BallController::savedPlayState = PlayState::Waiting;
   BallController::score = 0;
-  Base::GameMode = 0;
+  Profile::hellStage = 0;
   engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   engine::Physics::Install();
@@ -103,10 +103,10 @@ void play(benchmark::State& state) {
       lastEndWasWin = false;
       Bot::SetMode(Bot::Mode::Win);  // which taps the restart
     }
-    if (Base::currentLevel != level) {
+    if (Profile::currentLevel != level) {
       ++wins;
       lastEndWasWin = true;
-      Base::currentLevel = level;
+      Profile::currentLevel = level;
       engine::Prefs::SetInt("currentLevel", level);
       Bot::SetMode(Bot::Mode::Lose);
     }

@@ -9,14 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
   const std::string text = fuzz::Text(data, size);
-  std::array<int, Base::kIdCount> values{};
-  if (Base::SplitList(text, values)) {
+  std::array<int, Profile::kIdCount> values{};
+  if (Profile::SplitList(text, values)) {
     // What was read writes back to a text that reads the same.
-    std::array<int, Base::kIdCount> again{};
-    if (!Base::SplitList(Base::JoinList(values), again) || again != values) std::abort();
+    std::array<int, Profile::kIdCount> again{};
+    if (!Profile::SplitList(Profile::JoinList(values), again) || again != values) std::abort();
   }
-  const std::string skins = Base::MendSkins(text);
-  if (skins.size() != size_t(Base::kIdCount) || Base::MendSkins(skins) != skins) std::abort();
+  const std::string skins = Profile::MendSkins(text);
+  if (skins.size() != size_t(Profile::kIdCount) || Profile::MendSkins(skins) != skins) std::abort();
   if (auto d = TimeFormats::ParseStoredDate(text)) TimeFormats::StoredDate(*d);
   engine::DateTime d;
   if (engine::WallClock::ParseIso(text, d)) {

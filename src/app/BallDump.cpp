@@ -27,7 +27,7 @@ void RegisterBallDump() {
       return i < ball->skinEffectList.size() && ball->skinEffectList[i] && ball->skinEffectList[i]->activeInHierarchy();
     };
     j["trail"] = out(3) ? "super" : out(2) ? "fever" : "none";
-    j["trailGrowth"] = BallController::TrailGrowth(ball->combo, Base::currentLevel);
+    j["trailGrowth"] = BallController::TrailGrowth(ball->combo, Profile::currentLevel);
     return j;
   });
 }

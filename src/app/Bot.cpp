@@ -113,7 +113,7 @@ int framesLeft(float clearance, float vy) {
 
 // A contact that smashes rather than kills: the combo at the threshold, the shield or a boost.
 bool smashes(const BallController& ball, int64_t combo) {
-  return ball.inBoost || ball.shieldShown() || combo > int64_t(Base::currentLevel) * 3 + 3;
+  return ball.inBoost || ball.shieldShown() || combo > int64_t(Profile::currentLevel) * 3 + 3;
 }
 
 std::optional<Sight> look(BallController& ball, const Base& base) {
@@ -149,8 +149,8 @@ std::optional<Sight> look(BallController& ball, const Base& base) {
     s.below.reach = float(framesLeft(gap, vPass)) * turnPerFrame(base);
     // Passing without a contact on `here` adds a level's worth to the combo; a contact resets it.
     const engine::GameObject* landed = ball.landedSegment.get();
-    const int64_t combo = (landed && landed->parent() == layer ? int64_t(Base::currentLevel) + 1 : ball.combo) +
-                          int64_t(Base::currentLevel) + 1;
+    const int64_t combo = (landed && landed->parent() == layer ? int64_t(Profile::currentLevel) + 1 : ball.combo) +
+                          int64_t(Profile::currentLevel) + 1;
     s.below.harmless = smashes(ball, combo);
     s.hasBelow = true;
   }
@@ -265,7 +265,7 @@ bool closeWhatCovers() {
     }
   if (g_mode == Mode::Win && g_controls.Shown(BotControls::kRestartMenu))
     if (engine::GameObject* g = g_controls.Shown(BotControls::kRestartButton)) {
-      if (!g_finger.down) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel + 1) + " lost");
+      if (!g_finger.down) engine::Log::Info("[Bot] level " + std::to_string(Profile::currentLevel + 1) + " lost");
       tap(g);
       return true;
     }
@@ -287,9 +287,10 @@ uint64_t Seed() { return g_seed; }
 void Step() {
   if (g_mode == Mode::Off) return;
   // A level is won when the counter moves on (levels are shown 1-based).
-  static int lastLevel = Base::currentLevel;
-  if (Base::currentLevel > lastLevel) engine::Log::Info("[Bot] level " + std::to_string(Base::currentLevel) + " won");
-  lastLevel = Base::currentLevel;
+  static int lastLevel = Profile::currentLevel;
+  if (Profile::currentLevel > lastLevel)
+    engine::Log::Info("[Bot] level " + std::to_string(Profile::currentLevel) + " won");
+  lastLevel = Profile::currentLevel;
   if (g_mode == Mode::Human) {
     HumanBot::Step();
     return;

@@ -7,7 +7,7 @@
 #include "tower/Base.h"
 
 namespace {
-StateDump::Json list(const std::array<int, Base::kIdCount>& values) {
+StateDump::Json list(const std::array<int, Profile::kIdCount>& values) {
   StateDump::Json a = StateDump::Json::array();
   for (int v : values) a.push_back(v);
   return a;
@@ -17,47 +17,47 @@ StateDump::Json list(const std::array<int, Base::kIdCount>& values) {
 void RegisterGameDumps() {
   StateDump::AddSection("Base", [] {
     StateDump::Json j;
-    j["currentLevel"] = Base::currentLevel;
-    j["currentTickets"] = Base::currentTickets;
-    j["currentAngle2"] = Base::currentAngle2;
-    j["noadboxCount"] = Base::noadboxCount;
-    j["currentDepth"] = Base::currentDepth;
-    j["currentName"] = Base::currentName;
-    j["currentColor"] = Base::currentColor;
-    j["gametype"] = Base::gametype;
-    j["GameMode"] = Base::GameMode;
-    j["currentSpirit"] = Base::currentSpirit;
-    j["currentCoin"] = Base::currentCoin;
-    j["currentDiamond"] = Base::currentDiamond;
-    j["currentCrown"] = Base::currentCrown;
-    j["forceCount"] = Base::forceCount;
-    j["showADCount"] = Base::showADCount;
-    j["startTime"] = Base::startTime;
-    j["firstTime"] = Base::firstTime;
-    j["lastTime"] = Base::lastTime;
-    j["currentSkin"] = Base::currentSkin;
-    j["loginDays"] = Base::loginDays;
-    j["rewardsGot"] = Base::rewardsGot;
-    j["rewardsTimes"] = Base::rewardsTimes;
-    j["lastrewards"] = Base::lastrewards;
-    j["strSkin"] = Base::strSkin;
-    j["vibrateOn"] = Base::vibrateOn;
-    j["currentReverseMoney"] = Base::currentReverseMoney;
-    j["isVIP"] = Base::isVIP;
-    j["isInifiteRevive"] = Base::isInifiteRevive;
-    j["isInifiteSpirite"] = Base::isInifiteSpirite;
-    j["isNoAds"] = Base::isNoAds;
-    j["gotHWGift"] = Base::gotHWGift;
-    j["skinMaterial"] = list(Base::skinMaterial);
-    j["strMaterial"] = Base::strMaterial;
-    j["strShopData"] = Base::strShopData;
-    j["shopDatas"] = list(Base::shopDatas);
-    j["strHellData"] = Base::strHellData;
-    j["hellDatas"] = list(Base::hellDatas);
-    j["testedSkinStat"] = Base::testedSkinStat;
-    j["testSkinLevel"] = Base::testSkinLevel;
-    j["strOnlineSet"] = Base::strOnlineSet;
-    j["crazyStat"] = Base::crazyStat;
+    j["currentLevel"] = Profile::currentLevel;
+    j["currentTickets"] = Profile::hellTickets;
+    j["currentAngle2"] = Profile::towerAngle;
+    j["noadboxCount"] = Profile::adBoxCount;
+    j["currentDepth"] = Profile::currentDepth;
+    j["currentName"] = Profile::buildName;
+    j["currentColor"] = Profile::levelColor;
+    j["gametype"] = Profile::levelKind;
+    j["GameMode"] = Profile::hellStage;
+    j["currentSpirit"] = Profile::stamina;
+    j["currentCoin"] = Profile::currentCoin;
+    j["currentDiamond"] = Profile::currentDiamond;
+    j["currentCrown"] = Profile::currentCrown;
+    j["forceCount"] = Profile::forcedBreaks;
+    j["showADCount"] = Profile::videosShown;
+    j["startTime"] = Profile::startStamp;
+    j["firstTime"] = Profile::firstStamp;
+    j["lastTime"] = Profile::lastStamp;
+    j["currentSkin"] = Profile::currentSkin;
+    j["loginDays"] = Profile::loginDays;
+    j["rewardsGot"] = Profile::loginRewardTaken;
+    j["rewardsTimes"] = Profile::loginRewardCount;
+    j["lastrewards"] = Profile::lastLoginRewardStamp;
+    j["strSkin"] = Profile::ownedSkins;
+    j["vibrateOn"] = Profile::vibrateOn;
+    j["currentReverseMoney"] = Profile::reviveMoney;
+    j["isVIP"] = Profile::vip;
+    j["isInifiteRevive"] = Profile::infiniteRevives;
+    j["isInifiteSpirite"] = Profile::infiniteStamina;
+    j["isNoAds"] = Profile::noAds;
+    j["gotHWGift"] = Profile::gotHalloweenGift;
+    j["skinMaterial"] = list(Profile::skinMaterials);
+    j["strMaterial"] = Profile::skinMaterialList;
+    j["strShopData"] = Profile::shopCountList;
+    j["shopDatas"] = list(Profile::shopCounts);
+    j["strHellData"] = Profile::hellRateList;
+    j["hellDatas"] = list(Profile::hellRates);
+    j["testedSkinStat"] = Profile::skinTrialState;
+    j["testSkinLevel"] = Profile::skinTrialLevel;
+    j["strOnlineSet"] = Profile::onlineSet;
+    j["crazyStat"] = Profile::reopenHellBox;
     return j;
   });
   StateDump::AddSection("mc", [] {

@@ -171,7 +171,7 @@ void followGame(BallController* ball) {
     if (!inPlay) return;
     Base* base = Base::Instance();
     Game g;
-    g.level = Base::currentLevel + 1;
+    g.level = Profile::currentLevel + 1;
     g.layers = base ? int(base->platforms.size()) : 0;
     g.result = "playing";
     g_report.games.push_back(g);
@@ -208,7 +208,7 @@ void decide(const BallController& ball) {
   const bool wants = g && g->revives == 0 && done >= kReviveFrom && uniform() < kReviveChance;
   g_choice = Choice::Restart;
   if (wants && g_controls.Shown(BotControls::kReviveButton) &&
-      (Base::isInifiteRevive || Base::currentReverseMoney >= price))
+      (Profile::infiniteRevives || Profile::reviveMoney >= price))
     g_choice = Choice::PaidRevive;
   else if (wants && g_controls.Shown(BotControls::kWatchToReviveButton))
     g_choice = Choice::WatchToRevive;

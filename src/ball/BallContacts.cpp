@@ -28,7 +28,7 @@ using namespace BallHelpers;
 namespace {
 // One more of a wallet counter; a counter at the end of the int range keeps its value, said once a run.
 void addPickup(const char* name, int have) {
-  if (have < std::numeric_limits<int>::max()) return BallController::setPrefs(name, have + 1);
+  if (have < std::numeric_limits<int>::max()) return Profile::Set(name, have + 1);
   static std::set<std::string> told;
   if (told.insert(name).second)
     Debug::LogWarning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
@@ -65,7 +65,7 @@ void BallController::OnTriggerEnter(engine::Collider* other) {
 // ---------------------------------------------------------------- solid contacts
 
 void BallController::OnSolidContact(engine::GameObject* other) {
-  const int L = Base::currentLevel;
+  const int L = Profile::currentLevel;
   const std::string tag = other->tag;
   dropTime = 0.0f;
   ToDracula();
@@ -127,7 +127,7 @@ void BallController::OnSolidContact(engine::GameObject* other) {
 
   if (auto* p = psSplash.get()) p->Play();
   FlashDone();
-  if (Base::vibrateOn == 1)
+  if (Profile::vibrateOn == 1)
     if (DeviceUtil* u = DeviceUtil::Instance()) u->StartVibration(20, 0, -1);
   if (skinEffectList.size() > 6) show(skinEffectList[6], false);
   if (engine::Random::Range(0, 100) < 20) playRandomSceneEffect();
@@ -166,7 +166,7 @@ void BallController::glassEffect() {
 
 void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
   engine::GameObject* layer = nextLayer();
-  ++Base::forceCount;
+  ++Profile::forcedBreaks;
   if (auto* p = extraSplash.get()) p->Play();
   score = addHeld(score, combo);
   if (auto* t = scorePopups.get()) t->Add(combo);
@@ -189,7 +189,7 @@ void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
     play(splash.get());
     bouncePending = true;
   } else if (auto* s = pass.get()) {
-    s->pitch = float(combo) * 0.2f / float(Base::currentLevel + 1) + 1.0f;
+    s->pitch = float(combo) * 0.2f / float(Profile::currentLevel + 1) + 1.0f;
     s->Play();
   }
 }
@@ -264,7 +264,7 @@ void BallController::Boost() {
 
 engine::Coroutine BallController::boostRoutine() {
   for (int i = 0; i < 5; ++i) {
-    combo = addHeld(combo, int64_t(Base::currentLevel) + 1);
+    combo = addHeld(combo, int64_t(Profile::currentLevel) + 1);
     ForceDestroy(nextLayer(), false);
     co_await engine::WaitForSecondsRealtime{0.15f};
   }
@@ -289,7 +289,7 @@ void BallController::FlashDone() {
 }
 
 void BallController::ShakeCamera(float level, float time) {
-  if (Base::vibrateOn != 1) return;
+  if (Profile::vibrateOn != 1) return;
   if (engine::GameObject* cam = engine::World::Current().Find("Main Camera"))
     if (auto* controller = cam->GetComponent<CameraController>()) controller->shake(level, time);
 }
@@ -306,15 +306,15 @@ void BallController::OnTrigger(engine::GameObject* other) {
   else if (tag == "Flash")
     Flash();
   else if (tag == "crown") {
-    addPickup("crown", Base::currentCrown);
+    addPickup("crown", Profile::currentCrown);
     play(crown.get());
     OnPlaySceneEffect(5, false);
   } else if (tag == "diamond") {
-    addPickup("diamond", Base::currentDiamond);
+    addPickup("diamond", Profile::currentDiamond);
     play(diamond.get());
     OnPlaySceneEffect(4, false);
   } else if (tag == "coin") {
-    addPickup("coin", Base::currentCoin);
+    addPickup("coin", Profile::currentCoin);
     play(gold.get());
     OnPlaySceneEffect(3, false);
   } else if (tag == "pumpin") {

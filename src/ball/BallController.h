@@ -1,5 +1,5 @@
-// The ball controller. Its class-wide fields outlive scene reloads; it also carries the
-// profile setter through which every currency and purchase flag is changed and stored.
+// The ball controller: motion, layer passing, score and combo, contacts, power-ups, the level's
+// end and the skin and scene effects. Its class-wide fields outlive scene reloads.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -35,10 +35,6 @@ class BallController : public engine::ComponentT<BallController>, public Singlet
   static inline bool winPending = false;                        // a win waits for its level-finished sequence
   static inline bool startNextLevelOnLoad = false;              // start the next level as soon as the scene loads
   static inline int rewardRow = -1;                             // -1: levels come from "GradeSet.csv"
-
-  // Sets and stores one profile value by name; a negative value changes nothing.
-  // Class-wide so that the profile can be changed while no ball is in the scene.
-  static void setPrefs(const std::string& name, int value);
 
   // ===== Play flags read by the tower =================================================
   bool inPlay = true;          // the ball is in play; the tower turns only then

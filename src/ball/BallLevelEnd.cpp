@@ -63,7 +63,7 @@ void BallController::Win() {
   inPlay = false;
   rewardRow = -1;
   freeze(body(), true);
-  if (Base::GameMode != 0) {
+  if (Profile::hellStage != 0) {
     NextLevel();
     return;
   }
@@ -72,7 +72,7 @@ void BallController::Win() {
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
   auto wear = [this, skin] {
-    Base::UISetSkin(skin);
+    Profile::WearSkin(skin);
     NextLevel();
     if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
   };
@@ -90,12 +90,12 @@ int BallController::SkinEarned() {
   CsvTable& skins = Config::skinTable();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
-    if (id < 0 || id >= Base::kIdCount || ownedSkin(id)) continue;
+    if (id < 0 || id >= Profile::kIdCount || ownedSkin(id)) continue;
     const int level = skins.getInt(row, "level"), dig = skins.getInt(row, "dig"),
               material = skins.getInt(row, "material");
-    if ((level > 0 && Base::currentLevel + 1 >= level) || (dig > 0 && Base::currentDepth >= dig) ||
-        (material > 0 && Base::skinMaterial[size_t(id)] >= material)) {
-      Base::SetSkinData(id, true);
+    if ((level > 0 && Profile::currentLevel + 1 >= level) || (dig > 0 && Profile::currentDepth >= dig) ||
+        (material > 0 && Profile::skinMaterials[size_t(id)] >= material)) {
+      Profile::SetSkinOwned(id, true);
       return id;
     }
   }
@@ -135,14 +135,14 @@ engine::Coroutine BallController::nextLevelRoutine() {
     Prefs::SetInt(key, 0);
   co_await engine::WaitForSeconds{0.2f};
 
-  const bool hell = Base::GameMode != 0;
-  const int finished = Base::currentLevel + 1;  // the number the player saw
+  const bool hell = Profile::hellStage != 0;
+  const int finished = Profile::currentLevel + 1;  // the number the player saw
   if (!hell && !rewardLevel()) {
-    if (Base::currentLevel < Base::kMaxLevel)
-      ++Base::currentLevel;
+    if (Profile::currentLevel < Profile::kMaxLevel)
+      ++Profile::currentLevel;
     else
-      Debug::LogWarning("[mc] the level counter stays at the last level, " + std::to_string(Base::kMaxLevel));
-    Prefs::SetInt("currentLevel", Base::currentLevel);
+      Debug::LogWarning("[mc] the level counter stays at the last level, " + std::to_string(Profile::kMaxLevel));
+    Prefs::SetInt("currentLevel", Profile::currentLevel);
   }
   const engine::DateTime now = engine::WallClock::NowLocal();
   const int total = PlayedSeconds(now);
@@ -153,7 +153,7 @@ engine::Coroutine BallController::nextLevelRoutine() {
   show(finishSkinText, false);
   show(finishSkinBar, false);
   if (hell) {
-    Base::setHellData(Base::GameMode, 100);
+    Profile::SetHellRate(Profile::hellStage, 100);
     setText(finishLevelText, "THIS STAGE PASSED");
     show(nextLevelText, false);
     show(finishMenu, true);
@@ -163,11 +163,11 @@ engine::Coroutine BallController::nextLevelRoutine() {
     setText(finishStaminaText, "+" + std::to_string(give));
     nextSkinHint();
     // What comes next, by the number the player will see (a reward level keeps the counter).
-    setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Base::currentLevel + 1)));
+    setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Profile::currentLevel + 1)));
     show(nextLevelText, true);
     show(finishMenu, true);
     playState = PlayState::Waiting;
-    Base::AddUserSprite(give, true);
+    Profile::AddStamina(give, true);
     if (UiController* ui = UiController::Instance()) ui->updateCounters();
   }
   show(finishStamina, !hell);
@@ -177,14 +177,14 @@ engine::Coroutine BallController::nextLevelRoutine() {
 
 void BallController::nextSkinHint() {
   CsvTable& skins = Config::skinTable();
-  const int C = Base::currentLevel;
+  const int C = Profile::currentLevel;
   UiController* ui = UiController::Instance();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
-    if (id < 0 || id >= Base::kIdCount || skins.getInt(row, "open") != 1 || ownedSkin(id)) continue;
+    if (id < 0 || id >= Profile::kIdCount || skins.getInt(row, "open") != 1 || ownedSkin(id)) continue;
     const int level = skins.getInt(row, "level"), material = skins.getInt(row, "material");
     const double cash = CsvTable::ParseDecimal(skins.getString(row, "cash")).value_or(0.0);
-    const int have = Base::skinMaterial[size_t(id)];
+    const int have = Profile::skinMaterials[size_t(id)];
     std::string text;
     float fill = 0.0f;
     if (level > 0 && C < level) {
@@ -219,7 +219,7 @@ void BallController::Fail() {
   // Dead or done already: a second contact in the same step changes nothing.
   if (!inPlay) return;
   ToDracula();
-  const bool hell = Base::GameMode != 0;
+  const bool hell = Profile::hellStage != 0;
   if (!hell) Prefs::SetInt("FailCount", addHeld(Prefs::GetInt("FailCount"), 1));
   playState = PlayState::Dead;
   UiController* ui = UiController::Instance();
@@ -245,10 +245,10 @@ void BallController::Fail() {
   const int n = layerCount();
   if (hell) {
     const int pct = hellPercent(nextLayerIndex, n);
-    int prev = Base::getHellData(Base::GameMode);
+    int prev = Profile::HellRate(Profile::hellStage);
     if (prev < pct) {
       show(newRecord, true);
-      Base::setHellData(Base::GameMode, pct);
+      Profile::SetHellRate(Profile::hellStage, pct);
       setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(pct));
       prev = pct;
     }
@@ -273,7 +273,7 @@ void BallController::Fail() {
 }
 
 void BallController::Revive() {
-  if (Base::GameMode != 0) return;
+  if (Profile::hellStage != 0) return;
   Prefs::SetInt("ReviveCount", addHeld(Prefs::GetInt("ReviveCount"), 1));
   if (UiController* ui = UiController::Instance()) show(ui->infoBar, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
@@ -308,19 +308,19 @@ void BallController::Restart() {
   const engine::DateTime now = engine::WallClock::NowLocal();
   const double elapsed = secondsBetween(playStart, now);
   playStart = now;
-  if (Base::GameMode != 0) {
+  if (Profile::hellStage != 0) {
     playState = PlayState::Dead;
-    Base::GameMode = 0;
+    Profile::hellStage = 0;
   } else {
     for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
       Prefs::SetInt(key, 0);
-    if (Base::currentSpirit > 0) {
-      Base::currentSpirit -= var(Config::StaminaPerRestart);
-      setPrefs("spirit", Base::currentSpirit);
+    if (Profile::stamina > 0) {
+      Profile::stamina -= var(Config::StaminaPerRestart);
+      Profile::Set("spirit", Profile::stamina);
     }
   }
   if ((long long)std::trunc(elapsed) + (long long)std::trunc(playedBeforeRevive) > 3 &&
-      var(Config::ProtectLevel) < Base::currentLevel + 1)
+      var(Config::ProtectLevel) < Profile::currentLevel + 1)
     if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
   StartCoroutine(restartRoutine());
 }
@@ -337,7 +337,7 @@ engine::Coroutine BallController::restartRoutine() {
 }
 
 void BallController::NextStage() {
-  if (Base::GameMode != 0) {
+  if (Profile::hellStage != 0) {
     MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
     Restart();
     return;

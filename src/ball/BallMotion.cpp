@@ -29,8 +29,10 @@ using namespace BallHelpers;
 
 namespace BallHelpers {
 std::string localized(const std::string& key, const std::string& xxx) { return Localization::TextOr(key, xxx); }
-bool rewardLevel() { return Base::gametype == 2; }
-bool ownedSkin(int id) { return id >= 0 && size_t(id) < Base::strSkin.size() && Base::strSkin[size_t(id)] != '0'; }
+bool rewardLevel() { return Profile::levelKind == 2; }
+bool ownedSkin(int id) {
+  return id >= 0 && size_t(id) < Profile::ownedSkins.size() && Profile::ownedSkins[size_t(id)] != '0';
+}
 }  // namespace BallHelpers
 
 namespace {
@@ -89,26 +91,26 @@ void BallController::Awake() {
 
 void BallController::Start() {
   const std::string storedSkins = Prefs::GetString("strSkin");
-  Base::strSkin = Base::MendSkins(storedSkins);
-  Base::currentSkin = Prefs::GetInt("currentSkin");
-  if (Base::strSkin != storedSkins) {
+  Profile::ownedSkins = Profile::MendSkins(storedSkins);
+  Profile::currentSkin = Prefs::GetInt("currentSkin");
+  if (Profile::ownedSkins != storedSkins) {
     // A fresh profile has no text yet: nothing to mend, nothing to say.
     if (!storedSkins.empty()) {
       Debug::LogWarning("[mc] \"strSkin\" \"" + storedSkins +
                         "\" is not 20 characters of 0 and 1; the owned skins are kept");
-      Prefs::SetString("strSkin", Base::strSkin);
+      Prefs::SetString("strSkin", Profile::ownedSkins);
     }
-    if (!Base::hasGotSkin(Base::currentSkin)) Base::currentSkin = 0;
+    if (!Profile::OwnsSkin(Profile::currentSkin)) Profile::currentSkin = 0;
   }
-  Base::loadList("strMaterial", Base::strMaterial, Base::skinMaterial);
+  Profile::LoadList("strMaterial", Profile::skinMaterialList, Profile::skinMaterials);
 
   currentObjectLevel = Prefs::GetInt("currentObjectLevel");
   UpdateObjects();
   landedSegment.reset(nullptr);
   resolvePanels();
   setText(best, localized("BEST_SCORE") + " " + std::to_string(Prefs::GetInt("bestScore")));
-  setText(levelFrom, std::to_string(Base::currentLevel + 1));
-  setText(levelTo, std::to_string(Base::currentLevel + 2));
+  setText(levelFrom, std::to_string(Profile::currentLevel + 1));
+  setText(levelTo, std::to_string(Profile::currentLevel + 2));
   SocialAuthenticate();
 }
 
@@ -141,7 +143,7 @@ void BallController::Update() {
   setText(scoreText, std::to_string(score));
 
   const int n = layerCount();
-  if (Base::GameMode != 0) {
+  if (Profile::hellStage != 0) {
     UiController* ui = UiController::Instance();
     if (ui) {
       setText(ui->hellCurrentText, std::to_string(nextLayerIndex));
@@ -149,7 +151,7 @@ void BallController::Update() {
     }
     if (nextLayerIndex > 0 && n > 1) {
       int rate = std::clamp(nextLayerIndex * 100 / (n - 1), 1, 100);
-      if (Base::getHellData(Base::GameMode) < rate) Base::setHellData(Base::GameMode, rate);
+      if (Profile::HellRate(Profile::hellStage) < rate) Profile::SetHellRate(Profile::hellStage, rate);
     }
   }
 
@@ -168,7 +170,7 @@ void BallController::Update() {
   if (engine::GameObject* layer = nextLayer())
     if (gameObject()->position().y < layer->position().y) passLayer();
 
-  const int L = Base::currentLevel;
+  const int L = Profile::currentLevel;
   const bool shield = shieldShown();
   const bool super = inBoost || (!shield && flashTime <= 0.0f && combo > int64_t(L) * 3 + 3);
   if (!super) {
@@ -189,7 +191,7 @@ void BallController::passLayer() {
   Base* base = Base::Instance();
   engine::GameObject* layer = nextLayer();
   if (!base || !layer) return;
-  const int L = Base::currentLevel;
+  const int L = Profile::currentLevel;
   const int n = int(base->platforms.size());
   if (auto* s = pass.get()) {
     s->pitch = float(combo) * 0.2f / float(L + 1) + 1.0f;
@@ -246,13 +248,13 @@ float BallController::TrailGrowth(int64_t combo, int level) {
                     kTrailMaxGrowth);
 }
 
-bool BallController::atSmashThreshold() const { return combo > int64_t(Base::currentLevel) * 3 + 3; }
+bool BallController::atSmashThreshold() const { return combo > int64_t(Profile::currentLevel) * 3 + 3; }
 
 // ---------------------------------------------------------------- depth, pumpkins, icons
 
 void BallController::addDepth() {
-  Base::currentDepth = addHeld(Base::currentDepth, 1);
-  Prefs::SetInt("currentDepth", Base::currentDepth);
+  Profile::currentDepth = addHeld(Profile::currentDepth, 1);
+  Prefs::SetInt("currentDepth", Profile::currentDepth);
   SkinEarned();
 }
 
@@ -281,7 +283,7 @@ void BallController::CollectPumpkin() {
   auto material = [&](int id, const char* name, int total) {
     CollectSkinMaterial(id);
     popup(name);
-    showSkinTip(localized("GETMETIP", std::to_string(total - Base::skinMaterial[size_t(id)])), id + 1);
+    showSkinTip(localized("GETMETIP", std::to_string(total - Profile::skinMaterials[size_t(id)])), id + 1);
   };
   switch (chosen) {
     case 2:
@@ -293,7 +295,7 @@ void BallController::CollectPumpkin() {
       popup("flash");
       break;
     case 4:
-      Base::AddUserSprite(1, false);
+      Profile::AddStamina(1, false);
       if (UiController* ui = UiController::Instance()) ui->updateCounters();
       FlyRewardIcon("spirit");
       break;

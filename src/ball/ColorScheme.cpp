@@ -67,28 +67,28 @@ void ColorScheme::StartGlow() {
 }
 
 void ColorScheme::Start() {
-  Base::currentLevel = engine::Prefs::GetInt("currentLevel");
-  const int row = rowOf(Base::currentLevel);
+  Profile::currentLevel = engine::Prefs::GetInt("currentLevel");
+  const int row = rowOf(Profile::currentLevel);
   CsvTable& table = Config::levelTable();
   selectTheme(table.getInt(row, "type"), row);
-  Base::currentColor = table.getInt(row, "color");
-  color = PaletteOf(Base::currentLevel, Base::currentColor);
+  Profile::levelColor = table.getInt(row, "color");
+  color = PaletteOf(Profile::currentLevel, Profile::levelColor);
   applyPalette();
 }
 
 void ColorScheme::ApplyLevelLook() {
-  Base::currentLevel = engine::Prefs::GetInt("currentLevel");
-  color = PaletteOf(Base::currentLevel, 0);
-  const int row = rowOf(Base::currentLevel);
+  Profile::currentLevel = engine::Prefs::GetInt("currentLevel");
+  color = PaletteOf(Profile::currentLevel, 0);
+  const int row = rowOf(Profile::currentLevel);
   int type = Config::levelTable().getInt(row, "type");
   int index = row;
-  if (Base::GameMode == 0) {
-    Base::currentColor = Config::levelTable().getInt(row, "color");
-    color = PaletteOf(Base::currentLevel, Base::currentColor);
+  if (Profile::hellStage == 0) {
+    Profile::levelColor = Config::levelTable().getInt(row, "color");
+    color = PaletteOf(Profile::currentLevel, Profile::levelColor);
   } else {
     color = 0;
-    index = Config::hellLevelTable().getInt(Base::GameMode, "color");
-    type = Config::hellLevelTable().getInt(Base::GameMode, "type");
+    index = Config::hellLevelTable().getInt(Profile::hellStage, "color");
+    type = Config::hellLevelTable().getInt(Profile::hellStage, "type");
   }
   selectTheme(type, index);
   applyPalette();

@@ -50,7 +50,7 @@ GameStarter* GameStarter::Find() {
 void GameStarter::StartAnimation(int GameMode) {
   UiController* ui = UiController::Instance();
   if (GameMode > 0) {
-    if (Base::currentTickets <= 0) {
+    if (Profile::hellTickets <= 0) {
       Debug::Log("[startGameWithAnimation] no hell tickets");
       if (ui) ui->MessageBox(localized("NOTICKET"), "", {});
       return;
@@ -61,13 +61,13 @@ void GameStarter::StartAnimation(int GameMode) {
       Debug::LogError("[startGameWithAnimation] the hell stage table has no stages");
       return;
     }
-    BallController::setPrefs("currentTickets", Base::currentTickets - 1);
+    Profile::Set("currentTickets", Profile::hellTickets - 1);
     if (GameMode > stages) GameMode = stages;
     if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(GameMode, "name")));
-    Base::crazyStat = 1;
+    Profile::reopenHellBox = 1;
     engine::Prefs::SetInt("crazyStat", 1);
   }
-  Base::GameMode = GameMode;
+  Profile::hellStage = GameMode;
   BallController* ball = BallController::Instance();
   ColorScheme* colors = ball ? ball->colorScheme.get() : nullptr;
   if (!colors) colors = engine::World::Current().FindObjectOfType<ColorScheme>(true);
@@ -76,7 +76,7 @@ void GameStarter::StartAnimation(int GameMode) {
 
   if (BallController::playState != PlayState::Waiting) return;
   // Infinite stamina starts a game whatever the counter says, as building the level does.
-  if (Base::currentSpirit > 0 || Base::isInifiteSpirite) {
+  if (Profile::stamina > 0 || Profile::infiniteStamina) {
     if (anim) {
       anim->Stop();
       anim->Play(kClip);

@@ -16,7 +16,7 @@ namespace {
 using namespace EffectParts;
 constexpr float kTau = 6.2831853f;
 
-// The level kinds, in the order of Base::gametype: normal, challenge, reward.
+// The level kinds, in the order of Profile::levelKind: normal, challenge, reward.
 constexpr int kKinds = 3;
 const Color kKindColour[kKinds] = {{0.75f, 0.85f, 1.0f, 1}, {1.0f, 0.35f, 0.15f, 1}, {1.0f, 0.82f, 0.25f, 1}};
 

@@ -1,4 +1,4 @@
-// The tower side of Base: scene start, building a level, turning the tower, stripping layers.
+// The tower controller: scene start, building a level, turning the tower, stripping layers.
 #include "tower/Base.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
 #include "diagnostics/PerformanceRecorder.h"
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -17,6 +18,8 @@
 #include "platform/WallClock.h"
 #include "platform/World.h"
 #include "services/AdManager.h"
+#include "services/DeviceUtil.h"
+#include "services/MediationAds.h"
 #include "tower/LayerDecorations.h"
 #include "tower/LevelBuilder.h"
 #include "tower/TowerRotation.h"
@@ -27,6 +30,11 @@
 using engine::Prefs;
 
 namespace {
+// The ad mediation front end (interstitials, rewarded videos, banners).
+void initAdFrontEnd() { MediationAds::Initialize(); }
+// Vibration and device facts.
+void initDeviceUtilities() { DeviceUtil::Initialize(); }
+
 // Without a UI there is nobody to ask for a video, so the ad manager is not even created.
 void requestRewardedVideoIfNone() {
   UiController* ui = UiController::Instance();
@@ -92,11 +100,33 @@ engine::Vec3 ballPosition() {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- scene start
+// ---------------------------------------------------------------- scene load and start
+
+void Base::Awake() {
+  initAdFrontEnd();
+  initDeviceUtilities();
+  engine::Application::targetFrameRate = 60;
+  speedHistory.clear();
+
+  if (reset) {
+    Profile::Wipe();
+    reset = false;
+  }
+  LoadProfile();
+}
+
+void Base::LoadProfile() {
+  Profile::Load();
+  currentdata = &Profile::LevelTable();
+  if (!platforms.empty())
+    if (engine::GameObject* first = platforms[0].get())
+      for (engine::GameObject* child : first->children())
+        if (child->tag == "candy" || child->tag == "zhizhu") child->SetActive(false);
+}
 
 void Base::Start() {
   requestRewardedVideoIfNone();
-  if (currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
+  if (Profile::currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt("2018.11.8GiftUIHasShow") == 0)
     Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
   if (BallController::startNextLevelOnLoad) {
@@ -116,14 +146,14 @@ void Base::Start() {
 // ---------------------------------------------------------------- a game
 
 void Base::StartGame() {
-  startTime = TimeFormats::ProfileStampNow();
-  Prefs::SetString("startTime", startTime);
+  Profile::startStamp = TimeFormats::ProfileStampNow();
+  Prefs::SetString("startTime", Profile::startStamp);
   deletePlatforms();
-  GetBaseData();
+  LoadProfile();
   CreateLevel();
   if (BallController* ball = BallController::Instance()) ball->launchPending = true;
-  forceCount = 0;
-  showADCount = 0;
+  Profile::forcedBreaks = 0;
+  Profile::videosShown = 0;
   // After the build, so CreateLevel still saw the failures since the previous start.
   for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
     Prefs::SetInt(key, 0);
@@ -140,9 +170,9 @@ void Base::deletePlatforms() {
 
 void Base::CreateLevel() {
   BallController::playState = PlayState::Playing;
-  const int L = currentLevel;
+  const int L = Profile::currentLevel;
   if (!Prefs::HasKey("isFirstPlay")) show(dragHint, true);
-  if (!isInifiteSpirite && currentSpirit <= 0) {
+  if (!Profile::infiniteStamina && Profile::stamina <= 0) {
     showStaminaShop();
     return;
   }
@@ -156,10 +186,10 @@ void Base::CreateLevel() {
     table = &Config::rewardLevelTable();
     row = BallController::rewardRow;
   }
-  const bool hellMode = GameMode != 0;
+  const bool hellMode = Profile::hellStage != 0;
   if (hellMode) {
     table = &Config::hellLevelTable();
-    row = GameMode;
+    row = Profile::hellStage;
   }
   currentdata = table;
   const LevelRules::LevelRow level = LevelRules::ReadRow(*table, row);
@@ -176,8 +206,8 @@ void Base::CreateLevel() {
   else
     total = LevelRules::GradedTotal(L, level, L >= 301 && row != 300 ? LevelRules::ReadRow(*table, 300) : level);
 
-  gametype = level.type;
-  currentColor = level.color;
+  Profile::levelKind = level.type;
+  Profile::levelColor = level.color;
 
   TowerSite site;
   site.tower = gameObject();
@@ -215,7 +245,7 @@ void Base::CreateLevel() {
 
   const engine::Vec3 ball = ballPosition();
   LevelBuilder::ScatterBoosts(platforms, boost, LevelRules::BoostCount(level), ball);
-  if (GameMode == 0) addStageBuff();
+  if (Profile::hellStage == 0) addStageBuff();
 
   playFrontSceneEffect();
   ThemeChangeFirstPlatform();
@@ -223,7 +253,7 @@ void Base::CreateLevel() {
   show(mainBranch, true);
   if (BallController* m = BallController::Instance()) m->inPlay = true;
   if (UiController* ui = UiController::Instance()) {
-    show(GameMode == 0 ? ui->infoBar : ui->hellInfoBar, true);
+    show(Profile::hellStage == 0 ? ui->infoBar : ui->hellInfoBar, true);
     show(ui->gameScreen, true);
   }
 }
@@ -231,7 +261,7 @@ void Base::CreateLevel() {
 void Base::addStageBuff() {
   const int n = int(platforms.size());
   if (n < 6) return;
-  const int L = currentLevel;
+  const int L = Profile::currentLevel;
   const engine::Vec3 ball = ballPosition();
   auto layer = [this](int i) { return platforms[size_t(i)].get(); };
   // A short tower has no layer 6 … N − 7; the extra then goes on a generated layer, never on
@@ -250,7 +280,7 @@ void Base::addStageBuff() {
     int i = pick(6, n - 7);
     LevelBuilder::PlacePickup(layer(i), flash, engine::Random::Range(0.0f, 360.0f), ball);
   }
-  if ((L + 1) % 5 == 0 && (!hasGotSkin(6) || !hasGotSkin(7))) {
+  if ((L + 1) % 5 == 0 && (!Profile::OwnsSkin(6) || !Profile::OwnsSkin(7))) {
     const int copies = pumpkinsLeft();
     for (int k = 0; k < copies; ++k) {
       int i = pick(2, n - 3);
@@ -261,7 +291,7 @@ void Base::addStageBuff() {
 
 void Base::Revive(int) {
   currentAngle = 0.0f;
-  currentAngle2 = 0.0f;
+  Profile::towerAngle = 0.0f;
 }
 
 // ---------------------------------------------------------------- rotation
@@ -278,7 +308,7 @@ void Base::Update() {
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
                   engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);
   DragCoastStep(drag, engine::Time::deltaTime);
-  currentAngle2 = currentAngle;
+  Profile::towerAngle = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));
 }
 
@@ -286,7 +316,7 @@ void Base::Update() {
 
 void Base::HidePlatformsObject(int platcount) {
   if (platcount < 0 || size_t(platcount) >= platforms.size()) return;
-  LayerDecorations::StripLayer(platforms[size_t(platcount)].get(), gametype, ThemeChooser::Chosen());
+  LayerDecorations::StripLayer(platforms[size_t(platcount)].get(), Profile::levelKind, ThemeChooser::Chosen());
 }
 
 void Base::HidePlatformPer(ThemeType Type, engine::GameObject* child) {

@@ -28,29 +28,29 @@ void refreshCells(engine::GameObject* root) {
 }  // namespace
 
 bool DailyLoginCheck::CountedToday() {
-  std::vector<std::string> parts = SplitOn(Base::lastrewards, '#');
+  std::vector<std::string> parts = SplitOn(Profile::lastLoginRewardStamp, '#');
   const engine::DateTime today = engine::WallClock::NowLocal();
   return parts.size() > 4 && parts[0] == std::to_string(today.year) && parts[1] == std::to_string(today.month) &&
          parts[2] == std::to_string(today.day);
 }
 
 void DailyLoginCheck::Start() {
-  Base::rewardsTimes = Prefs::GetInt("rewardsTimes", 0);
-  Base::lastrewards = Prefs::GetString("lastrewards");
-  Base::rewardsGot = Prefs::GetInt("rewardsGot", 0);
+  Profile::loginRewardCount = Prefs::GetInt("rewardsTimes", 0);
+  Profile::lastLoginRewardStamp = Prefs::GetString("lastrewards");
+  Profile::loginRewardTaken = Prefs::GetInt("rewardsGot", 0);
   if (CountedToday()) return;
 
   Prefs::SetInt("FailCount", 0);
   Prefs::SetInt("ReviveCount", 0);
-  if (Base::rewardsTimes < INT_MAX) Base::rewardsTimes += 1;
-  Prefs::SetInt("rewardsTimes", Base::rewardsTimes);
-  Base::lastrewards = TimeFormats::ProfileStampNow();
-  Prefs::SetString("lastrewards", Base::lastrewards);
+  if (Profile::loginRewardCount < INT_MAX) Profile::loginRewardCount += 1;
+  Prefs::SetInt("rewardsTimes", Profile::loginRewardCount);
+  Profile::lastLoginRewardStamp = TimeFormats::ProfileStampNow();
+  Prefs::SetString("lastrewards", Profile::lastLoginRewardStamp);
   Prefs::SetInt("rewardsGot", 0);
-  Base::rewardsGot = 1;
+  Profile::loginRewardTaken = 1;
   Prefs::SetInt("rewardsGot", 1);
-  Base::AddUserSprite(10, false);
-  if (Base::rewardsTimes == 1) Base::AddRiviveMoney(3);
+  Profile::AddStamina(10, false);
+  if (Profile::loginRewardCount == 1) Profile::AddReviveMoney(3);
 
   // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
   engine::GameObject* p = gameObject()->FindChild(kPage);

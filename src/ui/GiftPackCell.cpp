@@ -222,11 +222,11 @@ bool GiftPackCell::pay(const GiftPackPrice& money) {
     }
     return false;
   }
-  if (money.coins > Base::currentCoin || money.crowns > Base::currentCrown || money.stamina > Base::currentSpirit)
+  if (money.coins > Profile::currentCoin || money.crowns > Profile::currentCrown || money.stamina > Profile::stamina)
     return false;
-  BallController::setPrefs("coin", held(int64_t(Base::currentCoin) - money.coins));
-  BallController::setPrefs("crown", held(int64_t(Base::currentCrown) - money.crowns));
-  Base::AddUserSprite(-money.stamina, false);
+  Profile::Set("coin", held(int64_t(Profile::currentCoin) - money.coins));
+  Profile::Set("crown", held(int64_t(Profile::currentCrown) - money.crowns));
+  Profile::AddStamina(-money.stamina, false);
   return true;
 }
 
@@ -238,29 +238,29 @@ void GiftPackCell::WatchVideo() {
 void GiftPackCell::Grant(GoodsKind type, int value, bool) {
   switch (type) {
     case GoodsKind::RemoveAds:
-      BallController::setPrefs("NoAds", 1);
+      Profile::Set("NoAds", 1);
       break;
     case GoodsKind::Coin:
-      BallController::setPrefs("coin", held(int64_t(Base::currentCoin) + value));
+      Profile::Set("coin", held(int64_t(Profile::currentCoin) + value));
       break;
     case GoodsKind::Crown:
-      BallController::setPrefs("crown", held(int64_t(Base::currentCrown) + value));
+      Profile::Set("crown", held(int64_t(Profile::currentCrown) + value));
       break;
     case GoodsKind::Stamina:
-      Base::AddUserSprite(value, false);
+      Profile::AddStamina(value, false);
       break;
     case GoodsKind::ReviveMoney:
-      Base::AddRiviveMoney(value);
+      Profile::AddReviveMoney(value);
       break;
     case GoodsKind::InfiniteStamina:
-      BallController::setPrefs("inifiteSpirite", 1);
+      Profile::Set("inifiteSpirite", 1);
       break;
     case GoodsKind::InfiniteRevive:
-      BallController::setPrefs("inifiteRevive", 1);
+      Profile::Set("inifiteRevive", 1);
       break;
     case GoodsKind::Skin:
-      Base::SetSkinData(value - 1, true);
-      Base::UISetSkin(value - 1);
+      Profile::SetSkinOwned(value - 1, true);
+      Profile::WearSkin(value - 1);
       break;
     default:
       break;

@@ -18,7 +18,7 @@ struct GiftPackPrice {
 
 // One pack, a row of the gift table.
 struct GiftPack {
-  int id = 0;        // index into Base::shopDatas
+  int id = 0;        // index into Profile::shopCounts
   int shopType = 0;  // the shop type it is listed under (and a video pack's ad request kind)
   Goods item;
   int limit = 0;     // listed while bought fewer times than this; 0 or less: no limit

@@ -36,14 +36,14 @@ void ResourceCell::setValue(ResourceKind kind, int amount, const std::string& bu
 void ResourceCell::buy() {
   switch (kind) {
     case ResourceKind::Stamina:
-      Base::AddUserSprite(amount, false);
+      Profile::AddStamina(amount, false);
       break;
     case ResourceKind::ReviveMoney:
-      Base::AddRiviveMoney(amount);
+      Profile::AddReviveMoney(amount);
       break;
     case ResourceKind::Coin: {
-      const int64_t next = int64_t(Base::currentCoin) + amount;
-      if (next <= INT_MAX) BallController::setPrefs("coin", int(next));
+      const int64_t next = int64_t(Profile::currentCoin) + amount;
+      if (next <= INT_MAX) Profile::Set("coin", int(next));
       break;
     }
   }

@@ -46,7 +46,7 @@ void ShowWhileVideoReady::Start() {
 void ShowWhileVideoReady::Check() { UiController::Show(button, videoReady()); }
 
 void ShowWhileVideoReady::Update() {
-  if (Base::GameMode != 0) return;
+  if (Profile::hellStage != 0) return;
   sinceCheck += engine::Time::deltaTime;
   if (sinceCheck > 1.0f) {
     Check();

@@ -61,7 +61,7 @@ int SevenDayCell::DayNumber() const {
 void SevenDayCell::init() {
   engine::GameObject* self = gameObject();
   const int d = DayNumber();
-  const int r = Base::rewardsTimes;
+  const int r = Profile::loginRewardCount;
   int sp = 0;
   if (d >= 1 && d <= 7) {
     SevenDayTable* config = SevenDayTable::instance();

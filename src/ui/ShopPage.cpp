@@ -9,9 +9,9 @@
 
 bool ShopPage::Listed(int type, int packType, int version, int limit, int id, int videos) {
   if (version <= 120 || packType == 4) return false;
-  if (Base::isNoAds && packType == 5) return false;
+  if (Profile::noAds && packType == 5) return false;
   // A limited pack's id names its purchase count; an id outside the counts is never bought out.
-  if (limit >= 1 && id >= 0 && id < Base::kIdCount && Base::shopDatas[size_t(id)] >= limit) return false;
+  if (limit >= 1 && id >= 0 && id < Profile::kIdCount && Profile::shopCounts[size_t(id)] >= limit) return false;
   if (type == kEveryPack) return videos == 0;
   return packType == type;
 }

@@ -36,14 +36,14 @@ void SkinModelList::putOn(int id) {
 void SkinModelList::Start() {
   // A trial lasts the level it was offered on; past it the ball wears the player's own skin again.
   bool trialOver = false;
-  if (Base::testedSkinStat == 1 && Base::currentLevel != Base::testSkinLevel) {
-    Base::testedSkinStat = 0;
+  if (Profile::skinTrialState == 1 && Profile::currentLevel != Profile::skinTrialLevel) {
+    Profile::skinTrialState = 0;
     engine::Prefs::SetInt("testedSkinStat", 0);
     trialOver = true;
   }
   WornSkinModel* now = WornSkinModel::Find();
   if (!now) now = WornSkinModel::FindOrCreate(engine::Prefs::GetInt("currentSkin"));
-  if (trialOver) now->index = Base::currentSkin;
+  if (trialOver) now->index = Profile::currentSkin;
   int id = now->index;
   if (!Model(id)) {
     Debug::LogWarning("[SkinsListInfo] no model for skin " + std::to_string(id) + "; the ball wears skin 0");
@@ -70,7 +70,7 @@ bool SkinModelList::Wear(int id, bool keep) {
   list->putOn(id);
   now->index = id;
   if (!keep) return true;
-  Base::currentSkin = id;
+  Profile::currentSkin = id;
   engine::Prefs::SetInt("currentSkin", id);
   return true;
 }

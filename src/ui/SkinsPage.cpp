@@ -133,7 +133,7 @@ void SkinsPage::UpdateCells(bool notify) {
       }
     }
 
-    cell->active = size_t(id) < Base::strSkin.size() && Base::strSkin[size_t(id)] == '1';
+    cell->active = size_t(id) < Profile::ownedSkins.size() && Profile::ownedSkins[size_t(id)] == '1';
     UiController::SetText(cell->nameText, text(table.getString(r, "name")));
     UiController::SetText(cell->desc, text(table.getString(r, "desc")));
 
@@ -143,12 +143,12 @@ void SkinsPage::UpdateCells(bool notify) {
     } else {
       // Each condition the row has replaces the one before: the last one is what the cell shows.
       const std::vector<Condition> conditions = {
-          {"GETBYLEVELS", "GETBYLEVEL", 0, Base::currentLevel, level, std::to_string(level), true},
-          {"GETBYDEEPTHS", "GETBYDEEPTH", 1, Base::currentDepth, dig, std::to_string(dig), true},
-          {"GETBYDAYSS", "GETBYDAYS", 2, Base::loginDays, days, std::to_string(days), true},
+          {"GETBYLEVELS", "GETBYLEVEL", 0, Profile::currentLevel, level, std::to_string(level), true},
+          {"GETBYDEEPTHS", "GETBYDEEPTH", 1, Profile::currentDepth, dig, std::to_string(dig), true},
+          {"GETBYDAYSS", "GETBYDAYS", 2, Profile::loginDays, days, std::to_string(days), true},
           {"GETBYCASHS", "GETBYCASH", 3, 0, 0, Price(cash), false},
           {"GETBYMATERIALS", "GETBYMATERIAL", 4,
-           size_t(id) < Base::skinMaterial.size() ? Base::skinMaterial[size_t(id)] : 0, material,
+           size_t(id) < Profile::skinMaterials.size() ? Profile::skinMaterials[size_t(id)] : 0, material,
            std::to_string(material), true},
       };
       const bool present[] = {level > 0, dig > 0, days > 0, cash > 0.0, material > 0};
@@ -159,7 +159,7 @@ void SkinsPage::UpdateCells(bool notify) {
     if (!cell->open) {
       UiController::SetText(cell->nameText, text("NOTOPEN"));
       UiController::SetText(cell->desc, "");
-    } else if (id == Base::currentSkin) {
+    } else if (id == Profile::currentSkin) {
       UiController::Show(cell->wornMarker, true);
     }
   }
@@ -172,7 +172,7 @@ void SkinsPage::ScrollToWornSkin(bool force) {
   auto* C = lastCell->GetComponent<engine::RectTransform>();
   if (!L || !C || C->anchoredPosition.y == 0) return;  // not laid out yet
   L->sizeDelta.y = std::max(C->sizeDelta.y - C->anchoredPosition.y, 800.0f);
-  const int k = std::max(Base::currentSkin - 5, 0);
+  const int k = std::max(Profile::currentSkin - 5, 0);
   const float offset = k >= 1 ? float(k) * C->sizeDelta.y - 10.0f : 0.0f;
   // The list hangs from the top of its view: its position is how far it is scrolled.
   L->anchoredPosition = {0, offset};
@@ -210,8 +210,8 @@ void SkinsPage::UnlockReachedSkins() {
     const int id = table.getInt(r, "skinid"), level = table.getInt(r, "level");
     // Only skins unlocked by a level: a row of level 0 is unlocked some other way. The skin is
     // stored as owned, as every other unlock is.
-    if (id < 0 || level <= 0 || level > Base::currentLevel || Base::hasGotSkin(id)) continue;
-    Base::SetSkinData(id, true);
+    if (id < 0 || level <= 0 || level > Profile::currentLevel || Profile::OwnsSkin(id)) continue;
+    Profile::SetSkinOwned(id, true);
     // The one message box takes the first; the rest are dropped while it is up.
     if (UiController* ui = UiController::Instance())
       ui->MessageBox(text("GETSKIN"), "", [] {

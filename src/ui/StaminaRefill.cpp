@@ -62,16 +62,16 @@ void StaminaRefill::readLastAdd() {
 void StaminaRefill::Start() {
   readLastAdd();
   const int stored = Prefs::GetInt("currentSpirit", -1);
-  if (stored != -1) Base::currentSpirit = stored;
+  if (stored != -1) Profile::stamina = stored;
 }
 
 void StaminaRefill::Update() {
   const int period = Config::variables().getInt(Config::StaminaRefillTime, "NULL");
   const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
-  if (Base::currentSpirit <= 1) Base::currentSpirit = Prefs::GetInt("currentSpirit", 0);
+  if (Profile::stamina <= 1) Profile::stamina = Prefs::GetInt("currentSpirit", 0);
 
   bool restart = false;
-  if (Base::currentSpirit < max) {
+  if (Profile::stamina < max) {
     readLastAdd();
     if (period <= 0) {
       // No period, no refill: a broken table must not divide by zero.
@@ -84,8 +84,8 @@ void StaminaRefill::Update() {
       setText(timeText, Countdown(period - e));
       if (e > period) {
         BallController* ball = BallController::Instance();
-        restart = Base::currentSpirit == 0 && ball && !ball->inPlay;
-        Base::AddUserSprite(int(std::min<long long>(e / period, INT_MAX)), true);
+        restart = Profile::stamina == 0 && ball && !ball->inPlay;
+        Profile::AddStamina(int(std::min<long long>(e / period, INT_MAX)), true);
         restartClock();
       }
     }
@@ -93,7 +93,7 @@ void StaminaRefill::Update() {
     setText(timeText, "MAX");
     Prefs::SetString(kLastAddKey, "null");
   }
-  setText(countText, std::to_string(Base::currentSpirit));
+  setText(countText, std::to_string(Profile::stamina));
   // After the texts, so the restart starts from what the player last saw.
   if (restart)
     if (BallController* ball = BallController::Instance()) ball->Restart();

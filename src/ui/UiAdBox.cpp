@@ -113,14 +113,14 @@ void UiController::RequestAd(int type, std::any param) {
   adPayout = 0;
   adRequestKind = type;
   adRequestParam = std::move(param);
-  Debug::Log("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Base::isNoAds ? "(NOADS)" : "") +
+  Debug::Log("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Profile::noAds ? "(NOADS)" : "") +
              " ...");
   adShowing = adHandedOver = false;
   SetText(adLoadingText, kLoading);
   setFill(adLoadingImage, 1.0f);
   AdManager* ads = AdManager::Instance();
   if (type == AdRequest::Interstitial) {
-    if (Base::isNoAds) {
+    if (Profile::noAds) {
       adPayout = 0;
       HideAdBox();
       return;
@@ -154,20 +154,20 @@ void UiController::CloseAdRequest() {
   };
   switch (r) {
     case AdRequest::Stamina:
-      Base::AddUserSprite(Config::variables().getInt(Config::AdForStamina, "NULL"), false);
+      Profile::AddStamina(Config::variables().getInt(Config::AdForStamina, "NULL"), false);
       flyIn("spirit");
       break;
     case AdRequest::ReviveMoney:
-      Base::AddRiviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
+      Profile::AddReviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
       flyIn("revivemoney");
       engine::Prefs::SetInt("ADReviveUseCount", heldUp(engine::Prefs::GetInt("ADReviveUseCount")));
       break;
     case AdRequest::ThreeReviveMoney:
-      Base::AddRiviveMoney(3);
+      Profile::AddReviveMoney(3);
       flyIn("revivemoney");
       break;
     case AdRequest::ThreeHellTickets:
-      Base::AddHellTicket(3);
+      Profile::AddHellTickets(3);
       flyIn("ticket");
       break;
     default:
@@ -179,7 +179,7 @@ void UiController::CloseAdRequest() {
   adShowing = false;
   if (r == AdRequest::ReviveMoney && BallController::playState == PlayState::Dead) {
     revivePrice = engine::Prefs::GetInt("ReviveCount", 0) + 1;
-    if (Base::currentReverseMoney >= revivePrice) {
+    if (Profile::reviveMoney >= revivePrice) {
       CloseShop(0);
       Revive(false);
     }
@@ -209,13 +209,13 @@ void UiController::Revive(bool instance) {
     Debug::Log("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
-  if (!Base::isInifiteRevive && !instance) {
-    if (revivePrice > Base::currentReverseMoney) {
+  if (!Profile::infiniteRevives && !instance) {
+    if (revivePrice > Profile::reviveMoney) {
       if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(2);
       return;
     }
     engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
-    Base::AddRiviveMoney(-revivePrice);
+    Profile::AddReviveMoney(-revivePrice);
     MediationAds::ShowRewardedVideo([](bool completed, const std::string& advertiser) {
       if (UiController* ui = UiController::Instance()) ui->OnRewardedVideoDone(completed, advertiser);
     });
@@ -225,9 +225,9 @@ void UiController::Revive(bool instance) {
 
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
   Debug::Log("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
-  if (Base::GameMode == 0) return;
+  if (Profile::hellStage == 0) return;
   engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
-  Base::AddRiviveMoney(-revivePrice);
+  Profile::AddReviveMoney(-revivePrice);
   if (BallController* ball = BallController::Instance()) ball->Revive();
 }
 
@@ -295,7 +295,7 @@ void UiController::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
 void UiController::onHandleRewardBasedVideoAdOpened(void*, const EventArgs&) {
   BallController::savedPlayState = BallController::playState;
   BallController::playState = PlayState::UnderAd;
-  ++Base::showADCount;
+  ++Profile::videosShown;
   adRewarded = false;
   adShowing = true;
 }

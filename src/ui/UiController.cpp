@@ -61,7 +61,7 @@ void UiController::applyCanvasFit() {
 void UiController::Start() {
   using engine::Prefs;
   engine::AudioListener::volume = (!Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn") == 1) ? 1.0f : 0.0f;
-  Base::vibrateOn = (!Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn") == 1) ? 1 : 0;
+  Profile::vibrateOn = (!Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn") == 1) ? 1 : 0;
   // The menu's counters start from the profile, not from empty labels.
   updateCounters();
 
@@ -69,10 +69,10 @@ void UiController::Start() {
   if (ads && !ads->IsRewardedVideoReady()) tryRequestRewardedVideoAd();
   tryRequestInterstitialAd();
 
-  Base::crazyStat = Prefs::GetInt("crazyStat", 0);
-  if (Base::crazyStat >= 1) {
+  Profile::reopenHellBox = Prefs::GetInt("crazyStat", 0);
+  if (Profile::reopenHellBox >= 1) {
     showHellModeBox();
-    Base::crazyStat = 0;
+    Profile::reopenHellBox = 0;
     Prefs::SetInt("crazyStat", 0);
   }
 }
@@ -124,7 +124,7 @@ void UiController::OnDestroy() { unsubscribeAds(); }
 
 void UiController::GamePlay() {
   // A hell stage brings its own look; a normal level's was applied when the scene started.
-  if (Base::GameMode >= 1)
+  if (Profile::hellStage >= 1)
     if (auto* colors = engine::World::Current().FindObjectOfType<ColorScheme>()) colors->ApplyLevelLook();
   Show(mainMenu, true);
   CloseSecondBox();
@@ -240,12 +240,12 @@ void UiController::closeSkillInfoBox() { Show(skillInfoBox, false); }
 
 void UiController::showHellModeBox() {
   // Hell mode opens from the 15th level on (currentLevel counts from 0).
-  if (Base::currentLevel + 1 < 15) {
+  if (Profile::currentLevel + 1 < 15) {
     MessageBox(Localization::TextOr("HELLSTAGELIMIT"), "", {});
     return;
   }
-  Base::currentTickets = engine::Prefs::GetInt("currentTickets", 3);
-  SetText(hellTickets, "x" + std::to_string(Base::currentTickets));
+  Profile::hellTickets = engine::Prefs::GetInt("currentTickets", 3);
+  SetText(hellTickets, "x" + std::to_string(Profile::hellTickets));
   Show(hellModeBox, true);
   playClick();
 }

@@ -6,16 +6,16 @@
 
 void UiController::updateCounters() {
   updateStaminaCounter();
-  SetText(reviveMoneyText, std::to_string(Base::currentReverseMoney));
+  SetText(reviveMoneyText, std::to_string(Profile::reviveMoney));
 }
 
 void UiController::updateStaminaCounter() {
-  SetText(staminaCount, std::to_string(Base::currentSpirit));
-  if (Base::currentSpirit >= Config::variables().getInt(Config::StaminaMax, "NULL")) SetText(staminaRefillText, "MAX");
+  SetText(staminaCount, std::to_string(Profile::stamina));
+  if (Profile::stamina >= Config::variables().getInt(Config::StaminaMax, "NULL")) SetText(staminaRefillText, "MAX");
   if (engine::GameObject* g = staminaCount.get(); g && !g->activeSelf()) g->SetActive(true);
 }
 
-void UiController::updateReviveMoneyCounter() { SetText(reviveMoneyText, std::to_string(Base::currentReverseMoney)); }
+void UiController::updateReviveMoneyCounter() { SetText(reviveMoneyText, std::to_string(Profile::reviveMoney)); }
 
 std::optional<engine::DateTime> UiController::ToDateTime(const std::string& value) {
   return TimeFormats::ParseStoredDate(value);

@@ -40,7 +40,7 @@ void UiController::SoundsClicked() {
 void UiController::VibrateClicked() {
   const bool on = switchOn("vibrateOn");
   engine::Prefs::SetInt("vibrateOn", on ? 0 : 1);
-  Base::vibrateOn = on ? 0 : 1;
+  Profile::vibrateOn = on ? 0 : 1;
   playClick();
   Show(vibrateOffMarker, on);
   if (!on)

@@ -42,10 +42,10 @@ void UiController::closeSkinShow() {
 }
 
 void UiController::showSkinChance() {
-  Base::testedSkinStat = 1;
-  Base::testSkinLevel = Base::currentLevel;
-  engine::Prefs::SetInt("testedSkinStat", Base::testedSkinStat);
-  engine::Prefs::SetInt("testSkinLevel", Base::testSkinLevel);
+  Profile::skinTrialState = 1;
+  Profile::skinTrialLevel = Profile::currentLevel;
+  engine::Prefs::SetInt("testedSkinStat", Profile::skinTrialState);
+  engine::Prefs::SetInt("testSkinLevel", Profile::skinTrialLevel);
   Show(skinChanceBox, true);
 }
 

@@ -157,7 +157,7 @@ TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
 TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   Prefs::SetInt("currentSpirit", 3);
   ASSERT_NE(start(0), nullptr);
-  Base::currentSpirit = 3;
+  Profile::stamina = 3;
   WallClock::Advance(12.0);
   ball->nextLayerIndex = layers() - 1;
   ball->combo = 50;
@@ -174,7 +174,7 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   EXPECT_TRUE(fin->activeSelf());
   Frames(20);
   EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
-  EXPECT_EQ(Base::currentSpirit, 3 + Config::variables().getInt(Config::StaminaPerWin, "NULL"));
+  EXPECT_EQ(Profile::stamina, 3 + Config::variables().getInt(Config::StaminaPerWin, "NULL"));
   EXPECT_TRUE(ball->finishMenu->activeInHierarchy());
   EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text, "Level 1 passed");
   EXPECT_EQ(BallController::playState, PlayState::Waiting);
@@ -187,20 +187,20 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
 TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
   for (bool boxTaken : {false, true}) {
     SCOPED_TRACE(boxTaken ? "another box open" : "box free");
-    Base::strSkin = "10000000000000000000";
+    Profile::ownedSkins = "10000000000000000000";
     ASSERT_NE(start(4), nullptr);  // finishing the fifth level earns skin 1
     UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
     if (boxTaken) ui->MessageBox("busy", "", nullptr);
     ball->nextLayerIndex = layers() - 1;
     ball->OnSolidContact(segment("Finish"));
-    EXPECT_TRUE(Base::hasGotSkin(1));
+    EXPECT_TRUE(Profile::OwnsSkin(1));
     Frames(20);
     if (!boxTaken) {
       EXPECT_EQ(Prefs::GetInt("currentLevel"), 4) << "waits for the answer";
       ui->messageYes->GetComponent<Button>()->Click();
       Frames(20);
-      EXPECT_EQ(Base::currentSkin, 1) << "\"Yes\" wears the new skin";
+      EXPECT_EQ(Profile::currentSkin, 1) << "\"Yes\" wears the new skin";
       EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
       ASSERT_NE(SkinModelList::Find(), nullptr);
       EXPECT_EQ(SkinModelList::Find()->Shown(), 1);
@@ -284,11 +284,11 @@ TEST_F(BallPlayTest, ASmashCollectsCoinsAndCrownsButNotPumpkins) {
   pickup("coin");
   pickup("crown");
   pickup("pumpin");
-  const int coins = Base::currentCoin, crowns = Base::currentCrown;
+  const int coins = Profile::currentCoin, crowns = Profile::currentCrown;
   ball->combo = 10;
   ball->OnSolidContact(segment("Untagged"));
-  EXPECT_EQ(Base::currentCoin, coins + 1);
-  EXPECT_EQ(Base::currentCrown, crowns + 1);
+  EXPECT_EQ(Profile::currentCoin, coins + 1);
+  EXPECT_EQ(Profile::currentCrown, crowns + 1);
   EXPECT_EQ(Prefs::GetInt("currentCoin"), coins + 1);
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 0);
 }
@@ -298,7 +298,7 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
   ASSERT_NE(start(0), nullptr);
   for (const char* key : {"BoostCount", "FlashCount"}) Prefs::SetInt(key, INT_MAX);  // counted per game
   Debug::_logList.clear();
-  Base::gametype = 2;  // a reward level, so a broken layer digs too
+  Profile::levelKind = 2;  // a reward level, so a broken layer digs too
   for (int round = 0; round < 2; ++round) {
     dropBelow(ball->nextLayerIndex);
     GameObject* next = layer(ball->nextLayerIndex);
@@ -314,11 +314,11 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
     ball->Boost();
     ball->Flash();
   }
-  Base::gametype = 0;
-  EXPECT_EQ(Base::currentCoin, INT_MAX);
-  EXPECT_EQ(Base::currentDiamond, INT_MAX);
-  EXPECT_EQ(Base::currentCrown, INT_MAX);
-  EXPECT_EQ(Base::currentDepth, INT_MAX);
+  Profile::levelKind = 0;
+  EXPECT_EQ(Profile::currentCoin, INT_MAX);
+  EXPECT_EQ(Profile::currentDiamond, INT_MAX);
+  EXPECT_EQ(Profile::currentCrown, INT_MAX);
+  EXPECT_EQ(Profile::currentDepth, INT_MAX);
   for (const char* key : {"currentCoin", "currentDiamond", "currentCrown", "BoostCount", "FlashCount", "currentDepth"})
     EXPECT_EQ(Prefs::GetInt(key), INT_MAX) << key;
   for (const char* what : {"coin", "diamond", "crown"}) {
@@ -332,7 +332,7 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
 
 TEST_F(BallPlayTest, ALevelStoredBelowTheFirstPlaysTheFirst) {
   ASSERT_NE(start(INT_MIN), nullptr);
-  EXPECT_EQ(Base::currentLevel, 0);
+  EXPECT_EQ(Profile::currentLevel, 0);
   EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, "1");
   dropBelow(0);
   dropBelow(1);
@@ -342,10 +342,10 @@ TEST_F(BallPlayTest, ALevelStoredBelowTheFirstPlaysTheFirst) {
 
 TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
   ASSERT_NE(start(0), nullptr);
-  Base::gametype = 2;
-  Base::currentDepth = 4;
+  Profile::levelKind = 2;
+  Profile::currentDepth = 4;
   dropBelow(0);
-  EXPECT_EQ(Base::currentDepth, 5);
+  EXPECT_EQ(Profile::currentDepth, 5);
   ball->combo = 10;
   ball->OnSolidContact(segment("Untagged"));
   EXPECT_EQ(Prefs::GetInt("currentDepth"), 6);
@@ -353,7 +353,7 @@ TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
   ball->combo = 1;
   ball->OnSolidContact(segment("Fail"));
   EXPECT_EQ(BallController::playState, PlayState::Event);
-  Base::gametype = 0;
+  Profile::levelKind = 0;
 }
 
 TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKill) {
@@ -453,25 +453,25 @@ TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeKeepWhatTheyHold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);
-    Base::skinMaterial.fill(7);
+    Profile::skinMaterials.fill(7);
     Prefs::SetString("strSkin", c.skin);
     Prefs::SetInt("currentSkin", 1);
     Prefs::SetString("strMaterial", c.material);
     ASSERT_NE(start(0), nullptr);
-    EXPECT_EQ(Base::strSkin, c.skinAfter);
+    EXPECT_EQ(Profile::ownedSkins, c.skinAfter);
     EXPECT_EQ(Prefs::GetString("strSkin"), c.skinAfter);
-    EXPECT_EQ(Base::currentSkin, c.currentSkinAfter);
-    EXPECT_EQ(Base::strMaterial, c.materialAfter);
+    EXPECT_EQ(Profile::currentSkin, c.currentSkinAfter);
+    EXPECT_EQ(Profile::skinMaterialList, c.materialAfter);
     EXPECT_EQ(Prefs::GetString("strMaterial"), c.materialAfter);
-    EXPECT_EQ(Base::JoinList(Base::skinMaterial), c.materialAfter);
+    EXPECT_EQ(Profile::JoinList(Profile::skinMaterials), c.materialAfter);
   }
 }
 
 TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
   ASSERT_NE(start(INT_MAX), nullptr);
-  ASSERT_EQ(Base::currentLevel, Base::kMaxLevel);
-  EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 1));
-  EXPECT_EQ(ball->levelTo->GetComponent<Text>()->text, std::to_string(Base::kMaxLevel + 2));
+  ASSERT_EQ(Profile::currentLevel, Profile::kMaxLevel);
+  EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, std::to_string(Profile::kMaxLevel + 1));
+  EXPECT_EQ(ball->levelTo->GetComponent<Text>()->text, std::to_string(Profile::kMaxLevel + 2));
 
   BallController::score = INT_MAX - 10;
   ball->combo = INT_MAX - 10;
@@ -488,10 +488,10 @@ TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
   ball->nextLayerIndex = layers() - 1;
   ball->OnSolidContact(segment("Finish"));
   Frames(20);
-  EXPECT_EQ(Base::currentLevel, Base::kMaxLevel);
-  EXPECT_EQ(Prefs::GetInt("currentLevel"), Base::kMaxLevel);
+  EXPECT_EQ(Profile::currentLevel, Profile::kMaxLevel);
+  EXPECT_EQ(Prefs::GetInt("currentLevel"), Profile::kMaxLevel);
   EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text,
-            "Level " + std::to_string(Base::kMaxLevel + 1) + " passed");
+            "Level " + std::to_string(Profile::kMaxLevel + 1) + " passed");
 }
 
 TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
@@ -507,13 +507,13 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
 
   // Hell mode: the share of the tower passed, never lowered.
   ASSERT_NE(start(0), nullptr);
-  Base::GameMode = 1;
-  Base::setHellData(1, 0);
+  Profile::hellStage = 1;
+  Profile::SetHellRate(1, 0);
   ball->nextLayerIndex = 0;
   Frames(1);
-  EXPECT_EQ(Base::getHellData(1), 0);  // nothing written on the first layer
+  EXPECT_EQ(Profile::HellRate(1), 0);  // nothing written on the first layer
   ball->Fail();                        // nor by a death there: 0 % is no record
-  EXPECT_EQ(Base::getHellData(1), 0);
+  EXPECT_EQ(Profile::HellRate(1), 0);
   EXPECT_FALSE(ball->newRecord->activeInHierarchy());
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, "0%");
 
@@ -522,14 +522,14 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   ball->nextLayerIndex = (n - 1) / 2;
   const int pct = ball->nextLayerIndex * 100 / (n - 1);
   ball->Fail();
-  EXPECT_EQ(Base::getHellData(1), pct);
+  EXPECT_EQ(Profile::HellRate(1), pct);
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, std::to_string(pct) + "%");
   EXPECT_FALSE(ball->reviveButton->activeSelf());
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);  // hell deaths are not counted
   ball->nextLayerIndex = 1;
   Frames(1);
-  EXPECT_EQ(Base::getHellData(1), pct);
-  Base::GameMode = 0;
+  EXPECT_EQ(Profile::HellRate(1), pct);
+  Profile::hellStage = 0;
 }
 
 TEST_F(BallPlayTest, ABoostCollectedBySmashingLeavesNoLayerStandingAboveTheBall) {
@@ -589,9 +589,9 @@ TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
 
 TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   ASSERT_NE(start(0), nullptr);
-  Base::skinMaterial.fill(0);
-  Base::strSkin = "10000000000000000000";
-  const int spirit = Base::currentSpirit;
+  Profile::skinMaterials.fill(0);
+  Profile::ownedSkins = "10000000000000000000";
+  const int spirit = Profile::stamina;
   Random::InitState(3);
   for (int i = 0; i < 60; ++i) {
     ball->nextLayerIndex = 1;  // power-ups always find a layer to break
@@ -601,6 +601,6 @@ TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 60);
   EXPECT_GT(Prefs::GetInt("BoostCount"), 0);
   EXPECT_GT(Prefs::GetInt("FlashCount"), 0);
-  EXPECT_GT(Base::currentSpirit, spirit);
-  EXPECT_GT(Base::skinMaterial[6] + Base::skinMaterial[7], 0);
+  EXPECT_GT(Profile::stamina, spirit);
+  EXPECT_GT(Profile::skinMaterials[6] + Profile::skinMaterials[7], 0);
 }

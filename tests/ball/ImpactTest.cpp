@@ -71,7 +71,7 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(start(0), nullptr);
-    Base::vibrateOn = c.vibrate;
+    Profile::vibrateOn = c.vibrate;
     CameraController* camera = CameraController::Instance();
     ASSERT_NE(camera, nullptr);
     ASSERT_FALSE(camera->shaking);
@@ -84,7 +84,7 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
       EXPECT_FLOAT_EQ(camera->shakeLevel, c.level);
     }
   }
-  Base::vibrateOn = 1;
+  Profile::vibrateOn = 1;
 }
 
 TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {

@@ -67,7 +67,7 @@ class SceneTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    Base::crazyStat = 0;
+    Profile::reopenHellBox = 0;
   }
   // The shared message box is up with the localised text of a key.
   static void expectNotice(const char* key) {
@@ -340,7 +340,7 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     SCOPED_TRACE(c.level);
     load(c.level);
     EXPECT_EQ(colors->color, c.palette);
-    EXPECT_EQ(Base::currentColor, Config::levelTable().getInt(c.row, "color"));
+    EXPECT_EQ(Profile::levelColor, Config::levelTable().getInt(c.row, "color"));
     EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(c.row));
     ASSERT_NE(BallController::Instance(), nullptr);
     EXPECT_EQ(BallController::Instance()->glassLevel, ThemeChooser::GlassLevelOf(c.row));
@@ -395,9 +395,9 @@ TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
   ASSERT_NE(start, nullptr);
   const int themeBefore = changer->themeIndex;
   start->StartAnimation(3);
-  EXPECT_EQ(Base::currentTickets, 0);
-  EXPECT_EQ(Base::GameMode, 0);
-  EXPECT_EQ(Base::crazyStat, 0);
+  EXPECT_EQ(Profile::hellTickets, 0);
+  EXPECT_EQ(Profile::hellStage, 0);
+  EXPECT_EQ(Profile::reopenHellBox, 0);
   EXPECT_FALSE(Prefs::HasKey("crazyStat") && Prefs::GetInt("crazyStat") != 0);
   EXPECT_EQ(changer->themeIndex, themeBefore);
   EXPECT_FALSE(start->anim->isPlaying());
@@ -411,10 +411,10 @@ TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
   ASSERT_NE(start, nullptr);
   start->StartAnimation(99);  // beyond the table: the last stage
   const int last = Config::hellLevelTable().getCount() - 1;
-  EXPECT_EQ(Base::currentTickets, 1);
+  EXPECT_EQ(Profile::hellTickets, 1);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 1);
-  EXPECT_EQ(Base::GameMode, last);
-  EXPECT_EQ(Base::crazyStat, 1);
+  EXPECT_EQ(Profile::hellStage, last);
+  EXPECT_EQ(Profile::reopenHellBox, 1);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
   EXPECT_EQ(colors->color, 0);
   EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
@@ -433,7 +433,7 @@ TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
   ASSERT_NE(cam, nullptr);
   cam->following = false;
   start->StartAnimation(0);
-  EXPECT_EQ(Base::GameMode, 0);
+  EXPECT_EQ(Profile::hellStage, 0);
   ASSERT_TRUE(start->anim->isPlaying());
   EXPECT_EQ(start->anim->clip, "MainCameraTap");
   Frames(5);
@@ -450,12 +450,12 @@ TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
 
 TEST_F(SceneTest, InfiniteStaminaStartsWithAnEmptyCounter) {
   load(0, 0, 0);
-  Base::isInifiteSpirite = true;
+  Profile::infiniteStamina = true;
   GameStarter* start = GameStarter::Find();
   ASSERT_NE(start, nullptr);
   start->StartAnimation(0);
   EXPECT_TRUE(start->anim->isPlaying());
-  Base::isInifiteSpirite = false;
+  Profile::infiniteStamina = false;
 }
 
 TEST_F(SceneTest, DragHintGoesAtTheFirstTouchForGood) {

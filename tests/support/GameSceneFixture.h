@@ -21,7 +21,7 @@ class GameSceneFixture : public EngineFixture {
     BallController::rewardRow = -1;
     BallController::startNextLevelOnLoad = false;
     BallController::playState = PlayState::Waiting;
-    Base::GameMode = 0;
+    Profile::hellStage = 0;
     engine::Prefs::SetInt("isFirstPlay", 0);
     // Today's login is counted already, so the daily grant stays out of tests about other things.
     engine::Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());

@@ -96,7 +96,7 @@ TEST(BadDataRun, TheBotPlaysOnPastOversizedCellsAndStoredCounts) {
     const bool wonLevel4 = c.stored.size() > 1 && dump["Base"]["currentLevel"].get<int>() == 5;
     EXPECT_TRUE(dump["mc"]["stat"] == "PLAYING" || wonLevel4)
         << "the level was built and is being played: " << dump["mc"]["stat"];
-    EXPECT_LE(dump["Base"]["currentLevel"].get<int>(), Base::kMaxLevel);
+    EXPECT_LE(dump["Base"]["currentLevel"].get<int>(), Profile::kMaxLevel);
     EXPECT_GE(dump["Base"]["currentLevel"].get<int>(), 0);
     if (!wonLevel4) {
       EXPECT_GT(std::stoll(dump["texts"]["levelFrom"].get<std::string>()), 0);

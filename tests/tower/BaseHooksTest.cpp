@@ -67,7 +67,7 @@ TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegati
   load(0);
   UiController* ui = UiController::Instance();
   ASSERT_NE(ui, nullptr);
-  Base::currentReverseMoney = 7;
+  Profile::reviveMoney = 7;
   struct Case {
     const char* name;
     int value;
@@ -87,7 +87,7 @@ TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegati
     Text* label = text(ui->*c.label);
     ASSERT_NE(label, nullptr);
     label->text = "?";
-    BallController::setPrefs(c.name, c.value);
+    Profile::Set(c.name, c.value);
     EXPECT_EQ(label->text, c.shows);
   }
 }
@@ -144,7 +144,7 @@ TEST_F(BaseHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
     ball->frontSceneEffects = effects;
     b->StartGame();
     ASSERT_GT(b->platforms.size(), 2u);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Base::gametype) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Profile::levelKind) << k;
   }
 }
 
@@ -198,6 +198,6 @@ TEST_F(BaseHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
   EXPECT_FALSE(BallController::startNextLevelOnLoad);
   EXPECT_EQ(b->platforms.size(), 0u);
   EXPECT_EQ(w.Find("AdmobUtil", true), nullptr) << "nobody could show a video, so none is asked for";
-  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) BallController::setPrefs(name, 2);
-  EXPECT_EQ(Base::currentTickets, 2);
+  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) Profile::Set(name, 2);
+  EXPECT_EQ(Profile::hellTickets, 2);
 }

@@ -109,7 +109,7 @@ TEST_F(BaseLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) {
     }
     EXPECT_NEAR(b->platforms.back()->position().y, y, 1e-3f);
     EXPECT_EQ(b->platforms.back()->tag, "Finish");
-    EXPECT_EQ(Base::gametype, lr.type);
+    EXPECT_EQ(Profile::levelKind, lr.type);
     EXPECT_EQ(BallController::playState, PlayState::Playing);
     // The pole ends at the finish: its last piece is cut there on the next frame.
     Frames(1);
@@ -154,14 +154,14 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
   BallController::rewardRow = 2;
   b = start(250);
   LevelRules::LevelRow reward = LevelRules::ReadRow(Config::rewardLevelTable(), 2);
-  EXPECT_EQ(Base::gametype, 2);
+  EXPECT_EQ(Profile::levelKind, 2);
   EXPECT_EQ(b->currentdata, &Config::rewardLevelTable());
   EXPECT_EQ(b->GradeCount[1], reward.degree[1]);
   EXPECT_EQ(b->GradeCount[4], reward.degree[4] + LevelRules::ExtraGrade4(250));
   BallController::rewardRow = -1;
 
   for (int stage : {1, 2}) {
-    Base::GameMode = stage;
+    Profile::hellStage = stage;
     b = start(0);
     LevelRules::LevelRow hell = LevelRules::ReadRow(Config::hellLevelTable(), stage);
     auto manual = LevelRules::ManualEntries(hell.manual);
@@ -177,7 +177,7 @@ TEST_F(BaseLevelTest, ManualRowsAndRewardAndHellTables) {
     ASSERT_TRUE(ui->stageText);
     EXPECT_TRUE(ui->stageText->activeSelf());
   }
-  Base::GameMode = 0;
+  Profile::hellStage = 0;
 }
 
 TEST_F(BaseLevelTest, NoStaminaBuildsNothing) {
@@ -217,7 +217,7 @@ TEST_F(BaseLevelTest, ExtraPickupsByLevel) {
   b = start(3);
   EXPECT_EQ(count(b, "boost"), LevelRules::BoostCount(row(4)));
 
-  Base::strSkin = "10000000000000000000";
+  Profile::ownedSkins = "10000000000000000000";
   Prefs::SetInt("GotPumpinCount", 1);
   b = start(49);  // level 50: a flash, and pumpkins while skins 6 and 7 are missing
   EXPECT_EQ(count(b, "flash"), 1);
@@ -261,7 +261,7 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   Input::Move(154, 500);
   Frames(1);
   EXPECT_NEAR(b->currentAngle, -b->rotateSpeed * 54.0f / 540.0f, 1e-3f);
-  EXPECT_NEAR(Base::currentAngle2, b->currentAngle, 1e-6f);
+  EXPECT_NEAR(Profile::towerAngle, b->currentAngle, 1e-6f);
   Quat q = b->gameObject()->localRotation();
   EXPECT_NEAR(2.0f * std::atan2(q.y, q.w) * kRad2Deg, b->currentAngle, 1e-3f);
 
@@ -289,7 +289,7 @@ TEST_F(BaseLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
 
   b->Revive(0);
   EXPECT_EQ(b->currentAngle, 0.0f);
-  EXPECT_EQ(Base::currentAngle2, 0.0f);
+  EXPECT_EQ(Profile::towerAngle, 0.0f);
 }
 
 TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
@@ -359,7 +359,7 @@ TEST_F(BaseLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
     for (const auto& [r, column, text] : c.cells)
       edits.push_back(std::make_unique<CellEdit>(Config::levelTable(), r, column, text));
     for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
-    Base::strSkin = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
+    Profile::ownedSkins = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
     Debug::_logList.clear();
     Base* b = start(c.level);
     ASSERT_NE(b, nullptr);

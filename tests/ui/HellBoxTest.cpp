@@ -46,7 +46,7 @@ TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
 TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   UiController* ui = load(20, 1, 0);
   Prefs::SetString("strHellData", "0,0,40,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
-  Base::Instance()->GetBaseData();
+  Base::Instance()->LoadProfile();
   ui->showHellModeBox();
   Frames(1);
   EXPECT_EQ(text(ui->hellTickets), "x1");
@@ -61,9 +61,9 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   EXPECT_EQ(text(second->name), "Cinder");
 
   second->gameObject()->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(Base::currentTickets, 0);
+  EXPECT_EQ(Profile::hellTickets, 0);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 0);
-  EXPECT_EQ(Base::GameMode, 2);
+  EXPECT_EQ(Profile::hellStage, 2);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
   EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
   EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");

@@ -90,14 +90,14 @@ TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
     EXPECT_EQ(text(ui->revivePriceText), "x" + std::to_string(n));
     ui->Revive(false);
     money -= n;
-    EXPECT_EQ(Base::currentReverseMoney, money);
+    EXPECT_EQ(Profile::reviveMoney, money);
     EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), n);
     EXPECT_TRUE(ads::AdServices::Covering().showing) << "a paid revive asks for a video";
     watchTheCover();
     expectInPlay(ball, *this);
   }
   ui->Revive(false);  // not dead: nothing is charged
-  EXPECT_EQ(Base::currentReverseMoney, money);
+  EXPECT_EQ(Profile::reviveMoney, money);
   // A new game starts at 1 again.
   Base::Instance()->StartGame();
   Step(2);
@@ -114,18 +114,18 @@ TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
   ui->Revive(false);
   EXPECT_TRUE(UiController::Shown(ui->shopBox));
   EXPECT_EQ(BallController::playState, PlayState::Dead);
-  EXPECT_EQ(Base::currentReverseMoney, 2);
+  EXPECT_EQ(Profile::reviveMoney, 2);
   EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
 }
 
 TEST_F(ReviveOfferTest, InfiniteRevivesCostNothingAndAskForNoVideo) {
   BallController* ball = play();
-  Base::isInifiteRevive = true;
+  Profile::infiniteRevives = true;
   ball->Fail();
   UiController::Instance()->Revive(false);
-  Base::isInifiteRevive = false;
-  EXPECT_EQ(Base::currentReverseMoney, 10);
+  Profile::infiniteRevives = false;
+  EXPECT_EQ(Profile::reviveMoney, 10);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
   expectInPlay(ball, *this);
 }
@@ -168,7 +168,7 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
     } else if (c.dead) {
       EXPECT_EQ(BallController::playState, PlayState::Dead);
     }
-    EXPECT_EQ(Base::currentReverseMoney, c.moneyAfter);
+    EXPECT_EQ(Profile::reviveMoney, c.moneyAfter);
     EXPECT_EQ(ui->adPayout, 0);
     TearDown();
     SetUp();
@@ -224,7 +224,7 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
       engine::World::Current().Find("ChanceReviveButton")->GetComponent<engine::Button>()->Click();
       EXPECT_EQ(Prefs::GetString(LoginReviveOffer::kTimeKey), "03/07/2026 10:00:00");
       watchTheCover();
-      EXPECT_EQ(Base::currentReverseMoney, c.money + 3);
+      EXPECT_EQ(Profile::reviveMoney, c.money + 3);
     }
     TearDown();
     SetUp();
@@ -242,12 +242,12 @@ TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
   // In a hell game the button is not looked at again...
   ads::AdSettings::SetFill("fill");
   UiController::Instance()->tryRequestRewardedVideoAd();
-  Base::GameMode = 1;
+  Profile::hellStage = 1;
   Step(90);
   ASSERT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
   EXPECT_FALSE(button->activeSelf());
   // ...in a normal one it shows within a second of the video being ready.
-  Base::GameMode = 0;
+  Profile::hellStage = 0;
   Step(70);
   EXPECT_TRUE(button->activeSelf());
 }
@@ -260,7 +260,7 @@ TEST_F(ReviveOfferTest, TheFirstReviveGuideBuysTheReviveAndIsNotShownAgain) {
   b->AddComponent<FirstReviveGuideButton>()->OnClick();
   EXPECT_FALSE(guide->activeSelf());
   EXPECT_EQ(Prefs::GetInt(FirstReviveGuideButton::kUsedKey), 1);
-  EXPECT_EQ(Base::currentReverseMoney, 9);
+  EXPECT_EQ(Profile::reviveMoney, 9);
   auto* texts = b->AddComponent<FirstReviveGuideTexts>();
   texts->progressText = engine::World::Current().Create("per");
   texts->priceText = engine::World::Current().Create("pay");

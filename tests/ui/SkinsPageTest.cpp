@@ -35,11 +35,11 @@ class SkinsPageTest : public GameSceneFixture {
     Debug::_logList.clear();
     Prefs::SetString("strSkin", "11000000000000000000");
     Prefs::SetInt("currentSkin", 0);
-    Base::testedSkinStat = 0;
+    Profile::skinTrialState = 0;
   }
   void TearDown() override {
     Config::skinTable().loadData(shippedSkins());
-    Base::testedSkinStat = 0;
+    Profile::skinTrialState = 0;
     GameSceneFixture::TearDown();
   }
   // The scene with the skins page open and laid out.
@@ -144,7 +144,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
   const int diamonds = ball->diamond->playCount();
 
   cell("SkinCell1")->gameObject()->GetComponent<Button>()->Click();
-  EXPECT_EQ(Base::currentSkin, 1);
+  EXPECT_EQ(Profile::currentSkin, 1);
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
   EXPECT_EQ(modelShown(), 1);
   EXPECT_EQ(ball->diamond->playCount(), diamonds + 1);
@@ -177,7 +177,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
     for (size_t i = 0; i < ui->skinPictures.size(); ++i)
       EXPECT_EQ(ui->skinPictures[i]->activeSelf(), int(i) == c.skin) << i;
     for (const ObjectRef& r : ui->hiddenWhilePresenting) EXPECT_FALSE(r->activeSelf());
-    EXPECT_EQ(Base::currentSkin, 1) << "presenting wears nothing";
+    EXPECT_EQ(Profile::currentSkin, 1) << "presenting wears nothing";
     World::Current().Find("SkinShowClose")->GetComponent<Button>()->Click();
     EXPECT_FALSE(UiController::Shown(ui->skinShowBox));
     EXPECT_EQ(BallController::playState, PlayState::Waiting);
@@ -212,7 +212,7 @@ TEST_F(SkinsPageTest, OpeningThePageScrollsTheListToTheWornSkin) {
 TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
   ASSERT_TRUE(LoadGameScene());
   EXPECT_EQ(modelShown(), 0);
-  Base::UITestSkin(3);
+  Profile::TrySkin(3);
   Prefs::SetInt("currentSkin", 5);  // what the store says no longer matters
   ASSERT_TRUE(SceneManager::LoadNow(0));
   Frames(1);
@@ -251,7 +251,7 @@ TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
   World::Current().Find("SkinTrialYes")->GetComponent<Button>()->Click();
   EXPECT_FALSE(UiController::Shown(ui->skinChanceBox));
   EXPECT_EQ(modelShown(), 7) << "the vampire skin, for a try";
-  EXPECT_EQ(Base::currentSkin, 0);
+  EXPECT_EQ(Profile::currentSkin, 0);
   BallController* ball = BallController::Instance();
   ball->ToBat();
   EXPECT_TRUE(ball->isBat);
@@ -259,10 +259,10 @@ TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
 
   // The next level's scene: the trial is over and the player's own skin is back.
   Prefs::SetInt("currentLevel", 4);
-  Base::currentLevel = 4;
+  Profile::currentLevel = 4;
   ASSERT_TRUE(SceneManager::LoadNow(0));
   Frames(1);
-  EXPECT_EQ(Base::testedSkinStat, 0);
+  EXPECT_EQ(Profile::skinTrialState, 0);
   EXPECT_EQ(Prefs::GetInt("testedSkinStat"), 0);
   EXPECT_EQ(modelShown(), 0);
 

@@ -78,7 +78,7 @@ TEST_F(UiControllerTest, StoredSwitchesDecideVolumeVibrationAndMarkers) {
     if (c.vibrate) Prefs::SetInt("vibrateOn", *c.vibrate);
     UiController* ui = load();
     EXPECT_EQ(AudioListener::volume, c.volume);
-    EXPECT_EQ(Base::vibrateOn, c.vibrateOn);
+    EXPECT_EQ(Profile::vibrateOn, c.vibrateOn);
     EXPECT_FALSE(ui->soundOffMarker->activeSelf()) << "markers wait for the box";
 
     ui->OpenSettings();
@@ -107,12 +107,12 @@ TEST_F(UiControllerTest, SwitchesFlipStoreAndVibrateOnlyWhenTurnedOn) {
 
   ui->VibrateClicked();  // absent counts as on: this turns it off
   EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 0);
-  EXPECT_EQ(Base::vibrateOn, 0);
+  EXPECT_EQ(Profile::vibrateOn, 0);
   EXPECT_TRUE(ui->vibrateOffMarker->activeSelf());
   EXPECT_TRUE(CountingUtil::calls.empty()) << "turning vibration off does not vibrate";
   ui->VibrateClicked();
   EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 1);
-  EXPECT_EQ(Base::vibrateOn, 1);
+  EXPECT_EQ(Profile::vibrateOn, 1);
   EXPECT_FALSE(ui->vibrateOffMarker->activeSelf());
   ASSERT_EQ(CountingUtil::calls.size(), 1u);
   EXPECT_EQ(CountingUtil::calls[0], (std::array<int, 3>{20, 0, -1}));
@@ -267,7 +267,7 @@ TEST_F(UiControllerTest, AHellGameReopensTheHellBoxOnce) {
   UiController* ui = load();
   EXPECT_TRUE(UiController::Shown(ui->hellModeBox));
   EXPECT_EQ(Prefs::GetInt("crazyStat", -1), 0);
-  EXPECT_EQ(Base::crazyStat, 0);
+  EXPECT_EQ(Profile::reopenHellBox, 0);
   ui = load();
   EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
 }
@@ -333,7 +333,7 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
                {4, 0, 3, 0, 0}, {5, 0, 0, 3, 0},        {9, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const int spirit = Base::currentSpirit, revive = Base::currentReverseMoney, tickets = Base::currentTickets;
+    const int spirit = Profile::stamina, revive = Profile::reviveMoney, tickets = Profile::hellTickets;
     const int uses = Prefs::GetInt("ADReviveUseCount");
     // As a watched video does it: opened, rewarded, then closed.
     ui->adPayout = c.kind;
@@ -345,28 +345,28 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
     EXPECT_EQ(BallController::playState, PlayState::Waiting);
     EXPECT_FALSE(UiController::Shown(ui->adBox));
     EXPECT_EQ(ui->adPayout, 0);
-    EXPECT_EQ(Base::currentSpirit - spirit, c.spirit);
-    EXPECT_EQ(Base::currentReverseMoney - revive, c.revive);
-    EXPECT_EQ(Base::currentTickets - tickets, c.tickets);
+    EXPECT_EQ(Profile::stamina - spirit, c.spirit);
+    EXPECT_EQ(Profile::reviveMoney - revive, c.revive);
+    EXPECT_EQ(Profile::hellTickets - tickets, c.tickets);
     EXPECT_EQ(Prefs::GetInt("ADReviveUseCount") - uses, c.adReviveUses);
   }
 
   // Closed before the reward: nothing is paid.
-  const int spirit = Base::currentSpirit;
+  const int spirit = Profile::stamina;
   ui->adPayout = 1;
   ads->OnRewardBasedVideoAdOpened.Invoke(nullptr, {});
   ads->OnRewardBasedVideoAdClosed.Invoke(nullptr, {});
-  EXPECT_EQ(Base::currentSpirit, spirit);
+  EXPECT_EQ(Profile::stamina, spirit);
 
   // No-ads owners see no interstitial; without a ready video the box closes at once, unpaid.
-  Base::isNoAds = true;
+  Profile::noAds = true;
   ui->adBox->SetActive(true);
   ui->RequestAd(AdRequest::Interstitial, {});
   EXPECT_FALSE(UiController::Shown(ui->adBox));
-  Base::isNoAds = false;
+  Profile::noAds = false;
   if (!ads->IsRewardedVideoReady()) {
     ui->RequestAd(AdRequest::Stamina, {});
     EXPECT_FALSE(UiController::Shown(ui->adBox));
-    EXPECT_EQ(Base::currentSpirit, spirit);
+    EXPECT_EQ(Profile::stamina, spirit);
   }
 }

@@ -1,4 +1,6 @@
-// The profile side of Base: loading from the store, the setters and the comma lists.
+// The profile: loading from the store, the setters and the comma lists.
+#include "profile/Profile.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -8,13 +10,9 @@
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/Debug.h"
-#include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
-#include "services/DeviceUtil.h"
-#include "services/MediationAds.h"
-#include "tower/Base.h"
 #include "ui/Localization.h"
 #include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
@@ -23,13 +21,9 @@
 using engine::Prefs;
 
 namespace {
-// The ad mediation front end (interstitials, rewarded videos, banners).
-void initAdFrontEnd() { MediationAds::Initialize(); }
-// Vibration and device facts.
-void initDeviceUtilities() { DeviceUtil::Initialize(); }
-
-// A scene built without screens has no counters to refresh.
-void refreshCurrencyDisplay() {
+// Currency changes may come before the screens exist (profile load, tests without a UI), and a
+// scene built without screens has no counters to refresh.
+void refreshCounters() {
   if (UiController* ui = UiController::Instance()) ui->updateCounters();
 }
 
@@ -56,76 +50,75 @@ void refreshSkinsScreen() {
   if (SkinsPage* page = SkinsPage::Find()) page->UpdateCells(false);
 }
 
+void showHellTickets(int count) {
+  if (UiController* ui = UiController::Instance()) UiController::SetText(ui->hellTickets, "x" + std::to_string(count));
+}
+
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 }  // namespace
 
-void Base::Awake() {
-  initAdFrontEnd();
-  initDeviceUtilities();
-  engine::Application::targetFrameRate = 60;
-  speedHistory.clear();
-
-  if (reset) {
-    Prefs::DeleteAll();
-    strMaterial = strShopData = strHellData = kZeroList;
-    shopDatas = {};
-    hellDatas = {};
-    skinMaterial = {};  // a wiped profile has no materials either
-    reset = false;
-  }
-  GetBaseData();
+void Profile::Wipe() {
+  Prefs::DeleteAll();
+  skinMaterialList = shopCountList = hellRateList = kZeroList;
+  shopCounts = {};
+  hellRates = {};
+  skinMaterials = {};  // a wiped profile has no materials either
 }
 
-void Base::GetBaseData() {
-  noadboxCount = Prefs::GetInt("noadboxCount");
-  isNoAds = Prefs::GetInt("NoAds") != 0;
+CsvTable& Profile::LevelTable() {
+  return BallController::rewardRow == -1 ? Config::levelTable() : Config::rewardLevelTable();
+}
 
-  loadList("strShopData", strShopData, shopDatas);
-  loadList("strHellData", strHellData, hellDatas);
+void Profile::Load() {
+  adBoxCount = Prefs::GetInt("noadboxCount");
+  noAds = Prefs::GetInt("NoAds") != 0;
+
+  LoadList("strShopData", shopCountList, shopCounts);
+  LoadList("strHellData", hellRateList, hellRates);
 
   if (!Prefs::HasKey("vibrateOn")) Prefs::SetInt("vibrateOn", 1);
   vibrateOn = Prefs::GetInt("vibrateOn");
 
-  rewardsGot = Prefs::GetInt("rewardsGot");
-  firstTime = Prefs::GetString("firstTime");
-  lastTime = Prefs::GetString("lastTime");
-  startTime = Prefs::GetString("startTime");
+  loginRewardTaken = Prefs::GetInt("rewardsGot");
+  firstStamp = Prefs::GetString("firstTime");
+  lastStamp = Prefs::GetString("lastTime");
+  startStamp = Prefs::GetString("startTime");
   loginDays = Prefs::GetInt("loginDays");
-  rewardsTimes = Prefs::GetInt("rewardsTimes");
-  lastrewards = Prefs::GetString("lastrewards");
+  loginRewardCount = Prefs::GetInt("rewardsTimes");
+  lastLoginRewardStamp = Prefs::GetString("lastrewards");
 
   // A load on another calendar day than the previous load counts one login day. A stamp that is
   // missing or unreadable says nothing about the day, so it neither counts one nor loses the count.
   const engine::DateTime today = engine::WallClock::NowLocal();
   const std::string now = TimeFormats::ProfileStamp(today);
-  if (firstTime.empty()) {
-    firstTime = now;
-    Prefs::SetString("firstTime", firstTime);
+  if (firstStamp.empty()) {
+    firstStamp = now;
+    Prefs::SetString("firstTime", firstStamp);
   }
   if (loginDays < 1) {  // a fresh profile: this load is its first day
     loginDays = 1;
     Prefs::SetInt("loginDays", loginDays);
   } else {
-    std::vector<std::string> parts = SplitOn(lastTime, '#');
+    std::vector<std::string> parts = SplitOn(lastStamp, '#');
     if (parts.size() > 4 && (parts[0] != std::to_string(today.year) || parts[1] != std::to_string(today.month) ||
                              parts[2] != std::to_string(today.day))) {
       loginDays += 1;
       Prefs::SetInt("loginDays", loginDays);
     }
   }
-  lastTime = now;
-  Prefs::SetString("lastTime", lastTime);
+  lastStamp = now;
+  Prefs::SetString("lastTime", lastStamp);
   loginDays = Prefs::GetInt("loginDays");
 
-  currentSpirit = Prefs::GetInt("currentSpirit");
+  stamina = Prefs::GetInt("currentSpirit");
   currentCoin = Prefs::GetInt("currentCoin");
   currentDiamond = Prefs::GetInt("currentDiamond");
   currentCrown = Prefs::GetInt("currentCrown");
-  currentReverseMoney = Prefs::GetInt("revivemoney");
-  isVIP = Prefs::GetInt("vip") != 0;
+  reviveMoney = Prefs::GetInt("revivemoney");
+  vip = Prefs::GetInt("vip") != 0;
   // Bought like VIP and no-ads, so restored like them.
-  isInifiteRevive = Prefs::GetInt("inifiteRevive") != 0;
-  isInifiteSpirite = Prefs::GetInt("inifiteSpirite") != 0;
+  infiniteRevives = Prefs::GetInt("inifiteRevive") != 0;
+  infiniteStamina = Prefs::GetInt("inifiteSpirite") != 0;
   currentLevel = Prefs::GetInt("currentLevel");
   // Levels count from 0 up to the last one; the level, combo and threshold arithmetic stays in range there.
   if (currentLevel < 0 || currentLevel > kMaxLevel) {
@@ -137,35 +130,30 @@ void Base::GetBaseData() {
     currentLevel = held;
     Prefs::SetInt("currentLevel", currentLevel);
   }
-  currentTickets = Prefs::GetInt("currentTickets", 3);
+  hellTickets = Prefs::GetInt("currentTickets", 3);
   currentDepth = Prefs::GetInt("currentDepth");
-  currentName = "release";
-  refreshCurrencyDisplay();
+  buildName = "release";
+  refreshCounters();
 
   // The level table cycles every 300 levels.
   const int row = currentLevel % 300 + 1;
-  currentdata = BallController::rewardRow == -1 ? &Config::levelTable() : &Config::rewardLevelTable();
-  gametype = currentdata->getInt(row, "type");
-  currentColor = currentdata->getInt(row, "color");
-  showLevelKind(gametype == 1, StageLabelKey(gametype));
+  const CsvTable& table = LevelTable();
+  levelKind = table.getInt(row, "type");
+  levelColor = table.getInt(row, "color");
+  showLevelKind(levelKind == 1, StageLabelKey(levelKind));
 
-  if (!platforms.empty())
-    if (engine::GameObject* first = platforms[0].get())
-      for (engine::GameObject* child : first->children())
-        if (child->tag == "candy" || child->tag == "zhizhu") child->SetActive(false);
-
-  testedSkinStat = Prefs::GetInt("testedSkinStat");
-  testSkinLevel = Prefs::GetInt("testSkinLevel");
+  skinTrialState = Prefs::GetInt("testedSkinStat");
+  skinTrialLevel = Prefs::GetInt("testSkinLevel");
 }
 
-const char* Base::StageLabelKey(int type) {
+const char* Profile::StageLabelKey(int type) {
   // Reward levels get their own label too, rather than keeping the previous level's text.
   if (type == 1) return "CHALLENGE";
   if (type == 2) return "REWARDS";
   return "";
 }
 
-void Base::loadList(const char* key, std::string& text, std::array<int, kIdCount>& values) {
+void Profile::LoadList(const char* key, std::string& text, std::array<int, kIdCount>& values) {
   text = Prefs::GetString(key);
   if (SplitList(text, values)) return;
   const std::vector<std::string> parts = SplitOn(text, ',');
@@ -186,7 +174,7 @@ void Base::loadList(const char* key, std::string& text, std::array<int, kIdCount
   Prefs::SetString(key, text);
 }
 
-std::string Base::MendSkins(const std::string& text) {
+std::string Profile::MendSkins(const std::string& text) {
   bool shaped = text.size() == size_t(kIdCount);
   for (char c : text) shaped = shaped && (c == '0' || c == '1');
   if (shaped) return text;
@@ -197,7 +185,7 @@ std::string Base::MendSkins(const std::string& text) {
   return out;
 }
 
-std::string Base::JoinList(const std::array<int, kIdCount>& values) {
+std::string Profile::JoinList(const std::array<int, kIdCount>& values) {
   std::string s;
   for (int i = 0; i < kIdCount; ++i) {
     if (i) s += ',';
@@ -206,7 +194,7 @@ std::string Base::JoinList(const std::array<int, kIdCount>& values) {
   return s;
 }
 
-bool Base::SplitList(const std::string& text, std::array<int, kIdCount>& out) {
+bool Profile::SplitList(const std::string& text, std::array<int, kIdCount>& out) {
   std::vector<std::string> parts = SplitOn(text, ',');
   if (int(parts.size()) != kIdCount) return false;
   std::array<int, kIdCount> v{};
@@ -219,89 +207,128 @@ bool Base::SplitList(const std::string& text, std::array<int, kIdCount>& out) {
   return true;
 }
 
-bool Base::validId(const char* what, int id) {
+bool Profile::ValidId(const char* what, int id) {
   if (id >= 0 && id < kIdCount) return true;
   Debug::LogWarning(std::string("[Base] ") + what + ": id " + std::to_string(id) + " is outside 0 … " +
                     std::to_string(kIdCount - 1) + "; ignored");
   return false;
 }
 
-void Base::SetSkinData(int index, bool got) {
-  if (index >= 0 && index < int(strSkin.size())) {
-    strSkin[size_t(index)] = got ? '1' : '0';
-    Prefs::SetString("strSkin", strSkin);
+void Profile::SetSkinOwned(int index, bool got) {
+  if (index >= 0 && index < int(ownedSkins.size())) {
+    ownedSkins[size_t(index)] = got ? '1' : '0';
+    Prefs::SetString("strSkin", ownedSkins);
   }
   refreshSkinsScreen();
 }
 
-bool Base::hasGotSkin(int index) { return index >= 0 && index < int(strSkin.size()) && strSkin[size_t(index)] == '1'; }
+bool Profile::OwnsSkin(int index) {
+  return index >= 0 && index < int(ownedSkins.size()) && ownedSkins[size_t(index)] == '1';
+}
 
-void Base::AddUserSprite(int count, bool bMaxLimit) {
-  int64_t next = int64_t(currentSpirit) + count;
+void Profile::AddStamina(int count, bool bMaxLimit) {
+  int64_t next = int64_t(stamina) + count;
   if (bMaxLimit) {
     const int64_t max = Config::variables().getInt(Config::StaminaMax, "NULL");
-    const int64_t excess = std::max<int64_t>(0, currentSpirit - max);  // stamina already over the cap stays
+    const int64_t excess = std::max<int64_t>(0, stamina - max);  // stamina already over the cap stays
     next = std::min(next, max + excess);
   }
   if (!fitsInt(next)) {
     Debug::LogWarning("[Base] AddUserSprite: stamina " + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  BallController::setPrefs("spirit", int(next));
+  Profile::Set("spirit", int(next));
 }
 
-void Base::AddRiviveMoney(int count) {
-  int64_t next = int64_t(currentReverseMoney) + count;
+void Profile::AddReviveMoney(int count) {
+  int64_t next = int64_t(reviveMoney) + count;
   if (!fitsInt(next)) {
     Debug::LogWarning("[Base] AddRiviveMoney: " + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  BallController::setPrefs("revivemoney", int(next));
+  Profile::Set("revivemoney", int(next));
 }
 
-void Base::AddHellTicket(int count) {
-  int64_t next = int64_t(currentTickets) + count;
+void Profile::AddHellTickets(int count) {
+  int64_t next = int64_t(hellTickets) + count;
   if (!fitsInt(next)) {
     Debug::LogWarning("[Base] AddHellTicket: " + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  BallController::setPrefs("currentTickets", int(next));
+  Profile::Set("currentTickets", int(next));
 }
 
-void Base::setHellData(int id, int rate) {
-  if (!validId("setHellData", id)) return;
-  hellDatas[size_t(id)] = rate;
-  strHellData = JoinList(hellDatas);
-  Prefs::SetString("strHellData", strHellData);
+void Profile::SetHellRate(int id, int rate) {
+  if (!ValidId("setHellData", id)) return;
+  hellRates[size_t(id)] = rate;
+  hellRateList = JoinList(hellRates);
+  Prefs::SetString("strHellData", hellRateList);
 }
 
-int Base::getHellData(int id) { return id >= 0 && id < kIdCount ? hellDatas[size_t(id)] : 0; }
+int Profile::HellRate(int id) { return id >= 0 && id < kIdCount ? hellRates[size_t(id)] : 0; }
 
-void Base::setShopData(int itemid, int count) {
-  if (!validId("setShopData", itemid)) return;
-  int64_t next = int64_t(shopDatas[size_t(itemid)]) + count;
+void Profile::AddShopCount(int itemid, int count) {
+  if (!ValidId("setShopData", itemid)) return;
+  int64_t next = int64_t(shopCounts[size_t(itemid)]) + count;
   if (!fitsInt(next)) {
     Debug::LogWarning("[Base] setShopData: count of item " + std::to_string(itemid) + " does not fit; ignored");
     return;
   }
-  shopDatas[size_t(itemid)] = int(next);
-  strShopData = JoinList(shopDatas);
-  Prefs::SetString("strShopData", strShopData);
+  shopCounts[size_t(itemid)] = int(next);
+  shopCountList = JoinList(shopCounts);
+  Prefs::SetString("strShopData", shopCountList);
 }
 
-void Base::setMaterialData(int skinid, int count) {
-  if (!validId("setMaterialData", skinid)) return;
-  int64_t next = int64_t(skinMaterial[size_t(skinid)]) + count;
+void Profile::AddSkinMaterial(int skinid, int count) {
+  if (!ValidId("setMaterialData", skinid)) return;
+  int64_t next = int64_t(skinMaterials[size_t(skinid)]) + count;
   if (!fitsInt(next)) {
     Debug::LogWarning("[Base] setMaterialData: materials of skin " + std::to_string(skinid) + " do not fit; ignored");
     return;
   }
-  skinMaterial[size_t(skinid)] = int(next);
-  strMaterial = JoinList(skinMaterial);
-  Prefs::SetString("strMaterial", strMaterial);
+  skinMaterials[size_t(skinid)] = int(next);
+  skinMaterialList = JoinList(skinMaterials);
+  Prefs::SetString("strMaterial", skinMaterialList);
 }
 
-void Base::UISetSkin(int id) { wearSkin(id, true); }
-void Base::UITestSkin(int id) { wearSkin(id, false); }
+void Profile::WearSkin(int id) { wear(id, true); }
+void Profile::TrySkin(int id) { wear(id, false); }
 
-void Base::wearSkin(int id, bool keep) { SkinModelList::Wear(id, keep); }
+void Profile::wear(int id, bool keep) { SkinModelList::Wear(id, keep); }
+
+void Profile::Set(const std::string& name, int value) {
+  if (value < 0) return;
+  if (name == "spirit") {
+    stamina = value;
+    Prefs::SetInt("currentSpirit", value);
+  } else if (name == "coin") {
+    currentCoin = value;
+    Prefs::SetInt("currentCoin", value);
+  } else if (name == "diamond") {
+    currentDiamond = value;
+    Prefs::SetInt("currentDiamond", value);
+  } else if (name == "crown") {
+    currentCrown = value;
+    Prefs::SetInt("currentCrown", value);
+  } else if (name == "revivemoney") {
+    reviveMoney = value;
+    Prefs::SetInt("revivemoney", value);
+  } else if (name == "currentTickets") {
+    hellTickets = value;
+    Prefs::SetInt("currentTickets", value);
+    showHellTickets(value);
+  } else if (name == "vip") {
+    vip = value != 0;
+    Prefs::SetInt("vip", value);
+  } else if (name == "inifiteRevive") {
+    infiniteRevives = value != 0;
+    Prefs::SetInt("inifiteRevive", value);
+  } else if (name == "inifiteSpirite") {
+    infiniteStamina = value != 0;
+    Prefs::SetInt("inifiteSpirite", value);
+  } else if (name == "NoAds") {
+    noAds = value != 0;
+    Prefs::SetInt("NoAds", value);
+  }
+  refreshCounters();
+}

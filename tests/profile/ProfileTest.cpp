@@ -28,10 +28,10 @@ class ProfileTest : public EngineFixture {
     saved_ = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(RINGFALL_DATA);  // Config keeps its tables: always the shipped ones here
     Debug::_logList.clear();
-    Base::strSkin = "10000000000000000000";
-    Base::skinMaterial = {};
-    Base::shopDatas = {};
-    Base::hellDatas = {};
+    Profile::ownedSkins = "10000000000000000000";
+    Profile::skinMaterials = {};
+    Profile::shopCounts = {};
+    Profile::hellRates = {};
     BallController::rewardRow = -1;
   }
   void TearDown() override {
@@ -54,18 +54,18 @@ class ProfileTest : public EngineFixture {
 TEST_F(ProfileTest, FirstLaunchStartsAFreshProfile) {
   engine::Application::targetFrameRate = -1;
   Load("2024-03-07T10:05:09");
-  EXPECT_EQ(Base::loginDays, 1);
-  EXPECT_EQ(Base::firstTime, "2024#3#7#5#9");
-  EXPECT_EQ(Base::lastTime, "2024#3#7#5#9");
+  EXPECT_EQ(Profile::loginDays, 1);
+  EXPECT_EQ(Profile::firstStamp, "2024#3#7#5#9");
+  EXPECT_EQ(Profile::lastStamp, "2024#3#7#5#9");
   EXPECT_EQ(Prefs::GetInt("loginDays"), 1);
   EXPECT_EQ(Prefs::GetString("firstTime"), "2024#3#7#5#9");
   EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#7#5#9");
-  EXPECT_EQ(Base::currentTickets, 3);
-  EXPECT_EQ(Base::vibrateOn, 1);
+  EXPECT_EQ(Profile::hellTickets, 3);
+  EXPECT_EQ(Profile::vibrateOn, 1);
   EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 1);
   EXPECT_EQ(Prefs::GetString("strShopData"), kZeros);
   EXPECT_EQ(Prefs::GetString("strHellData"), kZeros);
-  EXPECT_EQ(Base::currentName, "release");
+  EXPECT_EQ(Profile::buildName, "release");
   EXPECT_EQ(engine::Application::targetFrameRate, 60);
 }
 
@@ -81,17 +81,17 @@ TEST_F(ProfileTest, StoredValuesAreReadBackIncludingTheBoughtFlags) {
   Prefs::SetInt("inifiteRevive", 0);
   Prefs::SetString("strHellData", "0,50,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100");
   Load("2024-03-07T10:05:09");
-  EXPECT_EQ(Base::currentSpirit, 4);
-  EXPECT_EQ(Base::currentCoin, 120);
-  EXPECT_EQ(Base::currentReverseMoney, 7);
-  EXPECT_EQ(Base::currentTickets, 0) << "a stored 0 is not the default 3";
-  EXPECT_EQ(Base::vibrateOn, 0);
-  EXPECT_TRUE(Base::isVIP);
-  EXPECT_TRUE(Base::isNoAds);
-  EXPECT_TRUE(Base::isInifiteSpirite);
-  EXPECT_FALSE(Base::isInifiteRevive);
-  EXPECT_EQ(Base::getHellData(1), 50);
-  EXPECT_EQ(Base::getHellData(19), 100);
+  EXPECT_EQ(Profile::stamina, 4);
+  EXPECT_EQ(Profile::currentCoin, 120);
+  EXPECT_EQ(Profile::reviveMoney, 7);
+  EXPECT_EQ(Profile::hellTickets, 0) << "a stored 0 is not the default 3";
+  EXPECT_EQ(Profile::vibrateOn, 0);
+  EXPECT_TRUE(Profile::vip);
+  EXPECT_TRUE(Profile::noAds);
+  EXPECT_TRUE(Profile::infiniteStamina);
+  EXPECT_FALSE(Profile::infiniteRevives);
+  EXPECT_EQ(Profile::HellRate(1), 50);
+  EXPECT_EQ(Profile::HellRate(19), 100);
 }
 
 TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
@@ -107,12 +107,12 @@ TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
   };
   for (auto& s : steps) {
     ASSERT_TRUE(engine::WallClock::SetLocal(s.clock));
-    b->GetBaseData();
-    EXPECT_EQ(Base::loginDays, s.days) << s.clock;
+    b->LoadProfile();
+    EXPECT_EQ(Profile::loginDays, s.days) << s.clock;
     EXPECT_EQ(Prefs::GetInt("loginDays"), s.days) << s.clock;
   }
-  EXPECT_EQ(Base::firstTime, "2024#12#31#0#0");
-  EXPECT_EQ(Base::lastTime, "2025#2#20#0#0");
+  EXPECT_EQ(Profile::firstStamp, "2024#12#31#0#0");
+  EXPECT_EQ(Profile::lastStamp, "2025#2#20#0#0");
 }
 
 TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
@@ -120,9 +120,9 @@ TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
   Prefs::SetString("lastTime", "2024#3#1#0");
   Prefs::SetInt("loginDays", 5);
   Load("2024-03-09T10:00:00");
-  EXPECT_EQ(Base::loginDays, 5);
-  EXPECT_EQ(Base::lastTime, "2024#3#9#0#0");
-  EXPECT_EQ(Base::firstTime, "2024#3#1#0#0");
+  EXPECT_EQ(Profile::loginDays, 5);
+  EXPECT_EQ(Profile::lastStamp, "2024#3#9#0#0");
+  EXPECT_EQ(Profile::firstStamp, "2024#3#1#0#0");
 }
 
 TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMended) {
@@ -147,8 +147,8 @@ TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMen
       Prefs::SetString(key, c.stored);
       Load("2024-03-07T10:00:00");
       const bool shop = std::string(key) == "strShopData";
-      EXPECT_EQ((shop ? Base::shopDatas : Base::hellDatas)[2], c.element2);
-      EXPECT_EQ(shop ? Base::strShopData : Base::strHellData, c.after);
+      EXPECT_EQ((shop ? Profile::shopCounts : Profile::hellRates)[2], c.element2);
+      EXPECT_EQ(shop ? Profile::shopCountList : Profile::hellRateList, c.after);
       EXPECT_EQ(Prefs::GetString(key), c.after);
     }
 }
@@ -175,9 +175,9 @@ TEST_F(ProfileTest, AMissingOrUnreadableStampKeepsTheLoginCountAndTheFirstDay) {
     Prefs::SetInt("loginDays", 6);
     c.seed();
     Load("2024-03-09T10:00:00");
-    EXPECT_EQ(Base::loginDays, c.days);
+    EXPECT_EQ(Profile::loginDays, c.days);
     EXPECT_EQ(Prefs::GetInt("loginDays"), c.days);
-    EXPECT_EQ(Base::firstTime, c.first);
+    EXPECT_EQ(Profile::firstStamp, c.first);
     EXPECT_EQ(Prefs::GetString("firstTime"), c.first);
     EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#9#0#0");
   }
@@ -187,9 +187,9 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
   struct Case {
     int stored, level;
     bool warned;
-  } cases[] = {{INT_MAX, Base::kMaxLevel, true},
-               {Base::kMaxLevel + 1, Base::kMaxLevel, true},
-               {Base::kMaxLevel, Base::kMaxLevel, false},
+  } cases[] = {{INT_MAX, Profile::kMaxLevel, true},
+               {Profile::kMaxLevel + 1, Profile::kMaxLevel, true},
+               {Profile::kMaxLevel, Profile::kMaxLevel, false},
                {1234, 1234, false},
                {0, 0, false},
                {-1, 0, true},
@@ -200,7 +200,7 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
     Debug::_logList.clear();
     Prefs::SetInt("currentLevel", c.stored);
     Load("2024-03-07T10:00:00");
-    EXPECT_EQ(Base::currentLevel, c.level);
+    EXPECT_EQ(Profile::currentLevel, c.level);
     EXPECT_EQ(Prefs::GetInt("currentLevel"), c.level);
     const auto warned = std::count_if(Debug::_logList.begin(), Debug::_logList.end(), [](const std::string& l) {
       return l.find("[Base] stored \"currentLevel\"") != std::string::npos;
@@ -210,32 +210,32 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
 }
 
 TEST_F(ProfileTest, ArraySettersRebuildTheTextAndIgnoreIdsOutsideTheList) {
-  Base::setShopData(3, 2);
-  Base::setShopData(3, 2);
-  EXPECT_EQ(Base::shopDatas[3], 4);
+  Profile::AddShopCount(3, 2);
+  Profile::AddShopCount(3, 2);
+  EXPECT_EQ(Profile::shopCounts[3], 4);
   EXPECT_EQ(Prefs::GetString("strShopData"), "0,0,0,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
-  Base::setHellData(19, 100);
+  Profile::SetHellRate(19, 100);
   EXPECT_EQ(Prefs::GetString("strHellData"), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100");
-  Base::setMaterialData(6, 1);
-  EXPECT_EQ(Base::strMaterial, "0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  Profile::AddSkinMaterial(6, 1);
+  EXPECT_EQ(Profile::skinMaterialList, "0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0");
 
-  const auto shop = Base::shopDatas;
-  const auto hell = Base::hellDatas;
-  const auto material = Base::skinMaterial;
-  Base::setHellData(20, 5);
-  Base::setHellData(-1, 5);
-  Base::setShopData(25, 1);
-  Base::setMaterialData(-3, 1);
-  Base::setShopData(3, INT_MAX);  // would not fit
-  EXPECT_EQ(Base::shopDatas, shop);
-  EXPECT_EQ(Base::hellDatas, hell);
-  EXPECT_EQ(Base::skinMaterial, material);
+  const auto shop = Profile::shopCounts;
+  const auto hell = Profile::hellRates;
+  const auto material = Profile::skinMaterials;
+  Profile::SetHellRate(20, 5);
+  Profile::SetHellRate(-1, 5);
+  Profile::AddShopCount(25, 1);
+  Profile::AddSkinMaterial(-3, 1);
+  Profile::AddShopCount(3, INT_MAX);  // would not fit
+  EXPECT_EQ(Profile::shopCounts, shop);
+  EXPECT_EQ(Profile::hellRates, hell);
+  EXPECT_EQ(Profile::skinMaterials, material);
   EXPECT_EQ(Debug::_logList.size(), 5u);
   EXPECT_NE(Debug::_logList.front().find("setHellData: id 20 is outside 0"), std::string::npos)
       << Debug::_logList.front();
-  EXPECT_EQ(Base::getHellData(20), 0);
-  EXPECT_EQ(Base::getHellData(-1), 0);
-  EXPECT_EQ(Base::getHellData(19), 100);
+  EXPECT_EQ(Profile::HellRate(20), 0);
+  EXPECT_EQ(Profile::HellRate(-1), 0);
+  EXPECT_EQ(Profile::HellRate(19), 100);
 }
 
 TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
@@ -243,34 +243,34 @@ TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
     const char* name;
     const char* key;
     std::function<int()> field;
-    int shown;  // what the field holds after setPrefs(name, 5)
+    int shown;  // what the field holds after Profile::Set(name, 5)
   } cases[] = {
-      {"spirit", "currentSpirit", [] { return Base::currentSpirit; }, 5},
-      {"coin", "currentCoin", [] { return Base::currentCoin; }, 5},
-      {"diamond", "currentDiamond", [] { return Base::currentDiamond; }, 5},
-      {"crown", "currentCrown", [] { return Base::currentCrown; }, 5},
-      {"revivemoney", "revivemoney", [] { return Base::currentReverseMoney; }, 5},
-      {"currentTickets", "currentTickets", [] { return Base::currentTickets; }, 5},
-      {"vip", "vip", [] { return int(Base::isVIP); }, 1},
-      {"inifiteRevive", "inifiteRevive", [] { return int(Base::isInifiteRevive); }, 1},
-      {"inifiteSpirite", "inifiteSpirite", [] { return int(Base::isInifiteSpirite); }, 1},
-      {"NoAds", "NoAds", [] { return int(Base::isNoAds); }, 1},
+      {"spirit", "currentSpirit", [] { return Profile::stamina; }, 5},
+      {"coin", "currentCoin", [] { return Profile::currentCoin; }, 5},
+      {"diamond", "currentDiamond", [] { return Profile::currentDiamond; }, 5},
+      {"crown", "currentCrown", [] { return Profile::currentCrown; }, 5},
+      {"revivemoney", "revivemoney", [] { return Profile::reviveMoney; }, 5},
+      {"currentTickets", "currentTickets", [] { return Profile::hellTickets; }, 5},
+      {"vip", "vip", [] { return int(Profile::vip); }, 1},
+      {"inifiteRevive", "inifiteRevive", [] { return int(Profile::infiniteRevives); }, 1},
+      {"inifiteSpirite", "inifiteSpirite", [] { return int(Profile::infiniteStamina); }, 1},
+      {"NoAds", "NoAds", [] { return int(Profile::noAds); }, 1},
   };
   for (auto& c : cases) {
-    BallController::setPrefs(c.name, 0);
+    Profile::Set(c.name, 0);
     EXPECT_EQ(c.field(), 0) << c.name;
-    BallController::setPrefs(c.name, 5);
+    Profile::Set(c.name, 5);
     EXPECT_EQ(c.field(), c.shown) << c.name;
     EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name << ": the value passed in is stored, flags too";
-    BallController::setPrefs(c.name, -1);
+    Profile::Set(c.name, -1);
     EXPECT_EQ(c.field(), c.shown) << c.name;
     EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name;
   }
   const size_t keys = Prefs::All().size();
-  BallController::setPrefs("gold", 10);
-  BallController::setPrefs("Coin", 10);
+  Profile::Set("gold", 10);
+  Profile::Set("Coin", 10);
   EXPECT_EQ(Prefs::All().size(), keys);
-  EXPECT_EQ(Base::currentCoin, 5);
+  EXPECT_EQ(Profile::currentCoin, 5);
 }
 
 TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
@@ -287,37 +287,37 @@ TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
       {2, -3, false, 2},             // below zero: refused
   };
   for (auto& c : cases) {
-    Base::currentSpirit = c.have;
-    Base::AddUserSprite(c.add, c.limit);
-    EXPECT_EQ(Base::currentSpirit, c.want) << c.have << "+" << c.add;
+    Profile::stamina = c.have;
+    Profile::AddStamina(c.add, c.limit);
+    EXPECT_EQ(Profile::stamina, c.want) << c.have << "+" << c.add;
   }
 
-  BallController::setPrefs("revivemoney", 4);
-  Base::AddRiviveMoney(-10);
-  Base::AddRiviveMoney(INT_MAX);
-  EXPECT_EQ(Base::currentReverseMoney, 4);
+  Profile::Set("revivemoney", 4);
+  Profile::AddReviveMoney(-10);
+  Profile::AddReviveMoney(INT_MAX);
+  EXPECT_EQ(Profile::reviveMoney, 4);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 4);
-  Base::AddRiviveMoney(3);
+  Profile::AddReviveMoney(3);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 7);
 
-  BallController::setPrefs("currentTickets", 3);
-  Base::AddHellTicket(2);
-  Base::AddHellTicket(-6);
-  EXPECT_EQ(Base::currentTickets, 5);
+  Profile::Set("currentTickets", 3);
+  Profile::AddHellTickets(2);
+  Profile::AddHellTickets(-6);
+  EXPECT_EQ(Profile::hellTickets, 5);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 5);
 }
 
 TEST_F(ProfileTest, OwnedSkins) {
-  Base::SetSkinData(6, true);
-  EXPECT_TRUE(Base::hasGotSkin(6));
+  Profile::SetSkinOwned(6, true);
+  EXPECT_TRUE(Profile::OwnsSkin(6));
   EXPECT_EQ(Prefs::GetString("strSkin"), "10000010000000000000");
-  Base::SetSkinData(0, false);
+  Profile::SetSkinOwned(0, false);
   EXPECT_EQ(Prefs::GetString("strSkin"), "00000010000000000000");
-  Base::SetSkinData(20, true);
-  Base::SetSkinData(-1, true);
-  EXPECT_EQ(Base::strSkin, "00000010000000000000");
-  EXPECT_FALSE(Base::hasGotSkin(-1));
-  EXPECT_FALSE(Base::hasGotSkin(20));
+  Profile::SetSkinOwned(20, true);
+  Profile::SetSkinOwned(-1, true);
+  EXPECT_EQ(Profile::ownedSkins, "00000010000000000000");
+  EXPECT_FALSE(Profile::OwnsSkin(-1));
+  EXPECT_FALSE(Profile::OwnsSkin(20));
 }
 
 // Wearing shows the skin's model in place of the one shown; only UISetSkin makes it the
@@ -335,21 +335,21 @@ TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
     for (auto& m : list->models) s += m->activeSelf() ? '1' : '0';
     return s;
   };
-  Base::currentSkin = 0;
+  Profile::currentSkin = 0;
   for (int id : {-1, 3, 99}) {
-    Base::UISetSkin(id);
-    Base::UITestSkin(id);
+    Profile::WearSkin(id);
+    Profile::TrySkin(id);
   }
   EXPECT_EQ(shown(), "100");
   EXPECT_FALSE(Prefs::HasKey("currentSkin"));
 
-  Base::UISetSkin(2);
+  Profile::WearSkin(2);
   EXPECT_EQ(shown(), "001");
-  EXPECT_EQ(Base::currentSkin, 2);
+  EXPECT_EQ(Profile::currentSkin, 2);
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
-  Base::UITestSkin(1);
+  Profile::TrySkin(1);
   EXPECT_EQ(shown(), "010");
-  EXPECT_EQ(Base::currentSkin, 2) << "a trial leaves the player's skin";
+  EXPECT_EQ(Profile::currentSkin, 2) << "a trial leaves the player's skin";
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
   ASSERT_NE(WornSkinModel::Find(), nullptr);
   EXPECT_EQ(WornSkinModel::Find()->index, 1) << "the model shown is remembered for the next scene";
@@ -358,14 +358,14 @@ TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
 TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {
   Prefs::SetInt("currentCoin", 50);
   Prefs::SetString("strShopData", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
-  Base::skinMaterial[6] = 4;
+  Profile::skinMaterials[6] = 4;
   Base* b = Load("2024-03-07T10:05:09", [](Base& b) { b.reset = true; });
   EXPECT_FALSE(b->reset);
   EXPECT_FALSE(Prefs::HasKey("currentCoin"));
-  EXPECT_EQ(Base::currentCoin, 0);
-  EXPECT_EQ(Base::shopDatas[0], 0);
-  EXPECT_EQ(Base::skinMaterial[6], 0);
-  EXPECT_EQ(Base::loginDays, 1);
+  EXPECT_EQ(Profile::currentCoin, 0);
+  EXPECT_EQ(Profile::shopCounts[0], 0);
+  EXPECT_EQ(Profile::skinMaterials[6], 0);
+  EXPECT_EQ(Profile::loginDays, 1);
 }
 
 TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
@@ -379,12 +379,12 @@ TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
     Prefs::SetInt("currentLevel", c.level);
     Base* b = Load("2024-03-07T10:00:00");
     EXPECT_EQ(b->currentdata, &levels);
-    EXPECT_EQ(Base::gametype, levels.getInt(c.row, "type")) << c.level;
-    EXPECT_EQ(Base::currentColor, levels.getInt(c.row, "color")) << c.level;
+    EXPECT_EQ(Profile::levelKind, levels.getInt(c.row, "type")) << c.level;
+    EXPECT_EQ(Profile::levelColor, levels.getInt(c.row, "color")) << c.level;
   }
-  EXPECT_STREQ(Base::StageLabelKey(0), "");
-  EXPECT_STREQ(Base::StageLabelKey(1), "CHALLENGE");
-  EXPECT_STREQ(Base::StageLabelKey(2), "REWARDS");
+  EXPECT_STREQ(Profile::StageLabelKey(0), "");
+  EXPECT_STREQ(Profile::StageLabelKey(1), "CHALLENGE");
+  EXPECT_STREQ(Profile::StageLabelKey(2), "REWARDS");
 }
 
 TEST_F(ProfileTest, TheFirstLayerLosesItsCandyAndSpiders) {
