@@ -33,7 +33,7 @@
 #include "platform/World.h"
 #include "platform/services/AdServices.h"
 #include "scene/GameScene.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 namespace {
 using bench::Percentile;
@@ -126,8 +126,8 @@ void play(benchmark::State& state) {
   state.counters["restarts"] = double(restarts.size());
   state.counters["wins"] = wins;
   state.counters["deaths"] = deaths;
-  Base* base = Base::Instance();
-  state.counters["layers"] = base ? double(base->platforms.size()) : 0.0;
+  TowerController* base = TowerController::Instance();
+  state.counters["layers"] = base ? double(base->layers.size()) : 0.0;
   engine::services::AdServices::Shutdown();
   engine::World::Current().Clear();
 }

@@ -39,7 +39,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/window/SdlWindow.h"
 #include "scene/GameScene.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 namespace {
 

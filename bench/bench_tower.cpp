@@ -21,7 +21,7 @@
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "scene/GameScene.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 namespace {
 void build(benchmark::State& state, bool fileStore) {
@@ -48,7 +48,7 @@ void build(benchmark::State& state, bool fileStore) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::SceneManager::LoadNow(0);
-    Base* base = Base::Instance();
+    TowerController* base = TowerController::Instance();
     engine::Random::InitState(42);
     if (fileStore)
       for (const char* key :
@@ -59,7 +59,7 @@ void build(benchmark::State& state, bool fileStore) {
     base->StartGame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     state.PauseTiming();
-    layers = base->platforms.size();
+    layers = base->layers.size();
     state.ResumeTiming();
   }
   if (!ms.empty()) state.counters["median_ms"] = bench::Median(ms);

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "common/TimeFormats.h"
 #include "platform/WallClock.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

@@ -3,7 +3,7 @@
 #include "app/StateDump.h"
 #include "ball/BallController.h"
 #include "platform/Physics.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 void RegisterBallDump() {
   StateDump::AddSection("ball", [] {

@@ -19,8 +19,8 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
-#include "tower/Base.h"
 #include "tower/LayerPassage.h"
+#include "tower/TowerController.h"
 
 namespace Bot {
 namespace {
@@ -92,7 +92,7 @@ using BotRings::BallRadius;
 float frameTime() { return engine::Time::deltaTime > 0.0f ? engine::Time::deltaTime : 1.0f / 60.0f; }
 
 // The most the tower turns in a frame, degrees.
-float turnPerFrame(const Base& base) { return base.maxRotSpeed * base.rotateSpeed; }
+float turnPerFrame(const TowerController& base) { return base.maxRotSpeed * base.rotateSpeed; }
 
 // Whether a ball `clearance` above a layer's top, moving up at `vy`, is far enough away that a
 // turn now lands before the ball does: the tower turns in this frame, the ball meets it in the
@@ -116,7 +116,7 @@ bool smashes(const BallController& ball, int64_t combo) {
   return ball.inBoost || ball.shieldShown() || combo > int64_t(Profile::currentLevel) * 3 + 3;
 }
 
-std::optional<Sight> look(BallController& ball, const Base& base) {
+std::optional<Sight> look(BallController& ball, const TowerController& base) {
   engine::GameObject* layer = ball.nextLayer();
   if (!layer) return std::nullopt;
   const engine::Vec3 pos = ball.gameObject()->position();
@@ -134,7 +134,7 @@ std::optional<Sight> look(BallController& ball, const Base& base) {
   s.here.harmless = smashes(ball, ball.combo);
 
   const size_t after = size_t(ball.nextLayerIndex) + 1;
-  engine::GameObject* next = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
+  engine::GameObject* next = after < base.layers.size() ? base.layers[after].get() : nullptr;
   if (next) {
     const LayerPassage::Polar q = LayerPassage::OnLayer(next, pos);
     s.below.ring = &g_rings.Of(next, q.radius, radius);
@@ -220,7 +220,7 @@ void regrip() {
 
 // Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed, and no
 // more than maxRotSpeed of the width counts in a frame.
-void drag(const Base& base, float turn) {
+void drag(const TowerController& base, float turn) {
   const float w = float(engine::Screen::width);
   const float most = base.maxRotSpeed * w;
   const float dx = std::clamp(-turn / base.rotateSpeed * w, -most, most);
@@ -238,7 +238,7 @@ void drag(const Base& base, float turn) {
 
 void steer() {
   BallController* ball = BallController::Instance();
-  Base* base = Base::Instance();
+  TowerController* base = TowerController::Instance();
   if (!ball || !base || !ball->inPlay || !ball->gameStarted || BallController::playState != PlayState::Playing) {
     release();
     return;

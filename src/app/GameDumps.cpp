@@ -4,7 +4,7 @@
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "common/Types.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 namespace {
 StateDump::Json list(const std::array<int, Profile::kIdCount>& values) {

@@ -17,8 +17,8 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
-#include "tower/Base.h"
 #include "tower/LayerPassage.h"
+#include "tower/TowerController.h"
 
 namespace HumanBot {
 namespace {
@@ -169,10 +169,10 @@ void followGame(BallController* ball) {
   const bool inPlay = ball && ball->inPlay && ball->gameStarted && s == PlayState::Playing;
   if (g_phase == Phase::None) {
     if (!inPlay) return;
-    Base* base = Base::Instance();
+    TowerController* base = TowerController::Instance();
     Game g;
     g.level = Profile::currentLevel + 1;
-    g.layers = base ? int(base->platforms.size()) : 0;
+    g.layers = base ? int(base->layers.size()) : 0;
     g.result = "playing";
     g_report.games.push_back(g);
     g_phase = Phase::Playing;
@@ -201,8 +201,8 @@ double g_choiceAt = 0;
 
 void decide(const BallController& ball) {
   Game* g = current();
-  const Base* base = Base::Instance();
-  const int layers = base ? int(base->platforms.size()) : 0;
+  const TowerController* base = TowerController::Instance();
+  const int layers = base ? int(base->layers.size()) : 0;
   const double done = layers > 1 ? double(ball.nextLayerIndex) / double(layers - 1) : 0.0;
   const int price = engine::Prefs::GetInt("ReviveCount", 0) + 1;
   const bool wants = g && g->revives == 0 && done >= kReviveFrom && uniform() < kReviveChance;
@@ -315,10 +315,10 @@ int g_heededFor = -1;  // the layer for which it heeded the layer below
 double g_pendingAt = -1, g_nextLook = -1;
 int g_lookedAtLayer = -1;
 
-float degreesPerSecond(const Base& base) { return float(kTopSpeedWidths) * base.rotateSpeed; }
+float degreesPerSecond(const TowerController& base) { return float(kTopSpeedWidths) * base.rotateSpeed; }
 
 // What it makes of the screen at a glance, to be done a reaction time later.
-Plan look(BallController& ball, const Base& base, double reaction) {
+Plan look(BallController& ball, const TowerController& base, double reaction) {
   Plan p;
   p.layer = ball.nextLayerIndex;
   engine::GameObject* layer = ball.nextLayer();
@@ -342,7 +342,7 @@ Plan look(BallController& ball, const Base& base, double reaction) {
 
   // The layer below, when it is on screen and heeded.
   const size_t after = size_t(ball.nextLayerIndex) + 1;
-  engine::GameObject* next = after < base.platforms.size() ? base.platforms[after].get() : nullptr;
+  engine::GameObject* next = after < base.layers.size() ? base.layers[after].get() : nullptr;
   const Ring* below = nullptr;
   float belowOffset = 0;
   // Once it has heeded the layer below for this layer, it keeps it in mind.
@@ -476,7 +476,7 @@ Plan look(BallController& ball, const Base& base, double reaction) {
 
 // ---------------------------------------------------------------- how it drags
 
-void moveFinger(const Base& base) {
+void moveFinger(const TowerController& base) {
   const float w = width(), margin = w * 0.06f;
   const float dt = frameTime();
   const float top = float(kTopSpeedWidths) * w, accel = top / float(kSpeedUpSeconds);
@@ -507,7 +507,7 @@ void moveFinger(const Base& base) {
   engine::Input::Move(g_finger.x, g_finger.y);
 }
 
-void steer(BallController& ball, const Base& base) {
+void steer(BallController& ball, const TowerController& base) {
   g_report.topSpeedPx = kTopSpeedWidths * double(width());
   if (!g_finger.down) {
     if (lifting()) return;
@@ -625,7 +625,7 @@ void Step() {
       return;
     }
   g_tap = {};
-  Base* base = Base::Instance();
+  TowerController* base = TowerController::Instance();
   if (!ball || !base || !ball->inPlay || !ball->gameStarted || BallController::playState != PlayState::Playing) {
     release();
     forgetPlay();

@@ -6,7 +6,7 @@
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/HellStageList.h"
 #include "ui/SevenDayCell.h"

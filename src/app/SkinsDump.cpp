@@ -4,7 +4,7 @@
 #include "ball/BallController.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinCell.h"
 #include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"

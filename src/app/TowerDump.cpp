@@ -4,8 +4,8 @@
 
 #include "app/StateDump.h"
 #include "platform/World.h"
-#include "tower/Base.h"
 #include "tower/MeshClipFunctions.h"
+#include "tower/TowerController.h"
 
 namespace {
 // The turn about +Y of a rotation, in degrees 0 … 360.
@@ -26,11 +26,11 @@ std::string templateName(const std::string& name) {
 void RegisterTowerDump() {
   StateDump::AddSection("tower", [] {
     StateDump::Json j = StateDump::Json::object();
-    Base* base = Base::Instance();
+    TowerController* base = TowerController::Instance();
     if (!base) return StateDump::Json(nullptr);
-    j["layerCount"] = base->platforms.size();
+    j["layerCount"] = base->layers.size();
     StateDump::Json layers = StateDump::Json::array();
-    for (const engine::ObjectRef& ref : base->platforms) {
+    for (const engine::ObjectRef& ref : base->layers) {
       engine::GameObject* g = ref.get();
       if (!g) {
         layers.push_back(nullptr);
@@ -50,14 +50,14 @@ void RegisterTowerDump() {
     j["maxRotSpeed"] = base->maxRotSpeed;
     j["minSwipeDistX"] = base->minSwipeDistX;
     j["currentAngleSpeed"] = base->currentAngleSpeed;
-    j["currentYOffset"] = base->currentYOffset;
-    j["constructAngle"] = base->constructAngle;
+    j["currentYOffset"] = base->nextLayerY;
+    j["constructAngle"] = base->nextLayerAngle;
     StateDump::Json grades = StateDump::Json::array();
-    for (int i = 1; i <= 10; ++i) grades.push_back(base->GradeCount[size_t(i)]);
+    for (int i = 1; i <= 10; ++i) grades.push_back(base->gradeCounts[size_t(i)]);
     j["GradeCount"] = grades;
     int pieces = 0;
     StateDump::Json cut = nullptr;
-    if (engine::GameObject* branch = base->mainBranch.get())
+    if (engine::GameObject* branch = base->poleRoot.get())
       for (engine::GameObject* piece : branch->children()) {
         if (piece->pendingDestroy()) continue;
         ++pieces;

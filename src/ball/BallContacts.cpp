@@ -20,7 +20,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "services/DeviceUtil.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 using engine::Prefs;
 using namespace BallHelpers;

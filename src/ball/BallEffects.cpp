@@ -3,7 +3,7 @@
 #include "ball/BallHelpers.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinModelList.h"
 #include "ui/UiController.h"
 #include "ui/WornSkinModel.h"

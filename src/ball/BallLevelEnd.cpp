@@ -12,7 +12,7 @@
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "services/MediationAds.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
@@ -284,7 +284,7 @@ void BallController::Revive() {
   // A revive on the first layer stays on it: there is no layer above to go back to.
   nextLayerIndex = std::max(0, nextLayerIndex - 1);
   gameObject()->Translate({0, 20.0f, 0});
-  if (Base* base = Base::Instance()) base->Revive(nextLayerIndex);
+  if (TowerController* base = TowerController::Instance()) base->TurnBackToStart();
   if (auto* a = animator.get()) a->Play("stand");
   cameraGoUp(20.0f);
   playStart = engine::WallClock::NowLocal();

@@ -20,7 +20,7 @@
 #include "platform/World.h"
 #include "services/AdManagerStarter.h"
 #include "services/DeviceUtil.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 
@@ -117,14 +117,14 @@ void BallController::Start() {
 // ---------------------------------------------------------------- the frame
 
 int BallController::layerCount() const {
-  Base* base = Base::Instance();
-  return base ? int(base->platforms.size()) : 0;
+  TowerController* base = TowerController::Instance();
+  return base ? int(base->layers.size()) : 0;
 }
 
 engine::GameObject* BallController::nextLayer() const {
-  Base* base = Base::Instance();
-  if (!base || nextLayerIndex < 0 || size_t(nextLayerIndex) >= base->platforms.size()) return nullptr;
-  return base->platforms[size_t(nextLayerIndex)].get();
+  TowerController* base = TowerController::Instance();
+  if (!base || nextLayerIndex < 0 || size_t(nextLayerIndex) >= base->layers.size()) return nullptr;
+  return base->layers[size_t(nextLayerIndex)].get();
 }
 
 float BallController::DragFor(bool withFall) const {
@@ -188,11 +188,11 @@ void BallController::Update() {
 }
 
 void BallController::passLayer() {
-  Base* base = Base::Instance();
+  TowerController* base = TowerController::Instance();
   engine::GameObject* layer = nextLayer();
   if (!base || !layer) return;
   const int L = Profile::currentLevel;
-  const int n = int(base->platforms.size());
+  const int n = int(base->layers.size());
   if (auto* s = pass.get()) {
     s->pitch = float(combo) * 0.2f / float(L + 1) + 1.0f;
     s->Play();

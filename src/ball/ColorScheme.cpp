@@ -6,7 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 namespace {
 const engine::MaterialPtr* entry(const std::vector<engine::MaterialPtr>& list, int i) {

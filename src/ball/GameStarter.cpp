@@ -15,7 +15,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/MediationAds.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 
@@ -47,9 +47,9 @@ GameStarter* GameStarter::Find() {
   return g ? g->GetComponent<GameStarter>() : nullptr;
 }
 
-void GameStarter::StartAnimation(int GameMode) {
+void GameStarter::StartAnimation(int hellStage) {
   UiController* ui = UiController::Instance();
-  if (GameMode > 0) {
+  if (hellStage > 0) {
     if (Profile::hellTickets <= 0) {
       Debug::Log("[startGameWithAnimation] no hell tickets");
       if (ui) ui->MessageBox(localized("NOTICKET"), "", {});
@@ -62,12 +62,12 @@ void GameStarter::StartAnimation(int GameMode) {
       return;
     }
     Profile::Set("currentTickets", Profile::hellTickets - 1);
-    if (GameMode > stages) GameMode = stages;
-    if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(GameMode, "name")));
+    if (hellStage > stages) hellStage = stages;
+    if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(hellStage, "name")));
     Profile::reopenHellBox = 1;
     engine::Prefs::SetInt("crazyStat", 1);
   }
-  Profile::hellStage = GameMode;
+  Profile::hellStage = hellStage;
   BallController* ball = BallController::Instance();
   ColorScheme* colors = ball ? ball->colorScheme.get() : nullptr;
   if (!colors) colors = engine::World::Current().FindObjectOfType<ColorScheme>(true);

@@ -21,7 +21,7 @@ class GameStarter : public engine::ComponentT<GameStarter>, public SingletonMana
   void Update() override;
 
   // Starts a run: 0 for the numbered level, n ≥ 1 for hell stage n (costs a ticket).
-  void StartAnimation(int GameMode = 0);
+  void StartAnimation(int hellStage = 0);
   // A smart banner at the bottom of the screen.
   void ShowBanner();
   // Erases the store and loads the game scene afresh.

@@ -16,7 +16,7 @@
 #include "platform/World.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 namespace GameScene {
 namespace {
@@ -127,7 +127,7 @@ void buildPopups(BallController& m) {
 }
 }  // namespace
 
-void BuildBall(Base* base) {
+void BuildBall(TowerController* base) {
   engine::World& w = engine::World::Current();
   engine::Physics::gravity = {0.0f, kGravity, 0.0f};
 

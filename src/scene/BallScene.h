@@ -1,8 +1,8 @@
 // The ball object of the game scene.
 #pragma once
 
-class Base;
+class TowerController;
 
 namespace GameScene {
-void BuildBall(Base* base);
+void BuildBall(TowerController* base);
 }

@@ -18,7 +18,7 @@
 #include "scene/UiScene.h"
 #include "services/AdTemplates.h"
 #include "services/AnalyticsSessionManager.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/LocalizedText.h"
 
@@ -49,7 +49,7 @@ void Build() {
   if (tower) GameScene::BuildColorScheme(*tower);
 
   // Created before the rest of the scene, so the profile is loaded before anything else wakes.
-  Base* base = w.Create("Base")->AddComponent<Base>();
+  TowerController* base = w.Create("Base")->AddComponent<TowerController>();
   if (tower) TowerTemplates::WireTower(*base, *tower);
 
   BuildBall(base);

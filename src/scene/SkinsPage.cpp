@@ -13,7 +13,7 @@
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
 #include "scene/UiBuild.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/LocalizedText.h"
 #include "ui/ShopPageSwitcher.h"
 #include "ui/SkinCell.h"

@@ -15,7 +15,7 @@
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -572,9 +572,9 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   s.diamond = loose("diamond", "diamond", "diamond", 1.8f);
   s.crown = loose("crown", "crown", "crown", 1.8f);
 
-  s.unitGeom = mk.t.Create("UnitGeom");
-  made.push_back(s.unitGeom);
-  mk.addRenderer(s.unitGeom, CylinderMesh(mk.g.poleRadius, mk.g.poleHeight, mk.g.poleSides), mk.m.pole);
+  s.polePiece = mk.t.Create("UnitGeom");
+  made.push_back(s.polePiece);
+  mk.addRenderer(s.polePiece, CylinderMesh(mk.g.poleRadius, mk.g.poleHeight, mk.g.poleSides), mk.m.pole);
 
   for (auto* o : made) engine::Resources::RegisterTemplate(o->name, o);
   out = std::move(s);
@@ -628,7 +628,7 @@ engine::GameObject* BuildColorScheme(const Set& set) {
   return scheme;
 }
 
-void WireTower(Base& base, const Set& set) {
+void WireTower(TowerController& base, const Set& set) {
   engine::World& w = engine::World::Current();
   base.begin = set.lists[0];
   base.easy = set.lists[1];
@@ -643,7 +643,7 @@ void WireTower(Base& base, const Set& set) {
   base.coin = set.coin;
   base.diamond = set.diamond;
   base.crown = set.crown;
-  base.UnitGeom = set.unitGeom;
+  base.polePiece = set.polePiece;
 
   engine::GameObject* tower = base.gameObject();
   engine::GameObject* first = w.Instantiate(set.first, tower);
@@ -651,11 +651,11 @@ void WireTower(Base& base, const Set& set) {
   first->SetLocalPosition({});
   // Its gap faces away from the ball, which waits over the camera side of the ring.
   first->SetLocalRotation(engine::Quat::AngleAxis(180.0f, Vec3::up()));
-  base.firstPlatform = first;
-  base.platforms.assign(1, first);
-  base.mainBranch = w.Create("mainBranch");
-  base.currentYOffset = -set.geometry.poleHeight;  // the first generated layer, one step below
-  base.constructAngle = 40.0f;
+  base.firstLayer = first;
+  base.layers.assign(1, first);
+  base.poleRoot = w.Create("mainBranch");
+  base.nextLayerY = -set.geometry.poleHeight;  // the first generated layer, one step below
+  base.nextLayerAngle = 40.0f;
 }
 
 const Set* Load() {
@@ -672,7 +672,7 @@ const Set* Load() {
     return nullptr;
   }
   cached() = std::move(s);
-  cachedGuard().reset(cached().unitGeom);
+  cachedGuard().reset(cached().polePiece);
   return &cached();
 }
 

@@ -10,7 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 
-class Base;
+class TowerController;
 
 namespace TowerTemplates {
 
@@ -41,7 +41,7 @@ struct Palette {
 
 struct Set {
   std::array<std::vector<engine::GameObject*>, 6> lists;  // begin, easy, mid, hard, harder, hell
-  engine::GameObject* first = nullptr;                    // copied into the scene as firstPlatform
+  engine::GameObject* first = nullptr;                    // copied into the scene as firstLayer
   engine::GameObject* finish = nullptr;
   engine::GameObject* boost = nullptr;
   engine::GameObject* flash = nullptr;
@@ -49,7 +49,7 @@ struct Set {
   engine::GameObject* coin = nullptr;
   engine::GameObject* diamond = nullptr;
   engine::GameObject* crown = nullptr;
-  engine::GameObject* unitGeom = nullptr;
+  engine::GameObject* polePiece = nullptr;
   Materials materials;
   Geometry geometry;
   std::vector<Palette> palettes;  // ten
@@ -69,7 +69,7 @@ engine::GameObject* BuildColorScheme(const Set& set);
 
 // Gives the tower controller its templates and scene values, and makes the first layer (under
 // the tower) and the pole's parent "mainBranch".
-void WireTower(Base& base, const Set& set);
+void WireTower(TowerController& base, const Set& set);
 
 // How far a segment's mesh reaches past its slot on either side, so neighbours meet without cracks.
 inline constexpr float kSeamOverlapDegrees = 0.1f;

@@ -12,7 +12,7 @@
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
 #include "scene/UiBuild.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/LocalizedText.h"
 #include "ui/PanelIntro.h"
 #include "ui/ReviveButtons.h"
@@ -334,7 +334,7 @@ void buildMessageBox(UiController& u, GameObject* canvas) {
 }
 }  // namespace
 
-void BuildScreens(engine::GameObject* canvas, Base* base) {
+void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   engine::World& w = engine::World::Current();
   GameObject* holder = w.Create("UI");
   UiController* u = holder->AddComponent<UiController>();

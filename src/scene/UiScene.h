@@ -5,9 +5,9 @@
 namespace engine {
 class GameObject;
 }
-class Base;
+class TowerController;
 
 namespace GameScene {
 // Builds every screen under the canvas and wires the UI controller (and the ball's panels).
-void BuildScreens(engine::GameObject* canvas, Base* base);
+void BuildScreens(engine::GameObject* canvas, TowerController* base);
 }  // namespace GameScene

@@ -5,7 +5,7 @@
 
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/GiftPackTable.h"
 

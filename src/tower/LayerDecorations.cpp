@@ -110,10 +110,10 @@ void PaintSegments(engine::GameObject* layer, const Theme& theme) {
   }
 }
 
-void ThemeFirstLayer(engine::GameObject* firstPlatform, const Theme* chosen) {
-  if (!firstPlatform || !chosen) return;
-  PaintSegments(firstPlatform, *chosen);
-  for (engine::GameObject* child : firstPlatform->children()) StripChild(chosen->type, child, chosen);
+void ThemeFirstLayer(engine::GameObject* firstLayer, const Theme* chosen) {
+  if (!firstLayer || !chosen) return;
+  PaintSegments(firstLayer, *chosen);
+  for (engine::GameObject* child : firstLayer->children()) StripChild(chosen->type, child, chosen);
 }
 
 }  // namespace LayerDecorations

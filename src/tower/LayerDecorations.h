@@ -38,6 +38,6 @@ void StripForMenu(engine::GameObject* layer, ThemeType type, const Theme* chosen
 // "chenshi"); missing materials leave a segment as it is.
 void PaintSegments(engine::GameObject* layer, const Theme& theme);
 // Paints the first layer and applies the theme rules of the chosen theme; nothing without one.
-void ThemeFirstLayer(engine::GameObject* firstPlatform, const Theme* chosen);
+void ThemeFirstLayer(engine::GameObject* firstLayer, const Theme* chosen);
 
 }  // namespace LayerDecorations

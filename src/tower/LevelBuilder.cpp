@@ -192,7 +192,7 @@ engine::GameObject* PlaceLayer(TowerSite& site, const engine::GameObject* tmpl, 
   // Set locally so the layer keeps its turn relative to the tower whatever angle the tower has.
   layer->SetLocalPosition({0.0f, y, 0.0f});
   layer->SetLocalRotation(engine::Quat::AngleAxis(angle, engine::Vec3::up()));
-  site.platforms->push_back(layer);
+  site.layers->push_back(layer);
   return layer;
 }
 
@@ -234,10 +234,10 @@ void BuildGraded(TowerSite& site, const LevelRules::GradeCounts& counts, int tot
         return;
       }
       if (fellBack) warnFallback(warned, grade.list);
-      engine::GameObject* layer = PlaceLayer(site, tmpl, *site.currentYOffset, *site.constructAngle);
-      *site.constructAngle += randomTurn(grade.turnMin, grade.turnMax);
+      engine::GameObject* layer = PlaceLayer(site, tmpl, *site.nextLayerY, *site.nextLayerAngle);
+      *site.nextLayerAngle += randomTurn(grade.turnMin, grade.turnMax);
       ++count;
-      *site.currentYOffset -= grade.step;
+      *site.nextLayerY -= grade.step;
       strip(site, count);
       theme(site, layer);
     }
@@ -256,32 +256,32 @@ void BuildManual(TowerSite& site, const std::vector<LevelRules::ManualLayer>& la
     }
     if (fellBack) warnFallback(warned, m.list);
     strip(site, int(u));
-    engine::GameObject* layer = PlaceLayer(site, tmpl, *site.currentYOffset, m.angle);
-    *site.currentYOffset -= m.step;
+    engine::GameObject* layer = PlaceLayer(site, tmpl, *site.nextLayerY, m.angle);
+    *site.nextLayerY -= m.step;
     strip(site, int(u) + 1);
     theme(site, layer);
   }
 }
 
 engine::GameObject* PlaceFinish(TowerSite& site) {
-  *site.constructAngle += randomTurn(90, 179);
+  *site.nextLayerAngle += randomTurn(90, 179);
   if (!site.finish) {
     Debug::LogWarning("[Base] no finish template; the tower has no bottom");
     return nullptr;
   }
-  return PlaceLayer(site, site.finish, *site.currentYOffset, *site.constructAngle);
+  return PlaceLayer(site, site.finish, *site.nextLayerY, *site.nextLayerAngle);
 }
 
-engine::GameObject* BuildPole(engine::GameObject* mainBranch, const engine::GameObject* unitGeom, float finishY,
+engine::GameObject* BuildPole(engine::GameObject* poleRoot, const engine::GameObject* polePiece, float finishY,
                               const std::function<void(engine::GameObject*)>& paint) {
-  if (!mainBranch || !unitGeom) return nullptr;
+  if (!poleRoot || !polePiece) return nullptr;
   engine::World& w = engine::World::Current();
   // A second build in the same scene must not stack a second pole on the first.
-  for (engine::GameObject* old : mainBranch->children()) engine::Destroy(old);
+  for (engine::GameObject* old : poleRoot->children()) engine::Destroy(old);
   const int pieces = LevelRules::PolePieceCount(finishY);
   engine::GameObject* last = nullptr;
   for (int i = 0; i < pieces; ++i) {
-    engine::GameObject* piece = w.Instantiate(unitGeom, mainBranch);
+    engine::GameObject* piece = w.Instantiate(polePiece, poleRoot);
     piece->SetPosition({0.0f, 60.0f - 15.0f * float(i), 0.0f});
     if (paint) paint(piece);
     last = piece;
@@ -300,14 +300,14 @@ engine::GameObject* PlacePickup(engine::GameObject* layer, const engine::GameObj
   return p;
 }
 
-void ScatterBoosts(const std::vector<engine::ObjectRef>& platforms, const engine::GameObject* boost, int count,
+void ScatterBoosts(const std::vector<engine::ObjectRef>& layers, const engine::GameObject* boost, int count,
                    engine::Vec3 ball) {
   for (int k = 0; k < count; ++k) {
-    auto [lo, hi] = LevelRules::BoostLayerRange(int(platforms.size()));
+    auto [lo, hi] = LevelRules::BoostLayerRange(int(layers.size()));
     int index = engine::Random::Range(lo, hi);
     float theta = engine::Random::Range(0.0f, 360.0f);
-    if (index < 0 || size_t(index) >= platforms.size()) continue;
-    PlacePickup(platforms[size_t(index)].get(), boost, theta, ball);
+    if (index < 0 || size_t(index) >= layers.size()) continue;
+    PlacePickup(layers[size_t(index)].get(), boost, theta, ball);
   }
 }
 

@@ -14,7 +14,7 @@ class CsvTable;
 
 namespace LevelRules {
 
-constexpr int kGradeSlots = 15;  // GradeCount's size; grades 1 … 10 are used
+constexpr int kGradeSlots = 15;  // gradeCounts's size; grades 1 … 10 are used
 constexpr int kGradeLists = 6;   // begin, easy, mid, hard, harder, hell
 using GradeCounts = std::array<int, kGradeSlots>;
 
@@ -92,12 +92,12 @@ int RandomSign();
 // What stacking layers works on: the tower, its layer list and the two construction fields.
 struct TowerSite {
   engine::GameObject* tower = nullptr;  // parent of the layers; turns with the drag
-  std::vector<engine::ObjectRef>* platforms = nullptr;
-  float* currentYOffset = nullptr;
-  float* constructAngle = nullptr;
+  std::vector<engine::ObjectRef>* layers = nullptr;
+  float* nextLayerY = nullptr;
+  float* nextLayerAngle = nullptr;
   std::array<const std::vector<engine::GameObject*>*, LevelRules::kGradeLists> lists{};
   engine::GameObject* finish = nullptr;
-  // Strips platforms[index] (Base::HidePlatformsObject); may be empty.
+  // Strips layers[index] (TowerController::StripLayer); may be empty.
   std::function<void(int)> stripLayer;
   // Paints a new layer's segments; may be empty.
   std::function<void(engine::GameObject*)> themeLayer;
@@ -118,15 +118,15 @@ void BuildGraded(TowerSite& site, const LevelRules::GradeCounts& counts, int tot
 void BuildManual(TowerSite& site, const std::vector<LevelRules::ManualLayer>& layers);
 // The finish layer, turned on from the last graded angle; not lowered further.
 engine::GameObject* PlaceFinish(TowerSite& site);
-// The pole: UnitGeom copies under mainBranch from y = 60 down past the finish; the last one is
+// The pole: polePiece copies under poleRoot from y = 60 down past the finish; the last one is
 // cut at the finish height. Returns the cut piece.
-engine::GameObject* BuildPole(engine::GameObject* mainBranch, const engine::GameObject* unitGeom, float finishY,
+engine::GameObject* BuildPole(engine::GameObject* poleRoot, const engine::GameObject* polePiece, float finishY,
                               const std::function<void(engine::GameObject*)>& paint);
 // A pickup copy at radius 8 and angle theta (degrees) around the ball, five above the layer.
 engine::GameObject* PlacePickup(engine::GameObject* layer, const engine::GameObject* pickup, float thetaDeg,
                                 engine::Vec3 ball);
 // `count` boosts on random layers between 5 % and 85 % of the tower.
-void ScatterBoosts(const std::vector<engine::ObjectRef>& platforms, const engine::GameObject* boost, int count,
+void ScatterBoosts(const std::vector<engine::ObjectRef>& layers, const engine::GameObject* boost, int count,
                    engine::Vec3 ball);
 
 }  // namespace LevelBuilder

@@ -12,7 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SevenDayCell.h"
 #include "ui/UiController.h"
 

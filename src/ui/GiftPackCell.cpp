@@ -10,7 +10,7 @@
 #include "platform/World.h"
 #include "services/AdManager.h"
 #include "services/PurchaseManager.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 

@@ -6,7 +6,7 @@
 #include "config/Config.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 

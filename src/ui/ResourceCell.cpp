@@ -7,7 +7,7 @@
 #include "ball/BallController.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/ResourceBox.h"
 
 void ResourceCell::setValue(ResourceKind kind, int amount, const std::string& buyText, const std::string& sprite) {

@@ -9,7 +9,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "services/AdManager.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/UiController.h"
 

@@ -11,7 +11,7 @@
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/SevenDayTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "ball/BallController.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/GiftPackTable.h"
 #include "ui/UiController.h"

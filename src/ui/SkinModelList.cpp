@@ -4,7 +4,7 @@
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinModelEffects.h"
 #include "ui/WornSkinModel.h"
 

@@ -10,7 +10,7 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/SkinCell.h"
 #include "ui/SkinCellButton.h"

@@ -10,7 +10,7 @@
 #include "diagnostics/Debug.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 using engine::Prefs;
 

@@ -13,7 +13,7 @@
 #include "platform/Widgets.h"
 #include "services/AdManager.h"
 #include "services/MediationAds.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/Localization.h"
 #include "ui/ShopPage.h"

@@ -14,7 +14,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AdManager.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
@@ -81,11 +81,11 @@ void UiController::Update() {
   PerformanceScope scope("UI");
   const float dt = engine::Time::deltaTime;
   BallController* ball = BallController::Instance();
-  Base* base = Base::Instance();
+  TowerController* base = TowerController::Instance();
 
   // A tower of one layer has no way to go; the bar then stays empty instead of dividing by 0.
   if (ball && base) {
-    const size_t layers = base->platforms.size();
+    const size_t layers = base->layers.size();
     float p = layers >= 2 ? float(ball->nextLayerIndex) / float(layers - 1) : 0.0f;
     float c = std::clamp(p, 0.0f, 1.0f);
     if (engine::GameObject* g = ball->progression.get())
@@ -132,7 +132,7 @@ void UiController::GamePlay() {
   Show(infoBar, true);
   Show(mainMenu, false);
   if (BallController* ball = BallController::Instance()) ball->gameStarted = true;
-  if (Base* base = Base::Instance()) base->StartGame();
+  if (TowerController* base = TowerController::Instance()) base->StartGame();
 }
 
 void UiController::Play() {

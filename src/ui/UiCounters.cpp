@@ -1,7 +1,7 @@
 // The stamina and revive-money counters and the stored date format.
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 void UiController::updateCounters() {

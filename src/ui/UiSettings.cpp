@@ -2,7 +2,7 @@
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
 #include "services/DeviceUtil.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ball/BallController.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 void UiController::OpenSkinBox() {

@@ -18,7 +18,7 @@
 #include "platform/services/AdServices.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinModelList.h"
 #include "ui/UiController.h"
 
@@ -36,11 +36,11 @@ class BallPlayTest : public GameSceneFixture {
   }
   BallController* start(int level) {
     ball = StartGameAt(level);
-    base = Base::Instance();
+    base = TowerController::Instance();
     return ball;
   }
-  GameObject* layer(int i) { return base->platforms[size_t(i)].get(); }
-  int layers() { return int(base->platforms.size()); }
+  GameObject* layer(int i) { return base->layers[size_t(i)].get(); }
+  int layers() { return int(base->layers.size()); }
   // A segment of the next layer with the tag; made when the layer has none.
   GameObject* segment(const std::string& tag, int i = -1) {
     GameObject* l = layer(i < 0 ? ball->nextLayerIndex : i);
@@ -60,7 +60,7 @@ class BallPlayTest : public GameSceneFixture {
   }
   void showShield(bool on) { ball->skinEffectList[6]->SetActive(on); }
 
-  Base* base = nullptr;
+  TowerController* base = nullptr;
   BallController* ball = nullptr;
 };
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/PanelIntro.h"
 #include "ui/UiController.h"
 
@@ -26,11 +26,11 @@ class ImpactTest : public GameSceneFixture {
   }
   BallController* start(int level) {
     ball = StartGameAt(level);
-    base = Base::Instance();
+    base = TowerController::Instance();
     return ball;
   }
   GameObject* segment(const std::string& tag) {
-    GameObject* l = base->platforms[size_t(ball->nextLayerIndex)].get();
+    GameObject* l = base->layers[size_t(ball->nextLayerIndex)].get();
     for (GameObject* c : l->children())
       if (c->tag == tag && c->GetComponent<SectorCollider>()) return c;
     GameObject* s = World::Current().Create("segment", l);
@@ -49,7 +49,7 @@ class ImpactTest : public GameSceneFixture {
     return {r.x + r.width / 2, r.y + r.height / 2};
   }
 
-  Base* base = nullptr;
+  TowerController* base = nullptr;
   BallController* ball = nullptr;
 };
 }  // namespace
@@ -137,8 +137,8 @@ TEST_F(ImpactTest, TheComboTrailGrowsWithTheStreak) {
 
 TEST_F(ImpactTest, AWinSetsOffFireworksAndNamesTheNextLevel) {
   ASSERT_NE(start(0), nullptr);
-  base->platforms.back()->tag = "Finish";
-  ball->nextLayerIndex = int(base->platforms.size()) - 1;
+  base->layers.back()->tag = "Finish";
+  ball->nextLayerIndex = int(base->layers.size()) - 1;
   ball->OnSolidContact(segment("Finish"));
   ASSERT_EQ(BallController::playState, PlayState::Event);
   ParticleSystem* fireworks = ball->wFireworks.get();

@@ -6,7 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/render/SpriteLibrary.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinModelList.h"
 #include "ui/WornSkinModel.h"
 
@@ -33,7 +33,7 @@ class SkinEffectsTest : public GameSceneFixture {
     Prefs::SetInt("currentSkin", skin);
     if (WornSkinModel* n = WornSkinModel::Find()) n->index = skin;
     EXPECT_TRUE(LoadGameScene());
-    Base* base = Base::Instance();
+    TowerController* base = TowerController::Instance();
     if (base) base->StartGame();
     BallController* ball = BallController::Instance();
     if (ball) ball->gameStarted = true;
@@ -44,7 +44,7 @@ class SkinEffectsTest : public GameSceneFixture {
 
  public:
   GameObject* safeSegment() {
-    GameObject* layer = Base::Instance()->platforms[1].get();
+    GameObject* layer = TowerController::Instance()->layers[1].get();
     for (GameObject* c : layer->children())
       if (c->tag == "Untagged" && c->GetComponent<SectorCollider>()) return c;
     return nullptr;

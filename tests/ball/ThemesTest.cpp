@@ -24,7 +24,7 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 
@@ -444,8 +444,8 @@ TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
   EXPECT_TRUE(cam->following);
   EXPECT_FLOAT_EQ(cam->camera->fieldOfView, 60.0f);
   EXPECT_EQ(BallController::playState, PlayState::Playing);
-  ASSERT_NE(Base::Instance(), nullptr);
-  EXPECT_GT(Base::Instance()->platforms.size(), 2u);
+  ASSERT_NE(TowerController::Instance(), nullptr);
+  EXPECT_GT(TowerController::Instance()->layers.size(), 2u);
 }
 
 TEST_F(SceneTest, InfiniteStaminaStartsWithAnEmptyCounter) {

@@ -11,7 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinModelList.h"
 #include "ui/WornSkinModel.h"
 
@@ -39,11 +39,11 @@ class ProfileTest : public EngineFixture {
     EngineFixture::TearDown();
   }
   // A scene load of the tower controller, at a local time.
-  Base* Load(const std::string& clock, std::function<void(Base&)> before = {}) {
+  TowerController* Load(const std::string& clock, std::function<void(TowerController&)> before = {}) {
     EXPECT_TRUE(engine::WallClock::SetLocal(clock));
     engine::World& w = engine::World::Current();
     w.BeginBatch();
-    Base* b = w.Create("Base")->AddComponent<Base>();
+    TowerController* b = w.Create("Base")->AddComponent<TowerController>();
     if (before) before(*b);
     w.EndBatch();
     return b;
@@ -95,7 +95,7 @@ TEST_F(ProfileTest, StoredValuesAreReadBackIncludingTheBoughtFlags) {
 }
 
 TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
-  Base* b = Load("2024-12-31T08:00:00");
+  TowerController* b = Load("2024-12-31T08:00:00");
   struct Step {
     const char* clock;
     int days;
@@ -359,8 +359,8 @@ TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {
   Prefs::SetInt("currentCoin", 50);
   Prefs::SetString("strShopData", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
   Profile::skinMaterials[6] = 4;
-  Base* b = Load("2024-03-07T10:05:09", [](Base& b) { b.reset = true; });
-  EXPECT_FALSE(b->reset);
+  TowerController* b = Load("2024-03-07T10:05:09", [](TowerController& b) { b.wipeStoreOnLoad = true; });
+  EXPECT_FALSE(b->wipeStoreOnLoad);
   EXPECT_FALSE(Prefs::HasKey("currentCoin"));
   EXPECT_EQ(Profile::currentCoin, 0);
   EXPECT_EQ(Profile::shopCounts[0], 0);
@@ -377,8 +377,8 @@ TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
   for (auto& c : cases) {
     engine::World::Current().Clear();
     Prefs::SetInt("currentLevel", c.level);
-    Base* b = Load("2024-03-07T10:00:00");
-    EXPECT_EQ(b->currentdata, &levels);
+    TowerController* b = Load("2024-03-07T10:00:00");
+    EXPECT_EQ(b->levelTableInUse, &levels);
     EXPECT_EQ(Profile::levelKind, levels.getInt(c.row, "type")) << c.level;
     EXPECT_EQ(Profile::levelColor, levels.getInt(c.row, "color")) << c.level;
   }
@@ -392,6 +392,6 @@ TEST_F(ProfileTest, TheFirstLayerLosesItsCandyAndSpiders) {
   engine::GameObject* layer = w.Create("layer");
   const char* tags[] = {"candy", "zhizhu", "Untagged", "Fail"};
   for (const char* t : tags) w.Create(t, layer)->tag = t;
-  Load("2024-03-07T10:00:00", [&](Base& b) { b.platforms.push_back(layer); });
+  Load("2024-03-07T10:00:00", [&](TowerController& b) { b.layers.push_back(layer); });
   for (int i = 0; i < 4; ++i) EXPECT_EQ(layer->GetChild(i)->activeSelf(), i >= 2) << tags[i];
 }

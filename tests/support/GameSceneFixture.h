@@ -10,7 +10,7 @@
 #include "platform/SceneManager.h"
 #include "scene/GameScene.h"
 #include "support/EngineFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 class GameSceneFixture : public EngineFixture {
  protected:
@@ -40,7 +40,7 @@ class GameSceneFixture : public EngineFixture {
     engine::Prefs::SetInt("currentLevel", level);
     EXPECT_TRUE(LoadGameScene());
     engine::Random::InitState(7);
-    if (Base* b = Base::Instance()) b->StartGame();
+    if (TowerController* b = TowerController::Instance()) b->StartGame();
     BallController* ball = BallController::Instance();
     if (ball) ball->gameStarted = true;
     return ball;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "support/RunProgram.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 using testrun::RunRingfall;
 using testrun::TempDir;

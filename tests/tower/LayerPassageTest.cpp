@@ -7,8 +7,8 @@
 #include "platform/Resources.h"
 #include "scene/TowerTemplates.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
 #include "tower/LayerPassage.h"
+#include "tower/TowerController.h"
 
 using namespace engine;
 using LayerPassage::Ring;
@@ -134,7 +134,7 @@ TEST_F(LevelWayDownTest, EveryLevelOfTheTablesHasOne) {
     engine::Prefs::SetInt("currentLevel", level);
     ASSERT_TRUE(LoadGameScene());
     Random::InitState(uint64_t(level) + 1);
-    Base* base = Base::Instance();
+    TowerController* base = TowerController::Instance();
     BallController* ball = BallController::Instance();
     ASSERT_TRUE(base && ball);
     base->StartGame();
@@ -142,13 +142,13 @@ TEST_F(LevelWayDownTest, EveryLevelOfTheTablesHasOne) {
     const Vec3 scale = ball->gameObject()->lossyScale();
     const float radius =
         ball->gameObject()->GetComponent<SphereCollider>()->radius * std::max({scale.x, scale.y, scale.z});
-    ASSERT_GE(base->platforms.size(), 2u);
+    ASSERT_GE(base->layers.size(), 2u);
     Ring r;
-    for (size_t i = 0; i + 1 < base->platforms.size(); ++i) {
-      GameObject* layer = base->platforms[i].get();
+    for (size_t i = 0; i + 1 < base->layers.size(); ++i) {
+      GameObject* layer = base->layers[i].get();
       r.Read(layer, LayerPassage::OnLayer(layer, at).radius, radius);
       ASSERT_TRUE(r.anyPass()) << "layer " << i << " (" << layer->name << ")";
     }
-    EXPECT_EQ(base->platforms.back()->tag, "Finish");
+    EXPECT_EQ(base->layers.back()->tag, "Finish");
   }
 }

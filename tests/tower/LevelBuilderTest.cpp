@@ -28,11 +28,11 @@ class LevelBuilderTest : public EngineFixture {
     boost->tag = "boost";
     tower = World::Current().Create("tower");
     first = World::Current().Create("first", tower);
-    platforms = {first};
+    built = {first};
     site.tower = tower;
-    site.platforms = &platforms;
-    site.currentYOffset = &y;
-    site.constructAngle = &angle;
+    site.layers = &built;
+    site.nextLayerY = &y;
+    site.nextLayerAngle = &angle;
     for (int l = 0; l < 6; ++l) site.lists[size_t(l)] = &lists[size_t(l)];
     site.finish = finish;
     site.stripLayer = [this](int i) { stripped.push_back(i); };
@@ -45,7 +45,7 @@ class LevelBuilderTest : public EngineFixture {
 
   std::array<std::vector<GameObject*>, 6> lists;
   GameObject *finish = nullptr, *boost = nullptr, *tower = nullptr, *first = nullptr;
-  std::vector<ObjectRef> platforms;
+  std::vector<ObjectRef> built;
   float y = -15.0f, angle = 30.0f;
   std::vector<int> stripped;
   TowerSite site;
@@ -60,23 +60,23 @@ TEST_F(LevelBuilderTest, GradedLevelStacksGradesDownwardsWithTheirSteps) {
   Random::InitState(7);
   LevelBuilder::BuildGraded(site, counts, 6);
   GameObject* fin = LevelBuilder::PlaceFinish(site);
-  ASSERT_EQ(platforms.size(), 1u + 6u + 1u);
+  ASSERT_EQ(built.size(), 1u + 6u + 1u);
   const float want[] = {-15, -30, -45, -60, -75, -90};
   for (int i = 0; i < 6; ++i) {
-    GameObject* layer = platforms[size_t(i + 1)].get();
+    GameObject* layer = built[size_t(i + 1)].get();
     EXPECT_FLOAT_EQ(layer->position().y, want[i]) << i;
     EXPECT_EQ(layer->parent(), tower);
     const char* list = i < 3 ? "begin" : i < 5 ? "easy" : "mid";
     EXPECT_EQ(base(layer).rfind(list, 0), 0u) << base(layer);
   }
-  EXPECT_EQ(platforms.back().get(), fin);
+  EXPECT_EQ(built.back().get(), fin);
   EXPECT_FLOAT_EQ(fin->position().y, -90.0f - 17.5f) << "the finish sits one mid step below the last layer";
   // Every turn between neighbours lies in its grade's range, in either direction.
   auto yaw = [](GameObject* g) { return g->localRotation(); };
   float prev = 30.0f;
   std::vector<float> turns;
-  for (size_t i = 2; i < platforms.size(); ++i) {
-    Quat q = yaw(platforms[i].get());
+  for (size_t i = 2; i < built.size(); ++i) {
+    Quat q = yaw(built[i].get());
     float deg = 2.0f * std::atan2(q.y, q.w) * kRad2Deg;
     float d = std::remainder(deg - prev, 360.0f);
     turns.push_back(std::fabs(d));
@@ -96,21 +96,21 @@ TEST_F(LevelBuilderTest, TotalCapsGradedLayers) {
   counts[1] = 4;
   counts[4] = 4;
   LevelBuilder::BuildGraded(site, counts, 5);
-  ASSERT_EQ(platforms.size(), 6u);
-  EXPECT_EQ(base(platforms[5].get()).rfind("hard", 0), 0u);
+  ASSERT_EQ(built.size(), 6u);
+  EXPECT_EQ(base(built[5].get()).rfind("hard", 0), 0u);
   EXPECT_FLOAT_EQ(y, -15.0f - 4 * 15 - 18);
 }
 
 TEST_F(LevelBuilderTest, ManualLayoutPlacesEachEntryAtItsOwnAngle) {
   auto layers = LevelRules::ParseManual(LevelRules::ManualEntries("2:0:45#2:1:90#5:3:180#6:-1:10"));
   LevelBuilder::BuildManual(site, layers);
-  ASSERT_EQ(platforms.size(), 5u);
+  ASSERT_EQ(built.size(), 5u);
   struct Want {
     const char* name;
     float y, angle;
   } want[] = {{"easy0", -15, 45}, {"easy1", -30, 90}, {"harder0", -45, 180}, {"hell0", -63, 10}};
   for (int i = 0; i < 4; ++i) {
-    GameObject* layer = platforms[size_t(i + 1)].get();
+    GameObject* layer = built[size_t(i + 1)].get();
     EXPECT_EQ(base(layer), want[i].name) << "index 3 of a three-template list and a negative index pick entry 0";
     EXPECT_FLOAT_EQ(layer->position().y, want[i].y);
     Quat q = Quat::AngleAxis(want[i].angle, Vec3::up());
@@ -127,15 +127,15 @@ TEST_F(LevelBuilderTest, EmptyListsBorrowFromTheNearestList) {
   LevelRules::GradeCounts counts{};
   counts[6] = 2;
   LevelBuilder::BuildGraded(site, counts, 2);
-  ASSERT_EQ(platforms.size(), 3u);
-  EXPECT_EQ(base(platforms[1].get()).rfind("hard", 0), 0u);
+  ASSERT_EQ(built.size(), 3u);
+  EXPECT_EQ(base(built[1].get()).rfind("hard", 0), 0u);
   int warnings = 0;
   for (const auto& line : Debug::_logList) warnings += line.find("'hell' is empty") != std::string::npos;
   EXPECT_EQ(warnings, 1) << "one warning a build, not one a layer";
 
   for (auto& l : lists) l.clear();
   LevelBuilder::BuildGraded(site, counts, 2);
-  EXPECT_EQ(platforms.size(), 3u) << "with no templates at all nothing more is placed";
+  EXPECT_EQ(built.size(), 3u) << "with no templates at all nothing more is placed";
   EXPECT_NE(LevelBuilder::PlaceFinish(site), nullptr);
 }
 
@@ -143,20 +143,20 @@ TEST_F(LevelBuilderTest, BoostsLandBetweenFiveAndEightyFivePercentAtRadiusEight)
   for (int i = 1; i < 20; ++i) {
     GameObject* l = World::Current().Create("layer" + std::to_string(i), tower);
     l->SetLocalPosition({0, -15.0f * float(i), 0});
-    platforms.push_back(l);
+    built.push_back(l);
   }
-  ASSERT_EQ(platforms.size(), 20u);
+  ASSERT_EQ(built.size(), 20u);
   Random::InitState(3);
   const Vec3 ball{0.5f, 10.0f, -4.0f};
-  LevelBuilder::ScatterBoosts(platforms, boost, 400, ball);
+  LevelBuilder::ScatterBoosts(built, boost, 400, ball);
   std::map<int, int> hits;
   for (int i = 0; i < 20; ++i)
-    for (GameObject* ch : platforms[size_t(i)]->children()) {
+    for (GameObject* ch : built[size_t(i)]->children()) {
       if (ch->tag != "boost") continue;
       ++hits[i];
       Vec3 p = ch->position();
       EXPECT_NEAR(std::hypot(p.x + ball.x, p.z + ball.z), 8.0f, 1e-3f) << "a circle of radius 8 about minus the ball";
-      EXPECT_NEAR(p.y, platforms[size_t(i)]->position().y + 5.0f, 1e-4f);
+      EXPECT_NEAR(p.y, built[size_t(i)]->position().y + 5.0f, 1e-4f);
     }
   EXPECT_EQ(hits.begin()->first, 1);
   EXPECT_EQ(hits.rbegin()->first, 16);

@@ -121,7 +121,7 @@ TEST_F(TowerTemplatesTest, PickupsAndThePolePiece) {
     EXPECT_EQ(Resources::LoadTemplate(w.g->name), w.g);
   }
   Vec3 lo, hi;
-  set.unitGeom->GetComponent<MeshFilter>()->sharedMesh->Bounds(lo, hi);
+  set.polePiece->GetComponent<MeshFilter>()->sharedMesh->Bounds(lo, hi);
   EXPECT_NEAR(lo.y, 0.0f, 1e-5f);
   EXPECT_NEAR(hi.y, 15.0f, 1e-5f);
   EXPECT_NEAR(hi.x, 1.5f, 1e-4f);

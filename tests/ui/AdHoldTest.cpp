@@ -15,7 +15,7 @@
 #include "platform/services/EngineVideoAds.h"
 #include "services/MediationAds.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
@@ -48,7 +48,7 @@ class AdHoldTest : public GameSceneFixture {
       Frames(1);
       EXPECT_TRUE(ads::AdSdk::WaitIdle());
     }
-    Base::Instance()->StartGame();
+    TowerController::Instance()->StartGame();
     BallController* ball = BallController::Instance();
     ball->gameStarted = true;
     Frames(10);
@@ -84,7 +84,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     ASSERT_TRUE(engine::Application::isCovered);
     const double time = engine::Time::time;
     const engine::Vec3 at = ball->gameObject()->position();
-    const float angle = Base::Instance()->currentAngle;
+    const float angle = TowerController::Instance()->currentAngle;
     const PlayState stat = BallController::playState;
     // A drag across the cover, with the press, moves and release spread over frames.
     engine::Input::Press(100, 500);
@@ -97,14 +97,14 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     Frames(30);
     EXPECT_EQ(engine::Time::time, time) << "no game time";
     EXPECT_EQ(ball->gameObject()->position(), at) << "no physics";
-    EXPECT_EQ(Base::Instance()->currentAngle, angle) << "the drag went to the cover";
+    EXPECT_EQ(TowerController::Instance()->currentAngle, angle) << "the drag went to the cover";
     EXPECT_EQ(BallController::playState, stat);
 
     ASSERT_TRUE(ads::AdServices::Close());
     Frames(10);
     EXPECT_FALSE(engine::Application::isCovered);
     EXPECT_GT(engine::Time::time, time) << "play resumes";
-    EXPECT_EQ(Base::Instance()->currentAngle, angle) << "nothing of the drag is left over";
+    EXPECT_EQ(TowerController::Instance()->currentAngle, angle) << "nothing of the drag is left over";
     TearDown();
     SetUp();
   }
@@ -118,20 +118,20 @@ TEST_F(AdHoldTest, ATouchThatOutlivesTheCoverDoesNotTurnTheTower) {
   ads::AdServices::Close();
   Frames(1);
   ASSERT_FALSE(engine::Application::isCovered);
-  const float angle = Base::Instance()->currentAngle;
+  const float angle = TowerController::Instance()->currentAngle;
   for (int x = 140; x <= 400; x += 40) {
     engine::Input::Move(float(x), 500);
     Frames(1);
   }
   engine::Input::Release(400, 500);
   Frames(5);
-  EXPECT_EQ(Base::Instance()->currentAngle, angle);
+  EXPECT_EQ(TowerController::Instance()->currentAngle, angle);
   // The next touch is the game's again.
   engine::Input::Press(100, 500);
   Frames(1);
   engine::Input::Move(300, 500);
   Frames(1);
-  EXPECT_NE(Base::Instance()->currentAngle, angle);
+  EXPECT_NE(TowerController::Instance()->currentAngle, angle);
 }
 
 TEST_F(AdHoldTest, TimeUnderAnAdIsNotPlayTime) {

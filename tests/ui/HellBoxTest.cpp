@@ -5,7 +5,7 @@
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/HellStageList.h"
 #include "ui/UiController.h"
 
@@ -46,7 +46,7 @@ TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
 TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   UiController* ui = load(20, 1, 0);
   Prefs::SetString("strHellData", "0,0,40,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
-  Base::Instance()->LoadProfile();
+  TowerController::Instance()->LoadProfile();
   ui->showHellModeBox();
   Frames(1);
   EXPECT_EQ(text(ui->hellTickets), "x1");

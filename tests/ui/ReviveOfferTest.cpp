@@ -14,7 +14,7 @@
 #include "platform/services/AdSettings.h"
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/LoginReviveOffer.h"
 #include "ui/ReviveButtons.h"
 #include "ui/UiController.h"
@@ -56,7 +56,7 @@ class ReviveOfferTest : public GameSceneFixture {
   BallController* play() {
     EXPECT_TRUE(LoadGameScene());
     for (int i = 0; i < 30 && !(AdManager::Instance() && AdManager::Instance()->IsRewardedVideoReady()); ++i) Step(1);
-    Base::Instance()->StartGame();
+    TowerController::Instance()->StartGame();
     BallController* ball = BallController::Instance();
     ball->gameStarted = true;
     Step(5);
@@ -99,7 +99,7 @@ TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
   ui->Revive(false);  // not dead: nothing is charged
   EXPECT_EQ(Profile::reviveMoney, money);
   // A new game starts at 1 again.
-  Base::Instance()->StartGame();
+  TowerController::Instance()->StartGame();
   Step(2);
   ball->Fail();
   EXPECT_EQ(text(ui->revivePriceText), "x1");

@@ -9,7 +9,7 @@
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
@@ -43,7 +43,7 @@ TEST_F(ScreenLabelsTest, TheBestScoreKeepsItsNumberWhenTheMainScreenComesBack) {
 TEST_F(ScreenLabelsTest, ScorePopupsRiseApartFadeAndGoWithThePanels) {
   Prefs::SetInt("currentSpirit", 5);
   ASSERT_TRUE(LoadGameScene());
-  Base::Instance()->StartGame();
+  TowerController::Instance()->StartGame();
   BallController* ball = BallController::Instance();
   ScorePopups* pops = ball->scorePopups.get();
   ASSERT_NE(pops, nullptr);

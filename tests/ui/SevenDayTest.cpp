@@ -6,7 +6,7 @@
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/SevenDayCell.h"
 

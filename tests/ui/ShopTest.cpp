@@ -12,7 +12,7 @@
 #include "services/PurchaseManager.h"
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/GiftPackTable.h"
 #include "ui/LimitedOfferTimer.h"

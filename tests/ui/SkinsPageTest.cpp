@@ -12,7 +12,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/SkinCell.h"
 #include "ui/SkinModelEffects.h"
 #include "ui/SkinModelList.h"

@@ -12,7 +12,7 @@
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/ResourceBox.h"
 #include "ui/StaminaRefill.h"
 #include "ui/UiController.h"

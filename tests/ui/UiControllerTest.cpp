@@ -13,7 +13,7 @@
 #include "services/AdManager.h"
 #include "services/DeviceUtil.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/UiController.h"
 
 using namespace engine;
@@ -224,17 +224,17 @@ TEST(UiDates, StoredDatesReadBackAndAnythingElseIsRefused) {
 TEST_F(UiControllerTest, ProgressBarRestartDelayAndItemTipFollowTheFrames) {
   UiController* ui = load();
   BallController* ball = BallController::Instance();
-  Base* base = Base::Instance();
+  TowerController* base = TowerController::Instance();
   ASSERT_TRUE(ball && base && ball->progression);
   Image* bar = ball->progression->GetComponent<Image>();
 
   // The menu's tower is one layer: the bar stays empty instead of dividing by zero.
-  ASSERT_EQ(base->platforms.size(), 1u);
+  ASSERT_EQ(base->layers.size(), 1u);
   ball->nextLayerIndex = 3;
   Frames(1);
   EXPECT_EQ(bar->fillAmount, 0.0f);
 
-  base->platforms.resize(5, base->platforms[0]);
+  base->layers.resize(5, base->layers[0]);
   ball->nextLayerIndex = 2;
   Frames(1);
   EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
@@ -242,7 +242,7 @@ TEST_F(UiControllerTest, ProgressBarRestartDelayAndItemTipFollowTheFrames) {
   ball->nextLayerIndex = 9;
   Frames(1);
   EXPECT_FLOAT_EQ(bar->color.r, ui->colorEnd.r) << "the colour stops at the end";
-  base->platforms.resize(1);
+  base->layers.resize(1);
 
   ui->gameScreen->SetActive(true);
   ball->restartMenu->SetActive(true);

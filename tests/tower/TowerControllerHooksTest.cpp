@@ -11,14 +11,14 @@
 #include "platform/services/AdSettings.h"
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
 
 using namespace engine;
 
 namespace {
-class BaseHooksTest : public GameSceneFixture {
+class TowerControllerHooksTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
@@ -43,10 +43,10 @@ class BaseHooksTest : public GameSceneFixture {
     services::AdSettings::Reset();
     BallController::rewardRow = -1;
   }
-  Base* load(int level) {
+  TowerController* load(int level) {
     Prefs::SetInt("currentLevel", level);
     EXPECT_TRUE(LoadGameScene());
-    return Base::Instance();
+    return TowerController::Instance();
   }
   void settle(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -63,7 +63,7 @@ class BaseHooksTest : public GameSceneFixture {
 };
 }  // namespace
 
-TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegative) {
+TEST_F(TowerControllerHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegative) {
   load(0);
   UiController* ui = UiController::Instance();
   ASSERT_NE(ui, nullptr);
@@ -92,7 +92,7 @@ TEST_F(BaseHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheValueIsNegati
   }
 }
 
-TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
+TEST_F(TowerControllerHooksTest, LoadingTheProfileShowsTheLevelKind) {
   struct Case {
     int level, rewardRow;
     Color labels;
@@ -123,8 +123,8 @@ TEST_F(BaseHooksTest, LoadingTheProfileShowsTheLevelKind) {
   }
 }
 
-TEST_F(BaseHooksTest, AGameStartReloadsTheWalletIntoTheCounters) {
-  Base* b = load(0);
+TEST_F(TowerControllerHooksTest, AGameStartReloadsTheWalletIntoTheCounters) {
+  TowerController* b = load(0);
   ASSERT_NE(b, nullptr);
   UiController* ui = UiController::Instance();
   Prefs::SetInt("revivemoney", 6);
@@ -133,23 +133,23 @@ TEST_F(BaseHooksTest, AGameStartReloadsTheWalletIntoTheCounters) {
   EXPECT_EQ(text(ui->reviveMoneyText)->text, "6");
 }
 
-TEST_F(BaseHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
+TEST_F(TowerControllerHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
   for (int level : {0, 9}) {
     SCOPED_TRACE(level);
-    Base* b = load(level);
+    TowerController* b = load(level);
     BallController* ball = BallController::Instance();
     ASSERT_TRUE(b && ball);
     World& w = World::Current();
     std::vector<GameObject*> effects = {w.Create("front0"), w.Create("front1"), w.Create("front2")};
     ball->frontSceneEffects = effects;
     b->StartGame();
-    ASSERT_GT(b->platforms.size(), 2u);
+    ASSERT_GT(b->layers.size(), 2u);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Profile::levelKind) << k;
   }
 }
 
-TEST_F(BaseHooksTest, ANextLevelStartsWithTheCameraFollowing) {
-  Base* b = load(3);
+TEST_F(TowerControllerHooksTest, ANextLevelStartsWithTheCameraFollowing) {
+  TowerController* b = load(3);
   CameraController* cam = CameraController::Instance();
   ASSERT_TRUE(b && cam);
   cam->following = false;  // as the win's lift leaves it
@@ -158,14 +158,14 @@ TEST_F(BaseHooksTest, ANextLevelStartsWithTheCameraFollowing) {
   EXPECT_TRUE(cam->following);
   EXPECT_FALSE(BallController::startNextLevelOnLoad);
   EXPECT_EQ(BallController::playState, PlayState::Playing);
-  EXPECT_GT(b->platforms.size(), 2u);
+  EXPECT_GT(b->layers.size(), 2u);
 }
 
-TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
+TEST_F(TowerControllerHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
   for (double fill : {1.0, 0.0}) {
     SCOPED_TRACE(fill);
     adsFill(fill);
-    Base* b = load(0);
+    TowerController* b = load(0);
     ASSERT_NE(b, nullptr);
     settle(5);  // the first loads have filled or failed
     AdManager* ads = AdManager::Instance();
@@ -186,17 +186,17 @@ TEST_F(BaseHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
   }
 }
 
-TEST_F(BaseHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
+TEST_F(TowerControllerHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
   Prefs::SetInt("currentLevel", 9);   // a challenge level: labels and stage text are wanted
   Prefs::SetInt("currentSpirit", 0);  // and no stamina, so the shop would be wanted too
   BallController::startNextLevelOnLoad = true;
   World& w = World::Current();
   w.BeginBatch();
-  Base* b = w.Create("Base")->AddComponent<Base>();
+  TowerController* b = w.Create("Base")->AddComponent<TowerController>();
   w.EndBatch();
   Frames(1);
   EXPECT_FALSE(BallController::startNextLevelOnLoad);
-  EXPECT_EQ(b->platforms.size(), 0u);
+  EXPECT_EQ(b->layers.size(), 0u);
   EXPECT_EQ(w.Find("AdmobUtil", true), nullptr) << "nobody could show a video, so none is asked for";
   for (const char* name : {"spirit", "currentTickets", "revivemoney"}) Profile::Set(name, 2);
   EXPECT_EQ(Profile::hellTickets, 2);

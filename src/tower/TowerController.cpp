@@ -1,5 +1,5 @@
 // The tower controller: scene start, building a level, turning the tower, stripping layers.
-#include "tower/Base.h"
+#include "tower/TowerController.h"
 
 #include <algorithm>
 
@@ -102,29 +102,29 @@ engine::Vec3 ballPosition() {
 
 // ---------------------------------------------------------------- scene load and start
 
-void Base::Awake() {
+void TowerController::Awake() {
   initAdFrontEnd();
   initDeviceUtilities();
   engine::Application::targetFrameRate = 60;
   speedHistory.clear();
 
-  if (reset) {
+  if (wipeStoreOnLoad) {
     Profile::Wipe();
-    reset = false;
+    wipeStoreOnLoad = false;
   }
   LoadProfile();
 }
 
-void Base::LoadProfile() {
+void TowerController::LoadProfile() {
   Profile::Load();
-  currentdata = &Profile::LevelTable();
-  if (!platforms.empty())
-    if (engine::GameObject* first = platforms[0].get())
+  levelTableInUse = &Profile::LevelTable();
+  if (!layers.empty())
+    if (engine::GameObject* first = layers[0].get())
       for (engine::GameObject* child : first->children())
         if (child->tag == "candy" || child->tag == "zhizhu") child->SetActive(false);
 }
 
-void Base::Start() {
+void TowerController::Start() {
   requestRewardedVideoIfNone();
   if (Profile::currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt("2018.11.8GiftUIHasShow") == 0)
@@ -138,17 +138,17 @@ void Base::Start() {
       StartGame();
     return;
   }
-  ThemeChangeFirstPlatform();
+  ThemeFirstLayer();
   Theme* theme = ThemeChooser::Chosen();
-  HidePlatformsObjectOnStart(theme ? theme->type : ThemeType::Default);
+  StripFirstLayerForMenu(theme ? theme->type : ThemeType::Default);
 }
 
 // ---------------------------------------------------------------- a game
 
-void Base::StartGame() {
+void TowerController::StartGame() {
   Profile::startStamp = TimeFormats::ProfileStampNow();
   Prefs::SetString("startTime", Profile::startStamp);
-  deletePlatforms();
+  DeleteLayers();
   LoadProfile();
   CreateLevel();
   if (BallController* ball = BallController::Instance()) ball->launchPending = true;
@@ -161,14 +161,14 @@ void Base::StartGame() {
   (void)AdManager::GetTimeStamp(true);
 }
 
-void Base::deletePlatforms() {
+void TowerController::DeleteLayers() {
   engine::World& w = engine::World::Current();
-  for (size_t i = 1; i < platforms.size(); ++i)
-    if (engine::GameObject* g = platforms[i].get()) w.Destroy(g);
-  if (platforms.size() > 1) platforms.resize(1);
+  for (size_t i = 1; i < layers.size(); ++i)
+    if (engine::GameObject* g = layers[i].get()) w.Destroy(g);
+  if (layers.size() > 1) layers.resize(1);
 }
 
-void Base::CreateLevel() {
+void TowerController::CreateLevel() {
   BallController::playState = PlayState::Playing;
   const int L = Profile::currentLevel;
   if (!Prefs::HasKey("isFirstPlay")) show(dragHint, true);
@@ -191,7 +191,7 @@ void Base::CreateLevel() {
     table = &Config::hellLevelTable();
     row = Profile::hellStage;
   }
-  currentdata = table;
+  levelTableInUse = table;
   const LevelRules::LevelRow level = LevelRules::ReadRow(*table, row);
   if (hellMode)
     if (UiController* ui = UiController::Instance()) ui->ShowStageText(localized(level.name));
@@ -211,12 +211,12 @@ void Base::CreateLevel() {
 
   TowerSite site;
   site.tower = gameObject();
-  site.platforms = &platforms;
-  site.currentYOffset = &currentYOffset;
-  site.constructAngle = &constructAngle;
+  site.layers = &layers;
+  site.nextLayerY = &nextLayerY;
+  site.nextLayerAngle = &nextLayerAngle;
   site.lists = {&begin, &easy, &mid, &hard, &harder, &hell};
   site.finish = finish;
-  site.stripLayer = [this](int i) { HidePlatformsObject(i); };
+  site.stripLayer = [this](int i) { StripLayer(i); };
   Theme* theme = ThemeChooser::Chosen();
   if (theme) site.themeLayer = [theme](engine::GameObject* layer) { LayerDecorations::PaintSegments(layer, *theme); };
 
@@ -225,32 +225,32 @@ void Base::CreateLevel() {
   } else {
     // Hell stages without a hand-made layout are counted by grade like normal levels, but
     // without the deep-level extras and the easing, which belong to the numbered levels.
-    GradeCount = hellMode ? LevelRules::GradeCounts{} : LevelRules::GradedCounts(L, level);
+    gradeCounts = hellMode ? LevelRules::GradeCounts{} : LevelRules::GradedCounts(L, level);
     if (hellMode)
-      for (int i = 1; i <= 10; ++i) GradeCount[size_t(i)] = level.degree[size_t(i)];
+      for (int i = 1; i <= 10; ++i) gradeCounts[size_t(i)] = level.degree[size_t(i)];
     else
-      LevelRules::EaseForFailures(GradeCount, L, storedFailCount(),
+      LevelRules::EaseForFailures(gradeCounts, L, storedFailCount(),
                                   Config::variables().getInt(Config::FailBlessCount, "NULL"));
-    LevelBuilder::BuildGraded(site, GradeCount, total);
+    LevelBuilder::BuildGraded(site, gradeCounts, total);
   }
   LevelBuilder::PlaceFinish(site);
 
   if (theme) {
     engine::MaterialPtr poleMat = theme->poleMaterial;
-    LevelBuilder::BuildPole(mainBranch.get(), UnitGeom, currentYOffset, [poleMat](engine::GameObject* piece) {
+    LevelBuilder::BuildPole(poleRoot.get(), polePiece, nextLayerY, [poleMat](engine::GameObject* piece) {
       if (!poleMat) return;
       if (auto* r = piece->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(poleMat);
     });
   }
 
   const engine::Vec3 ball = ballPosition();
-  LevelBuilder::ScatterBoosts(platforms, boost, LevelRules::BoostCount(level), ball);
-  if (Profile::hellStage == 0) addStageBuff();
+  LevelBuilder::ScatterBoosts(layers, boost, LevelRules::BoostCount(level), ball);
+  if (Profile::hellStage == 0) AddPickups();
 
   playFrontSceneEffect();
-  ThemeChangeFirstPlatform();
-  show(firstPlatform, true);
-  show(mainBranch, true);
+  ThemeFirstLayer();
+  show(firstLayer, true);
+  show(poleRoot, true);
   if (BallController* m = BallController::Instance()) m->inPlay = true;
   if (UiController* ui = UiController::Instance()) {
     show(Profile::hellStage == 0 ? ui->infoBar : ui->hellInfoBar, true);
@@ -258,12 +258,12 @@ void Base::CreateLevel() {
   }
 }
 
-void Base::addStageBuff() {
-  const int n = int(platforms.size());
+void TowerController::AddPickups() {
+  const int n = int(layers.size());
   if (n < 6) return;
   const int L = Profile::currentLevel;
   const engine::Vec3 ball = ballPosition();
-  auto layer = [this](int i) { return platforms[size_t(i)].get(); };
+  auto layer = [this](int i) { return layers[size_t(i)].get(); };
   // A short tower has no layer 6 … N − 7; the extra then goes on a generated layer, never on
   // the first layer or the finish.
   auto pick = [n](int lo, int hiInclusive) {
@@ -289,14 +289,14 @@ void Base::addStageBuff() {
   }
 }
 
-void Base::Revive(int) {
+void TowerController::TurnBackToStart() {
   currentAngle = 0.0f;
   Profile::towerAngle = 0.0f;
 }
 
 // ---------------------------------------------------------------- rotation
 
-void Base::Update() {
+void TowerController::Update() {
   PerformanceScope scope("Base");
   BallController* ball = BallController::Instance();
   if (!ball || !ball->inPlay) return;
@@ -314,20 +314,18 @@ void Base::Update() {
 
 // ---------------------------------------------------------------- decorations
 
-void Base::HidePlatformsObject(int platcount) {
-  if (platcount < 0 || size_t(platcount) >= platforms.size()) return;
-  LayerDecorations::StripLayer(platforms[size_t(platcount)].get(), Profile::levelKind, ThemeChooser::Chosen());
+void TowerController::StripLayer(int index) {
+  if (index < 0 || size_t(index) >= layers.size()) return;
+  LayerDecorations::StripLayer(layers[size_t(index)].get(), Profile::levelKind, ThemeChooser::Chosen());
 }
 
-void Base::HidePlatformPer(ThemeType Type, engine::GameObject* child) {
-  LayerDecorations::StripChild(Type, child, ThemeChooser::Chosen());
+void TowerController::StripChild(ThemeType type, engine::GameObject* child) {
+  LayerDecorations::StripChild(type, child, ThemeChooser::Chosen());
 }
 
-void Base::HidePlatformsObjectOnStart(ThemeType Type) {
-  if (platforms.empty()) return;
-  LayerDecorations::StripForMenu(platforms[0].get(), Type, ThemeChooser::Chosen());
+void TowerController::StripFirstLayerForMenu(ThemeType type) {
+  if (layers.empty()) return;
+  LayerDecorations::StripForMenu(layers[0].get(), type, ThemeChooser::Chosen());
 }
 
-void Base::ThemeChangeFirstPlatform() {
-  LayerDecorations::ThemeFirstLayer(firstPlatform.get(), ThemeChooser::Chosen());
-}
+void TowerController::ThemeFirstLayer() { LayerDecorations::ThemeFirstLayer(firstLayer.get(), ThemeChooser::Chosen()); }

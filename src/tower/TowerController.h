@@ -12,7 +12,7 @@
 
 class CsvTable;
 
-class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
+class TowerController : public engine::ComponentT<TowerController>, public SingletonManager<TowerController> {
  public:
   // Scene load: hooks, frame rate, optional wipe of the store, then LoadProfile.
   void Awake() override;
@@ -21,11 +21,11 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   void LoadProfile();
 
   // Instance fields of the scene used by the profile.
-  bool reset = false;  // wipe the store at scene load
+  bool wipeStoreOnLoad = false;  // empty the store at scene load
   std::vector<float> speedHistory;
-  CsvTable* currentdata = nullptr;  // the level table in use
-  std::array<int, 15> GradeCount{};
-  std::vector<engine::ObjectRef> platforms;  // layers, top to bottom
+  CsvTable* levelTableInUse = nullptr;  // the level table in use
+  std::array<int, 15> gradeCounts{};
+  std::vector<engine::ObjectRef> layers;  // layers, top to bottom
 
   // ===== Tower: level construction, rotation, layer decorations ======================
   // Scene values, set when the scene is built.
@@ -37,12 +37,12 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   engine::GameObject* coin = nullptr;  // not placed by code: layers carry their own
   engine::GameObject* diamond = nullptr;
   engine::GameObject* crown = nullptr;
-  engine::GameObject* UnitGeom = nullptr;  // one 15-unit piece of the pole
-  engine::ObjectRef mainBranch;            // parent of the pole pieces
-  engine::ObjectRef firstPlatform;         // platforms[0], part of the scene
-  engine::ObjectRef dragHint;              // the drag hint for new players
-  float currentYOffset = -15.0f;           // height of the next layer
-  float constructAngle = 40.0f;            // turn of the next graded layer, degrees
+  engine::GameObject* polePiece = nullptr;  // one 15-unit piece of the pole
+  engine::ObjectRef poleRoot;               // parent of the pole pieces
+  engine::ObjectRef firstLayer;             // layers[0], part of the scene
+  engine::ObjectRef dragHint;               // the drag hint for new players
+  float nextLayerY = -15.0f;                // height of the next layer
+  float nextLayerAngle = 40.0f;             // turn of the next graded layer, degrees
 
   // The drag (see tower/TowerRotation.h): degrees per screen width, then shares of the width:
   // the most drag counted in a frame, and the dead zones while held and at release.
@@ -61,21 +61,21 @@ class Base : public engine::ComponentT<Base>, public SingletonManager<Base> {
   // Clears the old tower, reloads the profile, builds the level and resets the per-game counters.
   void StartGame();
   // Destroys every layer after the first.
-  void deletePlatforms();
+  void DeleteLayers();
   // Builds the tower of the current level (or reward level, or hell stage).
   void CreateLevel();
   // The level-dependent boost, flash and pumpkins.
-  void addStageBuff();
+  void AddPickups();
   // Turns the tower back to angle 0.
-  void Revive(int index);
-  // Strips the decorations of platforms[platcount] for the level kind and the chosen theme.
-  void HidePlatformsObject(int platcount);
+  void TurnBackToStart();
+  // Strips the decorations of layers[index] for the level kind and the chosen theme.
+  void StripLayer(int index);
   // The theme rules on one child.
-  void HidePlatformPer(ThemeType Type, engine::GameObject* child);
+  void StripChild(ThemeType type, engine::GameObject* child);
   // The menu's look of the first layer.
-  void HidePlatformsObjectOnStart(ThemeType Type);
+  void StripFirstLayerForMenu(ThemeType type);
   // Paints and strips the first layer with the chosen theme.
-  void ThemeChangeFirstPlatform();
+  void ThemeFirstLayer();
 
  private:
   static void wearSkin(int id, bool keep);
