@@ -345,7 +345,7 @@ void BallController::FlyRewardIcon(const std::string& reward) {
     aim = target->position();
   }
   mover->target = aim;
-  mover->init(type);
+  mover->Launch(type);
 }
 
 // ---------------------------------------------------------------- object upgrades

@@ -5,7 +5,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
-void FlyingRewardIcon::init(int type) {
+void FlyingRewardIcon::Launch(int type) {
   engine::GameObject* g = gameObject();
   offset = target - g->position();
   start = g->position();
@@ -13,11 +13,11 @@ void FlyingRewardIcon::init(int type) {
   flying_ = true;
   if (auto* img = g->GetComponent<engine::Image>()) {
     if (type == 3)
-      img->sprite = ticket;
+      img->sprite = ticketIcon;
     else if (type == 2)
-      img->sprite = sprite;
+      img->sprite = staminaIcon;
     else if (type == 1)
-      img->sprite = revive;
+      img->sprite = reviveMoneyIcon;
   }
 }
 

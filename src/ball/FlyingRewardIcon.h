@@ -13,10 +13,10 @@ class FlyingRewardIcon : public engine::ComponentT<FlyingRewardIcon> {
   engine::Vec3 offset{};
   engine::Vec3 start{};
   float elapsed = 0.0f;
-  std::string revive = "icon_revive", sprite = "icon_stamina", ticket = "icon_ticket";
+  std::string reviveMoneyIcon = "icon_revive", staminaIcon = "icon_stamina", ticketIcon = "icon_ticket";
 
   // Starts the flight; type 1 revive money, 2 stamina, 3 hell ticket.
-  void init(int type);
+  void Launch(int type);
   void Update() override;
 
  private:

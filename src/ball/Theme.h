@@ -39,7 +39,7 @@ namespace ThemeData {
 
 // The palette materials the themes share, so the palette decides the colours the player reads.
 struct Shared {
-  engine::MaterialPtr ring, deadly, pole, chenshi;
+  engine::MaterialPtr ring, deadly, pole, city;
 };
 
 // One palette: the background gradient and the colours of the rings, the deadly segments,

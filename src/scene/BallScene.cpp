@@ -106,8 +106,8 @@ void buildPopups(BallController& m) {
   popText->popupTemplate = popTpl;
   m.scorePopups = popText;
   engine::GameObject* rewards = rect("m_newAddNanGuaReward", canvas, {300, 300}, {0, 300});
-  auto* nangua = rewards->AddComponent<PumpkinRewardPopups>();
-  nangua->sprites = {"reward_boost",        "reward_flash",     "reward_spirit",      "reward_revive",
+  auto* popups = rewards->AddComponent<PumpkinRewardPopups>();
+  popups->sprites = {"reward_boost",        "reward_flash",     "reward_spirit",      "reward_revive",
                      SkinPictures::Icon(6), "reward_fireworks", SkinPictures::Icon(7)};
   engine::GameObject* rewardTpl = templateObject("rewardPopup");
   if (!rewardTpl->GetComponent<engine::Image>()) {
@@ -115,8 +115,8 @@ void buildPopups(BallController& m) {
     rewardTpl->AddComponent<engine::Image>();
     popup(rewardTpl, 1.4f, 160);
   }
-  nangua->popupTemplate = rewardTpl;
-  m.pumpkinPopups = nangua;
+  popups->popupTemplate = rewardTpl;
+  m.pumpkinPopups = popups;
   engine::GameObject* icon = templateObject("flyingIcon");
   if (!icon->GetComponent<FlyingRewardIcon>()) {
     icon->AddComponent<engine::RectTransform>()->sizeDelta = {120, 120};

@@ -41,7 +41,7 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
   engine::World& w = engine::World::Current();
   engine::GameObject* scheme = w.Create("colorScheme");
   engine::GameObject* themesHolder = w.Create("themes", scheme);
-  ThemeData::Shared shared{tower.materials.ring, tower.materials.deadly, tower.materials.pole, tower.materials.chenshi};
+  ThemeData::Shared shared{tower.materials.ring, tower.materials.deadly, tower.materials.pole, tower.materials.city};
   ThemeData::Book book;
   std::string error;
   if (!ThemeData::Build(*text, shared, themesHolder, book, error)) {

@@ -31,8 +31,8 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   icon("icon", cell, {iconX, iconY}, wide ? 120.0f : 110.0f, "icon_revive", kFailAccent);
   value("count", cell, {0.5f, 0.5f}, {wide ? 40.0f : 0.0f, wide ? -20.0f : -85.0f}, {200, 70}, 46);
 
-  GameObject* mengban = panel("mengban", cell, false);
-  paint(mengban, "rounded", {0, 0, 0, 0.55f}, 40, false);
+  GameObject* shade = panel("mengban", cell, false);
+  paint(shade, "rounded", {0, 0, 0, 0.55f}, 40, false);
   GameObject* mark = panel("picHasGot", cell, false);
   icon("check", mark, {0, 0}, 130, "icon_check", kWinAccent);
   GameObject* nice = panel("nice", cell, false);
@@ -74,9 +74,9 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   paint(loop, "rounded", {SevenDayCell::kGrey, SevenDayCell::kGrey, SevenDayCell::kGrey, 1}, 40, false);
   label("text", loop, {0.5f, 0.5f}, {0, 0}, {500, 100}, "EVERY_DAY", 42, true, {0.1f, 0.1f, 0.12f, 1});
 
-  GameObject* tili = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
-  value("text", tili, {0.5f, 0.5f}, {0, 0}, {400, 80}, 40, kPlayAccent);
-  tili->SetActive(false);
+  GameObject* staminaLine = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
+  value("text", staminaLine, {0.5f, 0.5f}, {0, 0}, {400, 80}, 40, kPlayAccent);
+  staminaLine->SetActive(false);
 
   BuildChanceOffer(host);
 

@@ -76,7 +76,7 @@ void shockRing(GameObject* root, const std::string& name, Color c, float inner, 
   Motion(ring, life, 1.0f, grow, 1.0f, 0.0f);
 }
 
-GameObject* littlePot(int id, const Look& look) {
+GameObject* smallBurst(int id, const Look& look) {
   bool fresh = false;
   GameObject* root = Template("skin" + std::to_string(id) + "/littlePot", fresh);
   if (!fresh) return root;
@@ -85,7 +85,7 @@ GameObject* littlePot(int id, const Look& look) {
   return root;
 }
 
-GameObject* largePot(int id, const Look& look) {
+GameObject* largeBurst(int id, const Look& look) {
   bool fresh = false;
   GameObject* root = Template("skin" + std::to_string(id) + "/largePot", fresh);
   if (!fresh) return root;
@@ -205,15 +205,15 @@ GameObject* shield(const Look& look, GameObject* holder) {
 Set For(int id, engine::GameObject* holder) {
   const Look& look = SkinLooks::Get(id);
   Set s{};
-  s.littlePot = littlePot(id, look);
-  s.largePot = largePot(id, look);
-  s.GloalColor = splashMark(id, look);
-  s.EndEffect = endEffect(id, look);
-  s.FinishEffect = finishEffect(id, look);
-  s.BoomEffect = boomEffect(id, look);
-  s.littleChongCi = feverTrail(look, holder);
-  s.bigChongCi = superTrail(look, holder);
-  s.ReviveEffect = shield(look, holder);
+  s.smallBurst = smallBurst(id, look);
+  s.largeBurst = largeBurst(id, look);
+  s.splashMark = splashMark(id, look);
+  s.endEffect = endEffect(id, look);
+  s.winEffect = finishEffect(id, look);
+  s.glassBreak = boomEffect(id, look);
+  s.feverTrail = feverTrail(look, holder);
+  s.superTrail = superTrail(look, holder);
+  s.reviveShield = shield(look, holder);
   return s;
 }
 

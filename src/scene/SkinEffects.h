@@ -8,8 +8,8 @@ class GameObject;
 
 namespace GameScene::SkinEffects {
 struct Set {
-  engine::GameObject *littlePot, *largePot, *littleChongCi, *bigChongCi, *GloalColor, *EndEffect, *ReviveEffect,
-      *FinishEffect, *BoomEffect;
+  engine::GameObject *smallBurst, *largeBurst, *feverTrail, *superTrail, *splashMark, *endEffect, *reviveShield,
+      *winEffect, *glassBreak;
 };
 // Skin id's effects: the spawned ones are templates made once a process; the trails and the
 // shield live on the ball, made under `holder` (hidden) with each scene.

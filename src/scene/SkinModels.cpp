@@ -234,15 +234,15 @@ void BuildSkinModels(GameObject* ball, BallController& ballController) {
     GameObject* own = engine::World::Current().Create("skin" + std::to_string(id), effectsInto);
     const SkinEffects::Set set = SkinEffects::For(id, own);
     auto* e = m->AddComponent<SkinModelEffects>();
-    e->smallBurst = set.littlePot;
-    e->largeBurst = set.largePot;
-    e->feverTrail = set.littleChongCi;
-    e->superTrail = set.bigChongCi;
-    e->splashMark = set.GloalColor;
-    e->endEffect = set.EndEffect;
-    e->reviveShield = set.ReviveEffect;
-    e->winEffect = set.FinishEffect;
-    e->glassBreak = set.BoomEffect;
+    e->smallBurst = set.smallBurst;
+    e->largeBurst = set.largeBurst;
+    e->feverTrail = set.feverTrail;
+    e->superTrail = set.superTrail;
+    e->splashMark = set.splashMark;
+    e->endEffect = set.endEffect;
+    e->reviveShield = set.reviveShield;
+    e->winEffect = set.winEffect;
+    e->glassBreak = set.glassBreak;
     e->animator = animatorOf(m);
     // The first model stands in until the list's first frame puts the worn one on.
     m->SetActive(id == 0);

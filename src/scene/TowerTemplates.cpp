@@ -507,7 +507,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   mk.m.deadly = mk.material("deadly", {0.15f, 0.15f, 0.2f});
   mk.m.pole = mk.material("pole", {0.8f, 0.84f, 0.9f});
   mk.m.finish = mk.material("finish", {1.0f, 0.8f, 0.3f});
-  mk.m.chenshi = mk.material("chenshi", {0.55f, 0.58f, 0.65f});
+  mk.m.city = mk.material("chenshi", {0.55f, 0.58f, 0.65f});
 
   Set s;
   s.geometry = mk.g;
@@ -596,7 +596,7 @@ engine::GameObject* BuildColorScheme(const Set& set) {
     // the glass look has plates of its own.
     t->poleMaterial = set.materials.pole;
     t->deadlyMaterial = set.materials.deadly;
-    t->cityMaterial = set.materials.chenshi;
+    t->cityMaterial = set.materials.city;
     if (type == ThemeType::Glass) {
       t->safeMaterial = std::make_shared<engine::Material>(*set.materials.ring);
       t->safeMaterial->name = "glass";

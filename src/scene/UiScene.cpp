@@ -183,8 +183,8 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
   GameObject* passed = value("finishLevelText", wc, {0.5f, 1}, {0, -120}, {840, 120}, 68, kWinAccent);
   GameObject* time = value("finishTimeText", wc, {0.5f, 1}, {0, -250}, {800, 70}, 44, kSoft);
   GameObject* next = value("nextLevelText", wc, {0.5f, 1}, {0, -335}, {840, 90}, 58, kWhite);
-  GameObject* spirit = icon("finishSpirit", wc, {-90, 115}, 100, "icon_stamina", kPlayAccent);
-  GameObject* spiritText = value("finishSpiritText", wc, {0.5f, 0.5f}, {60, 115}, {220, 100}, 66, kPlayAccent);
+  GameObject* stamina = icon("finishSpirit", wc, {-90, 115}, 100, "icon_stamina", kPlayAccent);
+  GameObject* staminaText = value("finishSpiritText", wc, {0.5f, 0.5f}, {60, 115}, {220, 100}, 66, kPlayAccent);
   GameObject* skinIcon = icon("finishSkinIcon", wc, {0, -45}, 150, "skin_1");
   GameObject* skinText = value("finishSkinText", wc, {0.5f, 0.5f}, {0, -165}, {820, 70}, 40, kSoft);
   GameObject* skinFill = nullptr;
@@ -207,8 +207,8 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
     ball->finishLevelText = passed;
     ball->finishTimeText = time;
     ball->nextLevelText = next;
-    ball->finishStamina = spirit;
-    ball->finishStaminaText = spiritText;
+    ball->finishStamina = stamina;
+    ball->finishStaminaText = staminaText;
     ball->finishSkinIcon = skinIcon;
     ball->finishSkinText = skinText;
     ball->finishSkinBar = skinBar;

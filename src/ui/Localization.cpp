@@ -147,20 +147,20 @@ std::string Localization::GetString(const std::string& key) {
   return s;
 }
 
-std::string Localization::GetString(const std::string& key, const std::string& XXX) {
+std::string Localization::GetString(const std::string& key, const std::string& xxx) {
   const std::string* t = find(key);
   if (!t) return kNotFound;
   std::string s = *t;
-  ReplaceAll(s, "XXX", XXX);
+  ReplaceAll(s, "XXX", xxx);
   return s;
 }
 
-std::string Localization::GetString(const std::string& key, const std::string& XXX, const std::string& YYY) {
+std::string Localization::GetString(const std::string& key, const std::string& xxx, const std::string& yyy) {
   const std::string* t = find(key);
   if (!t) return kNotFound;
   std::string s = *t;
-  ReplaceAll(s, "XXX", XXX);
-  ReplaceAll(s, "YYY", YYY);
+  ReplaceAll(s, "XXX", xxx);
+  ReplaceAll(s, "YYY", yyy);
   return s;
 }
 

@@ -23,8 +23,8 @@ class Localization : public engine::ComponentT<Localization>, public PersistentG
   // With "<<" and ">>" turned into white colour tags.
   std::string GetString(const std::string& key);
   // With every "XXX" (and then every "YYY") replaced; no colour tags.
-  std::string GetString(const std::string& key, const std::string& XXX);
-  std::string GetString(const std::string& key, const std::string& XXX, const std::string& YYY);
+  std::string GetString(const std::string& key, const std::string& xxx);
+  std::string GetString(const std::string& key, const std::string& xxx, const std::string& yyy);
   // The current language's text of a key (its "XXX" filled when given), or the key itself
   // when there is no manager or no such line: a label never shows "String not found!".
   static std::string TextOr(const std::string& key, const std::string& xxx = "");

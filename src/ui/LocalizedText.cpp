@@ -25,7 +25,7 @@ void LocalizedText::UpdateText() {
   if (!texts) return;  // already reported by the accessor
   std::string text = texts->GetString(key);
   if (randomColor) label->color = colorRange.Evaluate(engine::Random::value());
-  if (!XXX.empty()) Localization::ReplaceAll(text, "XXX", XXX);
+  if (!placeholder.empty()) Localization::ReplaceAll(text, "XXX", placeholder);
   if (capitalized) text = ToUpper(text);
   label->text = std::move(text);
 }

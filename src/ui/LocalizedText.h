@@ -20,7 +20,7 @@ struct ColorGradient {
 class LocalizedText : public engine::ComponentT<LocalizedText> {
  public:
   std::string key;
-  std::string XXX;  // when not empty, replaces every "XXX"
+  std::string placeholder;  // when not empty, replaces every "XXX"
   bool capitalized = false;
   bool randomColor = false;
   ColorGradient colorRange;

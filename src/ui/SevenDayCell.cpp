@@ -77,16 +77,16 @@ void SevenDayCell::init() {
     setText(self->FindChild("Text_has_get"), title);
     setText(self->FindChild("HasNotGet/Text_has_not_get"), title);
 
-    engine::GameObject* mengban = self->FindChild("mengban");
+    engine::GameObject* shade = self->FindChild("mengban");
     engine::GameObject* picHasGot = self->FindChild("picHasGot");
     engine::GameObject* nice = self->FindChild("nice");
-    show(mengban, false);
+    show(shade, false);
     show(picHasGot, false);
     show(nice, false);
     if (d >= r) {
-      show(d == r ? nice : mengban, true);
+      show(d == r ? nice : shade, true);
     } else {
-      show(mengban, true);
+      show(shade, true);
       show(picHasGot, true);
     }
 
@@ -97,7 +97,7 @@ void SevenDayCell::init() {
       if (img) img->color = {1, 1, 1, 1};
       if (loopOpen(engine::Prefs::GetString("SignLoopDate"))) {
         show(nice, true);
-        show(mengban, false);
+        show(shade, false);
         show(picHasGot, false);
         repeatRewardToday = true;
         sp = g8 ? g8->amount(GoodsKind::Stamina) : 0;

@@ -59,7 +59,7 @@ void restoreBall() {
 
 // ---------------------------------------------------------------- subscription
 
-#define UI_AD_EVENTS(X)                                           \
+#define AD_EVENT_HANDLERS(X)                                      \
   X(OnBannerAdLoaded, onHandleBannerAdLoaded)                     \
   X(OnBannerAdFailed, onHandleBannerAdFailed)                     \
   X(OnBannerAdClosed, onHandleBannerAdClosed)                     \
@@ -77,11 +77,11 @@ void UiController::subscribeAds() {
   if (subscribed_) return;
   AdManager* ads = AdManager::Instance();
   if (!ads) return;
-#define UI_SUBSCRIBE(event, handler) \
-  ads->event.Add(                    \
+#define SUBSCRIBE_AD_EVENT(event, handler) \
+  ads->event.Add(                          \
       #handler, [this](void* s, const EventArgs& a) { handler(s, a); }, this);
-  UI_AD_EVENTS(UI_SUBSCRIBE)
-#undef UI_SUBSCRIBE
+  AD_EVENT_HANDLERS(SUBSCRIBE_AD_EVENT)
+#undef SUBSCRIBE_AD_EVENT
   subscribed_ = true;
 }
 
@@ -91,9 +91,9 @@ void UiController::unsubscribeAds() {
   // Never makes a manager on the way out.
   AdManager* ads = AdManager::_instance.get();
   if (!ads) return;
-#define UI_UNSUBSCRIBE(event, handler) ads->event.Remove(#handler, this);
-  UI_AD_EVENTS(UI_UNSUBSCRIBE)
-#undef UI_UNSUBSCRIBE
+#define UNSUBSCRIBE_AD_EVENT(event, handler) ads->event.Remove(#handler, this);
+  AD_EVENT_HANDLERS(UNSUBSCRIBE_AD_EVENT)
+#undef UNSUBSCRIBE_AD_EVENT
 }
 
 void UiController::tryRequestRewardedVideoAd() {

@@ -574,7 +574,7 @@ TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
   auto flights = World::Current().FindObjectsOfType<FlyingRewardIcon>();
   ASSERT_EQ(flights.size(), 1u);
   GameObject* icon = flights[0]->gameObject();
-  EXPECT_EQ(icon->GetComponent<Image>()->sprite, flights[0]->sprite);
+  EXPECT_EQ(icon->GetComponent<Image>()->sprite, flights[0]->staminaIcon);
   auto gap = [&] {
     Vec2 d = CanvasCentreOf(target) - CanvasCentreOf(icon);
     return std::sqrt(d.x * d.x + d.y * d.y);
@@ -591,7 +591,7 @@ TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   ASSERT_NE(start(0), nullptr);
   Profile::skinMaterials.fill(0);
   Profile::ownedSkins = "10000000000000000000";
-  const int spirit = Profile::stamina;
+  const int stamina = Profile::stamina;
   Random::InitState(3);
   for (int i = 0; i < 60; ++i) {
     ball->nextLayerIndex = 1;  // power-ups always find a layer to break
@@ -601,6 +601,6 @@ TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 60);
   EXPECT_GT(Prefs::GetInt("BoostCount"), 0);
   EXPECT_GT(Prefs::GetInt("FlashCount"), 0);
-  EXPECT_GT(Profile::stamina, spirit);
+  EXPECT_GT(Profile::stamina, stamina);
   EXPECT_GT(Profile::skinMaterials[6] + Profile::skinMaterials[7], 0);
 }

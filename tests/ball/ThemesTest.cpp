@@ -79,9 +79,9 @@ class SceneTest : public GameSceneFixture {
     ASSERT_NE(lang, nullptr);
     EXPECT_EQ(ui->messageText->GetComponent<Text>()->text, lang->GetString(key));
   }
-  void load(int level, int spirit = 5, int tickets = 0) {
+  void load(int level, int stamina = 5, int tickets = 0) {
     Prefs::SetInt("currentLevel", level);
-    Prefs::SetInt("currentSpirit", spirit);
+    Prefs::SetInt("currentSpirit", stamina);
     Prefs::SetInt("currentTickets", tickets);
     ASSERT_TRUE(LoadGameScene());
     colors = World::Current().FindObjectOfType<ColorScheme>(true);

@@ -108,8 +108,8 @@ TEST_F(Decorations, ChallengeLevelsKeepAboutOneSpiderInTen) {
 
 TEST_F(Decorations, MenuRulesHideOrDestroyByTheme) {
   GameObject* glass = layer();
-  Theme* boli = theme(ThemeType::Glass);
-  LD::StripForMenu(glass, ThemeType::Glass, boli);
+  Theme* glassTheme = theme(ThemeType::Glass);
+  LD::StripForMenu(glass, ThemeType::Glass, glassTheme);
   for (auto* c : glass->children()) {
     if (LD::IsOrdinaryDecoration(c->tag)) {
       EXPECT_FALSE(c->activeSelf()) << c->tag;

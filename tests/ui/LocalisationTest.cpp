@@ -15,7 +15,7 @@
 #include "ui/Localization.h"
 #include "ui/LocalizedText.h"
 
-using LLM = Localization;
+using Localization = Localization;
 using Cells = std::vector<std::string>;
 
 TEST(LocalisationSplitter, BehavesLikeTheTableCellPattern) {
@@ -43,7 +43,7 @@ TEST(LocalisationSplitter, BehavesLikeTheTableCellPattern) {
       {"\"x\"", {"x"}},
       {"k,\"a,b\"c,d", {"k", "a,b", "c", "d"}},
   };
-  for (auto& c : cases) EXPECT_EQ(LLM::SplitLine(c.line), c.cells) << c.line;
+  for (auto& c : cases) EXPECT_EQ(Localization::SplitLine(c.line), c.cells) << c.line;
 }
 
 TEST(LocalisationLanguage, SystemLanguagesPickTheirColumn) {
@@ -53,7 +53,7 @@ TEST(LocalisationLanguage, SystemLanguagesPickTheirColumn) {
   } cases[] = {{"en", 0}, {"de", 1},      {"de-AT", 1}, {"it", 2},         {"es", 3}, {"pt-BR", 4},
                {"ja", 5}, {"zh-Hans", 6}, {"zh_CN", 6}, {"zh-hans-sg", 6}, {"fr", 7}, {"ru", 8},
                {"zh", 0}, {"zh-Hant", 0}, {"zh-TW", 0}, {"ko", 0},         {"", 0},   {"DE", 1}};
-  for (auto& c : cases) EXPECT_EQ(LLM::LanguageColumn(c.code), c.column) << c.code;
+  for (auto& c : cases) EXPECT_EQ(Localization::LanguageColumn(c.code), c.column) << c.code;
 }
 
 class LocalisationTest : public EngineFixture {
@@ -63,7 +63,7 @@ class LocalisationTest : public EngineFixture {
     Debug::_logList.clear();
     saved_ = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(dir_.path());
-    LLM::RegisterTemplate();
+    Localization::RegisterTemplate();
     language_ = engine::Application::systemLanguage();
   }
   void TearDown() override {
@@ -85,10 +85,10 @@ class LocalisationTest : public EngineFixture {
                            "SHORT,Only English\n" + "BARE\n" +
                            Line("TIP", "\"only XXX left, <<hurry>>\"", "nur noch XXX") + "\n");
   }
-  LLM* Texts(const std::string& language) {
+  Localization* Texts(const std::string& language) {
     engine::Application::SetSystemLanguage(language);
     engine::World::Current().Clear();  // the next lookup makes a fresh manager
-    return LLM::GetInstance();
+    return Localization::GetInstance();
   }
   size_t OnScreen(const std::string& needle) {
     size_t n = 0;
@@ -101,7 +101,7 @@ class LocalisationTest : public EngineFixture {
 
 TEST_F(LocalisationTest, GermanReadsItsColumnAndKoreanFallsBackToEnglish) {
   WriteTable();
-  LLM* de = Texts("de");
+  Localization* de = Texts("de");
   ASSERT_NE(de, nullptr);
   EXPECT_FALSE(de->table.has_value()) << "built on the first lookup";
   EXPECT_EQ(de->GetString("GREETING"), "Hallo, <color=#ffffffff>Freund</color>!");
@@ -109,14 +109,14 @@ TEST_F(LocalisationTest, GermanReadsItsColumnAndKoreanFallsBackToEnglish) {
   EXPECT_EQ(engine::Prefs::GetInt("currentLanguage", -1), 1);
   EXPECT_EQ(de->gameObject()->parent()->name, "GameManagers");
 
-  LLM* ko = Texts("ko");
+  Localization* ko = Texts("ko");
   EXPECT_EQ(ko->GetString("GREETING"), "Hello, <color=#ffffffff>friend</color>!");
   EXPECT_EQ(engine::Prefs::GetInt("currentLanguage", -1), 0);
 }
 
 TEST_F(LocalisationTest, LookupsFillPlaceholdersAndMissingKeysSaySo) {
   WriteTable();
-  LLM* t = Texts("en");
+  Localization* t = Texts("en");
   EXPECT_EQ(t->GetString("COUNT", "5"), "5 of YYY (5)");
   EXPECT_EQ(t->GetString("COUNT", "5", "9"), "5 of 9 (5)");
   EXPECT_EQ(t->GetString("TIP", "3"), "only 3 left, <<hurry>>") << "no colour tags in the filling forms";
@@ -127,7 +127,7 @@ TEST_F(LocalisationTest, LookupsFillPlaceholdersAndMissingKeysSaySo) {
 
 TEST_F(LocalisationTest, ShortLinesAndRepeatedKeysAreReportedNotFatal) {
   WriteTable();
-  LLM* t = Texts("de");
+  Localization* t = Texts("de");
   EXPECT_EQ(t->GetString("DUP"), "erste");
   EXPECT_EQ(t->GetString("SHORT"), "Only English");
   EXPECT_EQ(t->GetString("BARE"), "String not found!");
@@ -137,7 +137,7 @@ TEST_F(LocalisationTest, ShortLinesAndRepeatedKeysAreReportedNotFatal) {
 }
 
 TEST_F(LocalisationTest, AMissingTableGivesNotFoundEverywhere) {
-  LLM* t = Texts("fr");
+  Localization* t = Texts("fr");
   EXPECT_EQ(t->GetString("GREETING"), "String not found!");
   EXPECT_EQ(OnScreen("[Localization] the table \"Localization\" is missing"), 1u);
   EXPECT_EQ(t->GetString("COUNT"), "String not found!");
@@ -153,7 +153,7 @@ TEST_F(LocalisationTest, LabelsAreLocalisedWhenEnabled) {
   auto* label = g->AddComponent<engine::Text>();
   auto* lt = g->AddComponent<LocalizedText>();
   lt->key = "TIP";
-  lt->XXX = "5";
+  lt->placeholder = "5";
   lt->capitalized = true;
   lt->randomColor = true;
   lt->colorRange.keys = {{0.0f, {1, 0, 0, 1}}, {1.0f, {1, 0, 0, 1}}};
@@ -202,7 +202,7 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
   std::vector<std::string> english;
   for (const char* lang : {"en", "de", "it", "es", "pt", "ja", "zh-Hans", "fr", "ru"}) {
     Debug::_logList.clear();
-    LLM* t = Texts(lang);
+    Localization* t = Texts(lang);
     for (size_t i = 0; i < keys.size(); ++i) {
       std::string text = t->GetString(keys[i], "XXX", "YYY");
       EXPECT_NE(text, "String not found!") << lang << " " << keys[i];
@@ -227,7 +227,7 @@ TEST_F(LocalisationTest, CountsNeverStandBeforeANounThatWouldNeedItsPlural) {
   const char* counted[] = {"GETBYDEEPTH",    "GETBYDAYS",   "GETBYMATERIAL", "GETBYDAYSS",
                            "GETBYMATERIALS", "LEFTBYLEVEL", "LEFTBYMATERIAL"};
   for (const char* lang : {"en", "de", "it", "es", "pt", "fr", "ru"}) {
-    LLM* t = Texts(lang);
+    Localization* t = Texts(lang);
     for (const char* key : counted) {
       const std::string text = t->GetString(key, "1");
       EXPECT_TRUE(text.size() > 3 && text.compare(text.size() - 3, 3, ": 1") == 0)

@@ -325,15 +325,15 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
   UiController* ui = load();
   AdManager* ads = AdManager::Instance();
   ASSERT_NE(ads, nullptr);
-  const int adSpirit = Config::variables().getInt(Config::AdForStamina, "NULL");
+  const int adStamina = Config::variables().getInt(Config::AdForStamina, "NULL");
   const int adRevive = Config::variables().getInt(Config::AdForRevive, "NULL");
   struct Case {
-    int kind, spirit, revive, tickets, adReviveUses;
-  } cases[] = {{0, 0, 0, 0, 0}, {1, adSpirit, 0, 0, 0}, {2, 0, adRevive, 0, 1}, {3, 0, 0, 0, 0},
-               {4, 0, 3, 0, 0}, {5, 0, 0, 3, 0},        {9, 0, 0, 0, 0}};
+    int kind, stamina, revive, tickets, adReviveUses;
+  } cases[] = {{0, 0, 0, 0, 0}, {1, adStamina, 0, 0, 0}, {2, 0, adRevive, 0, 1}, {3, 0, 0, 0, 0},
+               {4, 0, 3, 0, 0}, {5, 0, 0, 3, 0},         {9, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const int spirit = Profile::stamina, revive = Profile::reviveMoney, tickets = Profile::hellTickets;
+    const int stamina = Profile::stamina, revive = Profile::reviveMoney, tickets = Profile::hellTickets;
     const int uses = Prefs::GetInt("ADReviveUseCount");
     // As a watched video does it: opened, rewarded, then closed.
     ui->adPayout = c.kind;
@@ -345,18 +345,18 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
     EXPECT_EQ(BallController::playState, PlayState::Waiting);
     EXPECT_FALSE(UiController::Shown(ui->adBox));
     EXPECT_EQ(ui->adPayout, 0);
-    EXPECT_EQ(Profile::stamina - spirit, c.spirit);
+    EXPECT_EQ(Profile::stamina - stamina, c.stamina);
     EXPECT_EQ(Profile::reviveMoney - revive, c.revive);
     EXPECT_EQ(Profile::hellTickets - tickets, c.tickets);
     EXPECT_EQ(Prefs::GetInt("ADReviveUseCount") - uses, c.adReviveUses);
   }
 
   // Closed before the reward: nothing is paid.
-  const int spirit = Profile::stamina;
+  const int stamina = Profile::stamina;
   ui->adPayout = 1;
   ads->OnRewardBasedVideoAdOpened.Invoke(nullptr, {});
   ads->OnRewardBasedVideoAdClosed.Invoke(nullptr, {});
-  EXPECT_EQ(Profile::stamina, spirit);
+  EXPECT_EQ(Profile::stamina, stamina);
 
   // No-ads owners see no interstitial; without a ready video the box closes at once, unpaid.
   Profile::noAds = true;
@@ -367,6 +367,6 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
   if (!ads->IsRewardedVideoReady()) {
     ui->RequestAd(AdRequest::Stamina, {});
     EXPECT_FALSE(UiController::Shown(ui->adBox));
-    EXPECT_EQ(Profile::stamina, spirit);
+    EXPECT_EQ(Profile::stamina, stamina);
   }
 }
