@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
@@ -18,7 +18,7 @@ inline void Quiet() {
     return true;
   }();
   (void)done;
-  Debug::_logList.clear();  // the game's log keeps every line; one input's lines are enough
+  GameLog::screenLines.clear();  // the game's log keeps every line; one input's lines are enough
 }
 inline std::string Text(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

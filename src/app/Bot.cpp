@@ -13,8 +13,8 @@
 #include "app/HumanBot.h"
 #include "app/ScriptRunner.h"
 #include "ball/BallController.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
@@ -265,7 +265,8 @@ bool closeWhatCovers() {
     }
   if (g_mode == Mode::Win && g_controls.Shown(BotControls::kRestartMenu))
     if (engine::GameObject* g = g_controls.Shown(BotControls::kRestartButton)) {
-      if (!g_finger.down) engine::Log::Info("[Bot] level " + std::to_string(Profile::currentLevel + 1) + " lost");
+      if (!g_finger.down)
+        GameLog::Info("[Bot] level " + std::to_string(Profile::currentLevel + 1) + " lost", GameLog::OffScreen);
       tap(g);
       return true;
     }
@@ -289,7 +290,7 @@ void Step() {
   // A level is won when the counter moves on (levels are shown 1-based).
   static int lastLevel = Profile::currentLevel;
   if (Profile::currentLevel > lastLevel)
-    engine::Log::Info("[Bot] level " + std::to_string(Profile::currentLevel) + " won");
+    GameLog::Info("[Bot] level " + std::to_string(Profile::currentLevel) + " won", GameLog::OffScreen);
   lastLevel = Profile::currentLevel;
   if (g_mode == Mode::Human) {
     HumanBot::Step();

@@ -9,9 +9,9 @@
 #include "app/BotControls.h"
 #include "app/BotRings.h"
 #include "ball/BallController.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
@@ -155,8 +155,9 @@ void endGame(const char* result) {
     if (g_phase == Phase::Playing) g->playSeconds += engine::Time::time - g_stretchFrom;
     g->result = result;
     ++g_report.gamesEnded;
-    engine::Log::Info("[HumanBot] level " + std::to_string(g->level) + " " + result + " after " +
-                      std::to_string(g->playSeconds) + " s");
+    GameLog::Info("[HumanBot] level " + std::to_string(g->level) + " " + result + " after " +
+                      std::to_string(g->playSeconds) + " s",
+                  GameLog::OffScreen);
   }
   g_phase = Phase::None;
 }

@@ -21,6 +21,7 @@
 #include "app/StateDump.h"
 #include "app/TowerDump.h"
 #include "app/UiDump.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -143,7 +144,8 @@ int RunProgram(const std::vector<std::string>& args) {
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The save file is this game's own while it runs.
   if (!engine::Prefs::Open(store, true))
-    engine::Log::Warning("the store '" + store + "' could not be opened; progress is kept in memory only");
+    GameLog::Warning("the store '" + store + "' could not be opened; progress is kept in memory only",
+                     GameLog::OffScreen);
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 
@@ -175,7 +177,8 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!window.Open(wo) || !renderer.Init(window.pixelWidth(), window.pixelHeight())) {
       std::string why = window.isOpen() ? renderer.lastError() : window.lastError();
       if (!opt.headless) return fail("cannot open the game window: " + why);
-      engine::Log::Warning("drawing is not available here (" + why + "); no screenshot will be written");
+      GameLog::Warning("drawing is not available here (" + why + "); no screenshot will be written",
+                       GameLog::OffScreen);
     } else {
       renderer.SetPresent(!opt.headless);
       window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/TimeFormats.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
@@ -72,7 +72,7 @@ Json Build() {
   j["shownObjects"] = shown;
   j["texts"] = texts;
   Json log = Json::array();
-  for (const auto& line : Debug::_logList) log.push_back(line);
+  for (const auto& line : GameLog::screenLines) log.push_back(line);
   j["logList"] = log;
   return j;
 }

@@ -12,7 +12,7 @@
 #include "ball/ScorePopups.h"
 #include "ball/Theme.h"
 #include "ball/ThemeChooser.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
@@ -31,8 +31,8 @@ void addPickup(const char* name, int have) {
   if (have < std::numeric_limits<int>::max()) return Profile::Set(name, have + 1);
   static std::set<std::string> told;
   if (told.insert(name).second)
-    Debug::LogWarning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
-                      "; pickups are not counted");
+    GameLog::Warning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
+                     "; pickups are not counted");
 }
 
 bool isPickupPiece(const std::string& tag) {

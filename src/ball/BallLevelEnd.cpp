@@ -5,7 +5,7 @@
 #include "ball/BallController.h"
 #include "ball/BallHelpers.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
@@ -141,7 +141,7 @@ engine::Coroutine BallController::nextLevelRoutine() {
     if (Profile::currentLevel < Profile::kMaxLevel)
       ++Profile::currentLevel;
     else
-      Debug::LogWarning("[mc] the level counter stays at the last level, " + std::to_string(Profile::kMaxLevel));
+      GameLog::Warning("[mc] the level counter stays at the last level, " + std::to_string(Profile::kMaxLevel));
     Prefs::SetInt("currentLevel", Profile::currentLevel);
   }
   const engine::DateTime now = engine::WallClock::NowLocal();
@@ -294,17 +294,17 @@ void BallController::Revive() {
 // ---------------------------------------------------------------- restart and next stage
 
 void BallController::InterstitialClosed(const std::string& advertiser) {
-  Debug::Log("Interstitial closed from: " + advertiser + " -> Resume Game ");
+  GameLog::Info("Interstitial closed from: " + advertiser + " -> Resume Game ");
 }
 
 void BallController::Restart() {
   if (restarting_) {
-    Debug::Log("[mc] restart already on its way");
+    GameLog::Info("[mc] restart already on its way");
     return;
   }
   restarting_ = true;
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
-  Debug::Log("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
+  GameLog::Info("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();
   const double elapsed = secondsBetween(playStart, now);
   playStart = now;

@@ -9,7 +9,7 @@
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Application.h"
 #include "platform/Physics.h"
@@ -96,8 +96,8 @@ void BallController::Start() {
   if (Profile::ownedSkins != storedSkins) {
     // A fresh profile has no text yet: nothing to mend, nothing to say.
     if (!storedSkins.empty()) {
-      Debug::LogWarning("[mc] \"strSkin\" \"" + storedSkins +
-                        "\" is not 20 characters of 0 and 1; the owned skins are kept");
+      GameLog::Warning("[mc] \"strSkin\" \"" + storedSkins +
+                       "\" is not 20 characters of 0 and 1; the owned skins are kept");
       Prefs::SetString("strSkin", Profile::ownedSkins);
     }
     if (!Profile::OwnsSkin(Profile::currentSkin)) Profile::currentSkin = 0;
@@ -207,7 +207,7 @@ void BallController::passLayer() {
   if (psPickup)
     engine::World::Current().Instantiate(psPickup, at, engine::Quat::Euler({-90, 0, 0}), stillEffects.get());
   ++nextLayerIndex;
-  if (nextLayerIndex >= n) Debug::LogError(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
+  if (nextLayerIndex >= n) GameLog::Error(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
   if (!fellThrough) {
     score = addHeld(score, combo);
     if (auto* t = scorePopups.get()) t->Add(combo);
@@ -398,11 +398,11 @@ void BallController::SocialAuthenticate() {
 }
 
 void BallController::AuthCallback(bool success) {
-  Debug::Log(std::string("Authentication finished: ") + (success ? "True" : "False"));
+  GameLog::Info(std::string("Authentication finished: ") + (success ? "True" : "False"));
 }
 
 void BallController::PostCallback(bool success) {
-  Debug::Log(std::string("Post finished: ") + (success ? "True" : "False"));
+  GameLog::Info(std::string("Post finished: ") + (success ? "True" : "False"));
 }
 
 // Labels of the screens that the ball fills, found by name when the scene left them unset.

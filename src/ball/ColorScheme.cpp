@@ -2,7 +2,7 @@
 
 #include "ball/ThemeChooser.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -28,7 +28,7 @@ void ColorScheme::applyPalette() {
   // A "color" cell beyond the palettes would leave the last level's colours on screen.
   if (color < 0 || size_t(color) >= platform.size()) {
     if (!platform.empty())
-      Debug::LogWarning("[colorManager] palette entry " + std::to_string(color) + " does not exist; using 0");
+      GameLog::Warning("[colorManager] palette entry " + std::to_string(color) + " does not exist; using 0");
     color = 0;
   }
   auto copy = [this](const engine::MaterialPtr& ref, const std::vector<engine::MaterialPtr>& list) {

@@ -8,7 +8,7 @@
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -51,14 +51,14 @@ void GameStarter::StartAnimation(int hellStage) {
   UiController* ui = UiController::Instance();
   if (hellStage > 0) {
     if (Profile::hellTickets <= 0) {
-      Debug::Log("[startGameWithAnimation] no hell tickets");
+      GameLog::Info("[startGameWithAnimation] no hell tickets");
       if (ui) ui->MessageBox(localized("NOTICKET"), "", {});
       return;
     }
     // A missing stage table has no stage to clamp to: refuse before the ticket is spent.
     const int stages = Config::hellLevelTable().getCount() - 1;
     if (stages < 1) {
-      Debug::LogError("[startGameWithAnimation] the hell stage table has no stages");
+      GameLog::Error("[startGameWithAnimation] the hell stage table has no stages");
       return;
     }
     Profile::Set("currentTickets", Profile::hellTickets - 1);
@@ -87,7 +87,7 @@ void GameStarter::StartAnimation(int hellStage) {
     }
     return;
   }
-  Debug::Log("[startGameWithAnimation] no stamina");
+  GameLog::Info("[startGameWithAnimation] no stamina");
   if (ui)
     ui->MessageBox(localized("NOSPIRIT"), "", [] {
       if (UiController* u = UiController::Instance()) openShop(u, 1);

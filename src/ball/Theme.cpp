@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 
@@ -55,7 +55,7 @@ float num(const Json& j, const char* key, float fallback, std::vector<std::strin
   if (warnings)
     warnings->push_back(std::move(warning));
   else
-    Debug::LogWarning(warning);
+    GameLog::Warning(warning);
   return fallback;
 }
 
@@ -66,8 +66,8 @@ int whole(const Json& j, const char* key, int fallback, int lo, int hi) {
   const double v = it->get<double>();
   if (v >= lo && v <= hi) return int(v);
   const int held = v > hi ? hi : lo;
-  Debug::LogWarning(std::string("[colorManager] themes.json: \"") + key + "\" " + shown(v) + " is outside " +
-                    std::to_string(lo) + " … " + std::to_string(hi) + "; read as " + std::to_string(held));
+  GameLog::Warning(std::string("[colorManager] themes.json: \"") + key + "\" " + shown(v) + " is outside " +
+                   std::to_string(lo) + " … " + std::to_string(hi) + "; read as " + std::to_string(held));
   return held;
 }
 
@@ -404,7 +404,7 @@ bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject
     }
     decorations.push_back(cached.get());
   }
-  for (const std::string& w : plan.warnings) Debug::LogWarning(w);
+  for (const std::string& w : plan.warnings) GameLog::Warning(w);
   if (plan.failed) {
     error = plan.themeError;
     return false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "diagnostics/QueueOwner.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -41,7 +41,7 @@ class PersistentGlobalObject {
     const std::string name(T::kTypeName);
     engine::GameObject* tmpl = engine::Resources::LoadTemplate(name);
     if (!tmpl || !tmpl->GetComponent<T>()) {
-      Debug::LogError("Prefab for game manager " + name + " is not found");
+      GameLog::Error("Prefab for game manager " + name + " is not found");
       return nullptr;
     }
     engine::GameObject* holder = singleton_detail::FindOrCreateSurvivor("GameManagers");
@@ -103,7 +103,7 @@ class SingletonDynamicManager : public SingletonDynamicBase {
     const std::string name(T::kTypeName);
     engine::GameObject* tmpl = engine::Resources::LoadTemplate(name);
     if (!tmpl || !tmpl->GetComponent<T>()) {
-      Debug::LogError("[SingletonDynamicManager] Error : Prefab (" + name + ") not found.");
+      GameLog::Error("[SingletonDynamicManager] Error : Prefab (" + name + ") not found.");
       return nullptr;
     }
     // Spawn inactive so the copy's start-up runs only after it is registered.

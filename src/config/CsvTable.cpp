@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "common/Split.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 
 namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -82,8 +82,8 @@ void CsvTable::reportBadCell(int row, int col, const std::string& text, const ch
   std::string table = _filename.empty() ? "table" : _filename;
   std::string column = std::to_string(col);
   if (const std::string* h = cell(0, col); h && !h->empty()) column += " (" + *h + ")";
-  Debug::LogWarning("[CSV] " + table + " row " + std::to_string(row) + ", column " + column + ": \"" + text + "\" " +
-                    why + "; read as 0");
+  GameLog::Warning("[CSV] " + table + " row " + std::to_string(row) + ", column " + column + ": \"" + text + "\" " +
+                   why + "; read as 0");
 }
 
 std::optional<int> CsvTable::ParseInt(std::string_view text) {

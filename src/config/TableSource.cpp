@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 
 bool TableSource::loadFileFromResources(const std::string& filename) {
@@ -24,7 +24,7 @@ bool TableSource::loadFileFromResources(const std::string& filename) {
 
 bool TableSource::loadAssetImpl(const std::optional<std::string>& asset) {
   if (!asset) {
-    Debug::LogWarning("[BaseLoader] load asset error: " + _filename);
+    GameLog::Warning("[BaseLoader] load asset error: " + _filename);
     return false;
   }
   _filelength = int64_t(asset->size());
@@ -46,7 +46,7 @@ bool TableSource::loadFileImpl(const std::string& path) {
     if (in.bad()) throw std::runtime_error("read failed");
     return loadData(bytes.str());
   } catch (const std::exception& e) {
-    Debug::LogError("[BaseLoader] load file (" + _filename + ") error : " + e.what());
+    GameLog::Error("[BaseLoader] load file (" + _filename + ") error : " + e.what());
     return false;
   }
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -76,7 +76,7 @@ bool TextDecoder::loadData(std::string_view data) {
     _data = Decode(data);
     return true;
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("[TextLoader] load data error : ") + e.what());
+    GameLog::Error(std::string("[TextLoader] load data error : ") + e.what(), GameLog::OffScreen);
     return false;
   }
 }

@@ -5,7 +5,7 @@
 #include <thread>
 #include <typeinfo>
 
-#include "platform/Log.h"
+#include "diagnostics/GameLog.h"
 #include "platform/ThreadId.h"
 
 MainThreadQueue::MainThreadQueue() : _threadId(engine::CurrentThreadId()) {}
@@ -14,15 +14,16 @@ void MainThreadQueue::onStart() { _threadId = engine::CurrentThreadId(); }
 
 bool MainThreadQueue::Post(const QueuedCallPtr& handler) {
   if (!handler) return false;
-  engine::Log::Info("[Thread Sync Call] : main thread " + std::to_string(_threadId) + ", current " +
-                    std::to_string(engine::CurrentThreadId()));
+  GameLog::Info("[Thread Sync Call] : main thread " + std::to_string(_threadId) + ", current " +
+                    std::to_string(engine::CurrentThreadId()),
+                GameLog::OffScreen);
   Insert(handler);
   if (engine::CurrentThreadId() == _threadId) RunStep();
   return true;
 }
 
 bool MainThreadQueue::Insert(const QueuedCallPtr& handler) {
-  engine::Log::Info("[Thread Sync Call] : add handler : " + handler->name);
+  GameLog::Info("[Thread Sync Call] : add handler : " + handler->name, GameLog::OffScreen);
   std::lock_guard lock(_lock);
   // Walk to the first entry of greater priority; the call lands before the last entry passed
   // (so [0, 3] + 2 gives [2, 0, 3]), or at the end when none is greater.
@@ -45,8 +46,9 @@ bool MainThreadQueue::Insert(const QueuedCallPtr& handler) {
   for (size_t k = 0; k < _calls.size(); ++k) {
     const QueuedCallPtr& e = _calls[k];
     if (!e) continue;
-    engine::Log::Info("[Thread Sync Queue] :(" + std::to_string(k) + ") call: " + e->name +
-                      ", priority : " + std::to_string(e->_priority));
+    GameLog::Info("[Thread Sync Queue] :(" + std::to_string(k) + ") call: " + e->name +
+                      ", priority : " + std::to_string(e->_priority),
+                  GameLog::OffScreen);
   }
   ++_callCount;
   return true;
@@ -71,18 +73,21 @@ void MainThreadQueue::RunStep() {
 
 bool MainThreadQueue::Run(int index, void* sender, const QueuedCallPtr& handler) {
   if (!handler || handler->completed) return false;
-  engine::Log::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
-                    ", priority : " + std::to_string(handler->_priority));
+  GameLog::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
+                    ", priority : " + std::to_string(handler->_priority),
+                GameLog::OffScreen);
   try {
     handler->Call(sender);
   } catch (const std::exception& e) {
-    engine::Log::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
-                      " Exception, message : " + e.what());
-    engine::Log::Info(std::string("  at ") + handler->name + " (" + typeid(e).name() + ")");
+    GameLog::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
+                      " Exception, message : " + e.what(),
+                  GameLog::OffScreen);
+    GameLog::Info(std::string("  at ") + handler->name + " (" + typeid(e).name() + ")", GameLog::OffScreen);
   } catch (...) {
-    engine::Log::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
-                      " Exception, message : unknown exception");
-    engine::Log::Info("  at " + handler->name);
+    GameLog::Info("[Thread Sync Call] :(" + std::to_string(index) + ") call: " + handler->name +
+                      " Exception, message : unknown exception",
+                  GameLog::OffScreen);
+    GameLog::Info("  at " + handler->name, GameLog::OffScreen);
   }
   handler->completed = true;
   return true;

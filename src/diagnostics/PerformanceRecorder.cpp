@@ -1,6 +1,6 @@
 #include "diagnostics/PerformanceRecorder.h"
 
-#include "platform/Log.h"
+#include "diagnostics/GameLog.h"
 
 void PerformanceRecorder::SetStart(const std::string& key) {
   for (auto& entry : _timings)
@@ -23,5 +23,5 @@ void PerformanceRecorder::SetEnd(const std::string& key, int64_t milliseconds) {
 
 void PerformanceRecorder::report() {
   for (auto& [key, ms] : _timings)
-    if (ms > 49) engine::Log::Info("<" + key + "> : " + std::to_string(ms) + " ms");
+    if (ms > 49) GameLog::Info("<" + key + "> : " + std::to_string(ms) + " ms", GameLog::OffScreen);
 }

@@ -9,7 +9,7 @@
 #include "common/Split.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
@@ -123,10 +123,10 @@ void Profile::Load() {
   // Levels count from 0 up to the last one; the level, combo and threshold arithmetic stays in range there.
   if (currentLevel < 0 || currentLevel > kMaxLevel) {
     const int held = std::clamp(currentLevel, 0, int(kMaxLevel));
-    Debug::LogWarning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is " +
-                      (currentLevel < 0 ? std::string("below the first level 0")
-                                        : "past the last level " + std::to_string(kMaxLevel)) +
-                      "; read as " + std::to_string(held));
+    GameLog::Warning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is " +
+                     (currentLevel < 0 ? std::string("below the first level 0")
+                                       : "past the last level " + std::to_string(kMaxLevel)) +
+                     "; read as " + std::to_string(held));
     currentLevel = held;
     Prefs::SetInt("currentLevel", currentLevel);
   }
@@ -166,9 +166,9 @@ void Profile::LoadList(const char* key, std::string& text, std::array<int, kIdCo
       ++unreadable;
   }
   if (!text.empty())
-    Debug::LogWarning(std::string("[Base] \"") + key + "\" is not " + std::to_string(kIdCount) + " numbers (" +
-                      std::to_string(parts.size()) + " parts, " + std::to_string(unreadable) +
-                      " not numbers); the numbers are kept in their places");
+    GameLog::Warning(std::string("[Base] \"") + key + "\" is not " + std::to_string(kIdCount) + " numbers (" +
+                     std::to_string(parts.size()) + " parts, " + std::to_string(unreadable) +
+                     " not numbers); the numbers are kept in their places");
   values = kept;
   text = JoinList(values);
   Prefs::SetString(key, text);
@@ -209,8 +209,8 @@ bool Profile::SplitList(const std::string& text, std::array<int, kIdCount>& out)
 
 bool Profile::ValidId(const char* what, int id) {
   if (id >= 0 && id < kIdCount) return true;
-  Debug::LogWarning(std::string("[Base] ") + what + ": id " + std::to_string(id) + " is outside 0 … " +
-                    std::to_string(kIdCount - 1) + "; ignored");
+  GameLog::Warning(std::string("[Base] ") + what + ": id " + std::to_string(id) + " is outside 0 … " +
+                   std::to_string(kIdCount - 1) + "; ignored");
   return false;
 }
 
@@ -234,7 +234,7 @@ void Profile::AddStamina(int count, bool bMaxLimit) {
     next = std::min(next, max + excess);
   }
   if (!fitsInt(next)) {
-    Debug::LogWarning("[Base] AddUserSprite: stamina " + std::to_string(next) + " does not fit; ignored");
+    GameLog::Warning("[Base] AddUserSprite: stamina " + std::to_string(next) + " does not fit; ignored");
     return;
   }
   Profile::Set("spirit", int(next));
@@ -243,7 +243,7 @@ void Profile::AddStamina(int count, bool bMaxLimit) {
 void Profile::AddReviveMoney(int count) {
   int64_t next = int64_t(reviveMoney) + count;
   if (!fitsInt(next)) {
-    Debug::LogWarning("[Base] AddRiviveMoney: " + std::to_string(next) + " does not fit; ignored");
+    GameLog::Warning("[Base] AddRiviveMoney: " + std::to_string(next) + " does not fit; ignored");
     return;
   }
   Profile::Set("revivemoney", int(next));
@@ -252,7 +252,7 @@ void Profile::AddReviveMoney(int count) {
 void Profile::AddHellTickets(int count) {
   int64_t next = int64_t(hellTickets) + count;
   if (!fitsInt(next)) {
-    Debug::LogWarning("[Base] AddHellTicket: " + std::to_string(next) + " does not fit; ignored");
+    GameLog::Warning("[Base] AddHellTicket: " + std::to_string(next) + " does not fit; ignored");
     return;
   }
   Profile::Set("currentTickets", int(next));
@@ -271,7 +271,7 @@ void Profile::AddShopCount(int itemid, int count) {
   if (!ValidId("setShopData", itemid)) return;
   int64_t next = int64_t(shopCounts[size_t(itemid)]) + count;
   if (!fitsInt(next)) {
-    Debug::LogWarning("[Base] setShopData: count of item " + std::to_string(itemid) + " does not fit; ignored");
+    GameLog::Warning("[Base] setShopData: count of item " + std::to_string(itemid) + " does not fit; ignored");
     return;
   }
   shopCounts[size_t(itemid)] = int(next);
@@ -283,7 +283,7 @@ void Profile::AddSkinMaterial(int skinid, int count) {
   if (!ValidId("setMaterialData", skinid)) return;
   int64_t next = int64_t(skinMaterials[size_t(skinid)]) + count;
   if (!fitsInt(next)) {
-    Debug::LogWarning("[Base] setMaterialData: materials of skin " + std::to_string(skinid) + " do not fit; ignored");
+    GameLog::Warning("[Base] setMaterialData: materials of skin " + std::to_string(skinid) + " do not fit; ignored");
     return;
   }
   skinMaterials[size_t(skinid)] = int(next);

@@ -4,7 +4,7 @@
 #include "ball/ColorScheme.h"
 #include "ball/GameStarter.h"
 #include "ball/ThemeChooser.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Resources.h"
@@ -35,7 +35,7 @@ const std::string* themesText() {
 engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
   const std::string* text = themesText();
   if (!text) {
-    Debug::LogError("[colorManager] the themes 'themes.json' are missing");
+    GameLog::Error("[colorManager] the themes 'themes.json' are missing");
     return TowerTemplates::BuildColorScheme(tower);
   }
   engine::World& w = engine::World::Current();
@@ -45,7 +45,7 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
   ThemeData::Book book;
   std::string error;
   if (!ThemeData::Build(*text, shared, themesHolder, book, error)) {
-    Debug::LogError("[colorManager] themes.json: " + error);
+    GameLog::Error("[colorManager] themes.json: " + error);
     w.DestroyImmediate(scheme);
     return TowerTemplates::BuildColorScheme(tower);
   }

@@ -11,7 +11,7 @@
 #include "ball/ColorScheme.h"
 #include "ball/Theme.h"
 #include "ball/ThemeChooser.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -181,8 +181,8 @@ float num(const Json& j, const char* section, const char* key, float fallback) {
   if (it == j.end() || !it->is_number()) return fallback;
   const double v = it->get<double>();
   if (std::fabs(v) <= double(std::numeric_limits<float>::max())) return float(v);
-  Debug::LogWarning(std::string("[Base] layers.json: ") + section + "." + key + " " + shown(v) +
-                    " is too large; read as " + shown(fallback));
+  GameLog::Warning(std::string("[Base] layers.json: ") + section + "." + key + " " + shown(v) +
+                   " is too large; read as " + shown(fallback));
   return fallback;
 }
 
@@ -193,8 +193,8 @@ int whole(const Json& j, const char* section, const char* key, int fallback, int
   const double v = it->get<double>();
   if (v >= lo && v <= hi) return int(v);
   const int held = v > hi ? hi : lo;
-  Debug::LogWarning(std::string("[Base] layers.json: ") + section + "." + key + " " + shown(v) + " is outside " +
-                    std::to_string(lo) + " … " + std::to_string(hi) + "; read as " + std::to_string(held));
+  GameLog::Warning(std::string("[Base] layers.json: ") + section + "." + key + " " + shown(v) + " is outside " +
+                   std::to_string(lo) + " … " + std::to_string(hi) + "; read as " + std::to_string(held));
   return held;
 }
 
@@ -662,13 +662,13 @@ const Set* Load() {
   if (cachedGuard()) return &cached();
   auto text = engine::Resources::LoadText("layers.json");
   if (!text) {
-    Debug::LogError("[Base] the layer templates 'layers.json' are missing");
+    GameLog::Error("[Base] the layer templates 'layers.json' are missing");
     return nullptr;
   }
   Set s;
   std::string error;
   if (!Build(*text, s, error)) {
-    Debug::LogError("[Base] layers.json: " + error);
+    GameLog::Error("[Base] layers.json: " + error);
     return nullptr;
   }
   cached() = std::move(s);

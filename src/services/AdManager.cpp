@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
 
@@ -56,13 +55,13 @@ AdManager* AdManager::NewAndInitialize() {
   std::lock_guard lock(creationLock);
   if (AdManager* m = _instance.get()) return m;
   try {
-    Debug::Log("[ZVXAdmob] New and initialize ZVXAdmobManager");
+    GameLog::Info("[ZVXAdmob] New and initialize ZVXAdmobManager");
     engine::World& w = engine::World::Current();
     engine::GameObject* holder = w.Find(kHolderName);
     if (!holder) holder = w.Create(kHolderName);
     return holder->AddComponent<AdManager>();
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("[ZVXAdmobManager] Exception : ") + e.what());
+    GameLog::Error(std::string("[ZVXAdmobManager] Exception : ") + e.what(), GameLog::OffScreen);
     return nullptr;
   }
 }
@@ -140,7 +139,7 @@ AdManager::Gate AdManager::loadGate(bool loading, int64_t loadingTime, int32_t r
 void AdManager::printTimeout(const char* operation, int64_t now, int64_t loadingTime) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.3f", double(float(now - loadingTime) / 1000.0f));
-  engine::Log::Info(std::string("[ZVXAdmob] <") + operation + "> Timeout : " + buf + " s.");
+  GameLog::Info(std::string("[ZVXAdmob] <") + operation + "> Timeout : " + buf + " s.", GameLog::OffScreen);
 }
 
 std::optional<std::string> AdManager::rewardedAdapter() const {
@@ -260,13 +259,15 @@ bool AdManager::IsRewardedVideoReady() {
   int64_t now = GetTimeStamp(false);
   if (_rewardBasedVideoAdLoading && loaded) return false;
   if (t >= 1 && now < t + ADS_TIMEOUT) {
-    engine::Log::Info("[ZVXAdmob] Test IsRewardedVideoReady : (" + boolText(loaded) +
-                      ") time : " + std::to_string(now - t) + " ms");
+    GameLog::Info(
+        "[ZVXAdmob] Test IsRewardedVideoReady : (" + boolText(loaded) + ") time : " + std::to_string(now - t) + " ms",
+        GameLog::OffScreen);
     return true;
   }
   if (loaded && t >= 1 && now > t + ADS_TIMEOUT) {
-    engine::Log::Info("[ZVXAdmob] Test IsRewardedVideoReady : (" + boolText(loaded) + ") timeout " +
-                      std::to_string(now - t) + " ms");
+    GameLog::Info(
+        "[ZVXAdmob] Test IsRewardedVideoReady : (" + boolText(loaded) + ") timeout " + std::to_string(now - t) + " ms",
+        GameLog::OffScreen);
     return true;
   }
   return false;
@@ -303,8 +304,9 @@ void AdManager::HandleRewardBasedVideoLoaded(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdLoading = false;
   _rewardBasedVideoAdLoadedTime = GetTimeStamp(false);
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: " + std::to_string(fail) +
-                    ", ok:" + std::to_string(ok) + "), adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoLoaded> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), adapter name: " + a.value_or(""),
+                GameLog::OffScreen);
   post(OnRewardBasedVideoAdLoaded, EventArgs(std::nullopt, {}), 0);
   ReportAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
@@ -316,8 +318,9 @@ void AdManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const AdFai
   _rewardBasedVideoAdLoading = false;
   _rewardBasedVideoAdLoadedTime = 0;
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoFailedToLoad> , load (fail: " + std::to_string(fail) +
-                    ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoFailedToLoad> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""),
+                GameLog::OffScreen);
   post(OnRewardBasedVideoAdFailed, EventArgs(args.message, {}), 0);
   ReportAd(a, AdsType::RewardVideo, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(), TickCount(),
            0);
@@ -325,20 +328,22 @@ void AdManager::HandleRewardBasedVideoFailedToLoad(AdSender* sender, const AdFai
 
 void AdManager::HandleRewardBasedVideoOpened(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdLoadedTime = 0;
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoOpened> , adapter name: " + adapterOf(sender).value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoOpened> , adapter name: " + adapterOf(sender).value_or(""),
+                GameLog::OffScreen);
   post(OnRewardBasedVideoAdOpened, EventArgs(std::nullopt, {}), 1);
 }
 
 void AdManager::HandleRewardBasedVideoStarted(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoStarted> , adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoStarted> , adapter name: " + a.value_or(""), GameLog::OffScreen);
   ReportAd(a, AdsType::RewardVideo, AdsAction::PLAY_START, true, 0, false, 0, 0);
 }
 
 void AdManager::HandleRewardBasedVideoRewarded(AdSender* sender, const AdRewardArgs& args) {
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoRewarded> , Amount :" + amountText(args.amount) +
-                    ", Type :" + args.type + ", adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoRewarded> , Amount :" + amountText(args.amount) +
+                    ", Type :" + args.type + ", adapter name: " + a.value_or(""),
+                GameLog::OffScreen);
   post(OnRewardBasedVideoAdRewarded, EventArgs(std::nullopt, RewardData{{args.type, args.amount}}), 2);
   ReportAd(a, AdsType::RewardVideo, AdsAction::PLAY_OK, true, 0, false, 0, 0);
 }
@@ -346,14 +351,15 @@ void AdManager::HandleRewardBasedVideoRewarded(AdSender* sender, const AdRewardA
 void AdManager::HandleRewardBasedVideoClosed(AdSender* sender, const AdArgs&) {
   _rewardBasedVideoAdReset = true;
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoClosed> , adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoClosed> , adapter name: " + a.value_or(""), GameLog::OffScreen);
   post(OnRewardBasedVideoAdClosed, EventArgs(std::nullopt, {}), 3);
   ReportAd(a, AdsType::RewardVideo, AdsAction::CLOSE, true, 0, false, 0, 0);
 }
 
 void AdManager::HandleRewardBasedVideoLeftApplication(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleRewardBasedVideoLeftApplication> , adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleRewardBasedVideoLeftApplication> , adapter name: " + a.value_or(""),
+                GameLog::OffScreen);
   ReportAd(a, AdsType::RewardVideo, AdsAction::CLICK, true, 0, false, 0, 0);
 }
 
@@ -361,8 +367,9 @@ void AdManager::HandleOnBannerAdLoaded(AdSender* sender, const AdArgs&) {
   int32_t ok = ++_bannerAdLoadedCount;
   int32_t fail = _bannerAdFailedCount;
   _bannerAdLoading = false;
-  engine::Log::Info("[ZVXAdmob] <HandleBannerAdLoaded> , load (fail: " + std::to_string(fail) +
-                    ", ok:" + std::to_string(ok) + "), adapter name: " + adapterOf(sender).value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleBannerAdLoaded> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), adapter name: " + adapterOf(sender).value_or(""),
+                GameLog::OffScreen);
   post(OnBannerAdLoaded, EventArgs(std::nullopt, {}), 0);
 }
 
@@ -370,24 +377,28 @@ void AdManager::HandleOnBannerAdFailedToLoad(AdSender* sender, const AdFailedArg
   int32_t fail = ++_bannerAdFailedCount;
   int32_t ok = _bannerAdLoadedCount;
   _bannerAdLoading = false;
-  engine::Log::Info("[ZVXAdmob] <HandleBannerFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
+  GameLog::Info("[ZVXAdmob] <HandleBannerFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
                     ", ok:" + std::to_string(ok) + "), message: " + args.message +
-                    ", adapter name: " + adapterOf(sender).value_or(""));
+                    ", adapter name: " + adapterOf(sender).value_or(""),
+                GameLog::OffScreen);
   post(OnBannerAdFailed, EventArgs(args.message, {}), 0);
 }
 
 void AdManager::HandleOnBannerAdOpened(AdSender* sender, const AdArgs&) {
-  engine::Log::Info("[ZVXAdmob] <HandleBannerAdOpened>  , adapter name: " + adapterOf(sender).value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleBannerAdOpened>  , adapter name: " + adapterOf(sender).value_or(""),
+                GameLog::OffScreen);
   post(OnBannerAdOpened, EventArgs(std::nullopt, {}), 1);
 }
 
 void AdManager::HandleOnBannerAdClosed(AdSender* sender, const AdArgs&) {
-  engine::Log::Info("[ZVXAdmob] <HandleBannerAdClosed> , adapter name: " + adapterOf(sender).value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleBannerAdClosed> , adapter name: " + adapterOf(sender).value_or(""),
+                GameLog::OffScreen);
   post(OnBannerAdClosed, EventArgs(std::nullopt, {}), 2);
 }
 
 void AdManager::HandleOnBannerAdLeavingApplication(AdSender* sender, const AdArgs&) {
-  engine::Log::Info("[ZVXAdmob] <HandleBannerAdLeavingApplication> , adapter name: " + adapterOf(sender).value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleBannerAdLeavingApplication> , adapter name: " + adapterOf(sender).value_or(""),
+                GameLog::OffScreen);
 }
 
 void AdManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
@@ -395,8 +406,9 @@ void AdManager::HandleOnAdLoaded(AdSender* sender, const AdArgs&) {
   int32_t fail = _interstitialAdFailedCount;
   _interstitialAdLoading = false;
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" + std::to_string(ok) +
-                    "), adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleAdLoaded> , load (fail: " + std::to_string(fail) + ", ok:" + std::to_string(ok) +
+                    "), adapter name: " + a.value_or(""),
+                GameLog::OffScreen);
   post(OnInterstitialAdLoaded, EventArgs(std::nullopt, {}), 0);
   ReportAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_OK, true, 0, NoAdsFlag(), TickCount(), 0);
 }
@@ -406,8 +418,9 @@ void AdManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArgs& arg
   int32_t ok = _interstitialAdLoadedCount;
   _interstitialAdLoading = false;
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
-                    ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleFailedToReceiveAd> , load (fail: " + std::to_string(fail) +
+                    ", ok:" + std::to_string(ok) + "), message: " + args.message + ", adapter name: " + a.value_or(""),
+                GameLog::OffScreen);
   post(OnInterstitialAdFailed, EventArgs(args.message, {}), 0);
   ReportAd(a, AdsType::Interstitial, AdsAction::ADS_REQ_FAIL, true, ToErrorCode(args.message), NoAdsFlag(), TickCount(),
            0);
@@ -415,7 +428,7 @@ void AdManager::HandleOnAdFailedToLoad(AdSender* sender, const AdFailedArgs& arg
 
 void AdManager::HandleOnAdOpened(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleAdOpened>  , adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleAdOpened>  , adapter name: " + a.value_or(""), GameLog::OffScreen);
   post(OnInterstitialAdOpened, EventArgs(std::nullopt, {}), 1);
   ReportAd(a, AdsType::Interstitial, AdsAction::OK, true, 0, false, 0, 0);
 }
@@ -424,17 +437,18 @@ void AdManager::HandleOnAdClosed(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
   // The closed interstitial is spent; the reference stays until the next request replaces it.
   if (auto* ad = dynamic_cast<sdk::InterstitialAd*>(sender)) ad->Destroy();
-  engine::Log::Info("[ZVXAdmob] <HandleAdClosed> , adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleAdClosed> , adapter name: " + a.value_or(""), GameLog::OffScreen);
   post(OnInterstitialAdClosed, EventArgs(std::nullopt, {}), 2);
   ReportAd(a, AdsType::Interstitial, AdsAction::CLOSE, true, 0, false, 0, 0);
 }
 
 void AdManager::HandleOnAdLeavingApplication(AdSender* sender, const AdArgs&) {
   auto a = adapterOf(sender);
-  engine::Log::Info("[ZVXAdmob] <HandleAdLeavingApplication> , adapter name: " + a.value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleAdLeavingApplication> , adapter name: " + a.value_or(""), GameLog::OffScreen);
   ReportAd(a, AdsType::Interstitial, AdsAction::CLICK, true, 0, false, 0, 0);
 }
 
 void AdManager::HandleMediationTestSuiteDismissed(AdSender*, const AdArgs&) {
-  engine::Log::Info("[ZVXAdmob] <HandleMediationTestSuiteDismissed> , adapter name: " + rewardedAdapter().value_or(""));
+  GameLog::Info("[ZVXAdmob] <HandleMediationTestSuiteDismissed> , adapter name: " + rewardedAdapter().value_or(""),
+                GameLog::OffScreen);
 }

@@ -1,10 +1,10 @@
 #include "services/AdManagerStarter.h"
 
-#include "platform/Log.h"
+#include "diagnostics/GameLog.h"
 
 bool AdManagerStarter::OnInitialize() {
   adManager.reset(AdManager::NewAndInitialize());
-  if (!adManager) engine::Log::Info("[ZVXAdmob] New and initialize ZVXAdmobManager error.");
-  engine::Log::Info("[ZVXAdmobUtil] initialize Ended.");
+  if (!adManager) GameLog::Info("[ZVXAdmob] New and initialize ZVXAdmobManager error.", GameLog::OffScreen);
+  GameLog::Info("[ZVXAdmobUtil] initialize Ended.", GameLog::OffScreen);
   return true;
 }

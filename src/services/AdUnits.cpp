@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 
 AdUnits AdUnits::Parse(const std::string& text) {
   AdUnits u;
   auto root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    engine::Log::Warning("[ZVXAdmob] ads.json is not a JSON object; using the built-in ad units");
+    GameLog::Warning("[ZVXAdmob] ads.json is not a JSON object; using the built-in ad units", GameLog::OffScreen);
     return u;
   }
   auto units = root.find("units");

@@ -1,6 +1,6 @@
 #include "services/AnalyticsSessionManager.h"
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/Analytics.h"
@@ -21,10 +21,10 @@ void AnalyticsSessionManager::Awake() {
 void AnalyticsSessionManager::OnApplicationPause(bool paused) {
   if (_duplicate) return;
   if (paused) {
-    Debug::Log("[AnalyticsSession] ---- paused ----");
+    GameLog::Info("[AnalyticsSession] ---- paused ----");
     engine::services::Analytics::AppPaused();
   } else {
-    Debug::Log("[AnalyticsSession] ---- resumed ----");
+    GameLog::Info("[AnalyticsSession] ---- resumed ----");
     engine::services::Analytics::AppResumed();
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 
 std::unique_ptr<DeviceUtil> DeviceUtil::_instance;
 bool DeviceUtil::_made = false;
@@ -27,10 +27,10 @@ void DeviceUtil::Release() {
   }
 }
 
-void DeviceUtil::OnRelease() { Debug::Log("[InternalUtil] Release ..."); }
+void DeviceUtil::OnRelease() { GameLog::Info("[InternalUtil] Release ..."); }
 
 void DeviceUtil::OnInitialize() {
-  Debug::Log("[InternalUtil] Initialize ...");
+  GameLog::Info("[InternalUtil] Initialize ...");
   _deviceModel = engine::Application::deviceModel;
   _packageName = engine::Application::identifier;
   _packageVersion = engine::Application::version;
@@ -38,7 +38,7 @@ void DeviceUtil::OnInitialize() {
 }
 
 bool DeviceUtil::StartVibration(int, int, int) {
-  Debug::Log("[InternalUtil] vibrate ...");
+  GameLog::Info("[InternalUtil] vibrate ...");
   return true;
 }
 

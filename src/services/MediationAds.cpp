@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/Log.h"
+#include "diagnostics/GameLog.h"
 #include "platform/services/AdMediation.h"
 
 namespace med = engine::services::AdMediation;
@@ -13,7 +13,7 @@ void guarded(const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("[ZVXAdmob] <") + what + "> Exception : " + e.what());
+    GameLog::Error(std::string("[ZVXAdmob] <") + what + "> Exception : " + e.what(), GameLog::OffScreen);
   }
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
@@ -67,26 +67,26 @@ void PurchaseManager::InitializePurchasing() {
 
 void PurchaseManager::BuyProduct(const std::string& productId) {
   if (!IsInitialized()) {
-    Debug::Log("BuyProductID FAIL. Not initialized.");
+    GameLog::Info("BuyProductID FAIL. Not initialized.");
     return;
   }
   std::optional<store::Product> product = storeController->WithID(productId);
   if (!product || !product->availableToPurchase) {
-    Debug::Log("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+    GameLog::Info("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     return;
   }
-  Debug::Log("Purchasing product asychronously: '" + product->id + "'");
+  GameLog::Info("Purchasing product asychronously: '" + product->id + "'");
   storeController->InitiatePurchase(product->id);
 }
 
 void PurchaseManager::OnInitialized(store::StoreController& controller, store::StoreExtensions& extensions) {
-  Debug::Log("OnInitialized: PASS");
+  GameLog::Info("OnInitialized: PASS");
   storeController = &controller;
   storeExtensions = &extensions;
 }
 
 void PurchaseManager::OnInitializeFailed(store::InitializationFailureReason error) {
-  Debug::Log(std::string("OnInitializeFailed InitializationFailureReason:") + store::ReasonName(error));
+  GameLog::Info(std::string("OnInitializeFailed InitializationFailureReason:") + store::ReasonName(error));
 }
 
 store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::PurchaseEventArgs& args) {
@@ -108,12 +108,12 @@ store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::Pu
   }
   // Acknowledged only once the save file holds the goods; otherwise it comes again.
   if (durable) return store::PurchaseProcessingResult::Complete;
-  Debug::LogWarning("[IapManger] the purchase " + p.transactionId +
-                    " could not be saved; the store will deliver it again");
+  GameLog::Warning("[IapManger] the purchase " + p.transactionId +
+                   " could not be saved; the store will deliver it again");
   return store::PurchaseProcessingResult::Pending;
 }
 
 void PurchaseManager::OnPurchaseFailed(const store::Product& product, store::PurchaseFailureReason reason) {
-  Debug::Log("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId +
-             "', PurchaseFailureReason: " + store::ReasonName(reason));
+  GameLog::Info("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId +
+                "', PurchaseFailureReason: " + store::ReasonName(reason));
 }

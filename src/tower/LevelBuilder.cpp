@@ -7,7 +7,7 @@
 
 #include "common/Split.h"
 #include "config/CsvTable.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -42,8 +42,8 @@ std::string tableName(const CsvTable& table) {
   return table._filename.substr(table._filename.find_last_of('/') + 1);
 }
 void warnCell(const CsvTable& table, int row, const std::string& column, const std::string& what) {
-  Debug::LogWarning("[LevelBuilder] " + tableName(table) + " row " + std::to_string(row) + ", column " + column + ": " +
-                    what);
+  GameLog::Warning("[LevelBuilder] " + tableName(table) + " row " + std::to_string(row) + ", column " + column + ": " +
+                   what);
 }
 float toFloat(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 }  // namespace
@@ -201,9 +201,8 @@ namespace {
 void warnFallback(bool& warned, int list) {
   if (warned) return;
   warned = true;
-  Debug::LogWarning(std::string("[Base] the template list '") +
-                    LevelRules::ListNames()[size_t(std::clamp(list, 0, 5))] +
-                    "' is empty; its layers come from the nearest list that has templates");
+  GameLog::Warning(std::string("[Base] the template list '") + LevelRules::ListNames()[size_t(std::clamp(list, 0, 5))] +
+                   "' is empty; its layers come from the nearest list that has templates");
 }
 // A signed random turn in [lo, hi]; the sign is drawn first.
 float randomTurn(int lo, int hi) {
@@ -230,7 +229,7 @@ void BuildGraded(TowerSite& site, const LevelRules::GradeCounts& counts, int tot
       bool fellBack = false;
       const engine::GameObject* tmpl = PickTemplate(site, grade.list, -1, &fellBack);
       if (!tmpl) {
-        Debug::LogWarning("[Base] there are no layer templates at all; the level has only its finish");
+        GameLog::Warning("[Base] there are no layer templates at all; the level has only its finish");
         return;
       }
       if (fellBack) warnFallback(warned, grade.list);
@@ -251,7 +250,7 @@ void BuildManual(TowerSite& site, const std::vector<LevelRules::ManualLayer>& la
     bool fellBack = false;
     const engine::GameObject* tmpl = PickTemplate(site, m.list, std::max(0, m.index), &fellBack);
     if (!tmpl) {
-      Debug::LogWarning("[Base] there are no layer templates at all; the level has only its finish");
+      GameLog::Warning("[Base] there are no layer templates at all; the level has only its finish");
       return;
     }
     if (fellBack) warnFallback(warned, m.list);
@@ -266,7 +265,7 @@ void BuildManual(TowerSite& site, const std::vector<LevelRules::ManualLayer>& la
 engine::GameObject* PlaceFinish(TowerSite& site) {
   *site.nextLayerAngle += randomTurn(90, 179);
   if (!site.finish) {
-    Debug::LogWarning("[Base] no finish template; the tower has no bottom");
+    GameLog::Warning("[Base] no finish template; the tower has no bottom");
     return nullptr;
   }
   return PlaceLayer(site, site.finish, *site.nextLayerY, *site.nextLayerAngle);

@@ -8,7 +8,7 @@
 #include "ball/ThemeChooser.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -73,8 +73,8 @@ constexpr int kMaxPumpkins = 20;
 int storedFailCount() {
   const int f = Prefs::GetInt("FailCount");
   if (f <= kMaxFailCount) return f;
-  Debug::LogWarning("[Base] stored \"FailCount\" " + std::to_string(f) + " is past " + std::to_string(kMaxFailCount) +
-                    "; read as " + std::to_string(kMaxFailCount));
+  GameLog::Warning("[Base] stored \"FailCount\" " + std::to_string(f) + " is past " + std::to_string(kMaxFailCount) +
+                   "; read as " + std::to_string(kMaxFailCount));
   return kMaxFailCount;
 }
 
@@ -83,12 +83,12 @@ int pumpkinsLeft() {
   const int box = Config::variables().getInt(Config::PumpkinBoxCount, "NULL");
   const int p = std::clamp(box, 0, kMaxPumpkins);
   if (p != box)
-    Debug::LogWarning("[Base] variable.csv row " + std::to_string(Config::PumpkinBoxCount) +
-                      " (PumpinBoxCount): " + std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) +
-                      "; read as " + std::to_string(p));
+    GameLog::Warning("[Base] variable.csv row " + std::to_string(Config::PumpkinBoxCount) +
+                     " (PumpinBoxCount): " + std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) +
+                     "; read as " + std::to_string(p));
   int got = Prefs::GetInt("GotPumpinCount");
   if (got < 0) {
-    Debug::LogWarning("[Base] stored \"GotPumpinCount\" " + std::to_string(got) + " is below 0; read as 0");
+    GameLog::Warning("[Base] stored \"GotPumpinCount\" " + std::to_string(got) + " is below 0; read as 0");
     got = 0;
   }
   return p - got;

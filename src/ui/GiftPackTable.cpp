@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "config/CsvTable.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
 
@@ -62,7 +62,7 @@ void GiftPackTable::LoadConfig() {
   }
   CsvTable table;
   if (!bytes || !table.loadData(*bytes)) {
-    Debug::LogWarning("[GiftShopConfig] the gift table \"" + text + "\" cannot be read; the shop lists nothing");
+    GameLog::Warning("[GiftShopConfig] the gift table \"" + text + "\" cannot be read; the shop lists nothing");
     return;
   }
   for (int r = 1; r <= table.length; ++r) packs.push_back(GiftPack::FromRow(table, r));

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "config/TextDecoder.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
@@ -94,10 +94,10 @@ void Localization::Load() {
     try {
       text = TextDecoder::Decode(*raw);
     } catch (const std::exception& e) {
-      Debug::LogError(std::string("[Localization] the table cannot be read: ") + e.what());
+      GameLog::Error(std::string("[Localization] the table cannot be read: ") + e.what());
     }
   } else {
-    Debug::LogError("[Localization] the table \"Localization\" is missing");
+    GameLog::Error("[Localization] the table \"Localization\" is missing");
   }
 
   table.emplace();
@@ -121,14 +121,14 @@ void Localization::Load() {
     if (cells.size() > cell) {
       value = cells[cell];
     } else if (cells.size() > 1) {
-      Debug::LogWarning(where + " has no " + kLanguageNames[language] + " text; the English text is used");
+      GameLog::Warning(where + " has no " + kLanguageNames[language] + " text; the English text is used");
       value = cells[1];
     } else {
-      Debug::LogWarning(where + " has no text; skipped");
+      GameLog::Warning(where + " has no text; skipped");
       continue;
     }
     if (!table->emplace(key, std::move(value)).second)
-      Debug::LogWarning(where + " repeats a key; the first text is kept");
+      GameLog::Warning(where + " repeats a key; the first text is kept");
   }
 }
 

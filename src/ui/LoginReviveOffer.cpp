@@ -5,7 +5,7 @@
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -26,7 +26,7 @@ bool withinTheHour(const char* key) {
   if (t.empty()) return false;
   auto when = TimeFormats::ParseGeneralDate(t);
   if (!when) {
-    Debug::LogWarning(std::string("[M_ChanceToGetReviveShowCheck] \"") + key + "\" holds \"" + t + "\", not a time");
+    GameLog::Warning(std::string("[M_ChanceToGetReviveShowCheck] \"") + key + "\" holds \"" + t + "\", not a time");
     return false;
   }
   const int64_t since = engine::WallClock::NowUtcMillis() - engine::WallClock::FromLocal(*when);

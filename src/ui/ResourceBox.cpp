@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ball/BallController.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "ui/Localization.h"
@@ -45,7 +45,7 @@ void ResourceBox::MakeCells(const std::vector<int>& counts, const std::vector<st
     cell->SetActive(true);
     lastCell = cell;
     if (i >= counts.size() || i >= texts.size())
-      Debug::LogWarning("[TiliAddChild] kind " + std::to_string(type) + " has no offer " + std::to_string(i + 1));
+      GameLog::Warning("[TiliAddChild] kind " + std::to_string(type) + " has no offer " + std::to_string(i + 1));
     if (auto* item = cell->GetComponent<ResourceCell>()) {
       item->shop = gameObject();
       item->setValue(ResourceKind(type), i < counts.size() ? counts[i] : 0, i < texts.size() ? texts[i] : "", sprite);

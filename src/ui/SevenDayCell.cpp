@@ -5,7 +5,7 @@
 
 #include "common/TimeFormats.h"
 #include "config/CsvTable.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -54,7 +54,7 @@ int SevenDayCell::DayNumber() const {
   const engine::GameObject* parent = gameObject()->parent();
   const std::string name = parent ? parent->name : "";
   if (auto n = CsvTable::ParseInt(name)) return *n;
-  Debug::LogWarning("[Acitivity7DayInit] a day cell's parent is named \"" + name + "\", not a day number");
+  GameLog::Warning("[Acitivity7DayInit] a day cell's parent is named \"" + name + "\", not a day number");
   return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/SevenDayTable.h"
 
 #include "config/CsvTable.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
 
@@ -25,7 +25,7 @@ void SevenDayTable::LoadConfig() {
   std::optional<std::string> bytes = engine::Resources::LoadText(text);
   CsvTable table;
   if (!bytes || !table.loadData(*bytes)) {
-    Debug::LogWarning("[Activity7dayConfig] the seven-day table \"" + text + "\" cannot be read");
+    GameLog::Warning("[Activity7dayConfig] the seven-day table \"" + text + "\" cannot be read");
     return;
   }
   for (int r = 1; r <= table.length; ++r) days.push_back(GiftGoods::FromRow(table, r));

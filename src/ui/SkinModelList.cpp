@@ -1,7 +1,7 @@
 #include "ui/SkinModelList.h"
 
 #include "ball/BallController.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
@@ -46,7 +46,7 @@ void SkinModelList::Start() {
   if (trialOver) now->index = Profile::currentSkin;
   int id = now->index;
   if (!Model(id)) {
-    Debug::LogWarning("[SkinsListInfo] no model for skin " + std::to_string(id) + "; the ball wears skin 0");
+    GameLog::Warning("[SkinsListInfo] no model for skin " + std::to_string(id) + "; the ball wears skin 0");
     id = now->index = 0;
   }
   if (models.empty()) return;

@@ -6,7 +6,7 @@
 
 #include "ball/BallController.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -54,8 +54,7 @@ double cashOf(CsvTable& table, int row) {
   const std::string cell = table.getString(row, "cash");
   if (auto v = CsvTable::ParseDecimal(cell)) return *v;
   // The table must hold a number here; a row that does not is shown as not for sale.
-  Debug::LogWarning("[SkinSetting] row " + std::to_string(row) + ": \"cash\" '" + cell +
-                    "' is not a number; read as 0");
+  GameLog::Warning("[SkinSetting] row " + std::to_string(row) + ": \"cash\" '" + cell + "' is not a number; read as 0");
   return 0.0;
 }
 }  // namespace

@@ -7,7 +7,7 @@
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "tower/TowerController.h"
@@ -54,8 +54,8 @@ void StaminaRefill::readLastAdd() {
     return;
   }
   // Only this counter writes the key; a damaged value must not stop the game.
-  Debug::LogWarning("[TiliUpdate] \"" + std::string(kLastAddKey) + "\" holds \"" + s +
-                    "\", which is not a time; the refill counts from now");
+  GameLog::Warning("[TiliUpdate] \"" + std::string(kLastAddKey) + "\" holds \"" + s +
+                   "\", which is not a time; the refill counts from now");
   restartClock();
 }
 
@@ -75,7 +75,7 @@ void StaminaRefill::Update() {
     readLastAdd();
     if (period <= 0) {
       // No period, no refill: a broken table must not divide by zero.
-      if (!warnedPeriod_) Debug::LogWarning("[TiliUpdate] RespiritTime is not positive; stamina does not refill");
+      if (!warnedPeriod_) GameLog::Warning("[TiliUpdate] RespiritTime is not positive; stamina does not refill");
       warnedPeriod_ = true;
       setText(timeText, "--:--");
     } else {

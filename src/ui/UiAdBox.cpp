@@ -5,8 +5,8 @@
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
 #include "diagnostics/Event.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Coroutine.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -48,7 +48,7 @@ engine::Coroutine handOver(UiController* ui, int type) {
 void restoreBall() {
   BallController* ball = BallController::Instance();
   if (BallController::savedPlayState == PlayState::Playing && ball && !ball->inPlay) {
-    Debug::LogWarning("[UI] an ad's end found the ball out of play; it stays out");
+    GameLog::Warning("[UI] an ad's end found the ball out of play; it stays out");
     if (BallController::playState == PlayState::UnderAd) BallController::playState = PlayState::Dead;
     return;
   }
@@ -113,8 +113,8 @@ void UiController::RequestAd(int type, std::any param) {
   adPayout = 0;
   adRequestKind = type;
   adRequestParam = std::move(param);
-  Debug::Log("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Profile::noAds ? "(NOADS)" : "") +
-             " ...");
+  GameLog::Info("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Profile::noAds ? "(NOADS)" : "") +
+                " ...");
   adShowing = adHandedOver = false;
   SetText(adLoadingText, kLoading);
   setFill(adLoadingImage, 1.0f);
@@ -126,20 +126,20 @@ void UiController::RequestAd(int type, std::any param) {
       return;
     }
     if (!ads || !ads->IsInterstitialReady()) {
-      Debug::Log("[ZVXAdmob] request interstitial ads....");
+      GameLog::Info("[ZVXAdmob] request interstitial ads....");
       if (ads) ads->RequestInterstitialAd(false);
       CloseAdRequest();
       return;
     }
-    Debug::Log("[ZVXAdmob] show interstitial ads....");
+    GameLog::Info("[ZVXAdmob] show interstitial ads....");
   } else {
     if (!ads || !ads->IsRewardedVideoReady()) {
-      Debug::Log("[ZVXAdmob] request rewarded video ads....");
+      GameLog::Info("[ZVXAdmob] request rewarded video ads....");
       if (ads) ads->RequestRewardedVideoAd(false);
       CloseAdRequest();
       return;
     }
-    Debug::Log("[ZVXAdmob] show rewarded video ads....");
+    GameLog::Info("[ZVXAdmob] show rewarded video ads....");
     adPayout = type;
   }
   Show(adBox, true);
@@ -206,7 +206,7 @@ void UiController::Revive(bool instance) {
   playClick();
   // Only a dead ball is revived: a second tap or a late reward must not charge or move it again.
   if (BallController::playState != PlayState::Dead) {
-    Debug::Log("[UI] revive asked for while the ball is not dead; nothing done");
+    GameLog::Info("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
   if (!Profile::infiniteRevives && !instance) {
@@ -224,7 +224,7 @@ void UiController::Revive(bool instance) {
 }
 
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
-  Debug::Log("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+  GameLog::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
   if (Profile::hellStage == 0) return;
   engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
   Profile::AddReviveMoney(-revivePrice);

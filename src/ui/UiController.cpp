@@ -5,7 +5,7 @@
 
 #include "ball/BallController.h"
 #include "ball/ColorScheme.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Effects.h"
 #include "platform/Input.h"
@@ -231,7 +231,7 @@ void UiController::ShopClicked() {
 
 void UiController::ShowLeaderboard() {
   // The platform's leaderboard screen; the local build has none to open.
-  Debug::Log("[GameServices] show the leaderboard");
+  GameLog::Info("[GameServices] show the leaderboard");
   playClick();
 }
 

@@ -10,7 +10,7 @@
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -297,7 +297,7 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
   for (const char* key : {"currentCoin", "currentDiamond", "currentCrown", "currentDepth"}) Prefs::SetInt(key, INT_MAX);
   ASSERT_NE(start(0), nullptr);
   for (const char* key : {"BoostCount", "FlashCount"}) Prefs::SetInt(key, INT_MAX);  // counted per game
-  Debug::_logList.clear();
+  GameLog::screenLines.clear();
   Profile::levelKind = 2;  // a reward level, so a broken layer digs too
   for (int round = 0; round < 2; ++round) {
     dropBelow(ball->nextLayerIndex);
@@ -323,7 +323,7 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
     EXPECT_EQ(Prefs::GetInt(key), INT_MAX) << key;
   for (const char* what : {"coin", "diamond", "crown"}) {
     const std::string said = std::string("[mc] the ") + what + " count is at its most";
-    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+    EXPECT_EQ(std::count_if(GameLog::screenLines.begin(), GameLog::screenLines.end(),
                             [&](const std::string& l) { return l.find(said) != std::string::npos; }),
               1)
         << what;

@@ -15,7 +15,7 @@
 #include "ball/GameStarter.h"
 #include "ball/ThemeChooser.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Input.h"
@@ -270,7 +270,7 @@ TEST_F(ChooserTest, ThemeCountsPastTheirRangeAreHeldWithAWarningAndPositionsPast
     nlohmann::json j = good;
     (c.key == std::string("burst") ? j["decorations"]["bubbles"]["particles"]
                                    : j["decorations"]["sun"]["shapes"][0])[c.key] = c.value;
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     ThemeData::Book book;
     std::string error;
     ASSERT_TRUE(ThemeData::Build(j.dump(), shared, holder, book, error)) << error;
@@ -279,10 +279,10 @@ TEST_F(ChooserTest, ThemeCountsPastTheirRangeAreHeldWithAWarningAndPositionsPast
     ASSERT_TRUE(sun && bubbles);
     EXPECT_EQ(sun->GetChild(0)->GetComponent<MeshFilter>()->sharedMesh->vertices.size(), c.vertices);
     EXPECT_EQ(bubbles->GetComponentInChildren<ParticleSystem>(true)->burst, c.burst);
-    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+    EXPECT_EQ(std::count_if(GameLog::screenLines.begin(), GameLog::screenLines.end(),
                             [&](const std::string& l) { return l.find(c.warned) != std::string::npos; }),
               1)
-        << ::testing::PrintToString(Debug::_logList);
+        << ::testing::PrintToString(GameLog::screenLines);
     World::Current().Clear();
     World::Templates().Clear();
     Resources::ClearTemplates();
@@ -309,7 +309,7 @@ TEST_F(ChooserTest, EveryBuildOfOneTextMakesItsOwnThemesAndRepeatsItsWarnings) {
     ThemeData::Shared shared{mat(), mat(), mat(), mat()};
     shared.ring->SetColor("_Color", {0.2f, 0.4f, 0.6f, 1});
     GameObject* holder = World::Current().Create("themes");
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     ThemeData::Book book;
     std::string error;
     ASSERT_TRUE(ThemeData::Build(text, shared, holder, book, error)) << error;
@@ -323,7 +323,7 @@ TEST_F(ChooserTest, EveryBuildOfOneTextMakesItsOwnThemesAndRepeatsItsWarnings) {
     EXPECT_EQ(glass->tints.at(0).from, shared.ring);
     EXPECT_EQ(glass->poleMaterial, shared.pole);
     EXPECT_EQ(std::count_if(
-                  Debug::_logList.begin(), Debug::_logList.end(),
+                  GameLog::screenLines.begin(), GameLog::screenLines.end(),
                   [](const std::string& l) { return l.find("\"alpha\" 1e+300 is too large") != std::string::npos; }),
               1);
     for (GameObject* g : book.themes) EXPECT_EQ(std::count(first.begin(), first.end(), g), 0);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
@@ -15,7 +15,7 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   std::filesystem::copy_file(std::string(RINGFALL_DATA) + "/variable.csv", dir / "variable.csv");
   const std::string saved = engine::Resources::DataFolder();
   engine::Resources::SetDataFolder(dir.path());
-  Debug::_logList.clear();
+  GameLog::screenLines.clear();
 
   CsvTable& vars = Config::Instance().variables();
   EXPECT_EQ(&vars, &Config::variables());
@@ -66,7 +66,7 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   testrun::WriteFile(dir / "GradeSetHell.csv", "id,name\n1,Inferno\n");
   EXPECT_EQ(Config::hellLevelTable().getString(1, "name"), "");
   size_t reported = 0;
-  for (auto& line : Debug::_logList)
+  for (auto& line : GameLog::screenLines)
     reported += line == "[Warning] [BaseLoader] load asset error: assets/Resources/GradeSetHell.csv";
   EXPECT_EQ(reported, 1u);
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/CsvTable.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
@@ -17,7 +17,7 @@ class ReaderTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     saved_ = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(dir_.path());
   }
@@ -32,7 +32,7 @@ class ReaderTest : public EngineFixture {
   }
   size_t OnScreen(const std::string& needle) {
     size_t n = 0;
-    for (auto& l : Debug::_logList) n += l.find(needle) != std::string::npos;
+    for (auto& l : GameLog::screenLines) n += l.find(needle) != std::string::npos;
     return n;
   }
   testrun::TempDir dir_;
@@ -114,7 +114,7 @@ TEST_F(ReaderTest, LookupsByNameSkipColumnZeroAndGiveEmptyOrZeroWhenAbsent) {
     EXPECT_EQ(t.getFloat(a.row, a.col), 0.0f) << a.row << " " << a.col;
   }
   EXPECT_EQ(t.getString(1, 9), "");
-  EXPECT_TRUE(Debug::_logList.empty()) << "absent cells are not worth a message";
+  EXPECT_TRUE(GameLog::screenLines.empty()) << "absent cells are not worth a message";
 }
 
 TEST_F(ReaderTest, NumberForms) {
@@ -174,9 +174,9 @@ TEST_F(ReaderTest, ResourcesAreFoundByNameAndAMissingOneIsReported) {
   EXPECT_EQ(missing.getCount(), 0);
   EXPECT_EQ(missing.getInt(1, "NULL"), 0);
   EXPECT_FALSE(missing.loadFileFromResources("gifts"));
-  ASSERT_EQ(Debug::_logList.size(), 2u);
-  EXPECT_EQ(Debug::_logList[0], "[Warning] [BaseLoader] load asset error: assets/Resources/variable.csv");
-  EXPECT_EQ(Debug::_logList[1], "[Warning] [BaseLoader] load asset error: assets/Resources/gifts.asset");
+  ASSERT_EQ(GameLog::screenLines.size(), 2u);
+  EXPECT_EQ(GameLog::screenLines[0], "[Warning] [BaseLoader] load asset error: assets/Resources/variable.csv");
+  EXPECT_EQ(GameLog::screenLines[1], "[Warning] [BaseLoader] load asset error: assets/Resources/gifts.asset");
 
   CsvTable header;
   testrun::WriteFile(dir_ / "GradeSet.csv", "id,type\r\n");
@@ -192,9 +192,9 @@ TEST_F(ReaderTest, FilesOfTheDataFolderAndTheirErrors) {
   EXPECT_EQ(t._filename, dir_ / "local.csv");
   EXPECT_EQ(t.getInt(1, "b"), 2);
   EXPECT_FALSE(t.loadFile("none.csv"));
-  ASSERT_EQ(Debug::_logList.size(), 1u);
-  EXPECT_EQ(Debug::_logList[0].rfind("[Error] [BaseLoader] load file (" + dir_ / "none.csv" + ") error : ", 0), 0u)
-      << Debug::_logList[0];
+  ASSERT_EQ(GameLog::screenLines.size(), 1u);
+  EXPECT_EQ(GameLog::screenLines[0].rfind("[Error] [BaseLoader] load file (" + dir_ / "none.csv" + ") error : ", 0), 0u)
+      << GameLog::screenLines[0];
   EXPECT_EQ(t.getInt(1, "b"), 2) << "a failed read keeps the table";
 }
 

@@ -1,4 +1,4 @@
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "diagnostics/Overlays.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Widgets.h"
@@ -10,26 +10,26 @@ class DebugTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     PerformanceRecorder::Clear();
   }
 };
 
 TEST_F(DebugTest, OnScreenListKeepsTheLatestElevenOldestFirst) {
   Text* label = World::Current().Create("LogUI")->AddComponent<Text>();
-  for (int i = 1; i <= 12; ++i) Debug::Log("m" + std::to_string(i));
+  for (int i = 1; i <= 12; ++i) GameLog::Info("m" + std::to_string(i));
   std::string want;
   for (int i = 2; i <= 12; ++i) want += "m" + std::to_string(i) + "\n";
   EXPECT_EQ(label->text, want);
-  EXPECT_EQ(Debug::_logList.size(), 11u);
+  EXPECT_EQ(GameLog::screenLines.size(), 11u);
   EXPECT_EQ(CountLog("m12"), 1u) << "Log also reaches the engine log";
 }
 
 TEST_F(DebugTest, WarningsAndErrorsStayOnScreen) {
-  Debug::LogWarning("careful");
-  Debug::LogError("broken");
-  EXPECT_EQ(Debug::_logList.back(), "[Error] broken");
-  EXPECT_EQ(Debug::_logList.front(), "[Warning] careful");
+  GameLog::Warning("careful");
+  GameLog::Error("broken");
+  EXPECT_EQ(GameLog::screenLines.back(), "[Error] broken");
+  EXPECT_EQ(GameLog::screenLines.front(), "[Warning] careful");
   EXPECT_EQ(CountLog("careful"), 0u);
   EXPECT_EQ(CountLog("broken"), 0u);
 }

@@ -7,7 +7,7 @@
 
 #include "ball/BallController.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
@@ -27,7 +27,7 @@ class ProfileTest : public EngineFixture {
     EngineFixture::SetUp();
     saved_ = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(RINGFALL_DATA);  // Config keeps its tables: always the shipped ones here
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     Profile::ownedSkins = "10000000000000000000";
     Profile::skinMaterials = {};
     Profile::shopCounts = {};
@@ -197,14 +197,14 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
   for (auto& c : cases) {
     SCOPED_TRACE(c.stored);
     engine::World::Current().Clear();
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     Prefs::SetInt("currentLevel", c.stored);
     Load("2024-03-07T10:00:00");
     EXPECT_EQ(Profile::currentLevel, c.level);
     EXPECT_EQ(Prefs::GetInt("currentLevel"), c.level);
-    const auto warned = std::count_if(Debug::_logList.begin(), Debug::_logList.end(), [](const std::string& l) {
-      return l.find("[Base] stored \"currentLevel\"") != std::string::npos;
-    });
+    const auto warned = std::count_if(
+        GameLog::screenLines.begin(), GameLog::screenLines.end(),
+        [](const std::string& l) { return l.find("[Base] stored \"currentLevel\"") != std::string::npos; });
     EXPECT_EQ(warned, c.warned ? 1 : 0);
   }
 }
@@ -230,9 +230,9 @@ TEST_F(ProfileTest, ArraySettersRebuildTheTextAndIgnoreIdsOutsideTheList) {
   EXPECT_EQ(Profile::shopCounts, shop);
   EXPECT_EQ(Profile::hellRates, hell);
   EXPECT_EQ(Profile::skinMaterials, material);
-  EXPECT_EQ(Debug::_logList.size(), 5u);
-  EXPECT_NE(Debug::_logList.front().find("setHellData: id 20 is outside 0"), std::string::npos)
-      << Debug::_logList.front();
+  EXPECT_EQ(GameLog::screenLines.size(), 5u);
+  EXPECT_NE(GameLog::screenLines.front().find("setHellData: id 20 is outside 0"), std::string::npos)
+      << GameLog::screenLines.front();
   EXPECT_EQ(Profile::HellRate(20), 0);
   EXPECT_EQ(Profile::HellRate(-1), 0);
   EXPECT_EQ(Profile::HellRate(19), 100);

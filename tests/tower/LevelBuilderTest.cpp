@@ -1,7 +1,7 @@
 #include <cmath>
 #include <map>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Mesh.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -17,7 +17,7 @@ class LevelBuilderTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     World& t = World::Templates();
     for (int l = 0; l < 6; ++l)
       for (int i = 0; i < 3; ++i)
@@ -130,7 +130,7 @@ TEST_F(LevelBuilderTest, EmptyListsBorrowFromTheNearestList) {
   ASSERT_EQ(built.size(), 3u);
   EXPECT_EQ(base(built[1].get()).rfind("hard", 0), 0u);
   int warnings = 0;
-  for (const auto& line : Debug::_logList) warnings += line.find("'hell' is empty") != std::string::npos;
+  for (const auto& line : GameLog::screenLines) warnings += line.find("'hell' is empty") != std::string::npos;
   EXPECT_EQ(warnings, 1) << "one warning a build, not one a layer";
 
   for (auto& l : lists) l.clear();

@@ -11,7 +11,7 @@
 #include "ball/BallController.h"
 #include "ball/ThemeChooser.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -67,7 +67,7 @@ class TowerControllerLevelTest : public GameSceneFixture {
     return n;
   }
   static int warnings(const std::string& needle) {
-    return int(std::count_if(Debug::_logList.begin(), Debug::_logList.end(), [&](const std::string& l) {
+    return int(std::count_if(GameLog::screenLines.begin(), GameLog::screenLines.end(), [&](const std::string& l) {
       return l.rfind("[Warning] ", 0) == 0 && l.find(needle) != std::string::npos;
     }));
   }
@@ -363,7 +363,7 @@ TEST_F(TowerControllerLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtThei
       edits.push_back(std::make_unique<CellEdit>(Config::levelTable(), r, column, text));
     for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
     Profile::ownedSkins = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     TowerController* b = start(c.level);
     ASSERT_NE(b, nullptr);
     for (const std::string& w : c.warned) EXPECT_EQ(warnings(w), 1) << w;

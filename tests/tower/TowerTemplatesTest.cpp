@@ -2,7 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "scene/TowerTemplates.h"
@@ -192,7 +192,7 @@ TEST_F(EngineFixture, SizesPastTheirRangeAreHeldOrKeptWithOneWarningEach) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     TowerTemplates::Set s;
     std::string error;
     // A slot past the int range is outside the ring rather than wrapped onto it.
@@ -205,7 +205,7 @@ TEST_F(EngineFixture, SizesPastTheirRangeAreHeldOrKeptWithOneWarningEach) {
     EXPECT_EQ(s.geometry.poleSides, c.sides);
     EXPECT_EQ(s.geometry.thickness, c.thickness);
     const std::string said = "[Base] layers.json: " + c.warned;
-    EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+    EXPECT_EQ(std::count_if(GameLog::screenLines.begin(), GameLog::screenLines.end(),
                             [&](const std::string& l) { return l.find(said) != std::string::npos; }),
               2)
         << "once for each of the two builds";

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "config/CsvTable.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
@@ -60,7 +60,7 @@ class LocalisationTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     saved_ = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(dir_.path());
     Localization::RegisterTemplate();
@@ -92,7 +92,7 @@ class LocalisationTest : public EngineFixture {
   }
   size_t OnScreen(const std::string& needle) {
     size_t n = 0;
-    for (auto& l : Debug::_logList) n += l.find(needle) != std::string::npos;
+    for (auto& l : GameLog::screenLines) n += l.find(needle) != std::string::npos;
     return n;
   }
   testrun::TempDir dir_;
@@ -201,7 +201,7 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
 
   std::vector<std::string> english;
   for (const char* lang : {"en", "de", "it", "es", "pt", "ja", "zh-Hans", "fr", "ru"}) {
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     Localization* t = Texts(lang);
     for (size_t i = 0; i < keys.size(); ++i) {
       std::string text = t->GetString(keys[i], "XXX", "YYY");
@@ -216,7 +216,7 @@ TEST_F(LocalisationTest, TheShippedTableHasEveryKeyInEveryLanguage) {
         EXPECT_EQ(count(text), count(english[i])) << lang << " " << keys[i] << " " << mark;
       }
     }
-    EXPECT_TRUE(Debug::_logList.empty()) << lang << ": " << Debug::_logList.front();
+    EXPECT_TRUE(GameLog::screenLines.empty()) << lang << ": " << GameLog::screenLines.front();
   }
 }
 

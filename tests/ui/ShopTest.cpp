@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ball/BallController.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/services/SandboxStore.h"
@@ -187,9 +188,9 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   PurchaseManager* iap = PurchaseManager::instance();
   ASSERT_NE(iap, nullptr);
   // Before the store answered.
-  Debug::_logList.clear();
+  GameLog::screenLines.clear();
   iap->BuyProduct("com.ringfall.coins_500");
-  EXPECT_EQ(Debug::_logList.back(), "BuyProductID FAIL. Not initialized.");
+  EXPECT_EQ(GameLog::screenLines.back(), "BuyProductID FAIL. Not initialized.");
   for (int i = 0; i < 120 && !PurchaseManager::IsInitialized(); ++i) {
     Frames(1);
     store::SandboxStore::WaitIdle();

@@ -7,7 +7,7 @@
 
 #include "ball/BallController.h"
 #include "config/Config.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -32,7 +32,7 @@ class SkinsPageTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     Prefs::SetString("strSkin", "11000000000000000000");
     Prefs::SetInt("currentSkin", 0);
     Profile::skinTrialState = 0;
@@ -131,7 +131,7 @@ TEST_F(SkinsPageTest, EachCellShowsItsRowsLastConditionWithABarNeverBelowATenth)
   EXPECT_FALSE(shown(placeholder->lockMarks.at(0)));
   EXPECT_EQ(text(placeholder->nameText), "");
   size_t warned = 0;
-  for (const std::string& l : Debug::_logList)
+  for (const std::string& l : GameLog::screenLines)
     warned += l.find("[SkinSetting] row 7: \"cash\" 'oops' is not a number") != std::string::npos;
   EXPECT_EQ(warned, 1u);
 }

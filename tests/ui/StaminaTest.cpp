@@ -6,7 +6,7 @@
 
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
-#include "diagnostics/Debug.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
@@ -61,7 +61,7 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
     const std::string stamp = std::isnan(c.secondsAgo) ? "yesterday" : stampBefore(c.secondsAgo);
     Prefs::SetString(StaminaRefill::kLastAddKey, stamp);
     Prefs::SetInt("currentSpirit", c.stamina);
-    Debug::_logList.clear();
+    GameLog::screenLines.clear();
     ASSERT_TRUE(LoadGameScene());
     UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
@@ -71,7 +71,7 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
     EXPECT_EQ(text(ui->staminaCount), std::to_string(c.staminaAfter));
     EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey) != stamp, c.stampRestarted);
     if (std::isnan(c.secondsAgo)) {
-      EXPECT_EQ(std::count_if(Debug::_logList.begin(), Debug::_logList.end(),
+      EXPECT_EQ(std::count_if(GameLog::screenLines.begin(), GameLog::screenLines.end(),
                               [](const std::string& l) { return l.find("is not a time") != std::string::npos; }),
                 1);
     }
