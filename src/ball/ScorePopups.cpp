@@ -1,26 +1,15 @@
 #include "ball/ScorePopups.h"
 
-#include <algorithm>
-
 #include "ball/BallController.h"
+#include "ball/PopupList.h"
 #include "ball/PopupRise.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
 void ScorePopups::Add(int score) {
-  std::erase_if(popups, [](const engine::ObjectRef& r) { return !r || r->pendingDestroy(); });
-  if (popups.size() > 2) {
-    if (engine::GameObject* old = popups.front().get()) {
-      old->SetActive(false);
-      engine::World::Current().Destroy(old);
-    }
-    popups.erase(popups.begin());
-  }
-  if (!popupTemplate) return;
-  engine::GameObject* p = engine::World::Current().Instantiate(popupTemplate, gameObject());
-  p->SetActive(true);
+  engine::GameObject* p = PopupList::Push(popups, popupTemplate, gameObject());
+  if (!p) return;
   if (auto* t = p->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(score);
-  popups.push_back(p);
 }
 
 namespace {
@@ -51,6 +40,4 @@ void ScorePopups::Clear() {
   popups.clear();
 }
 
-void ScorePopups::Remove(engine::GameObject* popup) {
-  std::erase_if(popups, [popup](const engine::ObjectRef& r) { return r.get() == popup; });
-}
+void ScorePopups::Remove(engine::GameObject* popup) { PopupList::Remove(popups, popup); }

@@ -31,6 +31,17 @@ class SingletonManager {
 namespace singleton_detail {
 // The named scene object, made (and kept across scene loads) when missing.
 engine::GameObject* FindOrCreateSurvivor(const std::string& name);
+
+// The template named T::kTypeName when there is one with a T on it; else logs the error that
+// `missing` words for that name and gives null.
+template <class T, class Message>
+engine::GameObject* TemplateOf(Message missing) {
+  const std::string name(T::kTypeName);
+  engine::GameObject* tmpl = engine::Resources::LoadTemplate(name);
+  if (tmpl && tmpl->GetComponent<T>()) return tmpl;
+  GameLog::Error(missing(name));
+  return nullptr;
+}
 }  // namespace singleton_detail
 
 template <class T>
@@ -38,12 +49,9 @@ class PersistentGlobalObject {
  public:
   static T* GetInstance() {
     if (T* t = instance_.get()) return t;
-    const std::string name(T::kTypeName);
-    engine::GameObject* tmpl = engine::Resources::LoadTemplate(name);
-    if (!tmpl || !tmpl->GetComponent<T>()) {
-      GameLog::Error("Prefab for game manager " + name + " is not found");
-      return nullptr;
-    }
+    engine::GameObject* tmpl = singleton_detail::TemplateOf<T>(
+        [](const std::string& name) { return "Prefab for game manager " + name + " is not found"; });
+    if (!tmpl) return nullptr;
     engine::GameObject* holder = singleton_detail::FindOrCreateSurvivor("GameManagers");
     engine::GameObject* copy = engine::World::Current().Instantiate(tmpl, holder);
     T* t = copy ? copy->GetComponent<T>() : nullptr;
@@ -100,12 +108,10 @@ class SingletonDynamicManager : public SingletonDynamicBase {
 
   static T* SingletonAndCreate() {
     if (T* t = instance_.get()) return t;
+    engine::GameObject* tmpl = singleton_detail::TemplateOf<T>(
+        [](const std::string& name) { return "[SingletonDynamicManager] Error : Prefab (" + name + ") not found."; });
+    if (!tmpl) return nullptr;
     const std::string name(T::kTypeName);
-    engine::GameObject* tmpl = engine::Resources::LoadTemplate(name);
-    if (!tmpl || !tmpl->GetComponent<T>()) {
-      GameLog::Error("[SingletonDynamicManager] Error : Prefab (" + name + ") not found.");
-      return nullptr;
-    }
     // Spawn inactive so the copy's start-up runs only after it is registered.
     tmpl->SetActive(false);
     engine::GameObject* holder = FindAndCreateManager("SingletonManager");

@@ -8,10 +8,18 @@
 
 namespace GameScene::widgets {
 
-GameObject* node(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  GameObject* g = engine::World::Current().Create(name, parent);
+namespace {
+// An object of `world` with a rectangle anchored at one point of its parent.
+GameObject* anchored(engine::World& world, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                     Vec2 pivot) {
+  GameObject* g = world.Create(name, parent);
   g->AddComponent<engine::RectTransform>()->Place(anchor, pos, size, pivot);
   return g;
+}
+}  // namespace
+
+GameObject* node(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+  return anchored(engine::World::Current(), name, parent, anchor, pos, size, pivot);
 }
 
 GameObject* panel(const char* name, GameObject* parent, bool shown) {
@@ -110,9 +118,7 @@ GameObject* card(const char* name, GameObject* parent, Vec2 size, Vec2 pos) {
 }
 
 GameObject* tnode(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  GameObject* g = engine::World::Templates().Create(name, parent);
-  g->AddComponent<engine::RectTransform>()->Place(anchor, pos, size, pivot);
-  return g;
+  return anchored(engine::World::Templates(), name, parent, anchor, pos, size, pivot);
 }
 
 GameObject* tfill(const char* name, GameObject* parent, float inset) {
