@@ -4,6 +4,7 @@
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
 #include "ball/ThemeChooser.h"
+#include "common/SceneNames.h"
 #include "platform/World.h"
 
 void RegisterCameraDump() {
@@ -21,7 +22,7 @@ void RegisterCameraDump() {
       const engine::Rect& r = cam->camera->rect;
       j["rect"] = {r.x, r.y, r.width, r.height};
     }
-    engine::GameObject* scheme = engine::World::Current().Find("colorScheme", true);
+    engine::GameObject* scheme = engine::World::Current().Find(ObjectName::kColorScheme, true);
     auto* themes = scheme ? scheme->GetComponent<ThemeChooser>() : nullptr;
     auto* colors = scheme ? scheme->GetComponent<ColorScheme>() : nullptr;
     Theme* theme = ThemeChooser::Chosen();

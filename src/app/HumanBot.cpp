@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
+#include "profile/StoredKeys.h"
 #include "tower/LayerPassage.h"
 #include "tower/TowerController.h"
 
@@ -205,7 +206,7 @@ void decide(const BallController& ball) {
   const TowerController* base = TowerController::Instance();
   const int layers = base ? int(base->layers.size()) : 0;
   const double done = layers > 1 ? double(ball.nextLayerIndex) / double(layers - 1) : 0.0;
-  const int price = engine::Prefs::GetInt("ReviveCount", 0) + 1;
+  const int price = engine::Prefs::GetInt(StoredKey::kReviveCount, 0) + 1;
   const bool wants = g && g->revives == 0 && done >= kReviveFrom && uniform() < kReviveChance;
   g_choice = Choice::Restart;
   if (wants && g_controls.Shown(BotControls::kReviveButton) &&

@@ -12,6 +12,7 @@
 #include "ball/ScorePopups.h"
 #include "ball/Theme.h"
 #include "ball/ThemeChooser.h"
+#include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
@@ -19,6 +20,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
 
@@ -71,10 +73,10 @@ void BallController::OnSolidContact(engine::GameObject* other) {
   ToDracula();
 
   const bool shield = shieldShown();
-  if (shield && tag != "Finish")
+  if (shield && tag != Tag::kFinish)
     if (engine::GameObject* layer = nextLayer()) BreakLayer(layer, true);
 
-  if (tag == "Fail" && !shield) {
+  if (tag == Tag::kDeadly && !shield) {
     if (atSmashThreshold()) {
       landedSegment = other;
       combo = L + 1;
@@ -90,9 +92,9 @@ void BallController::OnSolidContact(engine::GameObject* other) {
         Fail();
     }
   }
-  if (tag == "Untagged") fallsInRow = 0;
+  if (tag == Tag::kSafe) fallsInRow = 0;
 
-  if (tag == "Finish") {
+  if (tag == Tag::kFinish) {
     Win();
     combo = 0;
   } else if (other != landedSegment.get()) {
@@ -178,7 +180,7 @@ void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
   Theme* theme = ThemeChooser::Chosen();
   if (layer && !rewardLevel() && !(theme && theme->safeMaterial) && smashMaterial)
     for (engine::GameObject* child : layer->children())
-      if (child->tag != "Boost" && child->tag != "Flash" && child->tag != "pumpin")
+      if (child->tag != Tag::kBoost && child->tag != Tag::kFlash && child->tag != Tag::kPumpkin)
         if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(smashMaterial);
   // The index moves on before the break: a boost collected from the breaking layer smashes
   // at once, and must smash the layer after this one rather than this one again.
@@ -199,7 +201,7 @@ void BallController::destroyCurrent() {
 }
 
 void BallController::BreakLayer(engine::GameObject* layer, bool force) {
-  if (!layer || layer->tag == "Finish") return;
+  if (!layer || layer->tag == Tag::kFinish) return;
   if (rewardLevel()) addDepth();
   if (auto* a = layer->GetComponent<engine::Animator>()) a->SetEnabled(false);
   std::vector<engine::ObjectRef> pieces;
@@ -259,7 +261,7 @@ void BallController::Boost() {
   StartCoroutine(boostRoutine());
   FlashDone();
   ToBat();
-  Prefs::SetInt("BoostCount", addHeld(Prefs::GetInt("BoostCount"), 1));
+  Prefs::SetInt(StoredKey::kBoostCount, addHeld(Prefs::GetInt(StoredKey::kBoostCount), 1));
 }
 
 engine::Coroutine BallController::boostRoutine() {
@@ -279,7 +281,7 @@ void BallController::Flash() {
   if (engine::Rigidbody* rb = body()) rb->drag = 6.2f;
   show(psFlash, true);
   inBoost = false;
-  Prefs::SetInt("FlashCount", addHeld(Prefs::GetInt("FlashCount"), 1));
+  Prefs::SetInt(StoredKey::kFlashCount, addHeld(Prefs::GetInt(StoredKey::kFlashCount), 1));
 }
 
 void BallController::FlashDone() {
@@ -290,7 +292,7 @@ void BallController::FlashDone() {
 
 void BallController::ShakeCamera(float level, float time) {
   if (Profile::vibrateOn != 1) return;
-  if (engine::GameObject* cam = engine::World::Current().Find("Main Camera"))
+  if (engine::GameObject* cam = engine::World::Current().Find(ObjectName::kMainCamera))
     if (auto* controller = cam->GetComponent<CameraController>()) controller->shake(level, time);
 }
 
@@ -301,23 +303,23 @@ void BallController::OnOrdinarySegment(engine::GameObject*) { fallsInRow = 0; }
 void BallController::OnTrigger(engine::GameObject* other) {
   if (!other) return;
   const std::string& tag = other->tag;
-  if (tag == "Boost")
+  if (tag == Tag::kBoost)
     Boost();
-  else if (tag == "Flash")
+  else if (tag == Tag::kFlash)
     Flash();
   else if (tag == "crown") {
-    addPickup("crown", Profile::currentCrown);
+    addPickup(ProfileValue::kCrowns, Profile::currentCrown);
     play(crown.get());
     OnPlaySceneEffect(5, false);
   } else if (tag == "diamond") {
-    addPickup("diamond", Profile::currentDiamond);
+    addPickup(ProfileValue::kDiamonds, Profile::currentDiamond);
     play(diamond.get());
     OnPlaySceneEffect(4, false);
   } else if (tag == "coin") {
-    addPickup("coin", Profile::currentCoin);
+    addPickup(ProfileValue::kCoins, Profile::currentCoin);
     play(gold.get());
     OnPlaySceneEffect(3, false);
-  } else if (tag == "pumpin") {
+  } else if (tag == Tag::kPumpkin) {
     play(diamond.get());
     if (engine::GameObject* p = other->parent()) p->SetActive(false);
     CollectPumpkin();

@@ -4,6 +4,7 @@
 
 #include "ball/BallController.h"
 #include "ball/BallHelpers.h"
+#include "common/SceneNames.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
@@ -11,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
@@ -31,7 +33,7 @@ void freeze(engine::Rigidbody* rb, bool on) {
 
 // The camera goes back up with the ball; it follows down from there.
 void cameraGoUp(float dy) {
-  if (engine::GameObject* cam = engine::World::Current().Find("Main Camera")) cam->Translate({0, dy, 0});
+  if (engine::GameObject* cam = engine::World::Current().Find(ObjectName::kMainCamera)) cam->Translate({0, dy, 0});
 }
 
 void reloadScene() { engine::SceneManager::LoadScene(engine::SceneManager::activeSceneIndex()); }
@@ -81,8 +83,8 @@ void BallController::Win() {
     if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
   };
   const bool ask = skin >= 0 && ui && ui->MessageBoxYesNo(localized("GETSKIN"), "", wear, keep, skin + 1);
-  if (!(ui && UiController::Shown(ui->messagePanel)) && Prefs::GetInt("2018.11.7GiftShowFlag") == 1)
-    Prefs::SetInt("2018.11.7GiftShowFlag", 0);
+  if (!(ui && UiController::Shown(ui->messagePanel)) && Prefs::GetInt(StoredKey::kLimitedOfferShown) == 1)
+    Prefs::SetInt(StoredKey::kLimitedOfferShown, 0);
   if (!ask) NextLevel();
 }
 
@@ -131,7 +133,8 @@ int BallController::PlayedSeconds(const engine::DateTime& now) {
 
 engine::Coroutine BallController::nextLevelRoutine() {
   for (const char* key :
-       {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount", "GotPumpinCount"})
+       {StoredKey::kFailCount, StoredKey::kReviveCount, StoredKey::kBoostCount, StoredKey::kFlashCount,
+        StoredKey::kReviveUseCount, StoredKey::kAdReviveUseCount, StoredKey::kGotPumpkinCount})
     Prefs::SetInt(key, 0);
   co_await engine::WaitForSeconds{0.2f};
 
@@ -142,7 +145,7 @@ engine::Coroutine BallController::nextLevelRoutine() {
       ++Profile::currentLevel;
     else
       GameLog::Warning("[mc] the level counter stays at the last level, " + std::to_string(Profile::kMaxLevel));
-    Prefs::SetInt("currentLevel", Profile::currentLevel);
+    Prefs::SetInt(StoredKey::kCurrentLevel, Profile::currentLevel);
   }
   const engine::DateTime now = engine::WallClock::NowLocal();
   const int total = PlayedSeconds(now);
@@ -220,7 +223,7 @@ void BallController::Fail() {
   if (!inPlay) return;
   ToDracula();
   const bool hell = Profile::hellStage != 0;
-  if (!hell) Prefs::SetInt("FailCount", addHeld(Prefs::GetInt("FailCount"), 1));
+  if (!hell) Prefs::SetInt(StoredKey::kFailCount, addHeld(Prefs::GetInt(StoredKey::kFailCount), 1));
   playState = PlayState::Dead;
   UiController* ui = UiController::Instance();
   if (ui) {
@@ -236,12 +239,12 @@ void BallController::Fail() {
   play(death.get());
   ShakeCamera(kDeathShake, kDeathShakeSeconds);
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
-  if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
+  if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   if (ui && (sessionsCount == 5 || sessionsCount == 25 || sessionsCount == 100 || sessionsCount == 200 ||
              sessionsCount == 500))
     ui->StartRateUs();
   show(bestUI, false);
-  int bestSoFar = Prefs::GetInt("bestScore");
+  int bestSoFar = Prefs::GetInt(StoredKey::kBestScore);
   const int n = layerCount();
   if (hell) {
     const int pct = hellPercent(nextLayerIndex, n);
@@ -258,7 +261,7 @@ void BallController::Fail() {
   } else {
     if (bestSoFar < score) {
       show(newRecord, true);
-      Prefs::SetInt("bestScore", score);
+      Prefs::SetInt(StoredKey::kBestScore, score);
       setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(score));
     }
     setText(nowScore, std::to_string(score));
@@ -274,7 +277,7 @@ void BallController::Fail() {
 
 void BallController::Revive() {
   if (Profile::hellStage != 0) return;
-  Prefs::SetInt("ReviveCount", addHeld(Prefs::GetInt("ReviveCount"), 1));
+  Prefs::SetInt(StoredKey::kReviveCount, addHeld(Prefs::GetInt(StoredKey::kReviveCount), 1));
   if (UiController* ui = UiController::Instance()) show(ui->infoBar, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
   gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});
@@ -312,11 +315,12 @@ void BallController::Restart() {
     playState = PlayState::Dead;
     Profile::hellStage = 0;
   } else {
-    for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+    for (const char* key : {StoredKey::kReviveCount, StoredKey::kBoostCount, StoredKey::kFlashCount,
+                            StoredKey::kReviveUseCount, StoredKey::kAdReviveUseCount})
       Prefs::SetInt(key, 0);
     if (Profile::stamina > 0) {
       Profile::stamina -= var(Config::StaminaPerRestart);
-      Profile::Set("spirit", Profile::stamina);
+      Profile::Set(ProfileValue::kStamina, Profile::stamina);
     }
   }
   if ((long long)std::trunc(elapsed) + (long long)std::trunc(playedBeforeRevive) > 3 &&
@@ -327,9 +331,9 @@ void BallController::Restart() {
 
 engine::Coroutine BallController::restartRoutine() {
   playState = PlayState::Waiting;
-  if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount");
+  if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   ++sessionsCount;
-  Prefs::SetInt("sessionsCount", sessionsCount);
+  Prefs::SetInt(StoredKey::kSessionsCount, sessionsCount);
   score = 0;
   playedBeforeRevive = 0.0;
   co_await engine::WaitForSeconds{0.2f};
@@ -344,6 +348,6 @@ void BallController::NextStage() {
   }
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   reloadScene();
-  if (Prefs::GetInt("currentLevel") != 6)
+  if (Prefs::GetInt(StoredKey::kCurrentLevel) != 6)
     if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "ball/FlyingRewardIcon.h"
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
+#include "common/SceneNames.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
@@ -18,6 +19,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManagerStarter.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
@@ -90,25 +92,25 @@ void BallController::Awake() {
 }
 
 void BallController::Start() {
-  const std::string storedSkins = Prefs::GetString("strSkin");
+  const std::string storedSkins = Prefs::GetString(StoredKey::kOwnedSkins);
   Profile::ownedSkins = Profile::MendSkins(storedSkins);
-  Profile::currentSkin = Prefs::GetInt("currentSkin");
+  Profile::currentSkin = Prefs::GetInt(StoredKey::kCurrentSkin);
   if (Profile::ownedSkins != storedSkins) {
     // A fresh profile has no text yet: nothing to mend, nothing to say.
     if (!storedSkins.empty()) {
       GameLog::Warning("[mc] \"strSkin\" \"" + storedSkins +
                        "\" is not 20 characters of 0 and 1; the owned skins are kept");
-      Prefs::SetString("strSkin", Profile::ownedSkins);
+      Prefs::SetString(StoredKey::kOwnedSkins, Profile::ownedSkins);
     }
     if (!Profile::OwnsSkin(Profile::currentSkin)) Profile::currentSkin = 0;
   }
-  Profile::LoadList("strMaterial", Profile::skinMaterialList, Profile::skinMaterials);
+  Profile::LoadList(StoredKey::kSkinMaterials, Profile::skinMaterialList, Profile::skinMaterials);
 
-  currentObjectLevel = Prefs::GetInt("currentObjectLevel");
+  currentObjectLevel = Prefs::GetInt(StoredKey::kObjectLevel);
   UpdateObjects();
   landedSegment.reset(nullptr);
   resolvePanels();
-  setText(best, localized("BEST_SCORE") + " " + std::to_string(Prefs::GetInt("bestScore")));
+  setText(best, localized("BEST_SCORE") + " " + std::to_string(Prefs::GetInt(StoredKey::kBestScore)));
   setText(levelFrom, std::to_string(Profile::currentLevel + 1));
   setText(levelTo, std::to_string(Profile::currentLevel + 2));
   SocialAuthenticate();
@@ -254,12 +256,12 @@ bool BallController::atSmashThreshold() const { return combo > int64_t(Profile::
 
 void BallController::addDepth() {
   Profile::currentDepth = addHeld(Profile::currentDepth, 1);
-  Prefs::SetInt("currentDepth", Profile::currentDepth);
+  Prefs::SetInt(StoredKey::kCurrentDepth, Profile::currentDepth);
   SkinEarned();
 }
 
 void BallController::CollectPumpkin() {
-  Prefs::SetInt("GotPumpinCount", addHeld(Prefs::GetInt("GotPumpinCount"), 1));
+  Prefs::SetInt(StoredKey::kGotPumpkinCount, addHeld(Prefs::GetInt(StoredKey::kGotPumpkinCount), 1));
   CsvTable& table = Config::pumpkinTable();
   const int rows = table.getCount();
   int sum = 0;  // held at the int range's end, like the running total below
@@ -321,7 +323,7 @@ void BallController::CollectPumpkin() {
 
 void BallController::FlyRewardIcon(const std::string& reward) {
   engine::World& w = engine::World::Current();
-  engine::GameObject* canvasObj = w.Find("Canvas");
+  engine::GameObject* canvasObj = w.Find(ObjectName::kCanvas);
   if (!canvasObj || !flyingIcon) return;
   engine::GameObject* icon = w.Instantiate(flyingIcon, canvasObj);
   icon->SetActive(true);
@@ -369,7 +371,7 @@ void BallController::LevelUp() {
   }
   AddMoney(-price);
   ++currentObjectLevel;
-  Prefs::SetInt("currentObjectLevel", currentObjectLevel);
+  Prefs::SetInt(StoredKey::kObjectLevel, currentObjectLevel);
   UpdateObjects();
   if (engine::GameObject* g = objects[size_t(currentObjectLevel - 1)].get())
     if (auto* a = g->GetComponent<engine::Animator>()) a->Play("Base Layer.appear", 0.0f);

@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 
 namespace {
@@ -67,7 +68,7 @@ void ColorScheme::StartGlow() {
 }
 
 void ColorScheme::Start() {
-  Profile::currentLevel = engine::Prefs::GetInt("currentLevel");
+  Profile::currentLevel = engine::Prefs::GetInt(StoredKey::kCurrentLevel);
   const int row = rowOf(Profile::currentLevel);
   CsvTable& table = Config::levelTable();
   selectTheme(table.getInt(row, "type"), row);
@@ -77,7 +78,7 @@ void ColorScheme::Start() {
 }
 
 void ColorScheme::ApplyLevelLook() {
-  Profile::currentLevel = engine::Prefs::GetInt("currentLevel");
+  Profile::currentLevel = engine::Prefs::GetInt(StoredKey::kCurrentLevel);
   color = PaletteOf(Profile::currentLevel, 0);
   const int row = rowOf(Profile::currentLevel);
   int type = Config::levelTable().getInt(row, "type");

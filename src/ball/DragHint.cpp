@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "profile/StoredKeys.h"
 
 void DragHint::Update() {
   if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0)) OnClick();
@@ -10,5 +11,5 @@ void DragHint::Update() {
 
 void DragHint::OnClick() {
   gameObject()->SetActive(false);
-  engine::Prefs::SetInt("isFirstPlay", 0);
+  engine::Prefs::SetInt(StoredKey::kFirstPlay, 0);
 }

@@ -7,6 +7,7 @@
 #include "ball/BallController.h"
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
+#include "common/SceneNames.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
@@ -14,6 +15,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
 #include "ui/Localization.h"
@@ -43,7 +45,7 @@ void GameStarter::Awake() {
 }
 
 GameStarter* GameStarter::Find() {
-  engine::GameObject* g = engine::World::Current().Find("mainstart", true);
+  engine::GameObject* g = engine::World::Current().Find(ObjectName::kGameStarter, true);
   return g ? g->GetComponent<GameStarter>() : nullptr;
 }
 
@@ -61,11 +63,11 @@ void GameStarter::StartAnimation(int hellStage) {
       GameLog::Error("[startGameWithAnimation] the hell stage table has no stages");
       return;
     }
-    Profile::Set("currentTickets", Profile::hellTickets - 1);
+    Profile::Set(ProfileValue::kHellTickets, Profile::hellTickets - 1);
     if (hellStage > stages) hellStage = stages;
     if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(hellStage, "name")));
     Profile::reopenHellBox = 1;
-    engine::Prefs::SetInt("crazyStat", 1);
+    engine::Prefs::SetInt(StoredKey::kReopenHellBox, 1);
   }
   Profile::hellStage = hellStage;
   BallController* ball = BallController::Instance();

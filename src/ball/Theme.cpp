@@ -213,7 +213,7 @@ struct SlotPlan {
 struct ThemePlan {
   std::string name;
   ThemeType type = ThemeType::Default;
-  SlotPlan pole, plate, city, deadly;
+  SlotPlan pole, plate, themeSegment, deadly;
   bool hasLight = false, hasBaseLight = false;
   Color light, baseLight;
   int background = -1, effect = -1;  // index into the decorations
@@ -284,7 +284,7 @@ bool readTheme(const Json& t, ThemePlan& out, Plan& plan) {
   }
   if (!readSlot(t.value("pole", Json("pole")), name, "pole", out.pole, plan) ||
       !readSlot(t.value("plate", Json()), name, "plate", out.plate, plan) ||
-      !readSlot(t.value("chenshi", Json("chenshi")), name, "chenshi", out.city, plan) ||
+      !readSlot(t.value("chenshi", Json("chenshi")), name, "chenshi", out.themeSegment, plan) ||
       !readSlot(t.value("deadly", Json("deadly")), name, "deadly", out.deadly, plan))
     return false;
   if (t.contains("light")) {
@@ -378,7 +378,7 @@ bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject
     error = "not a JSON object";
     return false;
   }
-  if (!shared.ring || !shared.deadly || !shared.pole || !shared.city) {
+  if (!shared.ring || !shared.deadly || !shared.pole || !shared.themeSegment) {
     error = "the palette materials are missing";
     return false;
   }
@@ -410,7 +410,7 @@ bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject
     return false;
   }
 
-  const engine::MaterialPtr sharedBy[] = {shared.ring, shared.deadly, shared.pole, shared.city};
+  const engine::MaterialPtr sharedBy[] = {shared.ring, shared.deadly, shared.pole, shared.themeSegment};
   engine::World& w = engine::World::Current();
   auto slot = [&](const SlotPlan& p, const std::string& theme, const char* name, engine::MaterialPtr& mat,
                   std::vector<Theme::Tint>& tints) {
@@ -433,7 +433,7 @@ bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject
     th->type = p.type;
     slot(p.pole, p.name, "pole", th->poleMaterial, th->tints);
     slot(p.plate, p.name, "plate", th->safeMaterial, th->tints);
-    slot(p.city, p.name, "chenshi", th->cityMaterial, th->tints);
+    slot(p.themeSegment, p.name, "chenshi", th->themeSegmentMaterial, th->tints);
     slot(p.deadly, p.name, "deadly", th->deadlyMaterial, th->tints);
     if (p.hasLight) th->light = p.light;
     if (p.hasBaseLight) th->baseLight = p.baseLight;

@@ -18,7 +18,7 @@ class Theme : public engine::ComponentT<Theme> {
   engine::GameObject* effect = nullptr;      // template, may be null
   engine::MaterialPtr poleMaterial;          // pole
   engine::MaterialPtr safeMaterial;          // safe segments; may be null
-  engine::MaterialPtr cityMaterial;          // "chenshi" segments
+  engine::MaterialPtr themeSegmentMaterial;  // "chenshi" segments
   engine::MaterialPtr deadlyMaterial;        // deadly segments
   engine::Color baseLight{0.45f, 0.45f, 0.5f, 1};
   engine::Color light = engine::Color::clear();
@@ -39,7 +39,7 @@ namespace ThemeData {
 
 // The palette materials the themes share, so the palette decides the colours the player reads.
 struct Shared {
-  engine::MaterialPtr ring, deadly, pole, city;
+  engine::MaterialPtr ring, deadly, pole, themeSegment;
 };
 
 // One palette: the background gradient and the colours of the rings, the deadly segments,

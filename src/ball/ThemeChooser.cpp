@@ -1,11 +1,12 @@
 #include "ball/ThemeChooser.h"
 
 #include "ball/BallController.h"
+#include "common/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/World.h"
 
 Theme* ThemeChooser::Chosen() {
-  engine::GameObject* scheme = engine::World::Current().Find("colorScheme", true);
+  engine::GameObject* scheme = engine::World::Current().Find(ObjectName::kColorScheme, true);
   auto* changer = scheme ? scheme->GetComponent<ThemeChooser>() : nullptr;
   return changer ? changer->chosenTheme.get() : nullptr;
 }

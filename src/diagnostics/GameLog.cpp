@@ -1,5 +1,6 @@
 #include "diagnostics/GameLog.h"
 
+#include "common/SceneNames.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -22,7 +23,7 @@ void GameLog::Write(Level level, std::string_view text, Screen screen) {
 void GameLog::show(std::string text) {
   if (screenLines.size() > 10) screenLines.pop_front();
   screenLines.push_back(std::move(text));
-  engine::GameObject* ui = engine::World::Current().Find("LogUI");
+  engine::GameObject* ui = engine::World::Current().Find(ObjectName::kLogList);
   if (!ui) return;
   auto* label = ui->GetComponent<engine::Text>();
   if (!label) return;

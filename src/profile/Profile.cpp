@@ -13,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
+#include "profile/StoredKeys.h"
 #include "ui/Localization.h"
 #include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
@@ -55,6 +56,23 @@ void showHellTickets(int count) {
 }
 
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
+
+// Sets a wallet value through the setter when it fits an int; else says so (`what` starts the
+// message) and changes nothing.
+void setIfFits(const char* value, int64_t next, const std::string& what) {
+  if (!fitsInt(next)) {
+    GameLog::Warning("[Base] " + what + std::to_string(next) + " does not fit; ignored");
+    return;
+  }
+  Profile::Set(value, int(next));
+}
+
+// One entry of a stored comma list, and the list written back.
+void storeEntry(const char* key, std::string& text, std::array<int, Profile::kIdCount>& values, int id, int value) {
+  values[size_t(id)] = value;
+  text = Profile::JoinList(values);
+  Prefs::SetString(key, text);
+}
 }  // namespace
 
 void Profile::Wipe() {
@@ -71,21 +89,21 @@ CsvTable& Profile::LevelTable() {
 
 void Profile::Load() {
   adBoxCount = Prefs::GetInt("noadboxCount");
-  noAds = Prefs::GetInt("NoAds") != 0;
+  noAds = Prefs::GetInt(StoredKey::kNoAds) != 0;
 
-  LoadList("strShopData", shopCountList, shopCounts);
-  LoadList("strHellData", hellRateList, hellRates);
+  LoadList(StoredKey::kShopCounts, shopCountList, shopCounts);
+  LoadList(StoredKey::kHellRates, hellRateList, hellRates);
 
-  if (!Prefs::HasKey("vibrateOn")) Prefs::SetInt("vibrateOn", 1);
-  vibrateOn = Prefs::GetInt("vibrateOn");
+  if (!Prefs::HasKey(StoredKey::kVibrateOn)) Prefs::SetInt(StoredKey::kVibrateOn, 1);
+  vibrateOn = Prefs::GetInt(StoredKey::kVibrateOn);
 
-  loginRewardTaken = Prefs::GetInt("rewardsGot");
-  firstStamp = Prefs::GetString("firstTime");
-  lastStamp = Prefs::GetString("lastTime");
-  startStamp = Prefs::GetString("startTime");
-  loginDays = Prefs::GetInt("loginDays");
-  loginRewardCount = Prefs::GetInt("rewardsTimes");
-  lastLoginRewardStamp = Prefs::GetString("lastrewards");
+  loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken);
+  firstStamp = Prefs::GetString(StoredKey::kFirstStamp);
+  lastStamp = Prefs::GetString(StoredKey::kLastStamp);
+  startStamp = Prefs::GetString(StoredKey::kStartStamp);
+  loginDays = Prefs::GetInt(StoredKey::kLoginDays);
+  loginRewardCount = Prefs::GetInt(StoredKey::kLoginRewardCount);
+  lastLoginRewardStamp = Prefs::GetString(StoredKey::kLastLoginReward);
 
   // A load on another calendar day than the previous load counts one login day. A stamp that is
   // missing or unreadable says nothing about the day, so it neither counts one nor loses the count.
@@ -93,33 +111,33 @@ void Profile::Load() {
   const std::string now = TimeFormats::ProfileStamp(today);
   if (firstStamp.empty()) {
     firstStamp = now;
-    Prefs::SetString("firstTime", firstStamp);
+    Prefs::SetString(StoredKey::kFirstStamp, firstStamp);
   }
   if (loginDays < 1) {  // a fresh profile: this load is its first day
     loginDays = 1;
-    Prefs::SetInt("loginDays", loginDays);
+    Prefs::SetInt(StoredKey::kLoginDays, loginDays);
   } else {
     std::vector<std::string> parts = SplitOn(lastStamp, '#');
     if (parts.size() > 4 && (parts[0] != std::to_string(today.year) || parts[1] != std::to_string(today.month) ||
                              parts[2] != std::to_string(today.day))) {
       loginDays += 1;
-      Prefs::SetInt("loginDays", loginDays);
+      Prefs::SetInt(StoredKey::kLoginDays, loginDays);
     }
   }
   lastStamp = now;
-  Prefs::SetString("lastTime", lastStamp);
-  loginDays = Prefs::GetInt("loginDays");
+  Prefs::SetString(StoredKey::kLastStamp, lastStamp);
+  loginDays = Prefs::GetInt(StoredKey::kLoginDays);
 
-  stamina = Prefs::GetInt("currentSpirit");
-  currentCoin = Prefs::GetInt("currentCoin");
-  currentDiamond = Prefs::GetInt("currentDiamond");
-  currentCrown = Prefs::GetInt("currentCrown");
-  reviveMoney = Prefs::GetInt("revivemoney");
-  vip = Prefs::GetInt("vip") != 0;
+  stamina = Prefs::GetInt(StoredKey::kStamina);
+  currentCoin = Prefs::GetInt(StoredKey::kCoins);
+  currentDiamond = Prefs::GetInt(StoredKey::kDiamonds);
+  currentCrown = Prefs::GetInt(StoredKey::kCrowns);
+  reviveMoney = Prefs::GetInt(StoredKey::kReviveMoney);
+  vip = Prefs::GetInt(StoredKey::kVip) != 0;
   // Bought like VIP and no-ads, so restored like them.
-  infiniteRevives = Prefs::GetInt("inifiteRevive") != 0;
-  infiniteStamina = Prefs::GetInt("inifiteSpirite") != 0;
-  currentLevel = Prefs::GetInt("currentLevel");
+  infiniteRevives = Prefs::GetInt(StoredKey::kInfiniteRevives) != 0;
+  infiniteStamina = Prefs::GetInt(StoredKey::kInfiniteStamina) != 0;
+  currentLevel = Prefs::GetInt(StoredKey::kCurrentLevel);
   // Levels count from 0 up to the last one; the level, combo and threshold arithmetic stays in range there.
   if (currentLevel < 0 || currentLevel > kMaxLevel) {
     const int held = std::clamp(currentLevel, 0, int(kMaxLevel));
@@ -128,10 +146,10 @@ void Profile::Load() {
                                        : "past the last level " + std::to_string(kMaxLevel)) +
                      "; read as " + std::to_string(held));
     currentLevel = held;
-    Prefs::SetInt("currentLevel", currentLevel);
+    Prefs::SetInt(StoredKey::kCurrentLevel, currentLevel);
   }
-  hellTickets = Prefs::GetInt("currentTickets", 3);
-  currentDepth = Prefs::GetInt("currentDepth");
+  hellTickets = Prefs::GetInt(StoredKey::kHellTickets, 3);
+  currentDepth = Prefs::GetInt(StoredKey::kCurrentDepth);
   buildName = "release";
   refreshCounters();
 
@@ -142,8 +160,8 @@ void Profile::Load() {
   levelColor = table.getInt(row, "color");
   showLevelKind(levelKind == 1, StageLabelKey(levelKind));
 
-  skinTrialState = Prefs::GetInt("testedSkinStat");
-  skinTrialLevel = Prefs::GetInt("testSkinLevel");
+  skinTrialState = Prefs::GetInt(StoredKey::kSkinTrialState);
+  skinTrialLevel = Prefs::GetInt(StoredKey::kSkinTrialLevel);
 }
 
 const char* Profile::StageLabelKey(int type) {
@@ -217,7 +235,7 @@ bool Profile::ValidId(const char* what, int id) {
 void Profile::SetSkinOwned(int index, bool got) {
   if (index >= 0 && index < int(ownedSkins.size())) {
     ownedSkins[size_t(index)] = got ? '1' : '0';
-    Prefs::SetString("strSkin", ownedSkins);
+    Prefs::SetString(StoredKey::kOwnedSkins, ownedSkins);
   }
   refreshSkinsScreen();
 }
@@ -233,36 +251,20 @@ void Profile::AddStamina(int count, bool bMaxLimit) {
     const int64_t excess = std::max<int64_t>(0, stamina - max);  // stamina already over the cap stays
     next = std::min(next, max + excess);
   }
-  if (!fitsInt(next)) {
-    GameLog::Warning("[Base] AddUserSprite: stamina " + std::to_string(next) + " does not fit; ignored");
-    return;
-  }
-  Profile::Set("spirit", int(next));
+  setIfFits(ProfileValue::kStamina, next, "AddUserSprite: stamina ");
 }
 
 void Profile::AddReviveMoney(int count) {
-  int64_t next = int64_t(reviveMoney) + count;
-  if (!fitsInt(next)) {
-    GameLog::Warning("[Base] AddRiviveMoney: " + std::to_string(next) + " does not fit; ignored");
-    return;
-  }
-  Profile::Set("revivemoney", int(next));
+  setIfFits(ProfileValue::kReviveMoney, int64_t(reviveMoney) + count, "AddRiviveMoney: ");
 }
 
 void Profile::AddHellTickets(int count) {
-  int64_t next = int64_t(hellTickets) + count;
-  if (!fitsInt(next)) {
-    GameLog::Warning("[Base] AddHellTicket: " + std::to_string(next) + " does not fit; ignored");
-    return;
-  }
-  Profile::Set("currentTickets", int(next));
+  setIfFits(ProfileValue::kHellTickets, int64_t(hellTickets) + count, "AddHellTicket: ");
 }
 
 void Profile::SetHellRate(int id, int rate) {
   if (!ValidId("setHellData", id)) return;
-  hellRates[size_t(id)] = rate;
-  hellRateList = JoinList(hellRates);
-  Prefs::SetString("strHellData", hellRateList);
+  storeEntry(StoredKey::kHellRates, hellRateList, hellRates, id, rate);
 }
 
 int Profile::HellRate(int id) { return id >= 0 && id < kIdCount ? hellRates[size_t(id)] : 0; }
@@ -274,9 +276,7 @@ void Profile::AddShopCount(int itemid, int count) {
     GameLog::Warning("[Base] setShopData: count of item " + std::to_string(itemid) + " does not fit; ignored");
     return;
   }
-  shopCounts[size_t(itemid)] = int(next);
-  shopCountList = JoinList(shopCounts);
-  Prefs::SetString("strShopData", shopCountList);
+  storeEntry(StoredKey::kShopCounts, shopCountList, shopCounts, itemid, int(next));
 }
 
 void Profile::AddSkinMaterial(int skinid, int count) {
@@ -286,9 +286,7 @@ void Profile::AddSkinMaterial(int skinid, int count) {
     GameLog::Warning("[Base] setMaterialData: materials of skin " + std::to_string(skinid) + " do not fit; ignored");
     return;
   }
-  skinMaterials[size_t(skinid)] = int(next);
-  skinMaterialList = JoinList(skinMaterials);
-  Prefs::SetString("strMaterial", skinMaterialList);
+  storeEntry(StoredKey::kSkinMaterials, skinMaterialList, skinMaterials, skinid, int(next));
 }
 
 void Profile::WearSkin(int id) { wear(id, true); }
@@ -298,37 +296,37 @@ void Profile::wear(int id, bool keep) { SkinModelList::Wear(id, keep); }
 
 void Profile::Set(const std::string& name, int value) {
   if (value < 0) return;
-  if (name == "spirit") {
+  if (name == ProfileValue::kStamina) {
     stamina = value;
-    Prefs::SetInt("currentSpirit", value);
-  } else if (name == "coin") {
+    Prefs::SetInt(StoredKey::kStamina, value);
+  } else if (name == ProfileValue::kCoins) {
     currentCoin = value;
-    Prefs::SetInt("currentCoin", value);
-  } else if (name == "diamond") {
+    Prefs::SetInt(StoredKey::kCoins, value);
+  } else if (name == ProfileValue::kDiamonds) {
     currentDiamond = value;
-    Prefs::SetInt("currentDiamond", value);
-  } else if (name == "crown") {
+    Prefs::SetInt(StoredKey::kDiamonds, value);
+  } else if (name == ProfileValue::kCrowns) {
     currentCrown = value;
-    Prefs::SetInt("currentCrown", value);
-  } else if (name == "revivemoney") {
+    Prefs::SetInt(StoredKey::kCrowns, value);
+  } else if (name == ProfileValue::kReviveMoney) {
     reviveMoney = value;
-    Prefs::SetInt("revivemoney", value);
-  } else if (name == "currentTickets") {
+    Prefs::SetInt(StoredKey::kReviveMoney, value);
+  } else if (name == ProfileValue::kHellTickets) {
     hellTickets = value;
-    Prefs::SetInt("currentTickets", value);
+    Prefs::SetInt(StoredKey::kHellTickets, value);
     showHellTickets(value);
-  } else if (name == "vip") {
+  } else if (name == ProfileValue::kVip) {
     vip = value != 0;
-    Prefs::SetInt("vip", value);
-  } else if (name == "inifiteRevive") {
+    Prefs::SetInt(StoredKey::kVip, value);
+  } else if (name == ProfileValue::kInfiniteRevives) {
     infiniteRevives = value != 0;
-    Prefs::SetInt("inifiteRevive", value);
-  } else if (name == "inifiteSpirite") {
+    Prefs::SetInt(StoredKey::kInfiniteRevives, value);
+  } else if (name == ProfileValue::kInfiniteStamina) {
     infiniteStamina = value != 0;
-    Prefs::SetInt("inifiteSpirite", value);
-  } else if (name == "NoAds") {
+    Prefs::SetInt(StoredKey::kInfiniteStamina, value);
+  } else if (name == ProfileValue::kNoAds) {
     noAds = value != 0;
-    Prefs::SetInt("NoAds", value);
+    Prefs::SetInt(StoredKey::kNoAds, value);
   }
   refreshCounters();
 }

@@ -7,6 +7,20 @@
 
 class CsvTable;
 
+// The names Profile::Set knows, as its callers have always written them.
+namespace ProfileValue {
+inline constexpr const char* kStamina = "spirit";
+inline constexpr const char* kCoins = "coin";
+inline constexpr const char* kDiamonds = "diamond";
+inline constexpr const char* kCrowns = "crown";
+inline constexpr const char* kReviveMoney = "revivemoney";
+inline constexpr const char* kHellTickets = "currentTickets";
+inline constexpr const char* kVip = "vip";
+inline constexpr const char* kInfiniteRevives = "inifiteRevive";
+inline constexpr const char* kInfiniteStamina = "inifiteSpirite";
+inline constexpr const char* kNoAds = "NoAds";
+}  // namespace ProfileValue
+
 class Profile {
  public:
   static constexpr int kIdCount = 20;  // ids of skins, shop items and hell stages: 0 … 19
@@ -65,8 +79,8 @@ class Profile {
   // The level table in use: the reward levels' while a reward row is chosen, else the normal one.
   static CsvTable& LevelTable();
 
-  // Sets and stores one value by its setter name ("spirit", "coin", "revivemoney", "vip" …) and
-  // refreshes the counters; a negative value changes nothing.
+  // Sets and stores one value by its name (ProfileValue) and refreshes the counters; a negative
+  // value, or a name it does not know, changes nothing but the counters.
   static void Set(const std::string& name, int value);
 
   static void SetSkinOwned(int index, bool owned);

@@ -9,6 +9,7 @@
 #include "ball/PopupRise.h"
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
+#include "common/SceneNames.h"
 #include "platform/Effects.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
@@ -132,7 +133,7 @@ void BuildBall(TowerController* base) {
   engine::Physics::gravity = {0.0f, kGravity, 0.0f};
 
   engine::GameObject* ball = w.Create("ball");
-  ball->tag = "mc";
+  ball->tag = Tag::kBall;
   ball->SetLocalPosition({0, kBallStartY, kBallZ});
   // The ball's own scale is the one a revive sets; the skins drawn on it undo it (SkinModels).
   ball->SetLocalScale({kBallScale, kBallScale, kBallScale});

@@ -4,6 +4,7 @@
 #include "ball/ColorScheme.h"
 #include "ball/GameStarter.h"
 #include "ball/ThemeChooser.h"
+#include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
@@ -39,9 +40,10 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
     return TowerTemplates::BuildColorScheme(tower);
   }
   engine::World& w = engine::World::Current();
-  engine::GameObject* scheme = w.Create("colorScheme");
+  engine::GameObject* scheme = w.Create(ObjectName::kColorScheme);
   engine::GameObject* themesHolder = w.Create("themes", scheme);
-  ThemeData::Shared shared{tower.materials.ring, tower.materials.deadly, tower.materials.pole, tower.materials.city};
+  ThemeData::Shared shared{tower.materials.ring, tower.materials.deadly, tower.materials.pole,
+                           tower.materials.themeSegment};
   ThemeData::Book book;
   std::string error;
   if (!ThemeData::Build(*text, shared, themesHolder, book, error)) {
@@ -90,8 +92,8 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
 
 void BuildCamera() {
   engine::World& w = engine::World::Current();
-  engine::GameObject* ball = w.FindWithTag("mc");
-  engine::GameObject* cam = w.Create("Main Camera");
+  engine::GameObject* ball = w.FindWithTag(Tag::kBall);
+  engine::GameObject* cam = w.Create(ObjectName::kMainCamera);
   cam->tag = "MainCamera";
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 60.0f;
@@ -102,13 +104,13 @@ void BuildCamera() {
   cam->SetLocalRotation(engine::Quat::Euler(kPitchDegrees, 0, 0));
 
   // Decorations stay in view as the camera goes down: their parents ride with it.
-  if (engine::GameObject* scheme = w.Find("colorScheme", true))
+  if (engine::GameObject* scheme = w.Find(ObjectName::kColorScheme, true))
     if (auto* themes = scheme->GetComponent<ThemeChooser>()) {
       if (themes->backgroundParent) themes->backgroundParent->SetParent(cam, false);
       if (themes->effectParent) themes->effectParent->SetParent(cam, false);
     }
 
-  engine::GameObject* starter = w.Create("mainstart");
+  engine::GameObject* starter = w.Create(ObjectName::kGameStarter);
   auto* clip = starter->AddComponent<engine::Animation>();
   clip->clip = GameStarter::kClip;
   clip->length = kTapSeconds;

@@ -1,5 +1,6 @@
 #include "scene/DebugCanvas.h"
 
+#include "common/SceneNames.h"
 #include "diagnostics/Overlays.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
@@ -31,7 +32,7 @@ void RegisterDebugCanvasTemplate() {
   label->alignment = engine::TextAnchor::LowerLeft;
   label->color = {1, 1, 1, 0.9f};
 
-  engine::GameObject* logUI = t.Create("LogUI", root);
+  engine::GameObject* logUI = t.Create(ObjectName::kLogList, root);
   auto* r = logUI->AddComponent<engine::RectTransform>();
   r->anchorMin = {0, 0.5f};
   r->anchorMax = {1, 1};

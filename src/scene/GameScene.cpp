@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "ball/BallController.h"
+#include "common/SceneNames.h"
 #include "diagnostics/Overlays.h"
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
@@ -55,12 +56,12 @@ void Build() {
   BuildBall(base);
   BuildCamera();
   if (BallController* ball = BallController::Instance())
-    if (engine::GameObject* cam = w.Find("Main Camera")) BuildLevelScenery(*ball, cam);
+    if (engine::GameObject* cam = w.Find(ObjectName::kMainCamera)) BuildLevelScenery(*ball, cam);
 
   w.Create("EventSystem")->AddComponent<engine::EventSystem>();
   w.Create("AnalyticsSessionManager")->AddComponent<AnalyticsSessionManager>();
 
-  engine::GameObject* canvas = w.Create("Canvas");
+  engine::GameObject* canvas = w.Create(ObjectName::kCanvas);
   canvas->AddComponent<engine::Canvas>();
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};

@@ -1,6 +1,7 @@
 // The hell box: the ticket count, the stage list and a video for more tickets.
 #include <string>
 
+#include "common/SceneNames.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
@@ -19,7 +20,7 @@ GameObject* stageCellTemplate() {
   static engine::ObjectRef made;
   if (GameObject* g = made.get()) return g;
   engine::World& t = engine::World::Templates();
-  GameObject* cell = t.Create("HellStage");
+  GameObject* cell = t.Create(ObjectName::kHellStageList);
   auto* r = cell->AddComponent<engine::RectTransform>();
   r->sizeDelta = kCell;
   paint(cell, "rounded", {0.32f, 0.08f, 0.07f, 0.95f}, 44);
@@ -56,7 +57,7 @@ void BuildHellBox(UiController& u, GameObject* canvas) {
   u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 500}, {200, 96}, 68);
   label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 425}, {800, 52}, "HELL_TICKETS", 34, true, kSoft);
 
-  GameObject* stages = node("HellStage", hc, {0.5f, 1}, {0, -340}, {900, 900}, {0.5f, 1});
+  GameObject* stages = node(ObjectName::kHellStageList, hc, {0.5f, 1}, {0, -340}, {900, 900}, {0.5f, 1});
   GameObject* list = node("stages", stages, {0.5f, 1}, {0, 0}, {900, 900}, {0.5f, 1});
   auto* grid = list->AddComponent<engine::LayoutGroup>();
   grid->columns = 2;

@@ -2,6 +2,7 @@
 // the entry template with its price and goods, the purchase manager and the time-limited offer.
 #include <string>
 
+#include "common/SceneNames.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -93,7 +94,7 @@ void BuildShopPage(UiController& u, GameObject* switcher) {
 
   // "bg-2" is the page: its list, under "background" / "layout", is where both the listing and
   // the video-ready marker look, so the gift shop is the page itself.
-  GameObject* page = panel("bg-2", switcher, false);
+  GameObject* page = panel(ObjectName::kShopPage, switcher, false);
   closeButton(page, "ShopClose", [] {
     if (UiController* v = UiController::Instance()) v->CloseShop(0);
   });

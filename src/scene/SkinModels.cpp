@@ -6,6 +6,7 @@
 #include "ball/BallController.h"
 #include "ball/BatWings.h"
 #include "ball/EffectMotion.h"
+#include "common/SceneNames.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "scene/EffectParts.h"
@@ -218,7 +219,7 @@ void BuildSkinModels(GameObject* ball, BallController& ballController) {
   engine::World& w = engine::World::Current();
   // Models and effects are made in world units: they undo the ball's own scale.
   const float inv = ball->localScale().x != 0 ? 1.0f / ball->localScale().x : 1.0f;
-  GameObject* list = w.Create("SkinsList", ball);
+  GameObject* list = w.Create(ObjectName::kSkinModels, ball);
   list->SetLocalScale({inv, inv, inv});
   auto* info = list->AddComponent<SkinModelList>();
   GameObject* effects = w.Create("SkinEffects", ball);

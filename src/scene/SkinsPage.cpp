@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/SceneNames.h"
 #include "config/Config.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
@@ -159,13 +160,13 @@ void BuildShopAndSkins(UiController& u, GameObject* second) {
   });
   u.skinBox = skins;
   pages->skinsPage = skins;
-  GameObject* background = node("backgroundSkin", skins, {0.5f, 0.5f}, {0, -85}, {1020, 0});
+  GameObject* background = node(ObjectName::kSkinsPageBackground, skins, {0.5f, 0.5f}, {0, -85}, {1020, 0});
   auto* br = background->GetComponent<engine::RectTransform>();
   br->anchorMin = {0.5f, 0};
   br->anchorMax = {0.5f, 1};
   br->sizeDelta = {1020, -230};
   paint(background, "", {0.06f, 0.06f, 0.1f, 0.55f}, 48, false);
-  GameObject* view = panel("SkinSetting", background, true);
+  GameObject* view = panel(ObjectName::kSkinsPage, background, true);
   view->GetComponent<engine::RectTransform>()->Fill(0, 16, 0, 16);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   GameObject* layout = node("layout", view, {0.5f, 1}, {0, 0}, {kCell.x, 800}, {0.5f, 1});

@@ -11,6 +11,7 @@
 #include "ball/ColorScheme.h"
 #include "ball/Theme.h"
 #include "ball/ThemeChooser.h"
+#include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
@@ -234,10 +235,10 @@ struct Maker {
 
   // A segment covering `slots` slots from `first`, centred on its own local +Z.
   engine::GameObject* segment(engine::GameObject* layer, int first, int slots, const std::string& tag) {
-    const bool deadly = tag == "Fail", finish = tag == "Finish";
+    const bool deadly = tag == Tag::kDeadly, finish = tag == Tag::kFinish;
     float sweep = slotDegrees() * float(slots);
     float centre = slotDegrees() * (float(first) + float(slots) * 0.5f);
-    engine::GameObject* s = t.Create(tag == "Fail" ? "deadly" : "segment", layer);
+    engine::GameObject* s = t.Create(tag == Tag::kDeadly ? "deadly" : "segment", layer);
     s->tag = tag;
     // A positive yaw turns +X towards −Z, i.e. towards smaller angles.
     s->SetLocalRotation(engine::Quat::AngleAxis(90.0f - centre, Vec3::up()));
@@ -266,16 +267,16 @@ struct Maker {
       b.Box({0, 0.35f, 0}, {1.3f, 0.06f, 0.05f});
     } else if (tag == "warning labels") {
       b.Box({0, 0.03f, 0}, {0.6f, 0.03f, 0.35f});
-    } else if (tag == "candy") {
+    } else if (tag == Tag::kCandy) {
       b.Octahedron({0, 0.45f, 0}, {0.45f, 0.45f, 0.45f});
     } else if (tag == "miner lamp") {
       b.Box({0, 0.5f, 0}, {0.07f, 0.5f, 0.07f});
       b.Box({0, 1.05f, 0.12f}, {0.18f, 0.12f, 0.2f});
-    } else if (tag == "zhizhu") {
+    } else if (tag == Tag::kSpider) {
       b.Octahedron({0, -0.35f, 0}, {0.32f, 0.3f, 0.4f});
       for (float z : {-0.25f, 0.0f, 0.25f}) b.Box({0, -0.35f, z}, {0.6f, 0.03f, 0.03f});
       b.Box({0, 0.1f, 0}, {0.015f, 0.4f, 0.015f});  // the thread it hangs from
-    } else if (tag == "dragonfruit") {
+    } else if (tag == Tag::kDragonFruit) {
       b.Octahedron({0, 0.55f, 0}, {0.4f, 0.55f, 0.4f});
     } else {  // "chenshi", "Fail_0": a plate over the slot
       return mesh = extrudeProfile({{g.innerRadius + 0.2f, 0.14f}, {g.outerRadius - 0.2f, 0.14f}}, 0.0f, 90.0f - 15.0f,
@@ -297,9 +298,9 @@ struct Maker {
       radius = g.outerRadius - 1.2f, y = top() + g.spikeHeight;
     else if (tag == "miner lamp")
       radius = g.outerRadius - 0.6f;
-    else if (tag == "zhizhu")
+    else if (tag == Tag::kSpider)
       radius = 5.8f, y = -g.thickness * 0.5f;
-    else if (tag == "chenshi" || tag == "Fail_0")
+    else if (tag == Tag::kThemeSegment || tag == Tag::kCityOnly)
       radius = 0.0f;
     d->SetLocalPosition(dirOf(centre) * radius + Vec3{0, y, 0});
     d->SetLocalRotation(engine::Quat::AngleAxis(90.0f - centre, Vec3::up()));
@@ -319,7 +320,7 @@ struct Maker {
       else if (tag == "crown") {
         b.Box({0, -0.15f, 0}, {0.5f, 0.18f, 0.2f});
         for (float x : {-0.35f, 0.0f, 0.35f}) b.Octahedron({x, 0.15f, 0}, {0.12f, 0.25f, 0.12f});
-      } else if (tag == "pumpin")
+      } else if (tag == Tag::kPumpkin)
         b.Octahedron({0, 0, 0}, {0.7f, 0.55f, 0.7f});
       else
         b.Octahedron({0, 0, 0}, {0.5f, 0.7f, 0.5f});
@@ -356,12 +357,12 @@ struct Maker {
       return false;
     }
     // A slot is wider than the ball needs; a ring without one could only be smashed through.
-    if (segTag != "Finish" && ring.find('.') == std::string::npos) {
+    if (segTag != Tag::kFinish && ring.find('.') == std::string::npos) {
       error = "layer '" + name + "' has no gap ('.'): the ball could never fall past it";
       return false;
     }
     engine::GameObject* root = t.Create(name);
-    root->tag = segTag == "Finish" ? "Finish" : "Untagged";
+    root->tag = segTag == Tag::kFinish ? Tag::kFinish : Tag::kSafe;
     const int n = int(ring.size());
     for (int i = 0; i < n;) {
       char c = ring[size_t(i)];
@@ -371,7 +372,7 @@ struct Maker {
       }
       int run = 1;
       while (i + run < n && ring[size_t(i + run)] == c && run < std::max(1, g.slotsPerSegment)) ++run;
-      segment(root, i, run, segTag == "Finish" ? "Finish" : c == 'F' ? "Fail" : "Untagged");
+      segment(root, i, run, segTag == Tag::kFinish ? Tag::kFinish : c == 'F' ? Tag::kDeadly : Tag::kSafe);
       i += run;
     }
     // A bad entry drops the half-made layer, so a refused file leaves no templates behind.
@@ -394,8 +395,9 @@ struct Maker {
         if (at < 0 || at >= n) return bad("slot " + std::to_string(at) + " is outside the ring");
         const int slot = int(at);
         if (decor) {
-          static const char* known[] = {"wall",       "window", "fence",       "warning labels", "candy",
-                                        "miner lamp", "zhizhu", "dragonfruit", "chenshi",        "Fail_0"};
+          static const char* known[] = {
+              "wall",       "window",     "fence",           "warning labels",   Tag::kCandy,
+              "miner lamp", Tag::kSpider, Tag::kDragonFruit, Tag::kThemeSegment, Tag::kCityOnly};
           bool ok = false;
           for (const char* k : known) ok = ok || tag == k;
           if (!ok) return bad("unknown decoration '" + tag + "'");
@@ -507,7 +509,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   mk.m.deadly = mk.material("deadly", {0.15f, 0.15f, 0.2f});
   mk.m.pole = mk.material("pole", {0.8f, 0.84f, 0.9f});
   mk.m.finish = mk.material("finish", {1.0f, 0.8f, 0.3f});
-  mk.m.city = mk.material("chenshi", {0.55f, 0.58f, 0.65f});
+  mk.m.themeSegment = mk.material("chenshi", {0.55f, 0.58f, 0.65f});
 
   Set s;
   s.geometry = mk.g;
@@ -543,9 +545,9 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     made.push_back(slot);
     return true;
   };
-  if (!j.contains("first") || !one(j["first"], "Untagged", s.first))
+  if (!j.contains("first") || !one(j["first"], Tag::kSafe, s.first))
     return error.empty() ? fail("\"first\" is missing") : false;
-  if (!j.contains("finish") || !one(j["finish"], "Finish", s.finish))
+  if (!j.contains("finish") || !one(j["finish"], Tag::kFinish, s.finish))
     return error.empty() ? fail("\"finish\" is missing") : false;
   if (!j.contains("lists") || !j["lists"].is_object()) return fail("\"lists\" is missing");
   static const char* names[6] = {"begin", "easy", "mid", "hard", "harder", "hell"};
@@ -555,7 +557,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     if (!lists[names[i]].is_array()) return fail(std::string("list '") + names[i] + "' is not a list");
     for (const Json& node : lists[names[i]]) {
       engine::GameObject* o = nullptr;
-      if (!one(node, "Untagged", o)) return false;
+      if (!one(node, Tag::kSafe, o)) return false;
       s.lists[size_t(i)].push_back(o);
     }
   }
@@ -565,9 +567,9 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     made.push_back(p);
     return p;
   };
-  s.boost = loose("boost", "boost", "Boost", 2.6f);
-  s.flash = loose("flash", "flash", "Flash", 2.6f);
-  s.pumpkin = loose("pumpin", "pumpin", "pumpin", 2.6f);
+  s.boost = loose("boost", "boost", Tag::kBoost, 2.6f);
+  s.flash = loose("flash", "flash", Tag::kFlash, 2.6f);
+  s.pumpkin = loose("pumpin", "pumpin", Tag::kPumpkin, 2.6f);
   s.coin = loose("coin", "coin", "coin", 1.8f);
   s.diamond = loose("diamond", "diamond", "diamond", 1.8f);
   s.crown = loose("crown", "crown", "crown", 1.8f);
@@ -583,7 +585,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
 
 engine::GameObject* BuildColorScheme(const Set& set) {
   engine::World& w = engine::World::Current();
-  engine::GameObject* scheme = w.Create("colorScheme");
+  engine::GameObject* scheme = w.Create(ObjectName::kColorScheme);
   auto* themes = scheme->AddComponent<ThemeChooser>();
   themes->backgroundParent = w.Create("m_BackGroundParent", scheme);
   themes->effectParent = w.Create("m_EffectParent", scheme);
@@ -596,7 +598,7 @@ engine::GameObject* BuildColorScheme(const Set& set) {
     // the glass look has plates of its own.
     t->poleMaterial = set.materials.pole;
     t->deadlyMaterial = set.materials.deadly;
-    t->cityMaterial = set.materials.city;
+    t->themeSegmentMaterial = set.materials.themeSegment;
     if (type == ThemeType::Glass) {
       t->safeMaterial = std::make_shared<engine::Material>(*set.materials.ring);
       t->safeMaterial->name = "glass";

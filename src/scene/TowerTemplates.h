@@ -31,7 +31,7 @@ struct Geometry {
 
 // The shared materials; the colour scheme recolours them in place.
 struct Materials {
-  engine::MaterialPtr ring, deadly, pole, finish, city;
+  engine::MaterialPtr ring, deadly, pole, finish, themeSegment;
 };
 
 // One colour scheme of a level.

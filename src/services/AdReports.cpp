@@ -6,6 +6,7 @@
 
 #include "platform/Prefs.h"
 #include "platform/services/EngineVideoAds.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -57,7 +58,7 @@ int32_t AdManager::TickCount() {
   return int32_t(uint32_t(uint64_t(ms)));
 }
 
-bool AdManager::NoAdsFlag() { return engine::Prefs::GetInt("NoAds", 0) != 0; }
+bool AdManager::NoAdsFlag() { return engine::Prefs::GetInt(StoredKey::kNoAds, 0) != 0; }
 
 void AdManager::ReportAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
                          bool commercial, int failure, bool remove_ads, int64_t startTime, uint8_t failFlag) {

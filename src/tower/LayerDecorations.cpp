@@ -4,18 +4,19 @@
 #include <string_view>
 
 #include "ball/ThemeChooser.h"
+#include "common/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/World.h"
 
 namespace LayerDecorations {
 namespace {
-constexpr std::array<std::string_view, 7> kOrdinary = {"wall",  "window",     "fence", "warning labels",
-                                                       "candy", "miner lamp", "zhizhu"};
+constexpr std::array<std::string_view, 7> kOrdinary = {"wall",      "window",     "fence",     "warning labels",
+                                                       Tag::kCandy, "miner lamp", Tag::kSpider};
 constexpr std::array<std::string_view, 7> kNormalDrops = kOrdinary;
-constexpr std::array<std::string_view, 5> kChallengeDrops = {"zhizhu", "fence", "warning labels", "miner lamp",
-                                                             "candy"};
-constexpr std::array<std::string_view, 4> kRewardDrops = {"wall", "window", "candy", "zhizhu"};
+constexpr std::array<std::string_view, 5> kChallengeDrops = {Tag::kSpider, "fence", "warning labels", "miner lamp",
+                                                             Tag::kCandy};
+constexpr std::array<std::string_view, 4> kRewardDrops = {"wall", "window", Tag::kCandy, Tag::kSpider};
 
 template <size_t N>
 bool in(const std::array<std::string_view, N>& list, const std::string& tag) {
@@ -42,7 +43,7 @@ bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId) {
     case 0:
       return in(kNormalDrops, tag);
     case 1:
-      if (tag == "zhizhu") return mix(objectId) % 10 != 0;
+      if (tag == Tag::kSpider) return mix(objectId) % 10 != 0;
       return in(kChallengeDrops, tag);
     case 2:
       return in(kRewardDrops, tag);
@@ -52,10 +53,10 @@ bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId) {
 }
 
 bool ThemeRemoves(ThemeType type, const ThemeType* chosen, const std::string& tag) {
-  if (type != ThemeType::DragonFruit && tag == "dragonfruit") return true;
+  if (type != ThemeType::DragonFruit && tag == Tag::kDragonFruit) return true;
   if (type == ThemeType::Fruit && in(kOrdinary, tag)) return true;
-  if (type != ThemeType::Space && tag == "chenshi") return true;
-  if ((!chosen || *chosen != ThemeType::City) && tag == "Fail_0") return true;
+  if (type != ThemeType::Space && tag == Tag::kThemeSegment) return true;
+  if ((!chosen || *chosen != ThemeType::City) && tag == Tag::kCityOnly) return true;
   return false;
 }
 
@@ -99,12 +100,12 @@ void PaintSegments(engine::GameObject* layer, const Theme& theme) {
   if (!layer) return;
   for (engine::GameObject* child : layer->children()) {
     const engine::MaterialPtr* mat = nullptr;
-    if (child->tag == "Untagged")
+    if (child->tag == Tag::kSafe)
       mat = &theme.safeMaterial;
-    else if (child->tag == "Fail")
+    else if (child->tag == Tag::kDeadly)
       mat = &theme.deadlyMaterial;
-    else if (child->tag == "chenshi")
-      mat = &theme.cityMaterial;
+    else if (child->tag == Tag::kThemeSegment)
+      mat = &theme.themeSegmentMaterial;
     if (!mat || !*mat) continue;
     if (auto* r = child->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(*mat);
   }

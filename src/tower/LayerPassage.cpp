@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/SceneNames.h"
 #include "platform/Physics.h"
 
 namespace LayerPassage {
@@ -113,7 +114,7 @@ void Ring::Read(const engine::GameObject* layer, float pathRadius, float ballRad
       if (!seg->activeInHierarchy()) continue;
       const auto* c = seg->GetComponent<engine::SectorCollider>();
       if (!c || !c->enabled()) continue;
-      const Under kind = seg->tag == "Fail" ? Under::Deadly : Under::Safe;
+      const Under kind = seg->tag == Tag::kDeadly ? Under::Deadly : Under::Safe;
       bool hit = false;
       forCovered(seg, *c, pathRadius, [&](int a) {
         hit = true;

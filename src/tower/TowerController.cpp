@@ -6,6 +6,7 @@
 #include "ball/BallController.h"
 #include "ball/CameraController.h"
 #include "ball/ThemeChooser.h"
+#include "common/SceneNames.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
@@ -17,6 +18,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 #include "services/DeviceUtil.h"
 #include "services/MediationAds.h"
@@ -71,7 +73,7 @@ constexpr int kMaxFailCount = 10000;
 constexpr int kMaxPumpkins = 20;
 
 int storedFailCount() {
-  const int f = Prefs::GetInt("FailCount");
+  const int f = Prefs::GetInt(StoredKey::kFailCount);
   if (f <= kMaxFailCount) return f;
   GameLog::Warning("[Base] stored \"FailCount\" " + std::to_string(f) + " is past " + std::to_string(kMaxFailCount) +
                    "; read as " + std::to_string(kMaxFailCount));
@@ -86,7 +88,7 @@ int pumpkinsLeft() {
     GameLog::Warning("[Base] variable.csv row " + std::to_string(Config::PumpkinBoxCount) +
                      " (PumpinBoxCount): " + std::to_string(box) + " is outside 0 … " + std::to_string(kMaxPumpkins) +
                      "; read as " + std::to_string(p));
-  int got = Prefs::GetInt("GotPumpinCount");
+  int got = Prefs::GetInt(StoredKey::kGotPumpkinCount);
   if (got < 0) {
     GameLog::Warning("[Base] stored \"GotPumpinCount\" " + std::to_string(got) + " is below 0; read as 0");
     got = 0;
@@ -121,14 +123,14 @@ void TowerController::LoadProfile() {
   if (!layers.empty())
     if (engine::GameObject* first = layers[0].get())
       for (engine::GameObject* child : first->children())
-        if (child->tag == "candy" || child->tag == "zhizhu") child->SetActive(false);
+        if (child->tag == Tag::kCandy || child->tag == Tag::kSpider) child->SetActive(false);
 }
 
 void TowerController::Start() {
   requestRewardedVideoIfNone();
   if (Profile::currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
-      Prefs::GetInt("2018.11.8GiftUIHasShow") == 0)
-    Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
+      Prefs::GetInt(StoredKey::kLimitedOfferUnlocked) == 0)
+    Prefs::SetInt(StoredKey::kLimitedOfferUnlocked, 1);
   if (BallController::startNextLevelOnLoad) {
     BallController::startNextLevelOnLoad = false;
     startCameraFollow();
@@ -147,7 +149,7 @@ void TowerController::Start() {
 
 void TowerController::StartGame() {
   Profile::startStamp = TimeFormats::ProfileStampNow();
-  Prefs::SetString("startTime", Profile::startStamp);
+  Prefs::SetString(StoredKey::kStartStamp, Profile::startStamp);
   DeleteLayers();
   LoadProfile();
   CreateLevel();
@@ -155,7 +157,8 @@ void TowerController::StartGame() {
   Profile::forcedBreaks = 0;
   Profile::videosShown = 0;
   // After the build, so CreateLevel still saw the failures since the previous start.
-  for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+  for (const char* key : {StoredKey::kFailCount, StoredKey::kReviveCount, StoredKey::kBoostCount,
+                          StoredKey::kFlashCount, StoredKey::kReviveUseCount, StoredKey::kAdReviveUseCount})
     Prefs::SetInt(key, 0);
   BallController::playStart = engine::WallClock::NowLocal();
   (void)AdManager::GetTimeStamp(true);
@@ -171,7 +174,7 @@ void TowerController::DeleteLayers() {
 void TowerController::CreateLevel() {
   BallController::playState = PlayState::Playing;
   const int L = Profile::currentLevel;
-  if (!Prefs::HasKey("isFirstPlay")) show(dragHint, true);
+  if (!Prefs::HasKey(StoredKey::kFirstPlay)) show(dragHint, true);
   if (!Profile::infiniteStamina && Profile::stamina <= 0) {
     showStaminaShop();
     return;

@@ -12,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 #include "ui/SevenDayCell.h"
 #include "ui/UiController.h"
@@ -35,20 +36,20 @@ bool DailyLoginCheck::CountedToday() {
 }
 
 void DailyLoginCheck::Start() {
-  Profile::loginRewardCount = Prefs::GetInt("rewardsTimes", 0);
-  Profile::lastLoginRewardStamp = Prefs::GetString("lastrewards");
-  Profile::loginRewardTaken = Prefs::GetInt("rewardsGot", 0);
+  Profile::loginRewardCount = Prefs::GetInt(StoredKey::kLoginRewardCount, 0);
+  Profile::lastLoginRewardStamp = Prefs::GetString(StoredKey::kLastLoginReward);
+  Profile::loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken, 0);
   if (CountedToday()) return;
 
-  Prefs::SetInt("FailCount", 0);
-  Prefs::SetInt("ReviveCount", 0);
+  Prefs::SetInt(StoredKey::kFailCount, 0);
+  Prefs::SetInt(StoredKey::kReviveCount, 0);
   if (Profile::loginRewardCount < INT_MAX) Profile::loginRewardCount += 1;
-  Prefs::SetInt("rewardsTimes", Profile::loginRewardCount);
+  Prefs::SetInt(StoredKey::kLoginRewardCount, Profile::loginRewardCount);
   Profile::lastLoginRewardStamp = TimeFormats::ProfileStampNow();
-  Prefs::SetString("lastrewards", Profile::lastLoginRewardStamp);
-  Prefs::SetInt("rewardsGot", 0);
+  Prefs::SetString(StoredKey::kLastLoginReward, Profile::lastLoginRewardStamp);
+  Prefs::SetInt(StoredKey::kLoginRewardTaken, 0);
   Profile::loginRewardTaken = 1;
-  Prefs::SetInt("rewardsGot", 1);
+  Prefs::SetInt(StoredKey::kLoginRewardTaken, 1);
   Profile::AddStamina(10, false);
   if (Profile::loginRewardCount == 1) Profile::AddReviveMoney(3);
 

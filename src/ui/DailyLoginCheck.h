@@ -2,11 +2,12 @@
 // day's failure and revive counts and grants 10 stamina (and 3 revive money on the very first
 // day). The seven-day page, its child "7day", opens then by itself over the main screen.
 #pragma once
+#include "common/SceneNames.h"
 #include "platform/Component.h"
 
 class DailyLoginCheck : public engine::ComponentT<DailyLoginCheck> {
  public:
-  static constexpr const char* kPage = "7day";
+  static constexpr const char* kPage = ObjectName::kSevenDayPage;
 
   void Start() override;
   // True when "lastrewards" already names today (only its year, month and day count).

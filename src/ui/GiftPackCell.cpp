@@ -224,8 +224,8 @@ bool GiftPackCell::pay(const GiftPackPrice& money) {
   }
   if (money.coins > Profile::currentCoin || money.crowns > Profile::currentCrown || money.stamina > Profile::stamina)
     return false;
-  Profile::Set("coin", held(int64_t(Profile::currentCoin) - money.coins));
-  Profile::Set("crown", held(int64_t(Profile::currentCrown) - money.crowns));
+  Profile::Set(ProfileValue::kCoins, held(int64_t(Profile::currentCoin) - money.coins));
+  Profile::Set(ProfileValue::kCrowns, held(int64_t(Profile::currentCrown) - money.crowns));
   Profile::AddStamina(-money.stamina, false);
   return true;
 }
@@ -238,13 +238,13 @@ void GiftPackCell::WatchVideo() {
 void GiftPackCell::Grant(GoodsKind type, int value, bool) {
   switch (type) {
     case GoodsKind::RemoveAds:
-      Profile::Set("NoAds", 1);
+      Profile::Set(ProfileValue::kNoAds, 1);
       break;
     case GoodsKind::Coin:
-      Profile::Set("coin", held(int64_t(Profile::currentCoin) + value));
+      Profile::Set(ProfileValue::kCoins, held(int64_t(Profile::currentCoin) + value));
       break;
     case GoodsKind::Crown:
-      Profile::Set("crown", held(int64_t(Profile::currentCrown) + value));
+      Profile::Set(ProfileValue::kCrowns, held(int64_t(Profile::currentCrown) + value));
       break;
     case GoodsKind::Stamina:
       Profile::AddStamina(value, false);
@@ -253,10 +253,10 @@ void GiftPackCell::Grant(GoodsKind type, int value, bool) {
       Profile::AddReviveMoney(value);
       break;
     case GoodsKind::InfiniteStamina:
-      Profile::Set("inifiteSpirite", 1);
+      Profile::Set(ProfileValue::kInfiniteStamina, 1);
       break;
     case GoodsKind::InfiniteRevive:
-      Profile::Set("inifiteRevive", 1);
+      Profile::Set(ProfileValue::kInfiniteRevives, 1);
       break;
     case GoodsKind::Skin:
       Profile::SetSkinOwned(value - 1, true);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ball/GameStarter.h"
+#include "common/SceneNames.h"
 #include "config/Config.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -25,7 +26,7 @@ void HellStageList::UpdateCells() {
   CsvTable& table = Config::hellLevelTable();
   for (int r = 1; r <= table.length; ++r) {
     engine::GameObject* g = w.Instantiate(cellTemplate, list);
-    g->name = "HellStage" + std::to_string(r);
+    g->name = ObjectName::kHellStageList + std::to_string(r);
     g->SetActive(true);
     auto* cell = g->GetComponent<HellStageCell>();
     if (!cell) continue;
@@ -51,6 +52,6 @@ void HellStageList::onClickCell(const HellStageCell& cell) {
 }
 
 void HellStageButton::OnClick(const HellStageCell& cell) {
-  engine::GameObject* g = engine::World::Current().Find("HellStage", true);
+  engine::GameObject* g = engine::World::Current().Find(ObjectName::kHellStageList, true);
   if (HellStageList* list = g ? g->GetComponent<HellStageList>() : nullptr) list->onClickCell(cell);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/UiController.h"
@@ -18,7 +19,7 @@ std::string LimitedOfferTimer::TimeSpan(long long s) {
   return buf;
 }
 
-bool LimitedOfferTimer::Over() { return Prefs::GetInt("2018.11.7GiftTimeOut") != 0; }
+bool LimitedOfferTimer::Over() { return Prefs::GetInt(StoredKey::kLimitedOfferOver) != 0; }
 
 void LimitedOfferTimer::showTexts(const std::string& text) {
   for (const engine::ObjectRef* t : {&timeLeft, &timeLeft2, &timeLeft3}) UiController::SetText(*t, text);
@@ -36,7 +37,7 @@ void LimitedOfferTimer::Update() {
   auto mark = [](const char* key) {
     if (Prefs::GetInt(key) != 0) return;
     Prefs::SetInt(key, 1);
-    Prefs::SetInt("2018.11.7GiftShowFlag", 1);
+    Prefs::SetInt(StoredKey::kLimitedOfferShown, 1);
   };
   if (secondsShown > firstStageSeconds && secondsShown < secondStageSeconds)
     mark("2018.11.7GiftTimeOut_300");
@@ -45,8 +46,8 @@ void LimitedOfferTimer::Update() {
   if (secondsShown > limitSeconds || Profile::shopCounts[kPackA] > 0 || Profile::shopCounts[kPackB] > 0) {
     showTexts(Localization::TextOr("LAST_CHANCE"));
     gameObject()->SetActive(false);
-    Prefs::SetInt("2018.11.7GiftShowFlag", 1);
-    Prefs::SetInt("2018.11.7GiftTimeOut", 1);
+    Prefs::SetInt(StoredKey::kLimitedOfferShown, 1);
+    Prefs::SetInt(StoredKey::kLimitedOfferOver, 1);
     return;
   }
   showTexts(TimeSpan((long long)(limitSeconds - secondsShown)));

@@ -2,13 +2,14 @@
 
 #include "ball/BallController.h"
 #include "platform/Prefs.h"
+#include "profile/StoredKeys.h"
 #include "ui/LimitedOfferTimer.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
 
 bool LimitedOfferTrigger::Available() {
-  return Prefs::GetInt("2018.11.8GiftUIHasShow") == 1 && !LimitedOfferTimer::Over();
+  return Prefs::GetInt(StoredKey::kLimitedOfferUnlocked) == 1 && !LimitedOfferTimer::Over();
 }
 
 void LimitedOfferTrigger::Start() {
@@ -19,12 +20,12 @@ void LimitedOfferTrigger::Start() {
   if (firstScreen || !Available() || BallController::startNextLevelOnLoad ||
       BallController::playState != PlayState::Waiting)
     return;
-  if (Prefs::GetInt("2018.11.7GiftShowFlag") != 0) return;
+  if (Prefs::GetInt(StoredKey::kLimitedOfferShown) != 0) return;
   Open();
 }
 
 void LimitedOfferTrigger::Open() {
   if (!Available()) return;
-  Prefs::SetInt("2018.11.7GiftShowFlag", 1);
+  Prefs::SetInt(StoredKey::kLimitedOfferShown, 1);
   UiController::Show(offer, true);
 }

@@ -8,6 +8,7 @@
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 
 namespace {
 const char* const kLanguageNames[] = {"English",  "German",  "Italian", "Spanish", "Portuguese",
@@ -102,7 +103,7 @@ void Localization::Load() {
 
   table.emplace();
   language = LanguageColumn(engine::Application::systemLanguage());
-  engine::Prefs::SetInt("currentLanguage", language);
+  engine::Prefs::SetInt(StoredKey::kLanguage, language);
 
   const size_t cell = size_t(language) + 1;
   size_t start = 0, lineNo = 0;

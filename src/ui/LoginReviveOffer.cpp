@@ -3,12 +3,14 @@
 #include <string>
 
 #include "ball/BallController.h"
+#include "common/SceneNames.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 
 using engine::Prefs;
@@ -34,17 +36,20 @@ bool withinTheHour(const char* key) {
 }
 
 bool profileWantsIt() {
-  if (Prefs::GetInt("revivemoney") > LoginReviveOffer::kMostReviveMoney) return false;
-  return Config::variables().getInt(Config::AdForReviveLevel, "NULL") < int64_t(Prefs::GetInt("currentLevel")) + 1;
+  if (Prefs::GetInt(StoredKey::kReviveMoney) > LoginReviveOffer::kMostReviveMoney) return false;
+  return Config::variables().getInt(Config::AdForReviveLevel, "NULL") <
+         int64_t(Prefs::GetInt(StoredKey::kCurrentLevel)) + 1;
 }
 }  // namespace
 
 bool LoginReviveOffer::ShouldShow() const {
   if (!videoReady()) return false;
   if (withinTheHour("7dayUIOpenTime")) return false;
-  if (const engine::GameObject* page = gameObject()->FindChild("7day"); page && page->activeInHierarchy()) return false;
-  if (Prefs::GetString(kTimeKey).empty()) return profileWantsIt() && videoReady();
-  if (withinTheHour(kTimeKey) || !videoReady()) return false;
+  if (const engine::GameObject* page = gameObject()->FindChild(ObjectName::kSevenDayPage);
+      page && page->activeInHierarchy())
+    return false;
+  if (Prefs::GetString(StoredKey::kLoginOfferTime).empty()) return profileWantsIt() && videoReady();
+  if (withinTheHour(StoredKey::kLoginOfferTime) || !videoReady()) return false;
   return profileWantsIt();
 }
 

@@ -5,7 +5,6 @@
 
 class LoginReviveOffer : public engine::ComponentT<LoginReviveOffer> {
  public:
-  static constexpr const char* kTimeKey = "LoginSeeAdGetReward_Time";
   static constexpr const char* kOffer = "AnChanceToGetRevive";
   static constexpr int kMostReviveMoney = 22;  // players holding more are not offered more
 

@@ -43,7 +43,7 @@ void ResourceCell::buy() {
       break;
     case ResourceKind::Coin: {
       const int64_t next = int64_t(Profile::currentCoin) + amount;
-      if (next <= INT_MAX) Profile::Set("coin", int(next));
+      if (next <= INT_MAX) Profile::Set(ProfileValue::kCoins, int(next));
       break;
     }
   }

@@ -8,6 +8,7 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
@@ -31,7 +32,7 @@ void WatchVideoButton::WatchVideo(bool withOfferTime) {
 }
 
 void WatchVideoButton::StoreOfferTime() {
-  engine::Prefs::SetString(kTimeKey, TimeFormats::GeneralDate(engine::WallClock::NowLocal()));
+  engine::Prefs::SetString(StoredKey::kLoginOfferTime, TimeFormats::GeneralDate(engine::WallClock::NowLocal()));
 }
 
 // ---------------------------------------------------------------- ShowWhileVideoReady

@@ -9,7 +9,6 @@
 // money with the offer's time stored (true).
 class WatchVideoButton : public engine::ComponentT<WatchVideoButton> {
  public:
-  static constexpr const char* kTimeKey = "LoginSeeAdGetReward_Time";
   bool storesOfferTime = false;  // the argument its button passes
 
   void onClick(bool withOfferTime);

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "common/SceneNames.h"
 #include "common/TimeFormats.h"
 #include "config/CsvTable.h"
 #include "diagnostics/GameLog.h"
@@ -11,6 +12,7 @@
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 #include "ui/Localization.h"
 #include "ui/SevenDayTable.h"
@@ -45,7 +47,7 @@ bool loopOpen(const std::string& signLoopDate) {
 // The page's parts named by path from the page object "7day".
 engine::GameObject* pagePart(const engine::GameObject* cell, const char* path) {
   for (const engine::GameObject* g = cell; g; g = g->parent())
-    if (g->name == "7day") return g->FindChild(path);
+    if (g->name == ObjectName::kSevenDayPage) return g->FindChild(path);
   return nullptr;
 }
 }  // namespace
@@ -95,7 +97,7 @@ void SevenDayCell::init() {
       engine::GameObject* button = pagePart(self, "C/button");
       auto* img = button ? button->GetComponent<engine::Image>() : nullptr;
       if (img) img->color = {1, 1, 1, 1};
-      if (loopOpen(engine::Prefs::GetString("SignLoopDate"))) {
+      if (loopOpen(engine::Prefs::GetString(StoredKey::kRepeatRewardDate))) {
         show(nice, true);
         show(shade, false);
         show(picHasGot, false);

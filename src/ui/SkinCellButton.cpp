@@ -1,7 +1,9 @@
 #include "ui/SkinCellButton.h"
 
+#include "common/SceneNames.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "ui/SkinCell.h"
 #include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
@@ -10,13 +12,13 @@ void SkinCellButton::OnCellClicked(engine::GameObject* cell) {
   SkinCell* c = cell ? cell->GetComponent<SkinCell>() : nullptr;
   if (!c) return;
   // The page's list sits inside its background.
-  engine::GameObject* page = engine::World::Current().Find("backgroundSkin", true);
+  engine::GameObject* page = engine::World::Current().Find(ObjectName::kSkinsPageBackground, true);
   SkinsPage* setting = page ? page->GetComponentInChildren<SkinsPage>(true) : nullptr;
   if (setting) setting->onClickCell(*c);
 }
 
 void SkinCellButton::OnClick(int i) {
-  if (SkinModelList::Wear(i, false)) engine::Prefs::SetInt("currentSkin", i);
+  if (SkinModelList::Wear(i, false)) engine::Prefs::SetInt(StoredKey::kCurrentSkin, i);
 }
 
 void ClosePanelButton::OnClick() {

@@ -1,6 +1,7 @@
 #include "ui/SkinModelEffects.h"
 
 #include "ball/BallController.h"
+#include "common/SceneNames.h"
 #include "platform/World.h"
 
 std::vector<engine::ObjectRef> SkinModelEffects::Slots() const {
@@ -9,7 +10,7 @@ std::vector<engine::ObjectRef> SkinModelEffects::Slots() const {
 
 void SkinModelEffects::PutOnBall() {
   engine::World& w = engine::World::Current();
-  engine::GameObject* ballObject = w.FindWithTag("mc");
+  engine::GameObject* ballObject = w.FindWithTag(Tag::kBall);
   BallController* ball = ballObject ? ballObject->GetComponent<BallController>() : nullptr;
   if (!ball) return;
   std::vector<engine::ObjectRef> next = Slots();

@@ -1,15 +1,17 @@
 #include "ui/SkinModelList.h"
 
 #include "ball/BallController.h"
+#include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 #include "ui/SkinModelEffects.h"
 #include "ui/WornSkinModel.h"
 
 SkinModelList* SkinModelList::Find() {
-  engine::GameObject* g = engine::World::Current().Find("SkinsList", true);
+  engine::GameObject* g = engine::World::Current().Find(ObjectName::kSkinModels, true);
   return g ? g->GetComponent<SkinModelList>() : nullptr;
 }
 
@@ -38,11 +40,11 @@ void SkinModelList::Start() {
   bool trialOver = false;
   if (Profile::skinTrialState == 1 && Profile::currentLevel != Profile::skinTrialLevel) {
     Profile::skinTrialState = 0;
-    engine::Prefs::SetInt("testedSkinStat", 0);
+    engine::Prefs::SetInt(StoredKey::kSkinTrialState, 0);
     trialOver = true;
   }
   WornSkinModel* now = WornSkinModel::Find();
-  if (!now) now = WornSkinModel::FindOrCreate(engine::Prefs::GetInt("currentSkin"));
+  if (!now) now = WornSkinModel::FindOrCreate(engine::Prefs::GetInt(StoredKey::kCurrentSkin));
   if (trialOver) now->index = Profile::currentSkin;
   int id = now->index;
   if (!Model(id)) {
@@ -71,6 +73,6 @@ bool SkinModelList::Wear(int id, bool keep) {
   now->index = id;
   if (!keep) return true;
   Profile::currentSkin = id;
-  engine::Prefs::SetInt("currentSkin", id);
+  engine::Prefs::SetInt(StoredKey::kCurrentSkin, id);
   return true;
 }

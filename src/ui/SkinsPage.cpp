@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ball/BallController.h"
+#include "common/SceneNames.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
@@ -60,7 +61,7 @@ double cashOf(CsvTable& table, int row) {
 }  // namespace
 
 SkinsPage* SkinsPage::Find() {
-  engine::GameObject* g = engine::World::Current().Find("SkinSetting", true);
+  engine::GameObject* g = engine::World::Current().Find(ObjectName::kSkinsPage, true);
   return g ? g->GetComponent<SkinsPage>() : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 
 using engine::Prefs;
@@ -61,14 +62,14 @@ void StaminaRefill::readLastAdd() {
 
 void StaminaRefill::Start() {
   readLastAdd();
-  const int stored = Prefs::GetInt("currentSpirit", -1);
+  const int stored = Prefs::GetInt(StoredKey::kStamina, -1);
   if (stored != -1) Profile::stamina = stored;
 }
 
 void StaminaRefill::Update() {
   const int period = Config::variables().getInt(Config::StaminaRefillTime, "NULL");
   const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
-  if (Profile::stamina <= 1) Profile::stamina = Prefs::GetInt("currentSpirit", 0);
+  if (Profile::stamina <= 1) Profile::stamina = Prefs::GetInt(StoredKey::kStamina, 0);
 
   bool restart = false;
   if (Profile::stamina < max) {

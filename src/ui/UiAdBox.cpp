@@ -11,6 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
@@ -160,7 +161,7 @@ void UiController::CloseAdRequest() {
     case AdRequest::ReviveMoney:
       Profile::AddReviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
       flyIn("revivemoney");
-      engine::Prefs::SetInt("ADReviveUseCount", heldUp(engine::Prefs::GetInt("ADReviveUseCount")));
+      engine::Prefs::SetInt(StoredKey::kAdReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kAdReviveUseCount)));
       break;
     case AdRequest::ThreeReviveMoney:
       Profile::AddReviveMoney(3);
@@ -178,7 +179,7 @@ void UiController::CloseAdRequest() {
   Show(adBox, false);
   adShowing = false;
   if (r == AdRequest::ReviveMoney && BallController::playState == PlayState::Dead) {
-    revivePrice = engine::Prefs::GetInt("ReviveCount", 0) + 1;
+    revivePrice = engine::Prefs::GetInt(StoredKey::kReviveCount, 0) + 1;
     if (Profile::reviveMoney >= revivePrice) {
       CloseShop(0);
       Revive(false);
@@ -193,14 +194,14 @@ void UiController::CloseAdRequest() {
 // ---------------------------------------------------------------- revive offer
 
 void UiController::ShowRevive(float) {
-  const int n = engine::Prefs::GetInt("ReviveCount", 0) + 1;
+  const int n = engine::Prefs::GetInt(StoredKey::kReviveCount, 0) + 1;
   revivePrice = n;
   SetText(revivePriceText, "x" + std::to_string(n));
-  if (engine::Prefs::GetString("LastDieTime", "null") == "null")
-    engine::Prefs::SetString("LastDieTime", toString(engine::WallClock::NowLocal()));
+  if (engine::Prefs::GetString(StoredKey::kLastDeathDate, "null") == "null")
+    engine::Prefs::SetString(StoredKey::kLastDeathDate, toString(engine::WallClock::NowLocal()));
 }
 
-void UiController::ShowReviveGuide(float) { revivePrice = engine::Prefs::GetInt("ReviveCount", 0) + 1; }
+void UiController::ShowReviveGuide(float) { revivePrice = engine::Prefs::GetInt(StoredKey::kReviveCount, 0) + 1; }
 
 void UiController::Revive(bool instance) {
   playClick();
@@ -214,7 +215,7 @@ void UiController::Revive(bool instance) {
       if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(2);
       return;
     }
-    engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
+    engine::Prefs::SetInt(StoredKey::kReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kReviveUseCount)));
     Profile::AddReviveMoney(-revivePrice);
     MediationAds::ShowRewardedVideo([](bool completed, const std::string& advertiser) {
       if (UiController* ui = UiController::Instance()) ui->OnRewardedVideoDone(completed, advertiser);
@@ -226,7 +227,7 @@ void UiController::Revive(bool instance) {
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
   GameLog::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
   if (Profile::hellStage == 0) return;
-  engine::Prefs::SetInt("ReviveUseCount", heldUp(engine::Prefs::GetInt("ReviveUseCount")));
+  engine::Prefs::SetInt(StoredKey::kReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kReviveUseCount)));
   Profile::AddReviveMoney(-revivePrice);
   if (BallController* ball = BallController::Instance()) ball->Revive();
 }

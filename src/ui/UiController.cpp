@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/Localization.h"
@@ -60,8 +61,9 @@ void UiController::applyCanvasFit() {
 
 void UiController::Start() {
   using engine::Prefs;
-  engine::AudioListener::volume = (!Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn") == 1) ? 1.0f : 0.0f;
-  Profile::vibrateOn = (!Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn") == 1) ? 1 : 0;
+  engine::AudioListener::volume =
+      (!Prefs::HasKey(StoredKey::kSoundsOn) || Prefs::GetInt(StoredKey::kSoundsOn) == 1) ? 1.0f : 0.0f;
+  Profile::vibrateOn = (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;
   // The menu's counters start from the profile, not from empty labels.
   updateCounters();
 
@@ -69,11 +71,11 @@ void UiController::Start() {
   if (ads && !ads->IsRewardedVideoReady()) tryRequestRewardedVideoAd();
   tryRequestInterstitialAd();
 
-  Profile::reopenHellBox = Prefs::GetInt("crazyStat", 0);
+  Profile::reopenHellBox = Prefs::GetInt(StoredKey::kReopenHellBox, 0);
   if (Profile::reopenHellBox >= 1) {
     showHellModeBox();
     Profile::reopenHellBox = 0;
-    Prefs::SetInt("crazyStat", 0);
+    Prefs::SetInt(StoredKey::kReopenHellBox, 0);
   }
 }
 
@@ -244,7 +246,7 @@ void UiController::showHellModeBox() {
     MessageBox(Localization::TextOr("HELLSTAGELIMIT"), "", {});
     return;
   }
-  Profile::hellTickets = engine::Prefs::GetInt("currentTickets", 3);
+  Profile::hellTickets = engine::Prefs::GetInt(StoredKey::kHellTickets, 3);
   SetText(hellTickets, "x" + std::to_string(Profile::hellTickets));
   Show(hellModeBox, true);
   playClick();

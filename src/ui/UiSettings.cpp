@@ -1,6 +1,7 @@
 // The sound and vibration switches: stored as 1 (on) or 0 (off); a missing key counts as on.
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
+#include "profile/StoredKeys.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
@@ -11,15 +12,15 @@ bool switchOn(const char* key) { return !engine::Prefs::HasKey(key) || engine::P
 
 void UiController::OpenSettings() {
   using engine::Prefs;
-  if (!Prefs::HasKey("vibrateOn")) Prefs::SetInt("vibrateOn", 1);
-  if (!Prefs::HasKey("soundsOn")) Prefs::SetInt("soundsOn", 1);
-  const bool s = Prefs::GetInt("soundsOn") == 1;
+  if (!Prefs::HasKey(StoredKey::kVibrateOn)) Prefs::SetInt(StoredKey::kVibrateOn, 1);
+  if (!Prefs::HasKey(StoredKey::kSoundsOn)) Prefs::SetInt(StoredKey::kSoundsOn, 1);
+  const bool s = Prefs::GetInt(StoredKey::kSoundsOn) == 1;
   Show(soundOffMarker, !s);
-  Prefs::SetInt("soundsOn", s ? 1 : 0);
+  Prefs::SetInt(StoredKey::kSoundsOn, s ? 1 : 0);
   engine::AudioListener::volume = s ? 1.0f : 0.0f;
-  const bool v = Prefs::GetInt("vibrateOn") == 1;
+  const bool v = Prefs::GetInt(StoredKey::kVibrateOn) == 1;
   Show(vibrateOffMarker, !v);
-  Prefs::SetInt("vibrateOn", v ? 1 : 0);
+  Prefs::SetInt(StoredKey::kVibrateOn, v ? 1 : 0);
   Show(settingBox, true);
   playClick();
 }
@@ -30,16 +31,16 @@ void UiController::CloseSettings() {
 }
 
 void UiController::SoundsClicked() {
-  const bool on = switchOn("soundsOn");
-  engine::Prefs::SetInt("soundsOn", on ? 0 : 1);
+  const bool on = switchOn(StoredKey::kSoundsOn);
+  engine::Prefs::SetInt(StoredKey::kSoundsOn, on ? 0 : 1);
   engine::AudioListener::volume = on ? 0.0f : 1.0f;
   Show(soundOffMarker, on);
   if (!on) playClick();
 }
 
 void UiController::VibrateClicked() {
-  const bool on = switchOn("vibrateOn");
-  engine::Prefs::SetInt("vibrateOn", on ? 0 : 1);
+  const bool on = switchOn(StoredKey::kVibrateOn);
+  engine::Prefs::SetInt(StoredKey::kVibrateOn, on ? 0 : 1);
   Profile::vibrateOn = on ? 0 : 1;
   playClick();
   Show(vibrateOffMarker, on);

@@ -3,6 +3,7 @@
 #include "ball/BallController.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
+#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
 
@@ -44,8 +45,8 @@ void UiController::closeSkinShow() {
 void UiController::showSkinChance() {
   Profile::skinTrialState = 1;
   Profile::skinTrialLevel = Profile::currentLevel;
-  engine::Prefs::SetInt("testedSkinStat", Profile::skinTrialState);
-  engine::Prefs::SetInt("testSkinLevel", Profile::skinTrialLevel);
+  engine::Prefs::SetInt(StoredKey::kSkinTrialState, Profile::skinTrialState);
+  engine::Prefs::SetInt(StoredKey::kSkinTrialLevel, Profile::skinTrialLevel);
   Show(skinChanceBox, true);
 }
 

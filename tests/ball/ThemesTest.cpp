@@ -185,7 +185,7 @@ TEST_F(ChooserTest, ThemeFileBuildsSixteenThemesABossAndReadablePalettes) {
     Theme* t = g->GetComponent<Theme>();
     ASSERT_NE(t, nullptr);
     names.insert(t->name);
-    EXPECT_TRUE(t->poleMaterial && t->deadlyMaterial && t->cityMaterial) << t->name;
+    EXPECT_TRUE(t->poleMaterial && t->deadlyMaterial && t->themeSegmentMaterial) << t->name;
     // Glass plates keep the ring's hue and see through.
     if (t->type == ThemeType::Glass) {
       ASSERT_TRUE(t->safeMaterial) << t->name;

@@ -130,7 +130,7 @@ TEST_F(Decorations, FirstLayerGetsTheThemeMaterialsByTag) {
   Theme* th = theme(ThemeType::Space);
   th->safeMaterial = std::make_shared<Material>();
   th->deadlyMaterial = std::make_shared<Material>();
-  // cityMaterial left empty: "chenshi" keeps what it had.
+  // themeSegmentMaterial left empty: "chenshi" keeps what it had.
   LD::ThemeFirstLayer(l, th);
   std::map<std::string, Material*> mat;
   for (auto* c : l->children()) {

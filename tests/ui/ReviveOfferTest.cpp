@@ -210,7 +210,7 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
     Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
     Prefs::SetInt("revivemoney", c.money);
     Prefs::SetInt("currentLevel", c.level);
-    Prefs::SetString(LoginReviveOffer::kTimeKey, c.lastShown);
+    Prefs::SetString("LoginSeeAdGetReward_Time", c.lastShown);
     if (!c.video) ads::AdSettings::SetFill("nofill");
     ASSERT_TRUE(LoadGameScene());
     for (int i = 0; c.video && i < 30 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
@@ -222,7 +222,7 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
     EXPECT_EQ(offer->activeInHierarchy(), c.shows);
     if (c.shows) {
       engine::World::Current().Find("ChanceReviveButton")->GetComponent<engine::Button>()->Click();
-      EXPECT_EQ(Prefs::GetString(LoginReviveOffer::kTimeKey), "03/07/2026 10:00:00");
+      EXPECT_EQ(Prefs::GetString("LoginSeeAdGetReward_Time"), "03/07/2026 10:00:00");
       watchTheCover();
       EXPECT_EQ(Profile::reviveMoney, c.money + 3);
     }
