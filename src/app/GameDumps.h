@@ -1,4 +1,4 @@
-// The game's own sections of the state dump (the class-wide state of Base, mc and the rest).
+// The game's own sections of the state dump (the profile, the ball controller's class-wide state and the rest).
 #pragma once
 
 void RegisterGameDumps();

@@ -71,7 +71,7 @@ class BallController : public engine::ComponentT<BallController>, public Singlet
   static float TrailGrowth(int64_t combo, int level);
 
   // ===== Scene content (wired by the scene; panels are looked up by name when unset) ==
-  engine::Weak<engine::ParticleSystem> psSplash, psGlow, extraSplash, wBatEffect, wFireworks;
+  engine::Weak<engine::ParticleSystem> psSplash, psGlow, extraSplash, batEffect, fireworksEffect;
   engine::Weak<engine::AudioSource> pass, splash, death, gold, diamond, crown, winSound, glassBreakSound,
       glassSmashSound, fireworks;
   engine::Weak<engine::Animator> animator;

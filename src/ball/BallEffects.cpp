@@ -97,7 +97,7 @@ void BallController::ToBat() {
   if (!batSkin()) return;
   SkinModelList* list = SkinModelList::Find();
   if (!list || list->models.size() <= 7 || isBat) return;
-  if (auto* p = wBatEffect.get()) p->Play();
+  if (auto* p = batEffect.get()) p->Play();
   isBat = true;
   showBatModel(*list, true);
 }
@@ -131,7 +131,7 @@ void BallController::CollectSkinMaterial(int id) {
 
 void BallController::playFireworks() {
   // The bursts of every colour hang under the one effect; each plays its own.
-  engine::ParticleSystem* root = wFireworks.get();
+  engine::ParticleSystem* root = fireworksEffect.get();
   std::vector<engine::GameObject*> open{root ? root->gameObject() : nullptr};
   while (!open.empty()) {
     engine::GameObject* g = open.back();

@@ -87,8 +87,8 @@ void BallController::Awake() {
   // rewardRow starts at -1 with the process; nothing in play sets it, and a reward row chosen
   // before the load (tests, the reward box) must reach the tower.
   AdManagerStarter::SingletonAndCreate();
-  if (auto* p = wBatEffect.get()) p->Stop();
-  if (auto* p = wFireworks.get()) p->Stop();
+  if (auto* p = batEffect.get()) p->Stop();
+  if (auto* p = fireworksEffect.get()) p->Stop();
 }
 
 void BallController::Start() {

@@ -21,14 +21,14 @@ void ColorScheme::ChangeColor(const engine::MaterialPtr& matRef, const engine::M
   if (matRef && mat) matRef->SetColor("_Color", mat->GetColor("_Color"));
 }
 
-void ColorScheme::selectTheme(int gameType, int index) {
-  if (auto* themes = gameObject()->GetComponent<::ThemeChooser>()) themes->change(gameType, index);
+void ColorScheme::selectTheme(int levelKind, int index) {
+  if (auto* themes = gameObject()->GetComponent<::ThemeChooser>()) themes->Choose(levelKind, index);
 }
 
 void ColorScheme::applyPalette() {
   // A "color" cell beyond the palettes would leave the last level's colours on screen.
-  if (color < 0 || size_t(color) >= platform.size()) {
-    if (!platform.empty())
+  if (color < 0 || size_t(color) >= ringPalette.size()) {
+    if (!ringPalette.empty())
       GameLog::Warning("[colorManager] palette entry " + std::to_string(color) + " does not exist; using 0");
     color = 0;
   }
@@ -36,13 +36,13 @@ void ColorScheme::applyPalette() {
     if (const engine::MaterialPtr* m = entry(list, color)) ChangeColor(ref, *m);
   };
   copy(ballMaterial, ballPalette);
-  copy(ringMaterial, platform);
-  copy(poleMaterial, baseCylinder);
+  copy(ringMaterial, ringPalette);
+  copy(poleMaterial, polePalette);
   copy(deadlyMaterial, deadlyPalette);
-  copy(backgroundMaterial, background);
+  copy(backgroundMaterial, backgroundPalette);
   if (ballGlassMaterial && ballSuperMaterial)
     ballGlassMaterial->SetColor("_SpecColor", ballSuperMaterial->GetColor("_SpecColor"));
-  if (const engine::MaterialPtr* m = entry(background, color); m && *m && backgroundMaterial)
+  if (const engine::MaterialPtr* m = entry(backgroundPalette, color); m && *m && backgroundMaterial)
     backgroundMaterial->SetColor("_BottomColor", (*m)->GetColor("_BottomColor"));
   if (backgroundMaterial) {
     engine::RenderSettings::backgroundTop = backgroundMaterial->GetColor("_Color");

@@ -13,7 +13,7 @@ class ColorScheme : public engine::ComponentT<ColorScheme> {
   engine::MaterialPtr ballGlassMaterial, ballSuperMaterial;
   // Palettes, indexed by `color`; the scene gives ten entries to each. A background entry's
   // "_Color" is the top of the sky's gradient and "_BottomColor" its foot.
-  std::vector<engine::MaterialPtr> ballPalette, platform, baseCylinder, deadlyPalette, background;
+  std::vector<engine::MaterialPtr> ballPalette, ringPalette, polePalette, deadlyPalette, backgroundPalette;
   bool isGlowing = false;  // the ball shows its "super" colour
   int shift = 0;           // raised by the parameterless ChangeColor
 
@@ -35,5 +35,5 @@ class ColorScheme : public engine::ComponentT<ColorScheme> {
 
  private:
   void applyPalette();
-  void selectTheme(int gameType, int index);
+  void selectTheme(int levelKind, int index);
 };

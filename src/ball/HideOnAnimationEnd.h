@@ -8,7 +8,7 @@
 class HideOnAnimationEnd : public engine::ComponentT<HideOnAnimationEnd> {
  public:
   engine::Weak<engine::Animation> anim;
-  std::string strName;
+  std::string clipName;
   bool seenPlaying = false;
 
   void Start() override;

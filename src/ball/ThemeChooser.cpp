@@ -21,7 +21,7 @@ int ThemeChooser::GlassLevelOf(int index) {
   return 0;
 }
 
-void ThemeChooser::change(int gameType, int index) {
+void ThemeChooser::Choose(int levelKind, int index) {
   BallController* ball = BallController::Instance();
   if (ball) ball->glassLevel = 0;
   if (backgroundBase) backgroundBase->SetActive(false);
@@ -32,7 +32,7 @@ void ThemeChooser::change(int gameType, int index) {
   if (ball) ball->glassLevel = glassLevel;
 
   engine::GameObject* chosen = nullptr;
-  if (gameType < 1) {
+  if (levelKind < 1) {
     if (index >= 0 && size_t(index) < themes.size()) chosen = themes[size_t(index)];
   } else {
     chosen = bossTheme;

@@ -21,13 +21,13 @@ class ThemeChooser : public engine::ComponentT<ThemeChooser> {
 
   // Selects the theme for a level kind (below 1: by index, else the boss theme) and an index,
   // sets the ball's glass level and shows the theme's decorations and light.
-  void change(int gameType, int index);
+  void Choose(int levelKind, int index);
   // Folds a theme index into 0 … 15 as the themes repeat.
   static int FoldIndex(int index);
   // Glass level of a theme index (after folding): 0 none, 1 or 2.
   static int GlassLevelOf(int index);
-  // The glass level chosen by the last change(), also given to the ball.
+  // The glass level chosen by the last Choose(), also given to the ball.
   int glassLevel = 0;
-  // The folded index the last change() used; -1 before any.
+  // The folded index the last Choose() used; -1 before any.
   int themeIndex = -1;
 };

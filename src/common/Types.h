@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-// The ball's play state (mc.playState).
+// The ball's play state (BallController::playState).
 // The dump prints the original names ("WAITTING", "PLAYING", "EVENT", "ADING", "DEAD").
 enum class PlayState { Waiting = 0, Playing = 1, Event = 2, UnderAd = 3, Dead = 4 };
 const char* PlayStateName(PlayState s);
@@ -39,7 +39,7 @@ struct Goods {
   }
 };
 
-// The int argument of UI.OpenNOADBox: what a watched ad is for.
+// The int argument of UiController::RequestAd: what a watched ad is for.
 namespace AdRequest {
 constexpr int Interstitial = 0;
 constexpr int Stamina = 1;

@@ -22,7 +22,7 @@ class Config {
 
   static constexpr int StaminaMax = 1;         // "SpiritMax"
   static constexpr int StaminaRefillTime = 2;  // "RespiritTime"
-  static constexpr int RemoveADPrice = 3;
+  static constexpr int RemoveAdsPrice = 3;
   static constexpr int AdForStamina = 4;       // "ADForSpirit"
   static constexpr int StaminaTradeRate1 = 5;  // "SpiritTradeRate1"
   static constexpr int StaminaTradeRate2 = 6;  // "SpiritTradeRate2"

@@ -244,9 +244,9 @@ bool Profile::OwnsSkin(int index) {
   return index >= 0 && index < int(ownedSkins.size()) && ownedSkins[size_t(index)] == '1';
 }
 
-void Profile::AddStamina(int count, bool bMaxLimit) {
+void Profile::AddStamina(int count, bool capped) {
   int64_t next = int64_t(stamina) + count;
-  if (bMaxLimit) {
+  if (capped) {
     const int64_t max = Config::variables().getInt(Config::StaminaMax, "NULL");
     const int64_t excess = std::max<int64_t>(0, stamina - max);  // stamina already over the cap stays
     next = std::min(next, max + excess);
@@ -269,24 +269,24 @@ void Profile::SetHellRate(int id, int rate) {
 
 int Profile::HellRate(int id) { return id >= 0 && id < kIdCount ? hellRates[size_t(id)] : 0; }
 
-void Profile::AddShopCount(int itemid, int count) {
-  if (!ValidId("setShopData", itemid)) return;
-  int64_t next = int64_t(shopCounts[size_t(itemid)]) + count;
+void Profile::AddShopCount(int itemId, int count) {
+  if (!ValidId("setShopData", itemId)) return;
+  int64_t next = int64_t(shopCounts[size_t(itemId)]) + count;
   if (!fitsInt(next)) {
-    GameLog::Warning("[Base] setShopData: count of item " + std::to_string(itemid) + " does not fit; ignored");
+    GameLog::Warning("[Base] setShopData: count of item " + std::to_string(itemId) + " does not fit; ignored");
     return;
   }
-  storeEntry(StoredKey::kShopCounts, shopCountList, shopCounts, itemid, int(next));
+  storeEntry(StoredKey::kShopCounts, shopCountList, shopCounts, itemId, int(next));
 }
 
-void Profile::AddSkinMaterial(int skinid, int count) {
-  if (!ValidId("setMaterialData", skinid)) return;
-  int64_t next = int64_t(skinMaterials[size_t(skinid)]) + count;
+void Profile::AddSkinMaterial(int skinId, int count) {
+  if (!ValidId("setMaterialData", skinId)) return;
+  int64_t next = int64_t(skinMaterials[size_t(skinId)]) + count;
   if (!fitsInt(next)) {
-    GameLog::Warning("[Base] setMaterialData: materials of skin " + std::to_string(skinid) + " do not fit; ignored");
+    GameLog::Warning("[Base] setMaterialData: materials of skin " + std::to_string(skinId) + " do not fit; ignored");
     return;
   }
-  storeEntry(StoredKey::kSkinMaterials, skinMaterialList, skinMaterials, skinid, int(next));
+  storeEntry(StoredKey::kSkinMaterials, skinMaterialList, skinMaterials, skinId, int(next));
 }
 
 void Profile::WearSkin(int id) { wear(id, true); }

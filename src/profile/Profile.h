@@ -85,14 +85,14 @@ class Profile {
 
   static void SetSkinOwned(int index, bool owned);
   static bool OwnsSkin(int index);
-  // Stamina up to the cap when bMaxLimit (stamina already over it stays).
-  static void AddStamina(int count, bool bMaxLimit);
+  // Stamina up to the cap when capped (stamina already over it stays).
+  static void AddStamina(int count, bool capped);
   static void AddReviveMoney(int count);
   static void AddHellTickets(int count);
   static void SetHellRate(int id, int rate);
   static int HellRate(int id);
-  static void AddShopCount(int itemid, int count);
-  static void AddSkinMaterial(int skinid, int count);
+  static void AddShopCount(int itemId, int count);
+  static void AddSkinMaterial(int skinId, int count);
   // Wears a skin and keeps it as the player's; TrySkin wears it for now only.
   static void WearSkin(int id);
   static void TrySkin(int id);

@@ -80,7 +80,7 @@ void popup(engine::GameObject* tpl, float seconds, float rise) {
   clip->length = seconds;
   clip->playAutomatically = true;
   auto* hide = tpl->AddComponent<HideOnAnimationEnd>();
-  hide->strName = "popup";
+  hide->clipName = "popup";
   tpl->AddComponent<PopupRise>()->rise = rise;
 }
 
@@ -156,14 +156,14 @@ void BuildBall(TowerController* base) {
   m->psSplash = particles(ball, "psSplash", 12);
   m->psGlow = particles(ball, "psGlow", 8, true);
   m->extraSplash = particles(ball, "extraSplash", 32);
-  m->wBatEffect = particles(ball, "wBatEffect", 20);
-  m->wBatEffect->startColor = {0.5f, 0.25f, 0.65f, 1};  // a puff of night as the bat appears
-  m->wBatEffect->startSize = 0.6f;
-  m->wFireworks = particles(ball, "wFireworks", 48);
-  m->wFireworks->startColor = {1.0f, 0.85f, 0.3f, 1};
-  m->wFireworks->startSpeed = 12.0f;
-  m->wFireworks->startSize = 0.7f;
-  m->wFireworks->duration = 1.3f;
+  m->batEffect = particles(ball, "wBatEffect", 20);
+  m->batEffect->startColor = {0.5f, 0.25f, 0.65f, 1};  // a puff of night as the bat appears
+  m->batEffect->startSize = 0.6f;
+  m->fireworksEffect = particles(ball, "wFireworks", 48);
+  m->fireworksEffect->startColor = {1.0f, 0.85f, 0.3f, 1};
+  m->fireworksEffect->startSpeed = 12.0f;
+  m->fireworksEffect->startSize = 0.7f;
+  m->fireworksEffect->duration = 1.3f;
   // Bursts of other colours around it, higher up and to the sides, as a show rather than a puff.
   const struct {
     engine::Color color;
@@ -174,7 +174,7 @@ void BuildBall(TowerController* base) {
       {{0.55f, 1.0f, 0.5f, 1}, {-0.6f, 4.6f, 0}},
   };
   for (const auto& shell : shells) {
-    engine::ParticleSystem* p = particles(m->wFireworks->gameObject(), "shell", 36);
+    engine::ParticleSystem* p = particles(m->fireworksEffect->gameObject(), "shell", 36);
     p->startColor = shell.color;
     p->startSpeed = 10.0f;
     p->startSize = 0.6f;

@@ -81,11 +81,11 @@ engine::GameObject* BuildColorScheme(const TowerTemplates::Set& tower) {
     return m;
   };
   for (const ThemeData::Palette& p : book.palettes) {
-    add(colors->platform, p.ring);
+    add(colors->ringPalette, p.ring);
     add(colors->deadlyPalette, p.deadly);
-    add(colors->baseCylinder, p.pole);
+    add(colors->polePalette, p.pole);
     add(colors->ballPalette, p.ball);
-    add(colors->background, p.top)->SetColor("_BottomColor", p.bottom);
+    add(colors->backgroundPalette, p.top)->SetColor("_BottomColor", p.bottom);
   }
   return scheme;
 }

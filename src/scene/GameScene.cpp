@@ -43,7 +43,7 @@ void Register(const Options& options) {
 void Build() {
   engine::World& w = engine::World::Current();
 
-  // The colour scheme starts before Base does, so the level's theme is chosen by the time Base
+  // The colour scheme starts before the tower controller does, so the level's theme is chosen by the time the tower
   // themes the first layer or builds a pending level.
   const TowerTemplates::Set* tower = TowerTemplates::Load();
   // Themes and palettes come from themes.json (CameraScene.cpp).

@@ -144,7 +144,7 @@ void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
   grid->spacing = {0, 30};
   // The scene is still being built: the table is read here rather than through the registry.
   GiftPackTable* config = builtConfig.get();
-  if (config && config->packs.empty()) config->LoadConfig();
+  if (config && config->packs.empty()) config->Load();
   if (config)
     for (const GiftPack& pack : config->packs) {
       if (pack.id != LimitedOfferTimer::kPackA && pack.id != LimitedOfferTimer::kPackB) continue;

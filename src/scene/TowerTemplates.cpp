@@ -621,11 +621,11 @@ engine::GameObject* BuildColorScheme(const Set& set) {
     list.push_back(m);
   };
   for (const Palette& p : set.palettes) {
-    add(colors->platform, p.ring);
+    add(colors->ringPalette, p.ring);
     add(colors->deadlyPalette, p.deadly);
-    add(colors->baseCylinder, p.pole);
+    add(colors->polePalette, p.pole);
     add(colors->ballPalette, p.ball);
-    add(colors->background, p.background);
+    add(colors->backgroundPalette, p.background);
   }
   return scheme;
 }

@@ -134,13 +134,13 @@ class AdManager : public QueueOwner {
   using ReportValue = std::variant<int64_t, int32_t, uint8_t, std::string>;
   using ReportPairs = std::vector<std::pair<std::string, ReportValue>>;
   static void ReportAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action, bool commercial,
-                       int failure, bool remove_ads, int64_t startTime, uint8_t failFlag);
-  static void ReportAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                           int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
-                           uint8_t failFlag, const std::string& attach_data);
+                       int failure, bool removeAds, int64_t startTime, uint8_t failFlag);
+  static void ReportAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action, int adSource,
+                           bool commercial, int failure, bool removeAds, int64_t startTime, uint8_t failFlag,
+                           const std::string& attachData);
   static ReportPairs BuildReport(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                                 int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
-                                 uint8_t failFlag, const std::string& attach_data);
+                                 int adSource, bool commercial, int failure, bool removeAds, int64_t startTime,
+                                 uint8_t failFlag, const std::string& attachData);
   static std::string SerializeReport(const ReportPairs& pairs);
   static void ReportTable(const std::string& tableName, const ReportPairs& reportDict);
   // Where finished reports go. Nothing is sent, stored or logged.

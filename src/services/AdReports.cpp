@@ -61,36 +61,36 @@ int32_t AdManager::TickCount() {
 bool AdManager::NoAdsFlag() { return engine::Prefs::GetInt(StoredKey::kNoAds, 0) != 0; }
 
 void AdManager::ReportAd(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                         bool commercial, int failure, bool remove_ads, int64_t startTime, uint8_t failFlag) {
-  ReportAdData(adapterName, scene, action, AdSourceOf(adapterName), commercial, failure, remove_ads, startTime,
-               failFlag, "");
+                         bool commercial, int failure, bool removeAds, int64_t startTime, uint8_t failFlag) {
+  ReportAdData(adapterName, scene, action, AdSourceOf(adapterName), commercial, failure, removeAds, startTime, failFlag,
+               "");
 }
 
 void AdManager::ReportAdData(const std::optional<std::string>& adapterName, AdsType scene, AdsAction action,
-                             int ad_source, bool commercial, int failure, bool remove_ads, int64_t startTime,
-                             uint8_t failFlag, const std::string& attach_data) {
-  ReportTable("zorvexsdk_ads", BuildReport(adapterName, scene, action, ad_source, commercial, failure, remove_ads,
-                                           startTime, failFlag, attach_data));
+                             int adSource, bool commercial, int failure, bool removeAds, int64_t startTime,
+                             uint8_t failFlag, const std::string& attachData) {
+  ReportTable("zorvexsdk_ads", BuildReport(adapterName, scene, action, adSource, commercial, failure, removeAds,
+                                           startTime, failFlag, attachData));
 }
 
 AdManager::ReportPairs AdManager::BuildReport(const std::optional<std::string>& adapterName, AdsType scene,
-                                              AdsAction action, int ad_source, bool commercial, int failure,
-                                              bool remove_ads, int64_t startTime, uint8_t failFlag,
-                                              const std::string& attach_data) {
+                                              AdsAction action, int adSource, bool commercial, int failure,
+                                              bool removeAds, int64_t startTime, uint8_t failFlag,
+                                              const std::string& attachData) {
   const int32_t s = int32_t(uint32_t(uint64_t(GetTimeStamp(true))));  // the low 32 bits, signed
   return {
       {"uptime2", int64_t(s)},
       {"player_time", std::to_string(s)},
       {"scene", int32_t(scene)},
       {"action", int32_t(action)},
-      {"ad_source", int32_t(ad_source)},
+      {"ad_source", int32_t(adSource)},
       {"commercial", int32_t(commercial ? 1 : 0)},
       {"failure", int32_t(failure)},
-      {"remove_ads", int32_t(remove_ads ? 1 : 0)},
+      {"remove_ads", int32_t(removeAds ? 1 : 0)},
       {"reserve1", int64_t(startTime)},
       {"reserve2", uint8_t(failFlag)},
       {"reserve3", adapterName.value_or("")},
-      {"reserve4", attach_data},
+      {"reserve4", attachData},
   };
 }
 

@@ -32,7 +32,7 @@ const std::vector<GiftPack>& gifts() {
   if (GiftPackTable* c = GiftPackTable::instance()) return c->packs;
   static GiftPackTable* own = [] {
     auto* c = new GiftPackTable;  // never destroyed: the table lives for the process
-    c->LoadConfig();
+    c->Load();
     return c;
   }();
   return own->packs;

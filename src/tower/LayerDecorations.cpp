@@ -34,12 +34,12 @@ uint64_t mix(uint64_t x) {
 }
 }  // namespace
 
-bool KnownLevelKind(int gametype) { return gametype >= 0 && gametype <= 2; }
+bool KnownLevelKind(int levelKind) { return levelKind >= 0 && levelKind <= 2; }
 
 bool IsOrdinaryDecoration(const std::string& tag) { return in(kOrdinary, tag); }
 
-bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId) {
-  switch (gametype) {
+bool KindRemoves(int levelKind, const std::string& tag, uint64_t objectId) {
+  switch (levelKind) {
     case 0:
       return in(kNormalDrops, tag);
     case 1:
@@ -72,12 +72,12 @@ void StripChild(ThemeType type, engine::GameObject* child, const Theme* chosen) 
   if (ThemeRemoves(type, chosen ? &chosenType : nullptr, child->tag)) Remove(child);
 }
 
-void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen) {
-  if (!layer || !KnownLevelKind(gametype)) return;
+void StripLayer(engine::GameObject* layer, int levelKind, const Theme* chosen) {
+  if (!layer || !KnownLevelKind(levelKind)) return;
   ThemeType type = chosen ? chosen->type : ThemeType::Default;
   for (engine::GameObject* child : layer->children()) {
     if (child->pendingDestroy()) continue;
-    if (KindRemoves(gametype, child->tag, child->id())) {
+    if (KindRemoves(levelKind, child->tag, child->id())) {
       Remove(child);
       continue;
     }

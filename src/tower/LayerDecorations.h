@@ -14,10 +14,10 @@ class Theme;
 namespace LayerDecorations {
 
 // Whether gametype is one of the kinds the rules know (0 normal, 1 challenge, 2 reward).
-bool KnownLevelKind(int gametype);
+bool KnownLevelKind(int levelKind);
 // Whether the level kind drops a child with this tag. Challenge levels keep about one spider in
 // ten, picked by the child's object id so that repeating the rules changes nothing.
-bool KindRemoves(int gametype, const std::string& tag, uint64_t objectId);
+bool KindRemoves(int levelKind, const std::string& tag, uint64_t objectId);
 // Whether the theme rules drop a child with this tag; `chosen` is the chosen theme's type,
 // none when no theme is chosen.
 bool ThemeRemoves(ThemeType type, const ThemeType* chosen, const std::string& tag);
@@ -29,7 +29,7 @@ void Remove(engine::GameObject* child);
 
 // Level-kind rules, then the theme rules with the chosen theme (Default when none), on every
 // child of the layer. Unknown level kinds leave the layer as it is.
-void StripLayer(engine::GameObject* layer, int gametype, const Theme* chosen);
+void StripLayer(engine::GameObject* layer, int levelKind, const Theme* chosen);
 // Theme rules with `type` on one child.
 void StripChild(ThemeType type, engine::GameObject* child, const Theme* chosen);
 // Menu rules on the children of the first layer.

@@ -79,5 +79,5 @@ class TowerController : public engine::ComponentT<TowerController>, public Singl
 
  private:
   static void wearSkin(int id, bool keep);
-  static bool validId(const char* what, int id);
+  static bool ValidId(const char* what, int id);
 };

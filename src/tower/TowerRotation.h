@@ -1,5 +1,5 @@
 // Turning the tower by dragging: the angle follows the pointer while it is held, and a quick
-// swipe leaves a coasting speed that decays. Base's per-frame update drives these steps.
+// swipe leaves a coasting speed that decays. The tower controller's per-frame update drives these steps.
 #pragma once
 #include <vector>
 

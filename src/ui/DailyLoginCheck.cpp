@@ -24,7 +24,7 @@ engine::GameObject* page() { return engine::World::Current().Find(DailyLoginChec
 
 void refreshCells(engine::GameObject* root) {
   if (!root) return;
-  for (SevenDayCell* cell : root->GetComponentsInChildren<SevenDayCell>(true)) cell->refreshUI();
+  for (SevenDayCell* cell : root->GetComponentsInChildren<SevenDayCell>(true)) cell->Refresh();
 }
 }  // namespace
 

@@ -44,11 +44,11 @@ void GiftPackTable::OnDestroy() {
 
 GiftPackTable* GiftPackTable::instance() {
   GiftPackTable* c = instance_.get();
-  if (c && !c->loaded_) c->LoadConfig();
+  if (c && !c->loaded_) c->Load();
   return c;
 }
 
-void GiftPackTable::LoadConfig() {
+void GiftPackTable::Load() {
   loaded_ = true;
   packs.clear();
   std::optional<std::string> bytes = engine::Resources::LoadText(text);

@@ -26,7 +26,7 @@ struct GiftPack {
   GiftPackPrice money;
   std::string storeType;  // the store product id of a real-money pack
   int storeSubtype = 0;   // 0 consumable, else non-consumable
-  int img = 0;            // a background picture (index into UI::packBackgrounds) from 1 up
+  int img = 0;            // a background picture (index into UiController::packBackgrounds) from 1 up
   int version = 0;        // packs of version 120 or less are never listed
 
   // The store product id without surrounding blanks.
@@ -46,7 +46,7 @@ class GiftPackTable : public engine::ComponentT<GiftPackTable> {
   // The registered instance, with the table read on first use; null outside the game scene.
   static GiftPackTable* instance();
   // (Re)reads the table; an unreadable one leaves the list empty.
-  void LoadConfig();
+  void Load();
 
  private:
   bool loaded_ = false;

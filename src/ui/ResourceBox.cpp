@@ -48,7 +48,7 @@ void ResourceBox::MakeCells(const std::vector<int>& counts, const std::vector<st
       GameLog::Warning("[TiliAddChild] kind " + std::to_string(type) + " has no offer " + std::to_string(i + 1));
     if (auto* item = cell->GetComponent<ResourceCell>()) {
       item->shop = gameObject();
-      item->setValue(ResourceKind(type), i < counts.size() ? counts[i] : 0, i < texts.size() ? texts[i] : "", sprite);
+      item->Set(ResourceKind(type), i < counts.size() ? counts[i] : 0, i < texts.size() ? texts[i] : "", sprite);
     }
   }
   fitPending = true;

@@ -10,7 +10,7 @@
 #include "tower/TowerController.h"
 #include "ui/ResourceBox.h"
 
-void ResourceCell::setValue(ResourceKind kind, int amount, const std::string& buyText, const std::string& sprite) {
+void ResourceCell::Set(ResourceKind kind, int amount, const std::string& buyText, const std::string& sprite) {
   engine::GameObject* self = gameObject();
   this->amount = amount;
   if (engine::GameObject* t = self->FindChild("text")) {

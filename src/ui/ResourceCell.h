@@ -14,7 +14,7 @@ class ResourceCell : public engine::ComponentT<ResourceCell> {
   engine::ObjectRef shop;  // the box's object
 
   // The amount, its button text and icon; a tap on "text" then runs buy().
-  void setValue(ResourceKind kind, int amount, const std::string& buyText, const std::string& sprite);
+  void Set(ResourceKind kind, int amount, const std::string& buyText, const std::string& sprite);
   // Grants the amount and closes the box.
   void buy();
   void CloseBox();

@@ -12,12 +12,12 @@ class SevenDayCell : public engine::ComponentT<SevenDayCell> {
 
   void Start() override {
     init();
-    refreshUI();
+    Refresh();
   }
   // Fills the cell for the login days counted so far.
   void init();
   // The same as init().
-  void refreshUI() { init(); }
+  void Refresh() { init(); }
   // The parent's name as a day number; 0 (with a warning) when it is not a number.
   int DayNumber() const;
 

@@ -7,7 +7,7 @@
 
 void SevenDayTable::Awake() {
   instance_.reset(this);
-  LoadConfig();
+  Load();
 }
 
 void SevenDayTable::OnDestroy() {
@@ -16,11 +16,11 @@ void SevenDayTable::OnDestroy() {
 
 SevenDayTable* SevenDayTable::instance() {
   SevenDayTable* c = instance_.get();
-  if (c && c->days.empty()) c->LoadConfig();
+  if (c && c->days.empty()) c->Load();
   return c;
 }
 
-void SevenDayTable::LoadConfig() {
+void SevenDayTable::Load() {
   days.clear();
   std::optional<std::string> bytes = engine::Resources::LoadText(text);
   CsvTable table;

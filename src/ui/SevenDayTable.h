@@ -17,7 +17,7 @@ class SevenDayTable : public engine::ComponentT<SevenDayTable> {
   // The registered instance, its table read again first while the list is empty; null outside the scene.
   static SevenDayTable* instance();
   // (Re)reads the table; an unreadable one leaves the list empty.
-  void LoadConfig();
+  void Load();
   // Data row `row` (1-based), or null when the table has no such row.
   const Goods* row(int row) const;
 

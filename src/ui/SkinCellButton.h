@@ -8,7 +8,7 @@ class GameObject;
 
 class SkinCellButton : public engine::DataComponentT<SkinCellButton> {
  public:
-  // Hands a tapped cell to the page (the SkinSetting under "backgroundSkin"); anything that
+  // Hands a tapped cell to the page (the SkinsPage under "backgroundSkin"); anything that
   // is not a cell, or a scene without the page, is ignored.
   static void OnCellClicked(engine::GameObject* cell);
   // Wears model i and stores "currentSkin" = i, leaving the profile's field as it is; an index

@@ -117,7 +117,7 @@ class UiController : public engine::ComponentT<UiController>, public SingletonMa
   void closeSkinChance();
   // Presents a locked skin: its picture, how it is unlocked and how far the player is (no bar
   // when both are 0, as for a skin sold for money). The ball waits meanwhile.
-  void showSkin(int skinid, int now, int need, const std::string& text);
+  void showSkin(int skinId, int now, int need, const std::string& text);
   void closeSkinShow();
   void ShowAdBox();
   void HideAdBox();
@@ -128,9 +128,9 @@ class UiController : public engine::ComponentT<UiController>, public SingletonMa
   void MessageBox(const std::string& text, const std::string& title, ClickCallback callback);
   // True when the question is now up (false when another box holds the one message box).
   bool MessageBoxYesNo(const std::string& text, const std::string& title, ClickCallback yesCallback,
-                       ClickCallback noCallback, int iconid);
-  // ctype 1 comes from the background and close control: a question ignores it.
-  void CloseMessageBox(int ctype);
+                       ClickCallback noCallback, int iconIndex);
+  // closedBy 1 comes from the background and close control: a question ignores it.
+  void CloseMessageBox(int closedBy);
 
   // ----- counters and helpers
   void updateCounters();

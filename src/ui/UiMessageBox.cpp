@@ -38,18 +38,18 @@ void UiController::MessageBox(const std::string& text, const std::string& title,
 }
 
 bool UiController::MessageBoxYesNo(const std::string& text, const std::string& title, ClickCallback yesCallback,
-                                   ClickCallback noCallback, int iconid) {
+                                   ClickCallback noCallback, int iconIndex) {
   if (Shown(messagePanel)) return false;
   messageKind = 1;
   Show(messageBackground, false);
   Show(messageClose, false);
   SetText(messageText, text);
-  Show(messageIcon, iconid >= 0);
-  if (iconid >= 0) {
-    if (iconid > int(icons.size()) - 1) iconid = 0;
+  Show(messageIcon, iconIndex >= 0);
+  if (iconIndex >= 0) {
+    if (iconIndex > int(icons.size()) - 1) iconIndex = 0;
     if (engine::GameObject* g = messageIcon.get())
       if (auto* img = g->GetComponent<engine::Image>())
-        img->sprite = icons.empty() ? std::string() : icons[size_t(iconid)];
+        img->sprite = icons.empty() ? std::string() : icons[size_t(iconIndex)];
   }
   listen(messageYes, std::move(yesCallback), "Yes");
   listen(messageNo, std::move(noCallback), "No");
@@ -61,8 +61,8 @@ bool UiController::MessageBoxYesNo(const std::string& text, const std::string& t
   return true;
 }
 
-void UiController::CloseMessageBox(int ctype) {
-  if (ctype == 1 && messageKind == 1 && Shown(messagePanel)) return;
+void UiController::CloseMessageBox(int closedBy) {
+  if (closedBy == 1 && messageKind == 1 && Shown(messagePanel)) return;
   Show(messageTitle, false);
   Show(messagePanel, false);
   // Taken before it runs, so a box opened from inside the callback keeps its own.

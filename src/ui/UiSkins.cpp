@@ -17,7 +17,7 @@ void UiController::OpenSkinBox() {
   playClick();
 }
 
-void UiController::showSkin(int skinid, int now, int need, const std::string& text) {
+void UiController::showSkin(int skinId, int now, int need, const std::string& text) {
   // A second presentation over the first must not save the held state as the one to go back to.
   if (BallController::playState != PlayState::UnderAd) BallController::savedPlayState = BallController::playState;
   BallController::playState = PlayState::UnderAd;
@@ -26,7 +26,7 @@ void UiController::showSkin(int skinid, int now, int need, const std::string& te
   if (engine::GameObject* g = skinShowBarFill.get())
     if (auto* img = g->GetComponent<engine::Image>()) img->fillAmount = need != 0 ? float(now) / float(need) : 0.0f;
   Show(skinShowBar, !(now == 0 && need == 0));
-  for (size_t i = 0; i < skinPictures.size(); ++i) Show(skinPictures[i], int(i) == skinid);
+  for (size_t i = 0; i < skinPictures.size(); ++i) Show(skinPictures[i], int(i) == skinId);
   for (const engine::ObjectRef& r : hiddenWhilePresenting) Show(r, false);
   for (const engine::ObjectRef& r : shownWhilePresenting) Show(r, true);
   playClick();

@@ -176,8 +176,8 @@ class ContrastTest : public GameSceneFixture {
     for (int i = 0; i < int(changer->themes.size()); ++i) choices.push_back({0, i});
     choices.push_back({1, 0});  // the boss theme
     for (auto [kind, index] : choices)
-      for (int p = 0; p < int(colors->platform.size()); ++p) {
-        changer->change(kind, index);
+      for (int p = 0; p < int(colors->ringPalette.size()); ++p) {
+        changer->Choose(kind, index);
         colors->color = p;
         colors->ChangeColor();
         Theme* theme = ThemeChooser::Chosen();
@@ -218,7 +218,7 @@ TEST_F(ContrastTest, EveryThemeOnEveryPaletteReadsAtThreeToOne) {
 
 TEST_F(ContrastTest, APaleRingOnAPaleSkyIsNamed) {
   // Palette 3's rings made the colour of its sky: every theme on it is reported, by name.
-  colors->platform[3]->SetColor("_Color", colors->background[3]->color());
+  colors->ringPalette[3]->SetColor("_Color", colors->backgroundPalette[3]->color());
   std::vector<std::string> bad = unreadable();
   ASSERT_FALSE(bad.empty());
   const std::string all = joined(bad);

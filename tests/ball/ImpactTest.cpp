@@ -141,7 +141,7 @@ TEST_F(ImpactTest, AWinSetsOffFireworksAndNamesTheNextLevel) {
   ball->nextLayerIndex = int(base->layers.size()) - 1;
   ball->OnSolidContact(segment("Finish"));
   ASSERT_EQ(BallController::playState, PlayState::Event);
-  ParticleSystem* fireworks = ball->wFireworks.get();
+  ParticleSystem* fireworks = ball->fireworksEffect.get();
   ASSERT_NE(fireworks, nullptr);
   EXPECT_TRUE(fireworks->isPlaying());
   int shells = 0;

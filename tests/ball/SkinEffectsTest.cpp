@@ -123,14 +123,14 @@ TEST_F(SkinEffectsTest, TheVampireTurnsIntoTheBatFromABoostToWhatEndsIt) {
     ASSERT_NE(ball, nullptr);
     SkinModelList* list = SkinModelList::Find();
     ASSERT_NE(list, nullptr);
-    const int puffs = ball->wBatEffect->playCount();
+    const int puffs = ball->batEffect->playCount();
     ball->Boost();
     EXPECT_TRUE(ball->isBat);
     EXPECT_TRUE(list->bat->activeSelf());
     EXPECT_FALSE(list->models[7]->activeSelf());
-    EXPECT_EQ(ball->wBatEffect->playCount(), puffs + 1);
+    EXPECT_EQ(ball->batEffect->playCount(), puffs + 1);
     ball->ToBat();
-    EXPECT_EQ(ball->wBatEffect->playCount(), puffs + 1) << "a bat already";
+    EXPECT_EQ(ball->batEffect->playCount(), puffs + 1) << "a bat already";
     c.end(*ball, *this);
     EXPECT_FALSE(ball->isBat);
     EXPECT_FALSE(list->bat->activeSelf());

@@ -118,13 +118,13 @@ TEST(ThemeIndex, FoldsAboveFifteenAndGivesTheGlassLevel) {
 
 TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   struct Case {
-    int gameType, index;
+    int levelKind, index;
     const char* theme;
   } cases[] = {{0, 2, "t2"},  {0, 17, "t2"},  {0, 1, "boss"}, {0, 9, "boss"},
                {-1, 3, "t3"}, {1, 2, "boss"}, {2, 0, "boss"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.gameType) + "/" + std::to_string(c.index));
-    changer->change(c.gameType, c.index);
+    SCOPED_TRACE(std::to_string(c.levelKind) + "/" + std::to_string(c.index));
+    changer->Choose(c.levelKind, c.index);
     Theme* chosen = ThemeChooser::Chosen();
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->name, c.theme);
@@ -135,10 +135,10 @@ TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   Theme* t0 = changer->themes[0]->GetComponent<Theme>();
   t0->baseLight = {0.2f, 0.3f, 0.4f, 1};
   t0->light = Color::clear();
-  changer->change(0, 0);
+  changer->Choose(0, 0);
   EXPECT_EQ(RenderSettings::ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
   t0->light = {0.6f, 0.5f, 0.4f, 1};
-  changer->change(0, 0);
+  changer->Choose(0, 0);
   EXPECT_EQ(RenderSettings::ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
 
   // Decorations: the background is always replaced, the effect only by a theme that has one.
@@ -146,21 +146,21 @@ TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   Theme* t3 = changer->themes[3]->GetComponent<Theme>();
   t2->background = decoration("hills");
   t2->effect = decoration("snow");
-  changer->change(0, 2);
+  changer->Choose(0, 2);
   EXPECT_EQ(shown(changer->backgroundParent), std::vector<std::string>{"hills(Clone)"});
   EXPECT_EQ(shown(changer->effectParent), std::vector<std::string>{"snow(Clone)"});
-  changer->change(0, 3);
+  changer->Choose(0, 3);
   EXPECT_TRUE(shown(changer->backgroundParent).empty());
   EXPECT_EQ(shown(changer->effectParent), std::vector<std::string>{"snow(Clone)"});
   t3->effect = decoration("rain");
-  changer->change(0, 3);
+  changer->Choose(0, 3);
   EXPECT_EQ(shown(changer->effectParent), std::vector<std::string>{"rain(Clone)"});
 }
 
 TEST_F(ChooserTest, WithoutAnyThemeNothingIsChosen) {
   changer->themes.clear();
   changer->bossTheme = nullptr;
-  changer->change(0, 2);
+  changer->Choose(0, 2);
   EXPECT_EQ(ThemeChooser::Chosen(), nullptr);
   EXPECT_EQ(changer->glassLevel, 1);
 }
@@ -345,11 +345,11 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     ASSERT_NE(BallController::Instance(), nullptr);
     EXPECT_EQ(BallController::Instance()->glassLevel, ThemeChooser::GlassLevelOf(c.row));
     // The shared materials wear the entry, and the sky its gradient.
-    EXPECT_EQ(colors->ringMaterial->color(), colors->platform[size_t(c.palette)]->color());
+    EXPECT_EQ(colors->ringMaterial->color(), colors->ringPalette[size_t(c.palette)]->color());
     EXPECT_EQ(colors->deadlyMaterial->color(), colors->deadlyPalette[size_t(c.palette)]->color());
-    EXPECT_EQ(colors->poleMaterial->color(), colors->baseCylinder[size_t(c.palette)]->color());
-    EXPECT_EQ(RenderSettings::backgroundTop, colors->background[size_t(c.palette)]->color());
-    EXPECT_EQ(RenderSettings::backgroundBottom, colors->background[size_t(c.palette)]->GetColor("_BottomColor"));
+    EXPECT_EQ(colors->poleMaterial->color(), colors->polePalette[size_t(c.palette)]->color());
+    EXPECT_EQ(RenderSettings::backgroundTop, colors->backgroundPalette[size_t(c.palette)]->color());
+    EXPECT_EQ(RenderSettings::backgroundBottom, colors->backgroundPalette[size_t(c.palette)]->GetColor("_BottomColor"));
     ASSERT_NE(ThemeChooser::Chosen(), nullptr);
   }
 
@@ -365,7 +365,7 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
   colors->color = 42;
   colors->ChangeColor();
   EXPECT_EQ(colors->color, 0);
-  EXPECT_EQ(colors->ringMaterial->color(), colors->platform[0]->color());
+  EXPECT_EQ(colors->ringMaterial->color(), colors->ringPalette[0]->color());
 }
 
 TEST_F(SceneTest, AThemeFileEditedBetweenLoadsIsReadAgain) {

@@ -25,7 +25,7 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
     const char* name;
   } rows[] = {{Config::StaminaMax, "SpiritMax"},
               {Config::StaminaRefillTime, "RespiritTime"},
-              {Config::RemoveADPrice, "RemoveADPrice"},
+              {Config::RemoveAdsPrice, "RemoveADPrice"},
               {Config::AdForStamina, "ADForSpirit"},
               {Config::StaminaTradeRate1, "SpiritTradeRate1"},
               {Config::StaminaTradeRate2, "SpiritTradeRate2"},

@@ -35,7 +35,7 @@ TEST_F(DebugTest, WarningsAndErrorsStayOnScreen) {
 }
 
 TEST_F(DebugTest, SlowUpdatesAreReportedOnceAtTheNextFrame) {
-  // Frame 1: mc took 49 ms, Base 50 ms.
+  // Frame 1: "mc" took 49 ms, "Base" 50 ms.
   PerformanceRecorder::SetStart("mc");
   PerformanceRecorder::SetEnd("mc", 49);
   PerformanceRecorder::SetStart("Base");

@@ -76,7 +76,7 @@ TEST_F(AdReportTest, EachSdkCallbackFilesItsOwnReport) {
   struct Case {
     const char* name;
     std::function<void()> call;
-    const char* expect;  // the part of the report from scene to remove_ads; "" for no report
+    const char* expect;  // the part of the report from scene to removeAds; "" for no report
   } cases[] = {
       {"loaded", [&] { m->HandleRewardBasedVideoLoaded(nullptr, {}); },
        "scene=5&action=103&ad_source=0&commercial=1&failure=0&remove_ads=1"},

@@ -41,7 +41,7 @@ TEST_F(Decorations, LevelKindAndThemeRulesTable) {
   using S = std::set<std::string>;
   const S base = {"Untagged", "Fail"};
   struct Case {
-    int gametype;
+    int levelKind;
     ThemeType theme;
     S extra;  // kept besides the plain segments
   } cases[] = {
@@ -60,19 +60,19 @@ TEST_F(Decorations, LevelKindAndThemeRulesTable) {
   };
   GameObject* normal = nullptr;
   for (const Case& c : cases) {
-    SCOPED_TRACE("gametype " + std::to_string(c.gametype) + " theme " + std::to_string(int(c.theme)));
+    SCOPED_TRACE("gametype " + std::to_string(c.levelKind) + " theme " + std::to_string(int(c.theme)));
     Theme* th = theme(c.theme);
     GameObject* l = layer();
     if (!normal) normal = l;
-    LD::StripLayer(l, c.gametype, th);
+    LD::StripLayer(l, c.levelKind, th);
     S want = base;
     want.insert(c.extra.begin(), c.extra.end());
     // Spiders of challenge levels survive one in ten; this layer's one may be either.
     const S once = left(l);
     S got = once;
-    if (c.gametype == 1) got.erase("zhizhu");
+    if (c.levelKind == 1) got.erase("zhizhu");
     EXPECT_EQ(got, want);
-    LD::StripLayer(l, c.gametype, th);
+    LD::StripLayer(l, c.levelKind, th);
     EXPECT_EQ(left(l), once) << "a second pass changes nothing";
     for (auto* ch : l->children())
       if (ch->pendingDestroy()) {

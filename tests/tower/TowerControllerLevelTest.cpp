@@ -1,4 +1,4 @@
-// Building levels through the real game scene: the shipped tables, templates and Base.
+// Building levels through the real game scene: the shipped tables, templates and the tower controller.
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -150,13 +150,13 @@ TEST_F(UiControllerTest, QuestionsShowTheirIconAndNeedAnAnswer) {
   ASSERT_GE(ui->icons.size(), 4u);
   const int n = int(ui->icons.size());
   struct Case {
-    int iconid;
+    int iconIndex;
     bool shown;
     int expected;
   } cases[] = {{-1, false, 0}, {0, true, 0}, {3, true, 3}, {n - 1, true, n - 1}, {n, true, 0}, {n + 5, true, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.iconid);
-    ui->MessageBoxYesNo("sure?", "", nullptr, nullptr, c.iconid);
+    SCOPED_TRACE(c.iconIndex);
+    ui->MessageBoxYesNo("sure?", "", nullptr, nullptr, c.iconIndex);
     EXPECT_EQ(ui->messageKind, 1);
     EXPECT_EQ(ui->messageIcon->activeSelf(), c.shown);
     if (c.shown) {
