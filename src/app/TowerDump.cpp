@@ -4,7 +4,7 @@
 
 #include "app/StateDump.h"
 #include "platform/World.h"
-#include "tower/MeshClipFunctions.h"
+#include "tower/MeshClipper.h"
 #include "tower/TowerController.h"
 
 namespace {
@@ -61,7 +61,7 @@ void RegisterTowerDump() {
       for (engine::GameObject* piece : branch->children()) {
         if (piece->pendingDestroy()) continue;
         ++pieces;
-        if (auto* clip = piece->GetComponent<MeshClipFunctions>()) {
+        if (auto* clip = piece->GetComponent<MeshClipper>()) {
           if (auto y = clip->lastCutHeight())
             cut = *y;
           else if (auto p = clip->pendingHeight())

@@ -11,7 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "tower/MeshClipFunctions.h"
+#include "tower/MeshClipper.h"
 
 namespace LevelRules {
 namespace {
@@ -285,7 +285,7 @@ engine::GameObject* BuildPole(engine::GameObject* poleRoot, const engine::GameOb
     if (paint) paint(piece);
     last = piece;
   }
-  if (last) last->AddComponent<MeshClipFunctions>()->SetPlane(finishY, engine::Quat::identity());
+  if (last) last->AddComponent<MeshClipper>()->SetPlane(finishY, engine::Quat::identity());
   return last;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "tower/LevelBuilder.h"
-#include "tower/MeshClipFunctions.h"
+#include "tower/MeshClipper.h"
 
 using namespace engine;
 
@@ -173,7 +173,7 @@ TEST_F(LevelBuilderTest, PoleRunsFromSixtyDownAndItsLastPieceIsCutAtTheFinish) {
   EXPECT_EQ(painted, 19);
   EXPECT_FLOAT_EQ(branch->GetChild(0)->position().y, 60.0f);
   EXPECT_FLOAT_EQ(cut->position().y, 60.0f - 15.0f * 18);
-  auto* clip = cut->GetComponent<MeshClipFunctions>();
+  auto* clip = cut->GetComponent<MeshClipper>();
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->pendingHeight(), std::optional<float>(-200.0f));
   LevelBuilder::BuildPole(branch, unit, -100.0f, nullptr);

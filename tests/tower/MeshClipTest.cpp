@@ -2,7 +2,7 @@
 
 #include "platform/Mesh.h"
 #include "support/EngineFixture.h"
-#include "tower/MeshClipFunctions.h"
+#include "tower/MeshClipper.h"
 
 using namespace engine;
 
@@ -85,7 +85,7 @@ TEST_F(EngineFixture, ClipComponentCutsItsOwnCopyOnTheNextFrame) {
   a->SetLocalPosition({0, 5, 0});
   auto* filter = a->AddComponent<MeshFilter>();
   filter->sharedMesh = shared;
-  auto* clip = a->AddComponent<MeshClipFunctions>();
+  auto* clip = a->AddComponent<MeshClipper>();
   clip->SetPlane(6.0f, Quat::identity());
   EXPECT_EQ(filter->sharedMesh->triangles.size(), 6u) << "nothing happens before the frame";
   Frames(1);

@@ -18,7 +18,7 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/LevelBuilder.h"
-#include "tower/MeshClipFunctions.h"
+#include "tower/MeshClipper.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
 
@@ -116,7 +116,7 @@ TEST_F(TowerControllerLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) 
     GameObject* branch = b->poleRoot.get();
     ASSERT_NE(branch, nullptr);
     ASSERT_GT(branch->childCount(), 0);
-    auto* clip = branch->GetChild(branch->childCount() - 1)->GetComponent<MeshClipFunctions>();
+    auto* clip = branch->GetChild(branch->childCount() - 1)->GetComponent<MeshClipper>();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->lastCutHeight(), std::optional<float>(b->layers.back()->position().y));
   }

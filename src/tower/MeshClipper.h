@@ -22,7 +22,7 @@ struct ClipPlane {
 bool ClipMeshAbove(engine::Mesh& mesh, const ClipPlane& plane, const engine::Vec3& position,
                    const engine::Quat& rotation, const engine::Vec3& scale);
 
-class MeshClipFunctions : public engine::ComponentT<MeshClipFunctions> {
+class MeshClipper : public engine::ComponentT<MeshClipper> {
  public:
   // The cut happens at the component's next frame update.
   void SetPlane(float y, engine::Quat rotation);

@@ -1,4 +1,4 @@
-#include "tower/MeshClipFunctions.h"
+#include "tower/MeshClipper.h"
 
 #include <cmath>
 #include <limits>
@@ -127,9 +127,9 @@ bool ClipMeshAbove(engine::Mesh& mesh, const ClipPlane& plane, const Vec3& posit
   return true;
 }
 
-void MeshClipFunctions::SetPlane(float y, engine::Quat rotation) { pending_ = ClipPlane{y, rotation}; }
+void MeshClipper::SetPlane(float y, engine::Quat rotation) { pending_ = ClipPlane{y, rotation}; }
 
-void MeshClipFunctions::Update() {
+void MeshClipper::Update() {
   if (!pending_) return;
   ClipPlane plane = *pending_;
   pending_.reset();
