@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   Localization manager;
-  manager.LoadLocalization();
+  manager.Load();
   manager.GetString("PLAY");
   manager.GetString("LEFTBYLEVEL", "7");
   manager.GetString("GETMETIP", "3", "4");
