@@ -3,8 +3,8 @@
 // 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
-#include "platform/Physics.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/StateDump.h"
 #include "ball/mc.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "tower/Base.h"
 
 void RegisterBallDump() {

@@ -14,11 +14,11 @@
 #include "ball/mcHelpers.h"
 #include "diagnostics/Debug.h"
 #include "platform/Mesh.h"
-#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
 #include "services/InternalUtil.h"
 #include "tower/Base.h"
 

@@ -12,9 +12,9 @@
 #include "ball/Theme.h"
 #include "ball/colorManager.h"
 #include "diagnostics/Debug.h"
-#include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
 #include "tower/Base.h"
 
 using engine::Vec2;

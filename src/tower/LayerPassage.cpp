@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace LayerPassage {
 namespace {

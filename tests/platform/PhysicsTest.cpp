@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

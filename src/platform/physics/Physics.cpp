@@ -1,4 +1,4 @@
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 #include <algorithm>
 #include <cmath>
