@@ -5,6 +5,9 @@
 // static colliders, kinematic bodies' colliders and other moving bodies. A solid contact needs
 // a sphere on one side (a moving box meets spheres only). Contacts are frictionless and
 // bodies don't turn.
+//
+// This is the physics module's only public header: code outside src/platform/physics/
+// includes this one and nothing under physics/internal/, which holds the module's own parts.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -13,7 +16,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/physics/Geometry.h"
+#include "platform/physics/internal/Geometry.h"  // a collider caches its shape
 
 namespace engine {
 
