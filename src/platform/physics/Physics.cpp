@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/PointerMap.h"
 #include "platform/World.h"
+#include "platform/physics/internal/Grid.h"
 
 namespace engine {
 namespace physics {
@@ -51,111 +52,6 @@ bool ChainPending(const GameObject* o) {
 
 // Object → node index: a tall tower files and drops a thousand objects at a time.
 using NodeMap = PointerMap<GameObject, int, 64>;
-
-// Colliders filed by height in one frame's space.
-class Grid {
- public:
-  static constexpr float kCell = 4.0f;
-  static constexpr int kMaxSpan = 24;  // taller items go to a list that every query checks
-
-  static int CellOf(float y) { return int(std::floor(Clamp(y, -1e7f, 1e7f) / kCell)); }
-
-  // Files the item over [y0, y1] and says where: cells lo … hi, or lo > hi for the tall list.
-  void Insert(Collider* c, float y0, float y1, int& cellLo, int& cellHi) {
-    int lo = CellOf(y0), hi = CellOf(y1);
-    if (hi - lo + 1 > kMaxSpan) {
-      cellLo = 1;
-      cellHi = 0;
-      big_.push_back(c);
-      return;
-    }
-    Reserve(lo, hi);
-    for (int k = lo; k <= hi; ++k) cells_[size_t(k - base_)].push_back(c);
-    cellLo = lo;
-    cellHi = hi;
-  }
-
-  void Remove(Collider* c, int cellLo, int cellHi) {
-    if (cellLo > cellHi) {
-      EraseFrom(big_, c);
-      return;
-    }
-    for (int k = cellLo; k <= cellHi; ++k)
-      if (k >= base_ && k - base_ < int(cells_.size())) EraseFrom(cells_[size_t(k - base_)], c);
-  }
-
-  static bool SameCells(int cellLo, int cellHi, float y0, float y1) {
-    int lo = CellOf(y0), hi = CellOf(y1);
-    if (hi - lo + 1 > kMaxSpan) return cellLo > cellHi;
-    return cellLo == lo && cellHi == hi;
-  }
-
-  template <class F>
-  void Visit(float y0, float y1, F&& f) const {
-    for (Collider* c : big_) f(c);
-    if (cells_.empty()) return;
-    int lo = std::max(CellOf(y0), base_), hi = std::min(CellOf(y1), base_ + int(cells_.size()) - 1);
-    for (int k = lo; k <= hi; ++k)
-      for (Collider* c : cells_[size_t(k - base_)]) f(c);
-  }
-
-  // Whole cells (the tall list first) in the order a ray o + d*t meets them; stops once a
-  // cell starts beyond limit(), which the visitor may lower as it finds hits.
-  template <class F, class Limit>
-  void VisitRay(Vec3 o, Vec3 d, Limit&& limit, F&& f) const {
-    if (!big_.empty()) f(big_);
-    if (cells_.empty()) return;
-    int first = base_, last = base_ + int(cells_.size()) - 1;
-    int k = CellOf(o.y);
-    if (d.y == 0.0f) {
-      if (k >= first && k <= last) f(cells_[size_t(k - base_)]);
-      return;
-    }
-    int step = d.y > 0 ? 1 : -1;
-    if (step > 0 && k < first) k = first;
-    if (step < 0 && k > last) k = last;
-    for (; k >= first && k <= last; k += step) {
-      float yEnter = step > 0 ? float(k) * kCell : float(k + 1) * kCell;
-      float tEnter = (yEnter - o.y) / d.y;
-      if (tEnter > limit()) break;
-      const auto& cell = cells_[size_t(k - base_)];
-      if (!cell.empty()) f(cell);
-    }
-  }
-
- private:
-  static void EraseFrom(std::vector<Collider*>& v, Collider* c) {
-    auto it = std::find(v.begin(), v.end(), c);
-    if (it == v.end()) return;
-    *it = v.back();
-    v.pop_back();
-  }
-  void Reserve(int lo, int hi) {
-    if (cells_.empty()) {
-      base_ = lo;
-      cells_.resize(size_t(hi - lo + 1));
-      return;
-    }
-    if (lo < base_) {
-      // A tower is filed top down: room below grows by halves, not a cell at a time.
-      const int add = std::max(base_ - lo, int(cells_.size() / 2));
-      cells_.insert(cells_.begin(), size_t(add), {});
-      base_ -= add;
-    }
-    if (hi >= base_ + int(cells_.size())) cells_.resize(size_t(hi - base_ + 1));
-  }
-
-  int base_ = 0;
-  std::vector<std::vector<Collider*>> cells_;
-  std::vector<Collider*> big_;
-
- public:
-  // Empty, its cells kept for the next tower.
-  void Clear() {
-    for (auto& cell : cells_) cell.clear();
-    big_.clear();
-  }
-};
 
 // A scene object on the way from a static collider to the root, with its local transform
 // as last seen and its placement in the frame that holds it. What each step reads comes
