@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/PointerMap.h"
 #include "platform/World.h"
+#include "platform/physics/internal/ContactDispatch.h"
 #include "platform/physics/internal/Grid.h"
 
 namespace engine {
@@ -119,21 +120,6 @@ struct Mover {
   Shape shape;  // at the step's start
   float bounce;
   bool trigger;
-};
-
-struct Event {
-  Weak<Collider> a, b;  // a moved into b
-  Weak<Rigidbody> bodyA, bodyB;
-  bool trigger;
-  Vec3 point;   // on b's surface
-  Vec3 normal;  // from b towards a
-  float separation;
-  Vec3 relVel;  // a's velocity minus b's
-};
-
-struct Pair {
-  uint64_t lo, hi;
-  int64_t seen;
 };
 
 void ReadParams(const Collider* c, float out[7]) {
@@ -255,7 +241,7 @@ class Scene {
     else if (r.state == kStatic)
       RemoveStatic(c);
     DetachFromBody(c);
-    ErasePairs(r.id);
+    contacts_.Forget(r.id);
     r.state = kNone;
     r.id = 0;
     --colliderCount_;
@@ -288,13 +274,7 @@ class Scene {
       --colliderCount_;
     }
     statics_.clear();
-    if (!pairs_.empty()) {
-      std::sort(droppedIds_.begin(), droppedIds_.end());
-      std::erase_if(pairs_, [&](const Pair& p) {
-        return std::binary_search(droppedIds_.begin(), droppedIds_.end(), p.lo) ||
-               std::binary_search(droppedIds_.begin(), droppedIds_.end(), p.hi);
-      });
-    }
+    contacts_.Forget(droppedIds_);
     ForgetNodes();
     frames_.resize(1);  // the world's frame, its grid keeping its room
     frames_[0].ClearContents();
@@ -325,6 +305,7 @@ class Scene {
     if (!(dt > 0) || inStep_) return;
     inStep_ = true;
     ++stepIndex_;
+    contacts_.BeginStep(stepIndex_);
     for (size_t i = 0; i < bodies_.size(); ++i) {
       Rigidbody* b = bodies_[i];
       if (b->isKinematic != b->reg_.kinematic) {
@@ -340,9 +321,13 @@ class Scene {
     Sync();
     for (size_t i = 0; i < bodies_.size(); ++i) StepBody(bodies_[i], dt);
     CollideBodies();
-    std::erase_if(pairs_, [&](const Pair& p) { return p.seen != stepIndex_; });
+    contacts_.EndStep();
     inStep_ = false;
-    Dispatch();
+    if (contacts_.HasReports()) {
+      inStep_ = true;  // a handler's Step waits for the next one
+      contacts_.Dispatch();
+      inStep_ = false;
+    }
   }
 
   void SyncAll() {
@@ -425,10 +410,6 @@ class Scene {
     r.state = kPending;
     r.slot = int(pending_.size());
     pending_.push_back(c);
-  }
-
-  void ErasePairs(uint64_t id) {
-    std::erase_if(pairs_, [id](const Pair& p) { return p.lo == id || p.hi == id; });
   }
 
   // ------------------------------------------------------------ static colliders and nodes
@@ -1040,19 +1021,6 @@ class Scene {
 
   // ------------------------------------------------------------ motion and contacts
 
-  void Touch(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB, bool trigger, const Contact& ct,
-             Vec3 relVel) {
-    uint64_t ia = a->reg_.id, ib = b->reg_.id;
-    uint64_t lo = std::min(ia, ib), hi = std::max(ia, ib);
-    for (Pair& p : pairs_)
-      if (p.lo == lo && p.hi == hi) {
-        p.seen = stepIndex_;
-        return;
-      }
-    pairs_.push_back({lo, hi, stepIndex_});
-    events_.push_back({a, b, bodyA, bodyB, trigger, ct.point, ct.normal, -ct.depth, relVel});
-  }
-
   static float CombineBounce(float a, float b, float approach) {
     return approach < Physics::bounceThreshold ? 0.0f : std::max(a, b);
   }
@@ -1120,7 +1088,7 @@ class Scene {
             if (trigger && ct.depth <= 0) continue;
             Vec3 vOther = cand.body ? cand.body->velocity : Vec3{};
             Vec3 rel = v - vOther;
-            Touch(m.c, cand.c, b, cand.body, trigger, ct, rel);
+            contacts_.Touch(m.c, cand.c, b, cand.body, trigger, ct, rel);
             if (trigger) continue;
             if (ct.depth > 0) {
               Vec3 push = Freeze(ct.normal * ct.depth, b->constraints);
@@ -1171,7 +1139,7 @@ class Scene {
         if (!ShapeContact(A.s, B.s, trigger ? 0.0f : Physics::kContactOffset, ct)) continue;
         if (trigger && ct.depth <= 0) continue;
         Vec3 rel = A.b->velocity - B.b->velocity;
-        Touch(A.c, B.c, A.b, B.b, trigger, ct, rel);
+        contacts_.Touch(A.c, B.c, A.b, B.b, trigger, ct, rel);
         if (trigger) continue;
         float wa = 1.0f / std::max(A.b->mass, 1e-6f), wb = 1.0f / std::max(B.b->mass, 1e-6f);
         float w = wa + wb;
@@ -1193,60 +1161,6 @@ class Scene {
       }
   }
 
-  // ------------------------------------------------------------ reports
-
-  template <class F>
-  static void SendTo(GameObject* o, F&& f) {
-    if (!o) return;
-    const auto& comps = o->components();
-    for (size_t i = 0; i < comps.size(); ++i) {  // a handler may add components
-      Component* c = comps[i].get();
-      if (!c->destroyed() && c->enabled() && o->activeInHierarchy()) f(c);
-    }
-  }
-
-  // To the collider's object, and to its body's object when that is another one.
-  template <class F>
-  static void SendSide(Collider* c, Rigidbody* body, F&& f) {
-    GameObject* o = c->gameObject();
-    SendTo(o, f);
-    if (body && body->gameObject() != o) SendTo(body->gameObject(), f);
-  }
-
-  void Dispatch() {
-    if (events_.empty()) return;
-    dispatching_ = std::move(events_);
-    events_.clear();
-    inStep_ = true;  // a handler's Step waits for the next one
-    for (const Event& e : dispatching_) {
-      Collider* a = e.a.get();
-      Collider* b = e.b.get();
-      if (!a || !b) continue;
-      if (e.trigger) {
-        SendSide(a, e.bodyA.get(), [&](Component* c) { c->OnTriggerEnter(b); });
-        if ((b = e.b.get()) && (a = e.a.get())) SendSide(b, e.bodyB.get(), [&](Component* c) { c->OnTriggerEnter(a); });
-        continue;
-      }
-      Collision forA;
-      forA.collider = b;
-      forA.gameObject = b->gameObject();
-      forA.rigidbody = e.bodyB.get();
-      forA.relativeVelocity = e.relVel;
-      forA.contacts.push_back({e.point, e.normal, e.separation});
-      SendSide(a, e.bodyA.get(), [&](Component* c) { c->OnCollisionEnter(forA); });
-      if (!(b = e.b.get()) || !(a = e.a.get())) continue;
-      Collision forB;
-      forB.collider = a;
-      forB.gameObject = a->gameObject();
-      forB.rigidbody = e.bodyA.get();
-      forB.relativeVelocity = -e.relVel;
-      forB.contacts.push_back({e.point + e.normal * e.separation, -e.normal, e.separation});
-      SendSide(b, e.bodyB.get(), [&](Component* c) { c->OnCollisionEnter(forB); });
-    }
-    dispatching_.clear();
-    inStep_ = false;
-  }
-
   std::vector<Collider*> pending_;
   std::vector<Collider*> statics_;
   std::vector<Collider*> updates_;
@@ -1266,9 +1180,8 @@ class Scene {
   bool fullCheck_ = false;
   std::vector<Frame> frames_;  // [0] is the world
   std::vector<int> freeFrames_;
-  std::vector<Pair> pairs_;
   std::vector<uint64_t> droppedIds_;
-  std::vector<Event> events_, dispatching_;
+  ContactDispatch contacts_;
   std::vector<Candidate> candidates_;
   bool haveLast_ = false;  // the fields last made into lastLocal_
   ColliderShape lastShape_ = ColliderShape::Sphere;

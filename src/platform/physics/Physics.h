@@ -23,8 +23,9 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 namespace physics {
+class ContactDispatch;
 class Scene;
-}
+}  // namespace physics
 
 // What a surface does to a hit. Contacts use the larger bounciness of the two colliders.
 struct PhysicMaterial {
@@ -165,6 +166,7 @@ class Collider : public Component {
   Collider(const Collider& o) = default;
 
  private:
+  friend class physics::ContactDispatch;
   friend class physics::Scene;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
