@@ -25,6 +25,7 @@ class Rigidbody;
 namespace physics {
 class ContactDispatch;
 class Scene;
+class TransformMirror;
 }  // namespace physics
 
 // What a surface does to a hit. Contacts use the larger bounciness of the two colliders.
@@ -168,6 +169,7 @@ class Collider : public Component {
  private:
   friend class physics::ContactDispatch;
   friend class physics::Scene;
+  friend class physics::TransformMirror;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
     uint8_t state = 0;
