@@ -25,6 +25,7 @@ class Rigidbody;
 namespace physics {
 class ContactDispatch;
 class Scene;
+class Solver;
 class TransformMirror;
 }  // namespace physics
 
@@ -117,6 +118,7 @@ class Rigidbody final : public DataComponentT<Rigidbody> {
 
  private:
   friend class physics::Scene;
+  friend class physics::Solver;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
     int slot = -1;
@@ -169,6 +171,7 @@ class Collider : public Component {
  private:
   friend class physics::ContactDispatch;
   friend class physics::Scene;
+  friend class physics::Solver;
   friend class physics::TransformMirror;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
