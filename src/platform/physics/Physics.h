@@ -24,7 +24,7 @@ class GameObject;
 class Rigidbody;
 namespace physics {
 class ContactDispatch;
-class Scene;
+class Simulation;
 class Solver;
 class TransformMirror;
 }  // namespace physics
@@ -117,7 +117,7 @@ class Rigidbody final : public DataComponentT<Rigidbody> {
   void OnDestroy() override;
 
  private:
-  friend class physics::Scene;
+  friend class physics::Simulation;
   friend class physics::Solver;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
@@ -170,7 +170,7 @@ class Collider : public Component {
 
  private:
   friend class physics::ContactDispatch;
-  friend class physics::Scene;
+  friend class physics::Simulation;
   friend class physics::Solver;
   friend class physics::TransformMirror;
   // Registration is per instance: a copy starts unregistered.
