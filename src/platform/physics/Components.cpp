@@ -9,7 +9,7 @@
 
 namespace engine {
 
-using physics::Simulation;
+using physics::PhysicsWorld;
 
 // ---------------------------------------------------------------- Rigidbody
 
@@ -36,16 +36,26 @@ void Rigidbody::MovePosition(Vec3 p) {
 }
 
 Vec3 Rigidbody::position() const { return gameObject()->position(); }
-void Rigidbody::OnEnable() { Simulation::Get().AddBody(this); }
-void Rigidbody::OnDisable() { Simulation::Get().RemoveBody(this); }
-void Rigidbody::OnDestroy() { Simulation::Get().RemoveBody(this); }
+void Rigidbody::OnEnable() { PhysicsWorld::Current().sim_->AddBody(this); }
+void Rigidbody::OnDisable() {
+  if (reg_.world) reg_.world->RemoveBody(this);
+}
+void Rigidbody::OnDestroy() {
+  if (reg_.world) reg_.world->RemoveBody(this);
+}
 
 // ---------------------------------------------------------------- Collider
 
-Rigidbody* Collider::attachedRigidbody() const { return Simulation::Get().AttachedBody(this); }
-void Collider::OnEnable() { Simulation::Get().AddCollider(this); }
-void Collider::OnDisable() { Simulation::Get().RemoveCollider(this); }
-void Collider::OnDestroy() { Simulation::Get().RemoveCollider(this); }
+Rigidbody* Collider::attachedRigidbody() const {
+  return (reg_.world ? *reg_.world : *PhysicsWorld::Current().sim_).AttachedBody(this);
+}
+void Collider::OnEnable() { PhysicsWorld::Current().sim_->AddCollider(this); }
+void Collider::OnDisable() {
+  if (reg_.world) reg_.world->RemoveCollider(this);
+}
+void Collider::OnDestroy() {
+  if (reg_.world) reg_.world->RemoveCollider(this);
+}
 
 Bounds Collider::bounds() const {
   physics::Aabb b = physics::ShapeBounds(physics::FreshShape(this));

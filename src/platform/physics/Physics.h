@@ -24,6 +24,7 @@ class GameObject;
 class Rigidbody;
 namespace physics {
 class ContactDispatch;
+class PhysicsWorld;
 class Simulation;
 class Solver;
 class TransformMirror;
@@ -124,6 +125,7 @@ class Rigidbody final : public DataComponentT<Rigidbody> {
     int slot = -1;
     bool kinematic = false;  // as last seen by the step
     std::vector<Collider*> colliders;
+    physics::Simulation* world = nullptr;  // the world it joined
     Reg() = default;
     Reg(const Reg&) {}
     Reg& operator=(const Reg&) { return *this; }
@@ -187,6 +189,7 @@ class Collider : public Component {
     Rigidbody* body = nullptr;
     physics::Shape local;  // cached shape and bounds in its frame
     physics::Aabb bounds;
+    physics::Simulation* world = nullptr;  // the world it joined
     Reg() = default;
     Reg(const Reg&) {}
     Reg& operator=(const Reg&) { return *this; }
@@ -248,18 +251,76 @@ class SectorCollider final : public ColliderT<SectorCollider> {
   bool CoversAngle(float degrees) const;
 };
 
+namespace physics {
+
+// A physics world: the bodies and colliders that meet one another, and the settings their
+// steps run by. An enabled body or collider joins the current world (see Current) and stays
+// with that world until it is disabled or destroyed, or the world goes.
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  // Its bodies and colliders are then in no world; enabled again, they join the current one.
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  // Approach speeds below this don't bounce, so resting contacts settle.
+  float bounceThreshold = 2.0f;
+
+  // One step over World::Current(): integrate, collide, then report the contacts that began.
+  void Step(float dt);
+  // See Physics::SyncTransforms.
+  void SyncTransforms();
+  // The nearest solid (non-trigger) collider along the ray; rays starting inside a collider
+  // ignore that collider.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+  // Enabled colliders and bodies known to the step.
+  size_t ColliderCount() const;
+  size_t BodyCount() const;
+
+  // Until the engine owns its physics world, this one pointer stands for it: the world that
+  // components join and the static Physics calls reach. While none is set, a default world
+  // is made when first asked for and never destroyed, as objects may still leave the scene
+  // while statics are torn down. SetCurrent returns the world it replaces (null if none).
+  static PhysicsWorld& Current();
+  static PhysicsWorld* SetCurrent(PhysicsWorld* world);
+
+ private:
+  friend class engine::Rigidbody;
+  friend class engine::Collider;
+  static inline PhysicsWorld* current_ = nullptr;
+  std::unique_ptr<Simulation> sim_;
+};
+
+// The current world's gravity, read and set as the field it once was:
+// Physics::gravity = {0, -20, 0}; float g = Physics::gravity.y;
+class CurrentGravity {
+ public:
+  // One axis of it, read as a float.
+  struct Axis {
+    float Vec3::*axis;
+    operator float() const;  // NOLINT: reads as the float it stands for
+  };
+  constexpr CurrentGravity() = default;
+  operator Vec3() const;  // NOLINT: reads as the vector it stands for
+  const CurrentGravity& operator=(Vec3 g) const;
+  Axis x{&Vec3::x}, y{&Vec3::y}, z{&Vec3::z};
+};
+
+}  // namespace physics
+
+// The physics of the current world (physics::PhysicsWorld::Current()).
 class Physics {
  public:
-  static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+  static constexpr physics::CurrentGravity gravity{};
   // No body moves faster; at this speed a sphere of radius 0.1 or more still can't pass
   // through a thin solid in one step, as each step is split into sub-steps.
   static constexpr float kMaxSpeed = 200.0f;
-  // Approach speeds below this don't bounce, so resting contacts settle.
-  static inline float bounceThreshold = 2.0f;
   // Shapes this close still count as touching, so a resting contact isn't reported anew.
   static constexpr float kContactOffset = 0.01f;
 
-  // One step over World::Current(): integrate, collide, then report the contacts that began.
+  // One step of the current world.
   static void Step(float dt);
   // Makes Step the frame loop's fixed-rate physics step.
   static void Install();
@@ -277,7 +338,7 @@ class Physics {
                       float maxDistance = std::numeric_limits<float>::infinity()) {
     return Raycast(origin, direction, maxDistance, hit);
   }
-  // Enabled colliders and bodies known to the step.
+  // Enabled colliders and bodies known to the current world's step.
   static size_t ColliderCount();
   static size_t BodyCount();
 };

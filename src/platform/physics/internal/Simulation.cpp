@@ -7,10 +7,25 @@
 
 namespace engine::physics {
 
-Simulation::Simulation() {
-  World::SetUnloadListener([](World& w) {
-    if (&w == &World::Current()) Get().Unloading();
-  });
+Simulation::~Simulation() {
+  auto let = [](Collider* c) {
+    auto& r = c->reg_;
+    r.state = kNone;
+    r.queued = false;
+    r.slot = r.bodySlot = r.node = r.frame = -1;
+    r.id = 0;
+    r.body = nullptr;
+    r.world = nullptr;
+  };
+  for (Collider* c : pending_) let(c);
+  mirror_.ReleaseAll(/*keepRoom=*/false, let);
+  for (Rigidbody* b : bodies_) {
+    for (Collider* c : b->reg_.colliders)
+      if (c->reg_.world == this) let(c);
+    b->reg_.slot = -1;
+    b->reg_.colliders.clear();
+    b->reg_.world = nullptr;
+  }
 }
 
 Rigidbody* Simulation::AttachedBody(const Collider* c) const {
@@ -44,6 +59,7 @@ void Simulation::AddCollider(Collider* c) {
   auto& r = c->reg_;
   if (r.state != kNone) return;
   r.id = ++nextId_;
+  r.world = this;
   r.state = kPending;
   r.slot = int(pending_.size());
   pending_.push_back(c);
@@ -61,6 +77,7 @@ void Simulation::RemoveCollider(Collider* c) {
   contacts_.Forget(r.id);
   r.state = kNone;
   r.id = 0;
+  r.world = nullptr;
   --colliderCount_;
 }
 
@@ -76,6 +93,7 @@ void Simulation::Unloading() {
     droppedIds_.push_back(r.id);
     r.state = kNone;
     r.id = 0;
+    r.world = nullptr;
     --colliderCount_;
   });
   contacts_.Forget(droppedIds_);
@@ -86,9 +104,11 @@ void Simulation::AddBody(Rigidbody* b) {
   if (r.slot >= 0) return;
   r.slot = int(bodies_.size());
   r.kinematic = b->isKinematic;
+  r.world = this;
   bodies_.push_back(b);
   // Colliders below it now move with it.
-  for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true)) Requeue(c);
+  for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+    if (c->reg_.world == this) Requeue(c);
 }
 
 void Simulation::RemoveBody(Rigidbody* b) {
@@ -98,6 +118,7 @@ void Simulation::RemoveBody(Rigidbody* b) {
   auto owned = r.colliders;
   for (Collider* c : owned) Requeue(c);
   r.colliders.clear();
+  r.world = nullptr;
 }
 
 void Simulation::DetachFromBody(Collider* c) {

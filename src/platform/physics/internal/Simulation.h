@@ -13,13 +13,12 @@ namespace engine::physics {
 
 class Simulation {
  public:
-  // Never destroyed: objects may still leave the world while statics are torn down.
-  static Simulation& Get() {
-    static Simulation* s = new Simulation;
-    return *s;
-  }
-
-  Simulation();
+  // Steps by the world's settings, read as each step runs.
+  explicit Simulation(const PhysicsWorld& world) : solver_(world, mirror_, contacts_) {}
+  // Lets what is still registered go: those components are then in no world.
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
 
   // The body a collider moves with: the nearest registered one on its object or above.
   Rigidbody* AttachedBody(const Collider* c) const;
@@ -55,7 +54,7 @@ class Simulation {
   TransformMirror mirror_;
   ContactDispatch contacts_;
   std::vector<uint64_t> droppedIds_;
-  Solver solver_{mirror_, contacts_};
+  Solver solver_;
   size_t colliderCount_ = 0;
   uint64_t nextId_ = 0;
   int64_t stepIndex_ = 0;

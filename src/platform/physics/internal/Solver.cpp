@@ -21,11 +21,11 @@ Vec3 Freeze(Vec3 v, RigidbodyConstraints c) {
   return v;
 }
 
-float CombineBounce(float a, float b, float approach) {
-  return approach < Physics::bounceThreshold ? 0.0f : std::max(a, b);
-}
-
 }  // namespace
+
+float Solver::CombineBounce(float a, float b, float approach) const {
+  return approach < world_.bounceThreshold ? 0.0f : std::max(a, b);
+}
 
 void Solver::StepBody(Rigidbody* b, float dt) {
   GameObject* o = b->gameObject();
@@ -35,7 +35,7 @@ void Solver::StepBody(Rigidbody* b, float dt) {
   if (b->isKinematic || !b->isActiveAndEnabled() || ChainPending(o)) return;
   float mass = std::max(b->mass, 1e-6f);
   Vec3 v = b->velocity;
-  if (b->useGravity) v += Physics::gravity * dt;
+  if (b->useGravity) v += world_.gravity * dt;
   v += (force / mass + accel) * dt;
   v *= std::max(0.0f, 1.0f - b->drag * dt);
   v = Freeze(v, b->constraints);

@@ -14,7 +14,8 @@ class TransformMirror;
 
 class Solver {
  public:
-  Solver(TransformMirror& mirror, ContactDispatch& contacts) : mirror_(mirror), contacts_(contacts) {}
+  Solver(const PhysicsWorld& world, TransformMirror& mirror, ContactDispatch& contacts)
+      : world_(world), mirror_(mirror), contacts_(contacts) {}
 
   // One body through the step, against the static colliders the mirror finds along its way.
   void StepBody(Rigidbody* b, float dt);
@@ -37,6 +38,9 @@ class Solver {
     bool trigger;
   };
 
+  float CombineBounce(float a, float b, float approach) const;
+
+  const PhysicsWorld& world_;  // its settings
   TransformMirror& mirror_;
   ContactDispatch& contacts_;
   std::vector<Candidate> candidates_;
