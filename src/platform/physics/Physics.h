@@ -7,7 +7,11 @@
 // bodies don't turn.
 //
 // This is the physics module's only public header: code outside src/platform/physics/
-// includes this one and nothing under physics/internal/, which holds the module's own parts.
+// includes this one and nothing under physics/internal/, which holds the module's own parts:
+// Geometry (shapes and their tests), Grid (the broad phase), TransformMirror (static colliders
+// following the scene graph), Solver (moving bodies), ContactDispatch (contact reports) and
+// Simulation (a world's registry and its step). The geometry comes along here only because
+// a collider caches its shape.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -16,7 +20,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/physics/internal/Geometry.h"  // a collider caches its shape
+#include "platform/physics/internal/Geometry.h"
 
 namespace engine {
 
@@ -293,7 +297,7 @@ class PhysicsWorld {
   std::unique_ptr<Simulation> sim_;
 };
 
-// The current world's gravity, read and set as the field it once was:
+// The current world's gravity, read and set as a field would be:
 // Physics::gravity = {0, -20, 0}; float g = Physics::gravity.y;
 class CurrentGravity {
  public:
