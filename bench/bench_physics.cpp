@@ -3,8 +3,8 @@
 // 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
-#include "platform/Physics.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ void StepOverTower(benchmark::State& state) {
   const int layers = int(state.range(0));
   const auto scene = Scene(state.range(1));
   World::Current().Clear();
-  Physics::gravity = {0, -220, 0};
+  physics::PhysicsWorld world;  // fresh for each run
+  physics::PhysicsWorld* previous = physics::PhysicsWorld::SetCurrent(&world);
+  world.gravity = {0, -220, 0};
   GameObject* tower = BuildTower(layers);
   GameObject* ball = World::Current().Create("ball");
   ball->AddComponent<SphereCollider>()->radius = 0.9f;
@@ -48,18 +50,19 @@ void StepOverTower(benchmark::State& state) {
   float layerTop = -kLayerGap * float(layers / 2);
   Vec3 start{2.7f, scene == kLandingTurning ? layerTop + 1.5f : layerTop + kLayerGap * 0.5f, 0.6f};
   ball->SetLocalPosition(start);
-  Physics::Step(kDt);  // registers the tower
+  world.Step(kDt);  // registers the tower
   int i = 0;
   for (auto _ : state) {
     ball->SetLocalPosition(start);
     rb->velocity = {0, -Physics::kMaxSpeed, 0};
     if (scene != kFalling) tower->SetLocalRotation(Quat::AngleAxis(float(i++ % 2) * 0.5f, {0, 1, 0}));
-    Physics::Step(kDt);
+    world.Step(kDt);
   }
-  state.counters["colliders"] = double(Physics::ColliderCount());
+  state.counters["colliders"] = double(world.ColliderCount());
   const char* labels[] = {"mid-air", "mid-air, tower turning", "landing, tower turning"};
   state.SetLabel(labels[scene]);
   World::Current().Clear();
+  physics::PhysicsWorld::SetCurrent(previous);
 }
 
 BENCHMARK(StepOverTower)

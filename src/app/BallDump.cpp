@@ -2,7 +2,7 @@
 
 #include "app/StateDump.h"
 #include "ball/BallController.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "tower/TowerController.h"
 
 void RegisterBallDump() {

@@ -5,7 +5,7 @@
 
 #include "ball/BallController.h"
 #include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace BotRings {
 

@@ -13,9 +13,9 @@
 #include "ball/ThemeChooser.h"
 #include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
-#include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
 #include "tower/TowerController.h"
 
 using engine::Vec2;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/SceneNames.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace LayerPassage {
 namespace {

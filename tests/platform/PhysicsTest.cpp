@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -27,15 +27,16 @@ struct Ring {
   float inner = 1, outer = 4, start = 0, sweep = 90, bottom = 0, height = 1;
 };
 
+// Each test steps a fresh physics world of its own.
 class PhysicsTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    savedGravity_ = Physics::gravity;
-    Physics::gravity = {0, -220, 0};
+    previous_ = physics::PhysicsWorld::SetCurrent(&world_);
+    world_.gravity = {0, -220, 0};
   }
   void TearDown() override {
-    Physics::gravity = savedGravity_;
+    physics::PhysicsWorld::SetCurrent(previous_);
     EngineFixture::TearDown();
   }
 
@@ -94,8 +95,8 @@ class PhysicsTest : public EngineFixture {
     return -1;
   }
 
- private:
-  Vec3 savedGravity_;
+  physics::PhysicsWorld world_;
+  physics::PhysicsWorld* previous_ = nullptr;
 };
 
 void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
@@ -653,7 +654,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyDisableAndRelaunch) {
 }
 
 TEST_F(PhysicsTest, MovingBallsBounceOffEachOtherByMass) {
-  Physics::gravity = {0, 0, 0};
+  world_.gravity = {0, 0, 0};
   GameObject* a = Ball({-3, 0, 0}, 0.5f, 1.0f);
   GameObject* b = Ball({3, 0, 0}, 0.5f, 1.0f);
   Body(a)->velocity = {20, 0, 0};
@@ -726,6 +727,44 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidSurface) {
   EXPECT_EQ(hit.gameObject(), seg);
   ASSERT_TRUE(Physics::Raycast(AtAngle(45, 2.5f, 10), {0, -1, 0}, inf, hit));
   EXPECT_EQ(hit.gameObject(), floor);
+}
+
+// ---------------------------------------------------------------- worlds
+
+// A component stays with the world it joined, whichever is current later: it meets only
+// that world's colliders and leaves that world; a world that goes lets its components go.
+TEST_F(PhysicsTest, AWorldHoldsWhatJoinedItAndLetsItGoWhenItGoes) {
+  Slab({0, 0, 0}, {10, 1, 10}, false, "floor");
+  GameObject* here = Ball({0, 3, 0});
+  GameObject* there = nullptr;
+  {
+    physics::PhysicsWorld other;
+    physics::PhysicsWorld* outer = physics::PhysicsWorld::SetCurrent(&other);
+    Physics::gravity = {0, -100, 0};  // the current world's
+    EXPECT_EQ(other.gravity.y, -100.0f);
+    EXPECT_EQ(world_.gravity.y, -220.0f);
+    there = Ball({2, 3, 0});
+    EXPECT_EQ(other.ColliderCount(), 1u);
+    EXPECT_EQ(world_.ColliderCount(), 2u);
+    for (int i = 0; i < 120; ++i) {
+      other.Step(kDt);
+      world_.Step(kDt);
+    }
+    EXPECT_NEAR(here->position().y, 1.0f, 0.02f) << "rests on its world's floor";
+    EXPECT_NEAR(there->position().y, 3 - 50.0f, 1.0f) << "falls by its own world's gravity, through no floor";
+    EXPECT_TRUE(Log(there)->collisions.empty());
+
+    here->SetActive(false);
+    EXPECT_EQ(world_.BodyCount(), 0u) << "left the world it joined";
+    EXPECT_EQ(other.BodyCount(), 1u);
+    physics::PhysicsWorld::SetCurrent(outer);
+  }
+  EXPECT_EQ(world_.ColliderCount(), 1u);
+  World::Current().Destroy(there);  // its world is gone: nothing to leave
+  World::Current().FlushDestroyed();
+  here->SetActive(true);
+  EXPECT_EQ(world_.BodyCount(), 1u) << "joined the current world again";
+  EXPECT_EQ(world_.ColliderCount(), 2u);
 }
 
 // ---------------------------------------------------------------- the frame loop

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "ball/BallController.h"
-#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/physics/Physics.h"
 #include "scene/TowerTemplates.h"
 #include "support/GameSceneFixture.h"
 #include "tower/LayerPassage.h"

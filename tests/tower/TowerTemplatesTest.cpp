@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "diagnostics/GameLog.h"
-#include "platform/Physics.h"
 #include "platform/Resources.h"
+#include "platform/physics/Physics.h"
 #include "scene/TowerTemplates.h"
 #include "support/EngineFixture.h"
 

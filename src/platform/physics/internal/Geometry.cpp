@@ -1,4 +1,4 @@
-#include "platform/physics/Geometry.h"
+#include "platform/physics/internal/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,13 @@
 // static colliders, kinematic bodies' colliders and other moving bodies. A solid contact needs
 // a sphere on one side (a moving box meets spheres only). Contacts are frictionless and
 // bodies don't turn.
+//
+// This is the physics module's only public header: code outside src/platform/physics/
+// includes this one and nothing under physics/internal/, which holds the module's own parts:
+// Geometry (shapes and their tests), Grid (the broad phase), TransformMirror (static colliders
+// following the scene graph), Solver (moving bodies), ContactDispatch (contact reports) and
+// Simulation (a world's registry and its step). The geometry comes along here only because
+// a collider caches its shape.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -13,15 +20,19 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/physics/Geometry.h"
+#include "platform/physics/internal/Geometry.h"
 
 namespace engine {
 
 class GameObject;
 class Rigidbody;
 namespace physics {
-class Scene;
-}
+class ContactDispatch;
+class PhysicsWorld;
+class Simulation;
+class Solver;
+class TransformMirror;
+}  // namespace physics
 
 // What a surface does to a hit. Contacts use the larger bounciness of the two colliders.
 struct PhysicMaterial {
@@ -111,12 +122,14 @@ class Rigidbody final : public DataComponentT<Rigidbody> {
   void OnDestroy() override;
 
  private:
-  friend class physics::Scene;
+  friend class physics::Simulation;
+  friend class physics::Solver;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
     int slot = -1;
     bool kinematic = false;  // as last seen by the step
     std::vector<Collider*> colliders;
+    physics::Simulation* world = nullptr;  // the world it joined
     Reg() = default;
     Reg(const Reg&) {}
     Reg& operator=(const Reg&) { return *this; }
@@ -162,7 +175,10 @@ class Collider : public Component {
   Collider(const Collider& o) = default;
 
  private:
-  friend class physics::Scene;
+  friend class physics::ContactDispatch;
+  friend class physics::Simulation;
+  friend class physics::Solver;
+  friend class physics::TransformMirror;
   // Registration is per instance: a copy starts unregistered.
   struct Reg {
     uint8_t state = 0;
@@ -177,6 +193,7 @@ class Collider : public Component {
     Rigidbody* body = nullptr;
     physics::Shape local;  // cached shape and bounds in its frame
     physics::Aabb bounds;
+    physics::Simulation* world = nullptr;  // the world it joined
     Reg() = default;
     Reg(const Reg&) {}
     Reg& operator=(const Reg&) { return *this; }
@@ -238,18 +255,76 @@ class SectorCollider final : public ColliderT<SectorCollider> {
   bool CoversAngle(float degrees) const;
 };
 
+namespace physics {
+
+// A physics world: the bodies and colliders that meet one another, and the settings their
+// steps run by. An enabled body or collider joins the current world (see Current) and stays
+// with that world until it is disabled or destroyed, or the world goes.
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  // Its bodies and colliders are then in no world; enabled again, they join the current one.
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  // Approach speeds below this don't bounce, so resting contacts settle.
+  float bounceThreshold = 2.0f;
+
+  // One step over World::Current(): integrate, collide, then report the contacts that began.
+  void Step(float dt);
+  // See Physics::SyncTransforms.
+  void SyncTransforms();
+  // The nearest solid (non-trigger) collider along the ray; rays starting inside a collider
+  // ignore that collider.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+  // Enabled colliders and bodies known to the step.
+  size_t ColliderCount() const;
+  size_t BodyCount() const;
+
+  // Until the engine owns its physics world, this one pointer stands for it: the world that
+  // components join and the static Physics calls reach. While none is set, a default world
+  // is made when first asked for and never destroyed, as objects may still leave the scene
+  // while statics are torn down. SetCurrent returns the world it replaces (null if none).
+  static PhysicsWorld& Current();
+  static PhysicsWorld* SetCurrent(PhysicsWorld* world);
+
+ private:
+  friend class engine::Rigidbody;
+  friend class engine::Collider;
+  static inline PhysicsWorld* current_ = nullptr;
+  std::unique_ptr<Simulation> sim_;
+};
+
+// The current world's gravity, read and set as a field would be:
+// Physics::gravity = {0, -20, 0}; float g = Physics::gravity.y;
+class CurrentGravity {
+ public:
+  // One axis of it, read as a float.
+  struct Axis {
+    float Vec3::*axis;
+    operator float() const;  // NOLINT: reads as the float it stands for
+  };
+  constexpr CurrentGravity() = default;
+  operator Vec3() const;  // NOLINT: reads as the vector it stands for
+  const CurrentGravity& operator=(Vec3 g) const;
+  Axis x{&Vec3::x}, y{&Vec3::y}, z{&Vec3::z};
+};
+
+}  // namespace physics
+
+// The physics of the current world (physics::PhysicsWorld::Current()).
 class Physics {
  public:
-  static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+  static constexpr physics::CurrentGravity gravity{};
   // No body moves faster; at this speed a sphere of radius 0.1 or more still can't pass
   // through a thin solid in one step, as each step is split into sub-steps.
   static constexpr float kMaxSpeed = 200.0f;
-  // Approach speeds below this don't bounce, so resting contacts settle.
-  static inline float bounceThreshold = 2.0f;
   // Shapes this close still count as touching, so a resting contact isn't reported anew.
   static constexpr float kContactOffset = 0.01f;
 
-  // One step over World::Current(): integrate, collide, then report the contacts that began.
+  // One step of the current world.
   static void Step(float dt);
   // Makes Step the frame loop's fixed-rate physics step.
   static void Install();
@@ -267,7 +342,7 @@ class Physics {
                       float maxDistance = std::numeric_limits<float>::infinity()) {
     return Raycast(origin, direction, maxDistance, hit);
   }
-  // Enabled colliders and bodies known to the step.
+  // Enabled colliders and bodies known to the current world's step.
   static size_t ColliderCount();
   static size_t BodyCount();
 };

@@ -1,0 +1,68 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/Engine.h"
+#include "platform/World.h"
+#include "platform/physics/internal/Simulation.h"
+
+namespace engine {
+namespace physics {
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : sim_(std::make_unique<Simulation>(*this)) {
+  // A scene unload lets the current world drop the scene's static colliders at once.
+  World::SetUnloadListener([](World& w) {
+    if (&w == &World::Current() && current_) current_->sim_->Unloading();
+  });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (current_ == this) current_ = nullptr;
+}
+
+void PhysicsWorld::Step(float dt) { sim_->Step(dt); }
+void PhysicsWorld::SyncTransforms() { sim_->SyncAll(); }
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+  return sim_->Raycast(origin, direction, maxDistance, hit);
+}
+size_t PhysicsWorld::ColliderCount() const { return sim_->colliderCount(); }
+size_t PhysicsWorld::BodyCount() const { return sim_->bodyCount(); }
+
+PhysicsWorld& PhysicsWorld::Current() {
+  if (!current_) current_ = new PhysicsWorld;
+  return *current_;
+}
+
+PhysicsWorld* PhysicsWorld::SetCurrent(PhysicsWorld* world) {
+  PhysicsWorld* previous = current_;
+  current_ = world;
+  return previous;
+}
+
+// ---------------------------------------------------------------- CurrentGravity
+
+CurrentGravity::Axis::operator float() const { return PhysicsWorld::Current().gravity.*axis; }
+CurrentGravity::operator Vec3() const { return PhysicsWorld::Current().gravity; }
+const CurrentGravity& CurrentGravity::operator=(Vec3 g) const {
+  PhysicsWorld::Current().gravity = g;
+  return *this;
+}
+
+}  // namespace physics
+
+// ---------------------------------------------------------------- Physics
+
+using physics::PhysicsWorld;
+
+void Physics::Step(float dt) { PhysicsWorld::Current().Step(dt); }
+void Physics::Install() {
+  Engine::SetPhysicsStep([](float dt) { Physics::Step(dt); });
+}
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+  return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, hit);
+}
+void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+size_t Physics::ColliderCount() { return PhysicsWorld::Current().ColliderCount(); }
+size_t Physics::BodyCount() { return PhysicsWorld::Current().BodyCount(); }
+
+}  // namespace engine
