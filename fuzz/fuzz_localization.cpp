@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
+#include "config/Localization.h"
 #include "platform/Resources.h"
-#include "ui/Localization.h"
 
 namespace {
 // A scratch data folder of this process, removed at exit (kept alive until then on purpose).

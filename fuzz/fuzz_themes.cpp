@@ -1,8 +1,8 @@
 // The themes' reader (themes.json).
 #include "FuzzSupport.h"
-#include "ball/Theme.h"
 #include "platform/Mesh.h"
 #include "platform/Resources.h"
+#include "tower/Theme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

@@ -3,9 +3,9 @@
 #include "app/StateDump.h"
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
-#include "ball/ThemeChooser.h"
 #include "common/SceneNames.h"
 #include "platform/World.h"
+#include "tower/ThemeChooser.h"
 
 void RegisterCameraDump() {
   StateDump::AddSection("camera", [] {

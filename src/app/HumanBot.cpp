@@ -9,6 +9,7 @@
 #include "app/BotControls.h"
 #include "app/BotRings.h"
 #include "ball/BallController.h"
+#include "common/StoredKeys.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -17,7 +18,6 @@
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/AdServices.h"
-#include "profile/StoredKeys.h"
 #include "tower/LayerPassage.h"
 #include "tower/TowerController.h"
 

@@ -2,14 +2,14 @@
 
 #include "app/StateDump.h"
 #include "ball/BallController.h"
+#include "ball/SkinModelList.h"
+#include "ball/WornSkinModel.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
 #include "ui/SkinCell.h"
-#include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
 #include "ui/UiController.h"
-#include "ui/WornSkinModel.h"
 
 namespace {
 std::string textOf(const engine::ObjectRef& r) {

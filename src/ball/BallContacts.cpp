@@ -10,9 +10,8 @@
 #include "ball/BallHelpers.h"
 #include "ball/CameraController.h"
 #include "ball/ScorePopups.h"
-#include "ball/Theme.h"
-#include "ball/ThemeChooser.h"
 #include "common/SceneNames.h"
+#include "common/StoredKeys.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Mesh.h"
 #include "platform/Prefs.h"
@@ -20,8 +19,9 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
-#include "profile/StoredKeys.h"
 #include "services/DeviceUtil.h"
+#include "tower/Theme.h"
+#include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
 
 using engine::Prefs;

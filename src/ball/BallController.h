@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Singletons.h"
 #include "common/Types.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"

@@ -1,12 +1,12 @@
 // The effects the ball spawns around itself, and the bat form of the vampire skin.
 #include "ball/BallController.h"
 #include "ball/BallHelpers.h"
+#include "ball/SkinModelList.h"
+#include "ball/WornSkinModel.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
-#include "ui/SkinModelList.h"
 #include "ui/UiController.h"
-#include "ui/WornSkinModel.h"
 
 using namespace BallHelpers;
 

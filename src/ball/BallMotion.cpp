@@ -9,7 +9,9 @@
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
 #include "common/SceneNames.h"
+#include "common/StoredKeys.h"
 #include "config/Config.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Application.h"
@@ -19,11 +21,9 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
-#include "profile/StoredKeys.h"
 #include "services/AdManagerStarter.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;

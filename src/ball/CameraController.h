@@ -1,7 +1,7 @@
 // The main camera's controller: follows the ball down the tower, never up, shakes the view
 // when glass breaks, and can lift itself away from the ball.
 #pragma once
-#include "common/Singletons.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"

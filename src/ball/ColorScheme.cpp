@@ -1,12 +1,13 @@
 #include "ball/ColorScheme.h"
 
-#include "ball/ThemeChooser.h"
+#include "ball/BallController.h"
+#include "common/StoredKeys.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
-#include "profile/StoredKeys.h"
+#include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
 
 namespace {
@@ -22,7 +23,11 @@ void ColorScheme::ChangeColor(const engine::MaterialPtr& matRef, const engine::M
 }
 
 void ColorScheme::selectTheme(int levelKind, int index) {
-  if (auto* themes = gameObject()->GetComponent<::ThemeChooser>()) themes->Choose(levelKind, index);
+  auto* themes = gameObject()->GetComponent<::ThemeChooser>();
+  if (!themes) return;
+  themes->Choose(levelKind, index);
+  // The ball breaks segments like glass on the glass themes.
+  if (BallController* ball = BallController::Instance()) ball->glassLevel = themes->glassLevel;
 }
 
 void ColorScheme::applyPalette() {

@@ -1,9 +1,9 @@
 #include "ball/DragHint.h"
 
+#include "common/StoredKeys.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
-#include "profile/StoredKeys.h"
 
 void DragHint::Update() {
   if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0)) OnClick();

@@ -1,7 +1,7 @@
 // The way from the main screen into play: the ticket and stamina checks, the level's look,
 // and the "MainCameraTap" animation, at whose end play starts.
 #pragma once
-#include "common/Singletons.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 #include "platform/Effects.h"
 

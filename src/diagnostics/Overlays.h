@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/Singletons.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 #include "platform/Widgets.h"
 

@@ -6,16 +6,16 @@
 #include <limits>
 
 #include "ball/BallController.h"
+#include "ball/SkinModelList.h"
 #include "common/Split.h"
+#include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
-#include "profile/StoredKeys.h"
-#include "ui/Localization.h"
-#include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
 #include "ui/UiController.h"
 

@@ -3,7 +3,6 @@
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
 #include "ball/GameStarter.h"
-#include "ball/ThemeChooser.h"
 #include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
@@ -11,6 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "scene/TowerTemplates.h"
+#include "tower/ThemeChooser.h"
 
 namespace GameScene {
 namespace {

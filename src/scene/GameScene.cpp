@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "ball/BallController.h"
 #include "common/SceneNames.h"
+#include "config/Localization.h"
 #include "diagnostics/Overlays.h"
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
@@ -20,7 +21,6 @@
 #include "services/AdTemplates.h"
 #include "services/AnalyticsSessionManager.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/LocalizedText.h"
 
 namespace GameScene {

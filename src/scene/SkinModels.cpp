@@ -6,6 +6,8 @@
 #include "ball/BallController.h"
 #include "ball/BatWings.h"
 #include "ball/EffectMotion.h"
+#include "ball/SkinModelEffects.h"
+#include "ball/SkinModelList.h"
 #include "common/SceneNames.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
@@ -14,8 +16,6 @@
 #include "scene/SkinEffects.h"
 #include "scene/SkinLooks.h"
 #include "scene/SkinsScene.h"
-#include "ui/SkinModelEffects.h"
-#include "ui/SkinModelList.h"
 
 namespace GameScene {
 namespace {

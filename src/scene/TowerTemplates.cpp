@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "ball/ColorScheme.h"
-#include "ball/Theme.h"
-#include "ball/ThemeChooser.h"
 #include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "tower/Theme.h"
+#include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
 
 using engine::Vec2;

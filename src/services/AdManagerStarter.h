@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "common/Singletons.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 #include "services/AdManager.h"
 

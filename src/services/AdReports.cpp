@@ -4,9 +4,9 @@
 #include <chrono>
 #include <mutex>
 
+#include "common/StoredKeys.h"
 #include "platform/Prefs.h"
 #include "platform/services/EngineVideoAds.h"
-#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "ball/ThemeChooser.h"
 #include "common/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/World.h"
+#include "tower/ThemeChooser.h"
 
 namespace LayerDecorations {
 namespace {

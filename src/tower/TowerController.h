@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "common/Singletons.h"
 #include "common/Types.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "profile/Profile.h"

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "ball/BallController.h"
+#include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AdManager.h"
 #include "services/PurchaseManager.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/UiController.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/StoredKeys.h"
+#include "config/Localization.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;

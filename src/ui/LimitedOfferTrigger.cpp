@@ -1,8 +1,8 @@
 #include "ui/LimitedOfferTrigger.h"
 
 #include "ball/BallController.h"
+#include "common/StoredKeys.h"
 #include "platform/Prefs.h"
-#include "profile/StoredKeys.h"
 #include "ui/LimitedOfferTimer.h"
 #include "ui/UiController.h"
 

@@ -1,10 +1,10 @@
 #include "ui/LocalizedText.h"
 
+#include "config/Localization.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Utf8.h"
 #include "platform/Widgets.h"
-#include "ui/Localization.h"
 
 engine::Color ColorGradient::Evaluate(float t) const {
   if (keys.empty()) return engine::Color::white();

@@ -4,13 +4,13 @@
 
 #include "ball/BallController.h"
 #include "common/SceneNames.h"
+#include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
-#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 
 using engine::Prefs;

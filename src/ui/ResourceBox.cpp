@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ball/BallController.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "ui/Localization.h"
 #include "ui/ResourceCell.h"
 #include "ui/UiController.h"
 

@@ -1,6 +1,6 @@
 #include "ui/ResourceOffers.h"
 
-#include "ui/Localization.h"
+#include "config/Localization.h"
 
 ResourceOffer ResourceOffers::OfferFor(ResourceKind type) const {
   ResourceOffer c;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "common/Types.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
-#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"

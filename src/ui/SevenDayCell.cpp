@@ -4,17 +4,17 @@
 #include <tuple>
 
 #include "common/SceneNames.h"
+#include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "config/CsvTable.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/SevenDayTable.h"
 
 namespace {

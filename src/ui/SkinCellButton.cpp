@@ -1,11 +1,11 @@
 #include "ui/SkinCellButton.h"
 
+#include "ball/SkinModelList.h"
 #include "common/SceneNames.h"
+#include "common/StoredKeys.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "profile/StoredKeys.h"
 #include "ui/SkinCell.h"
-#include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
 
 void SkinCellButton::OnCellClicked(engine::GameObject* cell) {

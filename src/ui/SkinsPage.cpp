@@ -5,19 +5,19 @@
 #include <string>
 
 #include "ball/BallController.h"
+#include "ball/SkinModelList.h"
+#include "ball/WornSkinModel.h"
 #include "common/SceneNames.h"
 #include "config/Config.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/SkinCell.h"
 #include "ui/SkinCellButton.h"
-#include "ui/SkinModelList.h"
 #include "ui/UiController.h"
-#include "ui/WornSkinModel.h"
 
 namespace {
 std::string text(const std::string& key, const std::string& xxx = "") { return Localization::TextOr(key, xxx); }

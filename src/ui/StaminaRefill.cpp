@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "ball/BallController.h"
+#include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
-#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 
 using engine::Prefs;

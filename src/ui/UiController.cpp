@@ -5,6 +5,8 @@
 
 #include "ball/BallController.h"
 #include "ball/ColorScheme.h"
+#include "common/StoredKeys.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Effects.h"
@@ -13,10 +15,8 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "profile/StoredKeys.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);

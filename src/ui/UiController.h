@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Singletons.h"
 #include "common/Types.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"

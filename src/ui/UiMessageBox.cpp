@@ -1,6 +1,6 @@
 // The one message box: an information box with a close control, or a question with yes and no.
+#include "config/Localization.h"
 #include "platform/Widgets.h"
-#include "ui/Localization.h"
 #include "ui/UiController.h"
 
 namespace {

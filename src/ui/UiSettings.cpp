@@ -1,7 +1,7 @@
 // The sound and vibration switches: stored as 1 (on) or 0 (off); a missing key counts as on.
+#include "common/StoredKeys.h"
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
-#include "profile/StoredKeys.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"

@@ -1,9 +1,9 @@
 // The controller's skin boxes: the skins page, the presentation of a locked skin and the
 // skin trial offer.
 #include "ball/BallController.h"
+#include "common/StoredKeys.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
-#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
 

@@ -9,6 +9,7 @@
 #include "ball/FlyingRewardIcon.h"
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
+#include "ball/SkinModelList.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Random.h"
@@ -19,7 +20,6 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
-#include "ui/SkinModelList.h"
 #include "ui/UiController.h"
 
 using namespace engine;

@@ -11,7 +11,6 @@
 
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
-#include "ball/ThemeChooser.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Mesh.h"
@@ -19,6 +18,7 @@
 #include "platform/render/RenderMath.h"
 #include "scene/TowerTemplates.h"
 #include "support/GameSceneFixture.h"
+#include "tower/ThemeChooser.h"
 
 using namespace engine;
 using engine::render::ContrastRatio;

@@ -2,13 +2,13 @@
 #include "app/Options.h"
 #include "ball/BallController.h"
 #include "ball/PumpkinRewardPopups.h"
+#include "ball/SkinModelList.h"
+#include "ball/WornSkinModel.h"
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/SpriteLibrary.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
-#include "ui/SkinModelList.h"
-#include "ui/WornSkinModel.h"
 
 using namespace engine;
 

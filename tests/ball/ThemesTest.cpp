@@ -13,8 +13,8 @@
 #include "ball/ColorScheme.h"
 #include "ball/DragHint.h"
 #include "ball/GameStarter.h"
-#include "ball/ThemeChooser.h"
 #include "config/Config.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
@@ -24,8 +24,8 @@
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
+#include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/UiController.h"
 
 using namespace engine;

@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "ball/BallController.h"
+#include "ball/SkinModelList.h"
+#include "ball/WornSkinModel.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "tower/TowerController.h"
-#include "ui/SkinModelList.h"
-#include "ui/WornSkinModel.h"
 
 using engine::Prefs;
 

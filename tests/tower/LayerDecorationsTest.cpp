@@ -1,10 +1,10 @@
 #include <map>
 #include <set>
 
-#include "ball/ThemeChooser.h"
 #include "platform/Mesh.h"
 #include "support/EngineFixture.h"
 #include "tower/LayerDecorations.h"
+#include "tower/ThemeChooser.h"
 
 using namespace engine;
 namespace LD = LayerDecorations;

@@ -5,6 +5,7 @@
 
 #include "ball/BallController.h"
 #include "ball/CameraController.h"
+#include "config/Localization.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
@@ -12,7 +13,6 @@
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
-#include "ui/Localization.h"
 #include "ui/UiController.h"
 
 using namespace engine;

@@ -9,7 +9,6 @@
 
 #include "app/Options.h"
 #include "ball/BallController.h"
-#include "ball/ThemeChooser.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Input.h"
@@ -19,6 +18,7 @@
 #include "support/GameSceneFixture.h"
 #include "tower/LevelBuilder.h"
 #include "tower/MeshClipper.h"
+#include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
 

@@ -6,13 +6,13 @@
 #include <iterator>
 
 #include "config/CsvTable.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
-#include "ui/Localization.h"
 #include "ui/LocalizedText.h"
 
 using Localization = Localization;

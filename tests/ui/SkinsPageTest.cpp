@@ -6,6 +6,9 @@
 #include <set>
 
 #include "ball/BallController.h"
+#include "ball/SkinModelEffects.h"
+#include "ball/SkinModelList.h"
+#include "ball/WornSkinModel.h"
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
@@ -14,11 +17,8 @@
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/SkinCell.h"
-#include "ui/SkinModelEffects.h"
-#include "ui/SkinModelList.h"
 #include "ui/SkinsPage.h"
 #include "ui/UiController.h"
-#include "ui/WornSkinModel.h"
 
 using namespace engine;
 

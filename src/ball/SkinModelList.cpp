@@ -1,14 +1,14 @@
-#include "ui/SkinModelList.h"
+#include "ball/SkinModelList.h"
 
 #include "ball/BallController.h"
+#include "ball/SkinModelEffects.h"
+#include "ball/WornSkinModel.h"
 #include "common/SceneNames.h"
+#include "common/StoredKeys.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "profile/StoredKeys.h"
 #include "tower/TowerController.h"
-#include "ui/SkinModelEffects.h"
-#include "ui/WornSkinModel.h"
 
 SkinModelList* SkinModelList::Find() {
   engine::GameObject* g = engine::World::Current().Find(ObjectName::kSkinModels, true);

@@ -1,6 +1,5 @@
-#include "ball/ThemeChooser.h"
+#include "tower/ThemeChooser.h"
 
-#include "ball/BallController.h"
 #include "common/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/World.h"
@@ -22,14 +21,11 @@ int ThemeChooser::GlassLevelOf(int index) {
 }
 
 void ThemeChooser::Choose(int levelKind, int index) {
-  BallController* ball = BallController::Instance();
-  if (ball) ball->glassLevel = 0;
   if (backgroundBase) backgroundBase->SetActive(false);
   chosenTheme.reset(nullptr);
   index = FoldIndex(index);
   themeIndex = index;
   glassLevel = GlassLevelOf(index);
-  if (ball) ball->glassLevel = glassLevel;
 
   engine::GameObject* chosen = nullptr;
   if (levelKind < 1) {

@@ -1,4 +1,4 @@
-#include "ball/Theme.h"
+#include "tower/Theme.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "common/Singletons.h"
+#include "diagnostics/Singletons.h"
 
 namespace singleton_detail {
 

@@ -1,14 +1,14 @@
-#include "ui/Localization.h"
+#include "config/Localization.h"
 
 #include <cctype>
 
+#include "common/StoredKeys.h"
 #include "config/TextDecoder.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
-#include "profile/StoredKeys.h"
 
 namespace {
 const char* const kLanguageNames[] = {"English",  "German",  "Italian", "Spanish", "Portuguese",

@@ -1,4 +1,4 @@
-#include "ui/SkinModelEffects.h"
+#include "ball/SkinModelEffects.h"
 
 #include "ball/BallController.h"
 #include "common/SceneNames.h"

@@ -1,4 +1,4 @@
-#include "ui/WornSkinModel.h"
+#include "ball/WornSkinModel.h"
 
 #include "platform/World.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/Singletons.h"
+#include "diagnostics/Singletons.h"
 #include "platform/Component.h"
 
 class Localization : public engine::ComponentT<Localization>, public PersistentGlobalObject<Localization> {

@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
-#include "ball/Theme.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "tower/Theme.h"
 
 // Lives on the scene object "colorScheme", beside the colour scheme.
 class ThemeChooser : public engine::ComponentT<ThemeChooser> {
