@@ -18,7 +18,6 @@
 
 #include "Samples.h"
 #include "app/Bot.h"
-#include "app/Options.h"
 #include "ball/BallController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -32,6 +31,8 @@
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/AdServices.h"
+#include "profile/RunState.h"
+#include "scene/Game.h"
 #include "scene/GameScene.h"
 #include "tower/TowerController.h"
 
@@ -51,14 +52,9 @@ void play(benchmark::State& state) {
   engine::Time::SetFixedFrameTime(1.0f / 60.0f);
   engine::WallClock::SetLocal("2026-03-07T10:00:00");
   engine::Random::InitState(42);
-  // The play state that outlives scenes starts afresh for each level.
-  BallController::startNextLevelOnLoad = BallController::winPending = false;
-  BallController::rewardRow = -1;
-  BallController::playState = BallController::savedPlayState = PlayState::Waiting;
-  BallController::score = 0;
-  Profile::hellStage = 0;
   engine::SceneManager::ClearRegistry();
-  GameScene::Register(Options{});
+  Game game;  // fresh for each run: the play state that outlives scenes starts afresh
+  GameScene::Register(game);
   engine::Physics::Install();
   engine::SceneManager::LoadNow(0);
 
@@ -71,7 +67,7 @@ void play(benchmark::State& state) {
   int startFrames = 2;  // of the restart under way; 2 when none is
   double restart = 0.0;
   for (auto _ : state) {
-    const PlayState before = BallController::playState;
+    const PlayState before = RunState::Current().playState;
     auto t0 = std::chrono::steady_clock::now();
     Bot::Step();
     engine::Engine::Frame();
@@ -85,7 +81,8 @@ void play(benchmark::State& state) {
       loads = engine::SceneManager::loadCount();
       startFrames = 0;
       restart = t;
-    } else if (startFrames == 0 && before != PlayState::Playing && BallController::playState == PlayState::Playing) {
+    } else if (startFrames == 0 && before != PlayState::Playing &&
+               RunState::Current().playState == PlayState::Playing) {
       startFrames = 1;
       restart += t;
     } else if (startFrames == 1) {
@@ -98,15 +95,14 @@ void play(benchmark::State& state) {
     }
     // Turns: lose a round, then win one; a win puts the level back so it is played again.
     state.PauseTiming();
-    if (BallController::playState == PlayState::Dead && before != PlayState::Dead) {
+    if (RunState::Current().playState == PlayState::Dead && before != PlayState::Dead) {
       ++deaths;
       lastEndWasWin = false;
       Bot::SetMode(Bot::Mode::Win);  // which taps the restart
     }
-    if (Profile::currentLevel != level) {
+    if (Profile::Current().currentLevel != level) {
       ++wins;
       lastEndWasWin = true;
-      Profile::currentLevel = level;
       engine::Prefs::SetInt("currentLevel", level);
       Bot::SetMode(Bot::Mode::Lose);
     }

@@ -18,7 +18,6 @@
 
 #include "Samples.h"
 #include "app/Bot.h"
-#include "app/Options.h"
 #include "ball/BallController.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -38,6 +37,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/AdServices.h"
 #include "platform/window/SdlWindow.h"
+#include "profile/RunState.h"
+#include "scene/Game.h"
 #include "scene/GameScene.h"
 #include "tower/TowerController.h"
 
@@ -258,12 +259,10 @@ void BM_GameFrame(benchmark::State& state) {
   Time::SetFixedFrameTime(1.0f / 60.0f);
   WallClock::SetLocal("2026-03-07T10:00:00");
   Random::InitState(42);
-  BallController::startNextLevelOnLoad = BallController::winPending = false;
-  BallController::rewardRow = -1;
-  BallController::playState = BallController::savedPlayState = PlayState::Waiting;
   World::Current().Clear();
   SceneManager::ClearRegistry();
-  GameScene::Register(Options{});
+  Game game;  // fresh for each run: the play state that outlives scenes starts afresh
+  GameScene::Register(game);
   Physics::Install();
   SceneManager::LoadNow(0);
   Bot::SetMode(Bot::Mode::Win);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Samples.h"
-#include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -16,6 +15,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "scene/Game.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -28,7 +28,8 @@ void load(benchmark::State& state) {
   engine::Prefs::SetInt("currentSkin", int(state.range(0)));
   engine::Time::SetFixedFrameTime(1.0f / 60.0f);
   engine::SceneManager::ClearRegistry();
-  GameScene::Register(Options{});
+  Game game;  // fresh for each run: the play state that outlives scenes starts afresh
+  GameScene::Register(game);
   // The first load also makes the process's templates; a reload reuses them.
   engine::SceneManager::LoadNow(0);
   engine::Engine::Frame();

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "Samples.h"
-#include "app/Options.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
+#include "scene/Game.h"
 #include "scene/GameScene.h"
 #include "tower/TowerController.h"
 
@@ -42,7 +42,8 @@ void build(benchmark::State& state, bool fileStore) {
   engine::Prefs::SetInt("isFirstPlay", 0);
   engine::Prefs::SetInt("currentLevel", int(state.range(0)));
   engine::SceneManager::ClearRegistry();
-  GameScene::Register(Options{});
+  Game game;  // fresh for each run: the play state that outlives scenes starts afresh
+  GameScene::Register(game);
   std::vector<double> ms;
   size_t layers = 0;
   for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "app/StateDump.h"
 #include "ball/BallController.h"
 #include "platform/physics/Physics.h"
+#include "profile/RunState.h"
 #include "tower/TowerController.h"
 
 void RegisterBallDump() {
@@ -17,7 +18,7 @@ void RegisterBallDump() {
     j["velocity"] = {v.x, v.y, v.z};
     j["currentPlayformId"] = ball->nextLayerIndex;
     j["scoreInRow"] = ball->combo;
-    j["score"] = BallController::score;
+    j["score"] = RunState::Current().score;
     j["isActive"] = ball->inPlay;
     j["shield"] = ball->shieldShown();
     j["isInBoost"] = ball->inBoost;
@@ -27,7 +28,7 @@ void RegisterBallDump() {
       return i < ball->skinEffectList.size() && ball->skinEffectList[i] && ball->skinEffectList[i]->activeInHierarchy();
     };
     j["trail"] = out(3) ? "super" : out(2) ? "fever" : "none";
-    j["trailGrowth"] = BallController::TrailGrowth(ball->combo, Profile::currentLevel);
+    j["trailGrowth"] = BallController::TrailGrowth(ball->combo, Profile::Current().currentLevel);
     return j;
   });
 }

@@ -19,6 +19,7 @@
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/AdServices.h"
+#include "profile/RunState.h"
 #include "tower/LayerPassage.h"
 #include "tower/TowerController.h"
 
@@ -113,7 +114,7 @@ int framesLeft(float clearance, float vy) {
 
 // A contact that smashes rather than kills: the combo at the threshold, the shield or a boost.
 bool smashes(const BallController& ball, int64_t combo) {
-  return ball.inBoost || ball.shieldShown() || combo > int64_t(Profile::currentLevel) * 3 + 3;
+  return ball.inBoost || ball.shieldShown() || combo > int64_t(Profile::Current().currentLevel) * 3 + 3;
 }
 
 std::optional<Sight> look(BallController& ball, const TowerController& base) {
@@ -149,8 +150,9 @@ std::optional<Sight> look(BallController& ball, const TowerController& base) {
     s.below.reach = float(framesLeft(gap, vPass)) * turnPerFrame(base);
     // Passing without a contact on `here` adds a level's worth to the combo; a contact resets it.
     const engine::GameObject* landed = ball.landedSegment.get();
-    const int64_t combo = (landed && landed->parent() == layer ? int64_t(Profile::currentLevel) + 1 : ball.combo) +
-                          int64_t(Profile::currentLevel) + 1;
+    const int64_t combo =
+        (landed && landed->parent() == layer ? int64_t(Profile::Current().currentLevel) + 1 : ball.combo) +
+        int64_t(Profile::Current().currentLevel) + 1;
     s.below.harmless = smashes(ball, combo);
     s.hasBelow = true;
   }
@@ -239,7 +241,7 @@ void drag(const TowerController& base, float turn) {
 void steer() {
   BallController* ball = BallController::Instance();
   TowerController* base = TowerController::Instance();
-  if (!ball || !base || !ball->inPlay || !ball->gameStarted || BallController::playState != PlayState::Playing) {
+  if (!ball || !base || !ball->inPlay || !ball->gameStarted || RunState::Current().playState != PlayState::Playing) {
     release();
     return;
   }
@@ -266,7 +268,8 @@ bool closeWhatCovers() {
   if (g_mode == Mode::Win && g_controls.Shown(BotControls::kRestartMenu))
     if (engine::GameObject* g = g_controls.Shown(BotControls::kRestartButton)) {
       if (!g_finger.down)
-        GameLog::Info("[Bot] level " + std::to_string(Profile::currentLevel + 1) + " lost", GameLog::OffScreen);
+        GameLog::Info("[Bot] level " + std::to_string(Profile::Current().currentLevel + 1) + " lost",
+                      GameLog::OffScreen);
       tap(g);
       return true;
     }
@@ -288,10 +291,10 @@ uint64_t Seed() { return g_seed; }
 void Step() {
   if (g_mode == Mode::Off) return;
   // A level is won when the counter moves on (levels are shown 1-based).
-  static int lastLevel = Profile::currentLevel;
-  if (Profile::currentLevel > lastLevel)
-    GameLog::Info("[Bot] level " + std::to_string(Profile::currentLevel) + " won", GameLog::OffScreen);
-  lastLevel = Profile::currentLevel;
+  static int lastLevel = Profile::Current().currentLevel;
+  if (Profile::Current().currentLevel > lastLevel)
+    GameLog::Info("[Bot] level " + std::to_string(Profile::Current().currentLevel) + " won", GameLog::OffScreen);
+  lastLevel = Profile::Current().currentLevel;
   if (g_mode == Mode::Human) {
     HumanBot::Step();
     return;

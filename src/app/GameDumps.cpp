@@ -4,6 +4,7 @@
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "common/Types.h"
+#include "profile/RunState.h"
 #include "tower/TowerController.h"
 
 namespace {
@@ -17,59 +18,59 @@ StateDump::Json list(const std::array<int, Profile::kIdCount>& values) {
 void RegisterGameDumps() {
   StateDump::AddSection("Base", [] {
     StateDump::Json j;
-    j["currentLevel"] = Profile::currentLevel;
-    j["currentTickets"] = Profile::hellTickets;
-    j["currentAngle2"] = Profile::towerAngle;
-    j["noadboxCount"] = Profile::adBoxCount;
-    j["currentDepth"] = Profile::currentDepth;
-    j["currentName"] = Profile::buildName;
-    j["currentColor"] = Profile::levelColor;
-    j["gametype"] = Profile::levelKind;
-    j["GameMode"] = Profile::hellStage;
-    j["currentSpirit"] = Profile::stamina;
-    j["currentCoin"] = Profile::currentCoin;
-    j["currentDiamond"] = Profile::currentDiamond;
-    j["currentCrown"] = Profile::currentCrown;
-    j["forceCount"] = Profile::forcedBreaks;
-    j["showADCount"] = Profile::videosShown;
-    j["startTime"] = Profile::startStamp;
-    j["firstTime"] = Profile::firstStamp;
-    j["lastTime"] = Profile::lastStamp;
-    j["currentSkin"] = Profile::currentSkin;
-    j["loginDays"] = Profile::loginDays;
-    j["rewardsGot"] = Profile::loginRewardTaken;
-    j["rewardsTimes"] = Profile::loginRewardCount;
-    j["lastrewards"] = Profile::lastLoginRewardStamp;
-    j["strSkin"] = Profile::ownedSkins;
-    j["vibrateOn"] = Profile::vibrateOn;
-    j["currentReverseMoney"] = Profile::reviveMoney;
-    j["isVIP"] = Profile::vip;
-    j["isInifiteRevive"] = Profile::infiniteRevives;
-    j["isInifiteSpirite"] = Profile::infiniteStamina;
-    j["isNoAds"] = Profile::noAds;
-    j["gotHWGift"] = Profile::gotHalloweenGift;
-    j["skinMaterial"] = list(Profile::skinMaterials);
-    j["strMaterial"] = Profile::skinMaterialList;
-    j["strShopData"] = Profile::shopCountList;
-    j["shopDatas"] = list(Profile::shopCounts);
-    j["strHellData"] = Profile::hellRateList;
-    j["hellDatas"] = list(Profile::hellRates);
-    j["testedSkinStat"] = Profile::skinTrialState;
-    j["testSkinLevel"] = Profile::skinTrialLevel;
-    j["strOnlineSet"] = Profile::onlineSet;
-    j["crazyStat"] = Profile::reopenHellBox;
+    j["currentLevel"] = Profile::Current().currentLevel;
+    j["currentTickets"] = Profile::Current().hellTickets;
+    j["currentAngle2"] = Profile::Current().towerAngle;
+    j["noadboxCount"] = Profile::Current().adBoxCount;
+    j["currentDepth"] = Profile::Current().currentDepth;
+    j["currentName"] = Profile::Current().buildName;
+    j["currentColor"] = Profile::Current().levelColor;
+    j["gametype"] = Profile::Current().levelKind;
+    j["GameMode"] = Profile::Current().hellStage;
+    j["currentSpirit"] = Profile::Current().stamina;
+    j["currentCoin"] = Profile::Current().currentCoin;
+    j["currentDiamond"] = Profile::Current().currentDiamond;
+    j["currentCrown"] = Profile::Current().currentCrown;
+    j["forceCount"] = Profile::Current().forcedBreaks;
+    j["showADCount"] = Profile::Current().videosShown;
+    j["startTime"] = Profile::Current().startStamp;
+    j["firstTime"] = Profile::Current().firstStamp;
+    j["lastTime"] = Profile::Current().lastStamp;
+    j["currentSkin"] = Profile::Current().currentSkin;
+    j["loginDays"] = Profile::Current().loginDays;
+    j["rewardsGot"] = Profile::Current().loginRewardTaken;
+    j["rewardsTimes"] = Profile::Current().loginRewardCount;
+    j["lastrewards"] = Profile::Current().lastLoginRewardStamp;
+    j["strSkin"] = Profile::Current().ownedSkins;
+    j["vibrateOn"] = Profile::Current().vibrateOn;
+    j["currentReverseMoney"] = Profile::Current().reviveMoney;
+    j["isVIP"] = Profile::Current().vip;
+    j["isInifiteRevive"] = Profile::Current().infiniteRevives;
+    j["isInifiteSpirite"] = Profile::Current().infiniteStamina;
+    j["isNoAds"] = Profile::Current().noAds;
+    j["gotHWGift"] = Profile::Current().gotHalloweenGift;
+    j["skinMaterial"] = list(Profile::Current().skinMaterials);
+    j["strMaterial"] = Profile::Current().skinMaterialList;
+    j["strShopData"] = Profile::Current().shopCountList;
+    j["shopDatas"] = list(Profile::Current().shopCounts);
+    j["strHellData"] = Profile::Current().hellRateList;
+    j["hellDatas"] = list(Profile::Current().hellRates);
+    j["testedSkinStat"] = Profile::Current().skinTrialState;
+    j["testSkinLevel"] = Profile::Current().skinTrialLevel;
+    j["strOnlineSet"] = Profile::Current().onlineSet;
+    j["crazyStat"] = Profile::Current().reopenHellBox;
     return j;
   });
   StateDump::AddSection("mc", [] {
     StateDump::Json j;
-    j["score"] = BallController::score;
-    j["stat"] = PlayStateName(BallController::playState);
-    j["statbak"] = PlayStateName(BallController::savedPlayState);
-    j["startTime"] = TimeFormats::StoredDate(BallController::playStart);
-    j["_durTime"] = BallController::playedBeforeRevive;
-    j["NextProcess"] = BallController::winPending;
-    j["go2Next"] = BallController::startNextLevelOnLoad;
-    j["nextRewards"] = BallController::rewardRow;
+    j["score"] = RunState::Current().score;
+    j["stat"] = PlayStateName(RunState::Current().playState);
+    j["statbak"] = PlayStateName(RunState::Current().savedPlayState);
+    j["startTime"] = TimeFormats::StoredDate(RunState::Current().playStart);
+    j["_durTime"] = RunState::Current().playedBeforeRevive;
+    j["NextProcess"] = RunState::Current().winPending;
+    j["go2Next"] = RunState::Current().startNextLevelOnLoad;
+    j["nextRewards"] = RunState::Current().rewardRow;
     return j;
   });
 }

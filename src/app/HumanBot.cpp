@@ -18,6 +18,7 @@
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/AdServices.h"
+#include "profile/RunState.h"
 #include "tower/LayerPassage.h"
 #include "tower/TowerController.h"
 
@@ -166,14 +167,14 @@ void endGame(const char* result) {
 // Follows the ball's state from frame to frame: a game opens when play begins and ends at the
 // win, or when it chooses not to revive.
 void followGame(BallController* ball) {
-  const PlayState s =
-      BallController::playState == PlayState::UnderAd ? BallController::savedPlayState : BallController::playState;
+  const PlayState s = RunState::Current().playState == PlayState::UnderAd ? RunState::Current().savedPlayState
+                                                                          : RunState::Current().playState;
   const bool inPlay = ball && ball->inPlay && ball->gameStarted && s == PlayState::Playing;
   if (g_phase == Phase::None) {
     if (!inPlay) return;
     TowerController* base = TowerController::Instance();
     Game g;
-    g.level = Profile::currentLevel + 1;
+    g.level = Profile::Current().currentLevel + 1;
     g.layers = base ? int(base->layers.size()) : 0;
     g.result = "playing";
     g_report.games.push_back(g);
@@ -210,7 +211,7 @@ void decide(const BallController& ball) {
   const bool wants = g && g->revives == 0 && done >= kReviveFrom && uniform() < kReviveChance;
   g_choice = Choice::Restart;
   if (wants && g_controls.Shown(BotControls::kReviveButton) &&
-      (Profile::infiniteRevives || Profile::reviveMoney >= price))
+      (Profile::Current().infiniteRevives || Profile::Current().reviveMoney >= price))
     g_choice = Choice::PaidRevive;
   else if (wants && g_controls.Shown(BotControls::kWatchToReviveButton))
     g_choice = Choice::WatchToRevive;
@@ -220,7 +221,7 @@ void decide(const BallController& ball) {
 
 // True while the fail panel has its attention.
 bool failPanel(BallController* ball) {
-  if (!ball || BallController::playState != PlayState::Dead || !g_controls.Shown(BotControls::kRestartMenu)) {
+  if (!ball || RunState::Current().playState != PlayState::Dead || !g_controls.Shown(BotControls::kRestartMenu)) {
     g_choice = Choice::None;
     return false;
   }
@@ -628,7 +629,7 @@ void Step() {
     }
   g_tap = {};
   TowerController* base = TowerController::Instance();
-  if (!ball || !base || !ball->inPlay || !ball->gameStarted || BallController::playState != PlayState::Playing) {
+  if (!ball || !base || !ball->inPlay || !ball->gameStarted || RunState::Current().playState != PlayState::Playing) {
     release();
     forgetPlay();
     g_report.doing = "idle";

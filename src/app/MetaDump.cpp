@@ -28,7 +28,7 @@ bool markShown(const engine::GameObject* cell, const char* mark) {
 void RegisterMetaDump() {
   StateDump::AddSection("stamina", [] {
     StateDump::Json j;
-    j["count"] = Profile::stamina;
+    j["count"] = Profile::Current().stamina;
     UiController* ui = UiController::Instance();
     j["countText"] = ui ? textOf(ui->staminaCount.get()) : "";
     j["timeText"] = ui ? textOf(ui->staminaRefillText.get()) : "";
@@ -38,8 +38,8 @@ void RegisterMetaDump() {
 
   StateDump::AddSection("sevenDay", [] {
     StateDump::Json j;
-    j["rewardsTimes"] = Profile::loginRewardCount;
-    j["lastrewards"] = Profile::lastLoginRewardStamp;
+    j["rewardsTimes"] = Profile::Current().loginRewardCount;
+    j["lastrewards"] = Profile::Current().lastLoginRewardStamp;
     j["pageShown"] = DailyLoginCheck::PageShown();
     j["loopGet"] = SevenDayCell::repeatRewardToday;
     StateDump::Json cells = StateDump::Json::object();
@@ -58,7 +58,7 @@ void RegisterMetaDump() {
 
   StateDump::AddSection("hell", [] {
     StateDump::Json j;
-    j["currentTickets"] = Profile::hellTickets;
+    j["currentTickets"] = Profile::Current().hellTickets;
     UiController* ui = UiController::Instance();
     j["boxShown"] = ui && UiController::Shown(ui->hellModeBox);
     StateDump::Json stages = StateDump::Json::array();

@@ -40,6 +40,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/window/SdlWindow.h"
+#include "scene/Game.h"
 #include "scene/GameScene.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,8 @@ int RunProgram(const std::vector<std::string>& args) {
   // Room for the scene and a level of a thousand layers (about 2 MB): its first start then
   // reuses pages already in place rather than faulting in fresh ones mid-frame.
   engine::Memory::Reserve(size_t(8) << 20);
+  // What outlives a scene reload; it goes after the scene is cleared below.
+  Game game;
 
   std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
   std::error_code ec;
@@ -201,7 +204,7 @@ int RunProgram(const std::vector<std::string>& args) {
   };
   ScriptRunner::screenshotHook = picture;
 
-  GameScene::Register(opt);
+  GameScene::Register(game, opt.debugOverlay);
   engine::Physics::Install();
   engine::SceneManager::LoadNow(0);
 

@@ -24,7 +24,7 @@ bool shownSelf(const engine::ObjectRef& r) { return r && r->activeSelf(); }
 void RegisterSkinsDump() {
   StateDump::AddSection("skins", [] {
     StateDump::Json j = StateDump::Json::object();
-    j["currentSkin"] = Profile::currentSkin;
+    j["currentSkin"] = Profile::Current().currentSkin;
     const WornSkinModel* now = WornSkinModel::Find();
     j["NowIndex"] = now ? StateDump::Json(now->index) : StateDump::Json(nullptr);
     BallController* ball = BallController::Instance();
@@ -32,7 +32,7 @@ void RegisterSkinsDump() {
     const SkinModelList* list = SkinModelList::Find();
     j["modelShown"] = list ? StateDump::Json(list->Shown()) : StateDump::Json(nullptr);
     j["batShown"] = list && list->bat && list->bat->activeSelf();
-    j["testedSkinStat"] = Profile::skinTrialState;
+    j["testedSkinStat"] = Profile::Current().skinTrialState;
     UiController* ui = UiController::Instance();
     j["pageShown"] = ui && UiController::Shown(ui->skinBox);
     j["presentationShown"] = ui && UiController::Shown(ui->skinShowBox);

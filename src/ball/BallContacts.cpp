@@ -30,7 +30,7 @@ using namespace BallHelpers;
 namespace {
 // One more of a wallet counter; a counter at the end of the int range keeps its value, said once a run.
 void addPickup(const char* name, int have) {
-  if (have < std::numeric_limits<int>::max()) return Profile::Set(name, have + 1);
+  if (have < std::numeric_limits<int>::max()) return Profile::Current().Set(name, have + 1);
   static std::set<std::string> told;
   if (told.insert(name).second)
     GameLog::Warning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
@@ -67,7 +67,7 @@ void BallController::OnTriggerEnter(engine::Collider* other) {
 // ---------------------------------------------------------------- solid contacts
 
 void BallController::OnSolidContact(engine::GameObject* other) {
-  const int L = Profile::currentLevel;
+  const int L = Profile::Current().currentLevel;
   const std::string tag = other->tag;
   dropTime = 0.0f;
   ToDracula();
@@ -129,7 +129,7 @@ void BallController::OnSolidContact(engine::GameObject* other) {
 
   if (auto* p = psSplash.get()) p->Play();
   FlashDone();
-  if (Profile::vibrateOn == 1)
+  if (Profile::Current().vibrateOn == 1)
     if (DeviceUtil* u = DeviceUtil::Instance()) u->StartVibration(20, 0, -1);
   if (skinEffectList.size() > 6) show(skinEffectList[6], false);
   if (engine::Random::Range(0, 100) < 20) playRandomSceneEffect();
@@ -141,7 +141,7 @@ void BallController::bounceEffect() {
 
 // A death leaves a bigger splat: it shows where the run ended.
 void BallController::splashMark() {
-  markOn(landedSegment.get(), playState == PlayState::Dead ? kDeathMarkSize : 1.001f);
+  markOn(landedSegment.get(), RunState::Current().playState == PlayState::Dead ? kDeathMarkSize : 1.001f);
 }
 
 void BallController::markOn(engine::GameObject* seg, float size) {
@@ -168,9 +168,9 @@ void BallController::glassEffect() {
 
 void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
   engine::GameObject* layer = nextLayer();
-  ++Profile::forcedBreaks;
+  ++Profile::Current().forcedBreaks;
   if (auto* p = extraSplash.get()) p->Play();
-  score = addHeld(score, combo);
+  RunState::Current().score = addHeld(RunState::Current().score, combo);
   if (auto* t = scorePopups.get()) t->Add(combo);
   if (layer && psPickup) {
     engine::GameObject* burst = engine::World::Current().Instantiate(
@@ -191,7 +191,7 @@ void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
     play(splash.get());
     bouncePending = true;
   } else if (auto* s = pass.get()) {
-    s->pitch = float(combo) * 0.2f / float(Profile::currentLevel + 1) + 1.0f;
+    s->pitch = float(combo) * 0.2f / float(Profile::Current().currentLevel + 1) + 1.0f;
     s->Play();
   }
 }
@@ -266,7 +266,7 @@ void BallController::Boost() {
 
 engine::Coroutine BallController::boostRoutine() {
   for (int i = 0; i < 5; ++i) {
-    combo = addHeld(combo, int64_t(Profile::currentLevel) + 1);
+    combo = addHeld(combo, int64_t(Profile::Current().currentLevel) + 1);
     ForceDestroy(nextLayer(), false);
     co_await engine::WaitForSecondsRealtime{0.15f};
   }
@@ -291,7 +291,7 @@ void BallController::FlashDone() {
 }
 
 void BallController::ShakeCamera(float level, float time) {
-  if (Profile::vibrateOn != 1) return;
+  if (Profile::Current().vibrateOn != 1) return;
   if (engine::GameObject* cam = engine::World::Current().Find(ObjectName::kMainCamera))
     if (auto* controller = cam->GetComponent<CameraController>()) controller->shake(level, time);
 }
@@ -308,15 +308,15 @@ void BallController::OnTrigger(engine::GameObject* other) {
   else if (tag == Tag::kFlash)
     Flash();
   else if (tag == "crown") {
-    addPickup(ProfileValue::kCrowns, Profile::currentCrown);
+    addPickup(ProfileValue::kCrowns, Profile::Current().currentCrown);
     play(crown.get());
     OnPlaySceneEffect(5, false);
   } else if (tag == "diamond") {
-    addPickup(ProfileValue::kDiamonds, Profile::currentDiamond);
+    addPickup(ProfileValue::kDiamonds, Profile::Current().currentDiamond);
     play(diamond.get());
     OnPlaySceneEffect(4, false);
   } else if (tag == "coin") {
-    addPickup(ProfileValue::kCoins, Profile::currentCoin);
+    addPickup(ProfileValue::kCoins, Profile::Current().currentCoin);
     play(gold.get());
     OnPlaySceneEffect(3, false);
   } else if (tag == Tag::kPumpkin) {

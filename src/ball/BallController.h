@@ -1,5 +1,5 @@
 // The ball controller: motion, layer passing, score and combo, contacts, power-ups, the level's
-// end and the skin and scene effects. Its class-wide fields outlive scene reloads.
+// end and the skin and scene effects. What outlives a scene reload is the game's RunState.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/WallClock.h"
+#include "profile/RunState.h"
 
 namespace engine {
 class Rigidbody;
@@ -27,15 +28,6 @@ class PumpkinRewardPopups;
 
 class BallController : public engine::ComponentT<BallController>, public SingletonManager<BallController> {
  public:
-  static inline int score = 0;
-  static inline PlayState playState = PlayState::Waiting;
-  static inline PlayState savedPlayState = PlayState::Waiting;  // state saved while an ad or preview covers the game
-  static inline engine::DateTime playStart{};                   // start of the timed part of the run
-  static inline double playedBeforeRevive = 0.0;                // seconds played before the last revive
-  static inline bool winPending = false;                        // a win waits for its level-finished sequence
-  static inline bool startNextLevelOnLoad = false;              // start the next level as soon as the scene loads
-  static inline int rewardRow = -1;                             // -1: levels come from "GradeSet.csv"
-
   // ===== Play flags read by the tower =================================================
   bool inPlay = true;          // the ball is in play; the tower turns only then
   bool gameStarted = false;    // set when play begins; the tower takes drags only then

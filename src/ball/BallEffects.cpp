@@ -32,7 +32,7 @@ float lookTurn() {
   return float(x % 36000u) / 100.0f;
 }
 
-bool batSkin() { return Profile::currentSkin == 7 || Profile::skinTrialState == 1; }
+bool batSkin() { return Profile::Current().currentSkin == 7 || Profile::Current().skinTrialState == 1; }
 
 // The bat takes the place of the model worn (the vampire's, unless a trial lends its bat to
 // another skin), so the ball never shows two bodies.
@@ -60,7 +60,7 @@ void BallController::OnPlaySkinEffect(int id, bool followBall) {
   w.Destroy(g, kEffectLife);
   if (inPlay)
     if (auto* a = animator.get()) a->Play("stand");
-  towerAngleAtEffect = Profile::towerAngle;
+  towerAngleAtEffect = Profile::Current().towerAngle;
 }
 
 void BallController::OnPlaySceneEffect(int id, bool) {
@@ -69,7 +69,7 @@ void BallController::OnPlaySceneEffect(int id, bool) {
 }
 
 void BallController::playEndSceneEffect() {
-  const size_t k = size_t(std::max(0, Profile::levelKind));
+  const size_t k = size_t(std::max(0, Profile::Current().levelKind));
   if (endSceneEffects.size() >= k + 1)
     spawn(endSceneEffects[k], gameObject()->position(), engine::Quat::identity(), stillEffects.get());
 }
@@ -83,11 +83,11 @@ void showOnly(std::vector<engine::GameObject*>& list, int kind) {
 }
 }  // namespace
 
-void BallController::playFrontSceneEffect() { showOnly(frontSceneEffects, Profile::levelKind); }
-void BallController::playBackSceneEffect() { showOnly(backSceneEffects, Profile::levelKind); }
+void BallController::playFrontSceneEffect() { showOnly(frontSceneEffects, Profile::Current().levelKind); }
+void BallController::playBackSceneEffect() { showOnly(backSceneEffects, Profile::Current().levelKind); }
 
 void BallController::playRandomSceneEffect() {
-  const size_t k = size_t(std::max(0, Profile::levelKind));
+  const size_t k = size_t(std::max(0, Profile::Current().levelKind));
   if (randomSceneEffects.size() >= k + 1)
     spawn(randomSceneEffects[k], gameObject()->position(), engine::Quat::AngleAxis(lookTurn(), engine::Vec3::up()),
           movingEffects.get());
@@ -112,7 +112,7 @@ void BallController::ToDracula() {
 
 void BallController::CollectSkinMaterial(int id) {
   if (ownedSkin(id)) return;
-  Profile::AddSkinMaterial(id, 1);
+  Profile::Current().AddSkinMaterial(id, 1);
   const int s = SkinEarned();
   if (s < 0) return;
   UiController* ui = UiController::Instance();
@@ -120,7 +120,7 @@ void BallController::CollectSkinMaterial(int id) {
   ui->MessageBoxYesNo(
       localized("GETSKIN"), "",
       [s] {
-        Profile::WearSkin(s);
+        SkinModelList::Wear(s, true);
         if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
       },
       [] {

@@ -4,6 +4,7 @@
 
 #include "ball/BallController.h"
 #include "ball/BallHelpers.h"
+#include "ball/SkinModelList.h"
 #include "common/SceneNames.h"
 #include "common/StoredKeys.h"
 #include "config/Config.h"
@@ -56,25 +57,25 @@ void BallController::Win() {
   if (!inPlay) return;
   UiController* ui = UiController::Instance();
   if (ui) show(ui->infoBar, false);
-  winPending = true;
+  RunState::Current().winPending = true;
   ToDracula();
   play(winSound.get());
-  playState = PlayState::Event;
+  RunState::Current().playState = PlayState::Event;
   OnPlaySkinEffect(7, false);
   playFireworks();
   inPlay = false;
-  rewardRow = -1;
+  RunState::Current().rewardRow = -1;
   freeze(body(), true);
-  if (Profile::hellStage != 0) {
+  if (Profile::Current().hellStage != 0) {
     NextLevel();
     return;
   }
-  startNextLevelOnLoad = true;
+  RunState::Current().startNextLevelOnLoad = true;
   const int skin = SkinEarned();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
   auto wear = [this, skin] {
-    Profile::WearSkin(skin);
+    SkinModelList::Wear(skin, true);
     NextLevel();
     if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
   };
@@ -95,9 +96,10 @@ int BallController::SkinEarned() {
     if (id < 0 || id >= Profile::kIdCount || ownedSkin(id)) continue;
     const int level = skins.getInt(row, "level"), dig = skins.getInt(row, "dig"),
               material = skins.getInt(row, "material");
-    if ((level > 0 && Profile::currentLevel + 1 >= level) || (dig > 0 && Profile::currentDepth >= dig) ||
-        (material > 0 && Profile::skinMaterials[size_t(id)] >= material)) {
-      Profile::SetSkinOwned(id, true);
+    if ((level > 0 && Profile::Current().currentLevel + 1 >= level) ||
+        (dig > 0 && Profile::Current().currentDepth >= dig) ||
+        (material > 0 && Profile::Current().skinMaterials[size_t(id)] >= material)) {
+      Profile::Current().SetSkinOwned(id, true);
       return id;
     }
   }
@@ -107,8 +109,8 @@ int BallController::SkinEarned() {
 // ---------------------------------------------------------------- the level-finished sequence
 
 void BallController::NextLevel() {
-  if (!winPending) return;
-  winPending = false;
+  if (!RunState::Current().winPending) return;
+  RunState::Current().winPending = false;
   StartCoroutine(nextLevelRoutine());
 }
 
@@ -121,13 +123,14 @@ void BallController::OnApplicationPause(bool paused) {
     return;
   }
   if (!coveredSince_) return;
-  playStart = engine::WallClock::ToLocal(engine::WallClock::FromLocal(playStart) + (now - *coveredSince_));
+  RunState::Current().playStart =
+      engine::WallClock::ToLocal(engine::WallClock::FromLocal(RunState::Current().playStart) + (now - *coveredSince_));
   coveredSince_.reset();
 }
 
 int BallController::PlayedSeconds(const engine::DateTime& now) {
-  const long long elapsed = (long long)std::trunc(secondsBetween(playStart, now));
-  const long long total = elapsed + (long long)std::trunc(playedBeforeRevive);
+  const long long elapsed = (long long)std::trunc(secondsBetween(RunState::Current().playStart, now));
+  const long long total = elapsed + (long long)std::trunc(RunState::Current().playedBeforeRevive);
   return int(std::clamp<long long>(total, 0, 1LL << 30));
 }
 
@@ -138,25 +141,25 @@ engine::Coroutine BallController::nextLevelRoutine() {
     Prefs::SetInt(key, 0);
   co_await engine::WaitForSeconds{0.2f};
 
-  const bool hell = Profile::hellStage != 0;
-  const int finished = Profile::currentLevel + 1;  // the number the player saw
+  const bool hell = Profile::Current().hellStage != 0;
+  const int finished = Profile::Current().currentLevel + 1;  // the number the player saw
   if (!hell && !rewardLevel()) {
-    if (Profile::currentLevel < Profile::kMaxLevel)
-      ++Profile::currentLevel;
+    if (Profile::Current().currentLevel < Profile::kMaxLevel)
+      ++Profile::Current().currentLevel;
     else
       GameLog::Warning("[mc] the level counter stays at the last level, " + std::to_string(Profile::kMaxLevel));
-    Prefs::SetInt(StoredKey::kCurrentLevel, Profile::currentLevel);
+    Prefs::SetInt(StoredKey::kCurrentLevel, Profile::Current().currentLevel);
   }
   const engine::DateTime now = engine::WallClock::NowLocal();
   const int total = PlayedSeconds(now);
-  playStart = now;
-  playedBeforeRevive = 0.0;
+  RunState::Current().playStart = now;
+  RunState::Current().playedBeforeRevive = 0.0;
   setText(finishTimeText, localized("USETIME", std::to_string(total)));
   show(finishSkinIcon, false);
   show(finishSkinText, false);
   show(finishSkinBar, false);
   if (hell) {
-    Profile::SetHellRate(Profile::hellStage, 100);
+    Profile::Current().SetHellRate(Profile::Current().hellStage, 100);
     setText(finishLevelText, "THIS STAGE PASSED");
     show(nextLevelText, false);
     show(finishMenu, true);
@@ -166,11 +169,11 @@ engine::Coroutine BallController::nextLevelRoutine() {
     setText(finishStaminaText, "+" + std::to_string(give));
     nextSkinHint();
     // What comes next, by the number the player will see (a reward level keeps the counter).
-    setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Profile::currentLevel + 1)));
+    setText(nextLevelText, localized("NEXT_LEVEL", std::to_string(Profile::Current().currentLevel + 1)));
     show(nextLevelText, true);
     show(finishMenu, true);
-    playState = PlayState::Waiting;
-    Profile::AddStamina(give, true);
+    RunState::Current().playState = PlayState::Waiting;
+    Profile::Current().AddStamina(give, true);
     if (UiController* ui = UiController::Instance()) ui->updateCounters();
   }
   show(finishStamina, !hell);
@@ -180,14 +183,14 @@ engine::Coroutine BallController::nextLevelRoutine() {
 
 void BallController::nextSkinHint() {
   CsvTable& skins = Config::skinTable();
-  const int C = Profile::currentLevel;
+  const int C = Profile::Current().currentLevel;
   UiController* ui = UiController::Instance();
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
     if (id < 0 || id >= Profile::kIdCount || skins.getInt(row, "open") != 1 || ownedSkin(id)) continue;
     const int level = skins.getInt(row, "level"), material = skins.getInt(row, "material");
     const double cash = CsvTable::ParseDecimal(skins.getString(row, "cash")).value_or(0.0);
-    const int have = Profile::skinMaterials[size_t(id)];
+    const int have = Profile::Current().skinMaterials[size_t(id)];
     std::string text;
     float fill = 0.0f;
     if (level > 0 && C < level) {
@@ -222,9 +225,9 @@ void BallController::Fail() {
   // Dead or done already: a second contact in the same step changes nothing.
   if (!inPlay) return;
   ToDracula();
-  const bool hell = Profile::hellStage != 0;
+  const bool hell = Profile::Current().hellStage != 0;
   if (!hell) Prefs::SetInt(StoredKey::kFailCount, addHeld(Prefs::GetInt(StoredKey::kFailCount), 1));
-  playState = PlayState::Dead;
+  RunState::Current().playState = PlayState::Dead;
   UiController* ui = UiController::Instance();
   if (ui) {
     show(ui->infoBar, false);
@@ -248,10 +251,10 @@ void BallController::Fail() {
   const int n = layerCount();
   if (hell) {
     const int pct = hellPercent(nextLayerIndex, n);
-    int prev = Profile::HellRate(Profile::hellStage);
+    int prev = Profile::Current().HellRate(Profile::Current().hellStage);
     if (prev < pct) {
       show(newRecord, true);
-      Profile::SetHellRate(Profile::hellStage, pct);
+      Profile::Current().SetHellRate(Profile::Current().hellStage, pct);
       setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(pct));
       prev = pct;
     }
@@ -259,12 +262,12 @@ void BallController::Fail() {
     setText(bestScore, std::to_string(prev) + "%");
     show(restartAdButton, false);
   } else {
-    if (bestSoFar < score) {
+    if (bestSoFar < RunState::Current().score) {
       show(newRecord, true);
-      Prefs::SetInt(StoredKey::kBestScore, score);
-      setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(score));
+      Prefs::SetInt(StoredKey::kBestScore, RunState::Current().score);
+      setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(RunState::Current().score));
     }
-    setText(nowScore, std::to_string(score));
+    setText(nowScore, std::to_string(RunState::Current().score));
     setText(bestScore, std::to_string(bestSoFar));
     if (ui) ui->ShowRevive(n > 1 ? float(nextLayerIndex) * 100.0f / float(n - 1) : 0.0f);
   }
@@ -272,11 +275,12 @@ void BallController::Fail() {
   if (auto* a = animator.get()) a->Play("lava");
   if (ui) show(ui->gameScreen, true);
   show(restartMenu, true);
-  playedBeforeRevive += secondsBetween(playStart, engine::WallClock::NowLocal());
+  RunState::Current().playedBeforeRevive +=
+      secondsBetween(RunState::Current().playStart, engine::WallClock::NowLocal());
 }
 
 void BallController::Revive() {
-  if (Profile::hellStage != 0) return;
+  if (Profile::Current().hellStage != 0) return;
   Prefs::SetInt(StoredKey::kReviveCount, addHeld(Prefs::GetInt(StoredKey::kReviveCount), 1));
   if (UiController* ui = UiController::Instance()) show(ui->infoBar, true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
@@ -290,8 +294,8 @@ void BallController::Revive() {
   if (TowerController* base = TowerController::Instance()) base->TurnBackToStart();
   if (auto* a = animator.get()) a->Play("stand");
   cameraGoUp(20.0f);
-  playStart = engine::WallClock::NowLocal();
-  playState = PlayState::Playing;
+  RunState::Current().playStart = engine::WallClock::NowLocal();
+  RunState::Current().playState = PlayState::Playing;
 }
 
 // ---------------------------------------------------------------- restart and next stage
@@ -309,39 +313,39 @@ void BallController::Restart() {
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   GameLog::Info("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();
-  const double elapsed = secondsBetween(playStart, now);
-  playStart = now;
-  if (Profile::hellStage != 0) {
-    playState = PlayState::Dead;
-    Profile::hellStage = 0;
+  const double elapsed = secondsBetween(RunState::Current().playStart, now);
+  RunState::Current().playStart = now;
+  if (Profile::Current().hellStage != 0) {
+    RunState::Current().playState = PlayState::Dead;
+    Profile::Current().hellStage = 0;
   } else {
     for (const char* key : {StoredKey::kReviveCount, StoredKey::kBoostCount, StoredKey::kFlashCount,
                             StoredKey::kReviveUseCount, StoredKey::kAdReviveUseCount})
       Prefs::SetInt(key, 0);
-    if (Profile::stamina > 0) {
-      Profile::stamina -= var(Config::StaminaPerRestart);
-      Profile::Set(ProfileValue::kStamina, Profile::stamina);
+    if (Profile::Current().stamina > 0) {
+      Profile::Current().stamina -= var(Config::StaminaPerRestart);
+      Profile::Current().Set(ProfileValue::kStamina, Profile::Current().stamina);
     }
   }
-  if ((long long)std::trunc(elapsed) + (long long)std::trunc(playedBeforeRevive) > 3 &&
-      var(Config::ProtectLevel) < Profile::currentLevel + 1)
+  if ((long long)std::trunc(elapsed) + (long long)std::trunc(RunState::Current().playedBeforeRevive) > 3 &&
+      var(Config::ProtectLevel) < Profile::Current().currentLevel + 1)
     if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
   StartCoroutine(restartRoutine());
 }
 
 engine::Coroutine BallController::restartRoutine() {
-  playState = PlayState::Waiting;
+  RunState::Current().playState = PlayState::Waiting;
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   ++sessionsCount;
   Prefs::SetInt(StoredKey::kSessionsCount, sessionsCount);
-  score = 0;
-  playedBeforeRevive = 0.0;
+  RunState::Current().score = 0;
+  RunState::Current().playedBeforeRevive = 0.0;
   co_await engine::WaitForSeconds{0.2f};
   reloadScene();
 }
 
 void BallController::NextStage() {
-  if (Profile::hellStage != 0) {
+  if (Profile::Current().hellStage != 0) {
     MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
     Restart();
     return;

@@ -31,9 +31,10 @@ using namespace BallHelpers;
 
 namespace BallHelpers {
 std::string localized(const std::string& key, const std::string& xxx) { return Localization::TextOr(key, xxx); }
-bool rewardLevel() { return Profile::levelKind == 2; }
+bool rewardLevel() { return Profile::Current().levelKind == 2; }
 bool ownedSkin(int id) {
-  return id >= 0 && size_t(id) < Profile::ownedSkins.size() && Profile::ownedSkins[size_t(id)] != '0';
+  return id >= 0 && size_t(id) < Profile::Current().ownedSkins.size() &&
+         Profile::Current().ownedSkins[size_t(id)] != '0';
 }
 }  // namespace BallHelpers
 
@@ -93,26 +94,26 @@ void BallController::Awake() {
 
 void BallController::Start() {
   const std::string storedSkins = Prefs::GetString(StoredKey::kOwnedSkins);
-  Profile::ownedSkins = Profile::MendSkins(storedSkins);
-  Profile::currentSkin = Prefs::GetInt(StoredKey::kCurrentSkin);
-  if (Profile::ownedSkins != storedSkins) {
+  Profile::Current().ownedSkins = Profile::MendSkins(storedSkins);
+  Profile::Current().currentSkin = Prefs::GetInt(StoredKey::kCurrentSkin);
+  if (Profile::Current().ownedSkins != storedSkins) {
     // A fresh profile has no text yet: nothing to mend, nothing to say.
     if (!storedSkins.empty()) {
       GameLog::Warning("[mc] \"strSkin\" \"" + storedSkins +
                        "\" is not 20 characters of 0 and 1; the owned skins are kept");
-      Prefs::SetString(StoredKey::kOwnedSkins, Profile::ownedSkins);
+      Prefs::SetString(StoredKey::kOwnedSkins, Profile::Current().ownedSkins);
     }
-    if (!Profile::OwnsSkin(Profile::currentSkin)) Profile::currentSkin = 0;
+    if (!Profile::Current().OwnsSkin(Profile::Current().currentSkin)) Profile::Current().currentSkin = 0;
   }
-  Profile::LoadList(StoredKey::kSkinMaterials, Profile::skinMaterialList, Profile::skinMaterials);
+  Profile::LoadList(StoredKey::kSkinMaterials, Profile::Current().skinMaterialList, Profile::Current().skinMaterials);
 
   currentObjectLevel = Prefs::GetInt(StoredKey::kObjectLevel);
   UpdateObjects();
   landedSegment.reset(nullptr);
   resolvePanels();
   setText(best, localized("BEST_SCORE") + " " + std::to_string(Prefs::GetInt(StoredKey::kBestScore)));
-  setText(levelFrom, std::to_string(Profile::currentLevel + 1));
-  setText(levelTo, std::to_string(Profile::currentLevel + 2));
+  setText(levelFrom, std::to_string(Profile::Current().currentLevel + 1));
+  setText(levelTo, std::to_string(Profile::Current().currentLevel + 2));
   SocialAuthenticate();
 }
 
@@ -142,10 +143,10 @@ void BallController::Update() {
   const float dt = engine::Time::deltaTime;
   dropTime += dt;
   setText(scoreNowText, std::to_string(scoreNow));
-  setText(scoreText, std::to_string(score));
+  setText(scoreText, std::to_string(RunState::Current().score));
 
   const int n = layerCount();
-  if (Profile::hellStage != 0) {
+  if (Profile::Current().hellStage != 0) {
     UiController* ui = UiController::Instance();
     if (ui) {
       setText(ui->hellCurrentText, std::to_string(nextLayerIndex));
@@ -153,7 +154,8 @@ void BallController::Update() {
     }
     if (nextLayerIndex > 0 && n > 1) {
       int rate = std::clamp(nextLayerIndex * 100 / (n - 1), 1, 100);
-      if (Profile::HellRate(Profile::hellStage) < rate) Profile::SetHellRate(Profile::hellStage, rate);
+      if (Profile::Current().HellRate(Profile::Current().hellStage) < rate)
+        Profile::Current().SetHellRate(Profile::Current().hellStage, rate);
     }
   }
 
@@ -172,7 +174,7 @@ void BallController::Update() {
   if (engine::GameObject* layer = nextLayer())
     if (gameObject()->position().y < layer->position().y) passLayer();
 
-  const int L = Profile::currentLevel;
+  const int L = Profile::Current().currentLevel;
   const bool shield = shieldShown();
   const bool super = inBoost || (!shield && flashTime <= 0.0f && combo > int64_t(L) * 3 + 3);
   if (!super) {
@@ -193,7 +195,7 @@ void BallController::passLayer() {
   TowerController* base = TowerController::Instance();
   engine::GameObject* layer = nextLayer();
   if (!base || !layer) return;
-  const int L = Profile::currentLevel;
+  const int L = Profile::Current().currentLevel;
   const int n = int(base->layers.size());
   if (auto* s = pass.get()) {
     s->pitch = float(combo) * 0.2f / float(L + 1) + 1.0f;
@@ -211,12 +213,12 @@ void BallController::passLayer() {
   ++nextLayerIndex;
   if (nextLayerIndex >= n) GameLog::Error(fellThrough ? "xia:mc line 263" : "xia:mc line 250");
   if (!fellThrough) {
-    score = addHeld(score, combo);
+    RunState::Current().score = addHeld(RunState::Current().score, combo);
     if (auto* t = scorePopups.get()) t->Add(combo);
     combo = addHeld(combo, int64_t(L) + 1);
   } else {
     combo = L + 1;
-    score = addHeld(score, combo);
+    RunState::Current().score = addHeld(RunState::Current().score, combo);
     if (auto* t = scorePopups.get()) t->Add(combo);
   }
   ++fallsInRow;
@@ -250,13 +252,13 @@ float BallController::TrailGrowth(int64_t combo, int level) {
                     kTrailMaxGrowth);
 }
 
-bool BallController::atSmashThreshold() const { return combo > int64_t(Profile::currentLevel) * 3 + 3; }
+bool BallController::atSmashThreshold() const { return combo > int64_t(Profile::Current().currentLevel) * 3 + 3; }
 
 // ---------------------------------------------------------------- depth, pumpkins, icons
 
 void BallController::addDepth() {
-  Profile::currentDepth = addHeld(Profile::currentDepth, 1);
-  Prefs::SetInt(StoredKey::kCurrentDepth, Profile::currentDepth);
+  Profile::Current().currentDepth = addHeld(Profile::Current().currentDepth, 1);
+  Prefs::SetInt(StoredKey::kCurrentDepth, Profile::Current().currentDepth);
   SkinEarned();
 }
 
@@ -285,7 +287,7 @@ void BallController::CollectPumpkin() {
   auto material = [&](int id, const char* name, int total) {
     CollectSkinMaterial(id);
     popup(name);
-    showSkinTip(localized("GETMETIP", std::to_string(total - Profile::skinMaterials[size_t(id)])), id + 1);
+    showSkinTip(localized("GETMETIP", std::to_string(total - Profile::Current().skinMaterials[size_t(id)])), id + 1);
   };
   switch (chosen) {
     case 2:
@@ -297,7 +299,7 @@ void BallController::CollectPumpkin() {
       popup("flash");
       break;
     case 4:
-      Profile::AddStamina(1, false);
+      Profile::Current().AddStamina(1, false);
       if (UiController* ui = UiController::Instance()) ui->updateCounters();
       FlyRewardIcon("spirit");
       break;

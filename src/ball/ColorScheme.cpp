@@ -73,28 +73,28 @@ void ColorScheme::StartGlow() {
 }
 
 void ColorScheme::Start() {
-  Profile::currentLevel = engine::Prefs::GetInt(StoredKey::kCurrentLevel);
-  const int row = rowOf(Profile::currentLevel);
+  Profile::Current().currentLevel = engine::Prefs::GetInt(StoredKey::kCurrentLevel);
+  const int row = rowOf(Profile::Current().currentLevel);
   CsvTable& table = Config::levelTable();
   selectTheme(table.getInt(row, "type"), row);
-  Profile::levelColor = table.getInt(row, "color");
-  color = PaletteOf(Profile::currentLevel, Profile::levelColor);
+  Profile::Current().levelColor = table.getInt(row, "color");
+  color = PaletteOf(Profile::Current().currentLevel, Profile::Current().levelColor);
   applyPalette();
 }
 
 void ColorScheme::ApplyLevelLook() {
-  Profile::currentLevel = engine::Prefs::GetInt(StoredKey::kCurrentLevel);
-  color = PaletteOf(Profile::currentLevel, 0);
-  const int row = rowOf(Profile::currentLevel);
+  Profile::Current().currentLevel = engine::Prefs::GetInt(StoredKey::kCurrentLevel);
+  color = PaletteOf(Profile::Current().currentLevel, 0);
+  const int row = rowOf(Profile::Current().currentLevel);
   int type = Config::levelTable().getInt(row, "type");
   int index = row;
-  if (Profile::hellStage == 0) {
-    Profile::levelColor = Config::levelTable().getInt(row, "color");
-    color = PaletteOf(Profile::currentLevel, Profile::levelColor);
+  if (Profile::Current().hellStage == 0) {
+    Profile::Current().levelColor = Config::levelTable().getInt(row, "color");
+    color = PaletteOf(Profile::Current().currentLevel, Profile::Current().levelColor);
   } else {
     color = 0;
-    index = Config::hellLevelTable().getInt(Profile::hellStage, "color");
-    type = Config::hellLevelTable().getInt(Profile::hellStage, "type");
+    index = Config::hellLevelTable().getInt(Profile::Current().hellStage, "color");
+    type = Config::hellLevelTable().getInt(Profile::Current().hellStage, "type");
   }
   selectTheme(type, index);
   applyPalette();

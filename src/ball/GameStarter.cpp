@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
@@ -52,7 +53,7 @@ GameStarter* GameStarter::Find() {
 void GameStarter::StartAnimation(int hellStage) {
   UiController* ui = UiController::Instance();
   if (hellStage > 0) {
-    if (Profile::hellTickets <= 0) {
+    if (Profile::Current().hellTickets <= 0) {
       GameLog::Info("[startGameWithAnimation] no hell tickets");
       if (ui) ui->MessageBox(localized("NOTICKET"), "", {});
       return;
@@ -63,22 +64,22 @@ void GameStarter::StartAnimation(int hellStage) {
       GameLog::Error("[startGameWithAnimation] the hell stage table has no stages");
       return;
     }
-    Profile::Set(ProfileValue::kHellTickets, Profile::hellTickets - 1);
+    Profile::Current().Set(ProfileValue::kHellTickets, Profile::Current().hellTickets - 1);
     if (hellStage > stages) hellStage = stages;
     if (ui) ui->ShowStageText(localized(Config::hellLevelTable().getString(hellStage, "name")));
-    Profile::reopenHellBox = 1;
+    Profile::Current().reopenHellBox = 1;
     engine::Prefs::SetInt(StoredKey::kReopenHellBox, 1);
   }
-  Profile::hellStage = hellStage;
+  Profile::Current().hellStage = hellStage;
   BallController* ball = BallController::Instance();
   ColorScheme* colors = ball ? ball->colorScheme.get() : nullptr;
   if (!colors) colors = engine::World::Current().FindObjectOfType<ColorScheme>(true);
   if (colors) colors->ApplyLevelLook();
   if (ui && UiController::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
 
-  if (BallController::playState != PlayState::Waiting) return;
+  if (RunState::Current().playState != PlayState::Waiting) return;
   // Infinite stamina starts a game whatever the counter says, as building the level does.
-  if (Profile::stamina > 0 || Profile::infiniteStamina) {
+  if (Profile::Current().stamina > 0 || Profile::Current().infiniteStamina) {
     if (anim) {
       anim->Stop();
       anim->Play(kClip);

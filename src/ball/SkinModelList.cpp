@@ -38,14 +38,14 @@ void SkinModelList::putOn(int id) {
 void SkinModelList::Start() {
   // A trial lasts the level it was offered on; past it the ball wears the player's own skin again.
   bool trialOver = false;
-  if (Profile::skinTrialState == 1 && Profile::currentLevel != Profile::skinTrialLevel) {
-    Profile::skinTrialState = 0;
+  if (Profile::Current().skinTrialState == 1 && Profile::Current().currentLevel != Profile::Current().skinTrialLevel) {
+    Profile::Current().skinTrialState = 0;
     engine::Prefs::SetInt(StoredKey::kSkinTrialState, 0);
     trialOver = true;
   }
   WornSkinModel* now = WornSkinModel::Find();
   if (!now) now = WornSkinModel::FindOrCreate(engine::Prefs::GetInt(StoredKey::kCurrentSkin));
-  if (trialOver) now->index = Profile::currentSkin;
+  if (trialOver) now->index = Profile::Current().currentSkin;
   int id = now->index;
   if (!Model(id)) {
     GameLog::Warning("[SkinsListInfo] no model for skin " + std::to_string(id) + "; the ball wears skin 0");
@@ -72,7 +72,7 @@ bool SkinModelList::Wear(int id, bool keep) {
   list->putOn(id);
   now->index = id;
   if (!keep) return true;
-  Profile::currentSkin = id;
+  Profile::Current().currentSkin = id;
   engine::Prefs::SetInt(StoredKey::kCurrentSkin, id);
   return true;
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-// The ball's play state (BallController::playState).
+// The ball's play state (RunState::playState).
 // The dump prints the original names ("WAITTING", "PLAYING", "EVENT", "ADING", "DEAD").
 enum class PlayState { Waiting = 0, Playing = 1, Event = 2, UnderAd = 3, Dead = 4 };
 const char* PlayStateName(PlayState s);

@@ -1,16 +1,20 @@
-// The packaged tables, each loaded on first use and kept for the whole process, and the row
+// The packaged tables, each loaded on first use and kept while the game that owns them lives, and the row
 // numbers of the tuning table "variable.csv" (value in column 1, read with getInt(row, "NULL")); the
 // comment names a row where the file calls it otherwise.
 #pragma once
 #include <memory>
 
+#include "common/Bound.h"
 #include "config/CsvTable.h"
 
 class Config {
  public:
-  static Config& Instance();
+  static constexpr const char* kBoundName = "Config";
+  // The running game's tables.
+  static Config& Current() { return Bound<Config>::Get(); }
 
-  // The same table for ever after the first call, loaded or not; a failed load is not retried.
+  // The running game's tables, the same one after the first call, loaded or not; a failed load
+  // is not retried.
   static CsvTable& variables();         // "variable.csv"
   static CsvTable& skinTable();         // "skin.csv"
   static CsvTable& levelTable();        // "GradeSet.csv"
@@ -48,14 +52,13 @@ class Config {
   static constexpr int AdForReviveLevel = 26;  // "ADForReviveLev"
 
  private:
-  Config() = default;
   static CsvTable& table(std::unique_ptr<CsvTable>& slot, const char* file);
 
-  static inline std::unique_ptr<CsvTable> variables_;
-  static inline std::unique_ptr<CsvTable> skinTable_;
-  static inline std::unique_ptr<CsvTable> levelTable_;
-  static inline std::unique_ptr<CsvTable> rewardLevelTable_;
-  static inline std::unique_ptr<CsvTable> hellLevelTable_;
-  static inline std::unique_ptr<CsvTable> loginRewardTable_;
-  static inline std::unique_ptr<CsvTable> pumpkinTable_;
+  std::unique_ptr<CsvTable> variables_;
+  std::unique_ptr<CsvTable> skinTable_;
+  std::unique_ptr<CsvTable> levelTable_;
+  std::unique_ptr<CsvTable> rewardLevelTable_;
+  std::unique_ptr<CsvTable> hellLevelTable_;
+  std::unique_ptr<CsvTable> loginRewardTable_;
+  std::unique_ptr<CsvTable> pumpkinTable_;
 };

@@ -5,66 +5,28 @@
 #include <cstdint>
 #include <limits>
 
-#include "ball/BallController.h"
-#include "ball/SkinModelList.h"
 #include "common/Split.h"
 #include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
-#include "platform/Widgets.h"
-#include "ui/SkinsPage.h"
-#include "ui/UiController.h"
+#include "profile/RunState.h"
 
 using engine::Prefs;
 
 namespace {
-// Currency changes may come before the screens exist (profile load, tests without a UI), and a
-// scene built without screens has no counters to refresh.
-void refreshCounters() {
-  if (UiController* ui = UiController::Instance()) ui->updateCounters();
-}
-
-void paintText(const engine::ObjectRef& r, engine::Color c) {
-  if (engine::GameObject* g = r.get())
-    if (auto* t = g->GetComponent<engine::Text>()) t->color = c;
-}
-
-std::string localized(const std::string& key) { return Localization::TextOr(key); }
-
-// The ball's score and level labels (white on challenge levels) and, for a special level, the
-// stage label; a normal level leaves the stage label as it is.
-void showLevelKind(bool whiteLabels, const char* stageKey) {
-  if (BallController* ball = BallController::Instance()) {
-    const engine::Color c = whiteLabels ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
-    for (const engine::ObjectRef* label : {&ball->scoreText, &ball->levelFrom, &ball->levelTo}) paintText(*label, c);
-  }
-  if (!*stageKey) return;
-  if (UiController* ui = UiController::Instance()) ui->ShowStageText(localized(stageKey));
-}
-
-// The skins page shows what is owned, also while it is hidden.
-void refreshSkinsScreen() {
-  if (SkinsPage* page = SkinsPage::Find()) page->UpdateCells(false);
-}
-
-void showHellTickets(int count) {
-  if (UiController* ui = UiController::Instance()) UiController::SetText(ui->hellTickets, "x" + std::to_string(count));
-}
-
 bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 
 // Sets a wallet value through the setter when it fits an int; else says so (`what` starts the
 // message) and changes nothing.
-void setIfFits(const char* value, int64_t next, const std::string& what) {
+void setIfFits(Profile& profile, const char* value, int64_t next, const std::string& what) {
   if (!fitsInt(next)) {
     GameLog::Warning("[Base] " + what + std::to_string(next) + " does not fit; ignored");
     return;
   }
-  Profile::Set(value, int(next));
+  profile.Set(value, int(next));
 }
 
 // One entry of a stored comma list, and the list written back.
@@ -84,7 +46,7 @@ void Profile::Wipe() {
 }
 
 CsvTable& Profile::LevelTable() {
-  return BallController::rewardRow == -1 ? Config::levelTable() : Config::rewardLevelTable();
+  return RunState::Current().rewardRow == -1 ? Config::levelTable() : Config::rewardLevelTable();
 }
 
 void Profile::Load() {
@@ -151,14 +113,14 @@ void Profile::Load() {
   hellTickets = Prefs::GetInt(StoredKey::kHellTickets, 3);
   currentDepth = Prefs::GetInt(StoredKey::kCurrentDepth);
   buildName = "release";
-  refreshCounters();
+  if (listener) listener->CountersChanged();
 
   // The level table cycles every 300 levels.
   const int row = currentLevel % 300 + 1;
   const CsvTable& table = LevelTable();
   levelKind = table.getInt(row, "type");
   levelColor = table.getInt(row, "color");
-  showLevelKind(levelKind == 1, StageLabelKey(levelKind));
+  if (listener) listener->LevelKindLoaded(levelKind);
 
   skinTrialState = Prefs::GetInt(StoredKey::kSkinTrialState);
   skinTrialLevel = Prefs::GetInt(StoredKey::kSkinTrialLevel);
@@ -237,7 +199,7 @@ void Profile::SetSkinOwned(int index, bool got) {
     ownedSkins[size_t(index)] = got ? '1' : '0';
     Prefs::SetString(StoredKey::kOwnedSkins, ownedSkins);
   }
-  refreshSkinsScreen();
+  if (listener) listener->SkinsChanged();
 }
 
 bool Profile::OwnsSkin(int index) {
@@ -251,15 +213,15 @@ void Profile::AddStamina(int count, bool capped) {
     const int64_t excess = std::max<int64_t>(0, stamina - max);  // stamina already over the cap stays
     next = std::min(next, max + excess);
   }
-  setIfFits(ProfileValue::kStamina, next, "AddUserSprite: stamina ");
+  setIfFits(*this, ProfileValue::kStamina, next, "AddUserSprite: stamina ");
 }
 
 void Profile::AddReviveMoney(int count) {
-  setIfFits(ProfileValue::kReviveMoney, int64_t(reviveMoney) + count, "AddRiviveMoney: ");
+  setIfFits(*this, ProfileValue::kReviveMoney, int64_t(reviveMoney) + count, "AddRiviveMoney: ");
 }
 
 void Profile::AddHellTickets(int count) {
-  setIfFits(ProfileValue::kHellTickets, int64_t(hellTickets) + count, "AddHellTicket: ");
+  setIfFits(*this, ProfileValue::kHellTickets, int64_t(hellTickets) + count, "AddHellTicket: ");
 }
 
 void Profile::SetHellRate(int id, int rate) {
@@ -289,11 +251,6 @@ void Profile::AddSkinMaterial(int skinId, int count) {
   storeEntry(StoredKey::kSkinMaterials, skinMaterialList, skinMaterials, skinId, int(next));
 }
 
-void Profile::WearSkin(int id) { wear(id, true); }
-void Profile::TrySkin(int id) { wear(id, false); }
-
-void Profile::wear(int id, bool keep) { SkinModelList::Wear(id, keep); }
-
 void Profile::Set(const std::string& name, int value) {
   if (value < 0) return;
   if (name == ProfileValue::kStamina) {
@@ -314,7 +271,7 @@ void Profile::Set(const std::string& name, int value) {
   } else if (name == ProfileValue::kHellTickets) {
     hellTickets = value;
     Prefs::SetInt(StoredKey::kHellTickets, value);
-    showHellTickets(value);
+    if (listener) listener->HellTicketsChanged(value);
   } else if (name == ProfileValue::kVip) {
     vip = value != 0;
     Prefs::SetInt(StoredKey::kVip, value);
@@ -328,5 +285,5 @@ void Profile::Set(const std::string& name, int value) {
     noAds = value != 0;
     Prefs::SetInt(StoredKey::kNoAds, value);
   }
-  refreshCounters();
+  if (listener) listener->CountersChanged();
 }

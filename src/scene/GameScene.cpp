@@ -1,6 +1,5 @@
 #include "scene/GameScene.h"
 
-#include "app/Options.h"
 #include "ball/BallController.h"
 #include "common/SceneNames.h"
 #include "config/Localization.h"
@@ -24,14 +23,8 @@
 #include "ui/LocalizedText.h"
 
 namespace GameScene {
-namespace {
-bool g_debugOverlay = false;
-
-}  // namespace
-
-void Register(const Options& options) {
-  g_debugOverlay = options.debugOverlay;
-  engine::SceneManager::Register("Game", Build);
+void Register(Game& game, bool debugOverlay) {
+  engine::SceneManager::Register("Game", [&game, debugOverlay] { Build(game, debugOverlay); });
   RegisterDebugCanvasTemplate();
   RegisterAdTemplates();
   Localization::RegisterTemplate();
@@ -40,7 +33,7 @@ void Register(const Options& options) {
   SkinPictures::Register();
 }
 
-void Build() {
+void Build(Game& game, bool debugOverlay) {
   engine::World& w = engine::World::Current();
 
   // The colour scheme starts before the tower controller does, so the level's theme is chosen by the time the tower
@@ -88,7 +81,7 @@ void Build() {
   adCanvas->AddComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
   adCanvas->AddComponent<engine::services::AdCoverView>();
 
-  if (g_debugOverlay) {
+  if (debugOverlay) {
     BuildDeveloperTools(canvas);
     w.Create("Fps")->AddComponent<FpsLabel>();
     if (DebugCanvas* dbg = DebugCanvas::GetInstance()) dbg->gameObject()->SetActive(true);

@@ -1,11 +1,12 @@
 // The game scene, assembled in code: every object, its name, tag, components and wiring.
 #pragma once
 
-struct Options;
+class Game;
 
 namespace GameScene {
-// Registers the game scene (index 0, "Game") and the templates it spawns from.
-void Register(const Options& options);
+// Registers the game scene (index 0, "Game") of a game and the templates it spawns from; with
+// `debugOverlay`, the scene carries the developer tools and the frame counter.
+void Register(Game& game, bool debugOverlay = false);
 // Builds the scene's objects; run by every (re)load.
-void Build();
+void Build(Game& game, bool debugOverlay);
 }  // namespace GameScene

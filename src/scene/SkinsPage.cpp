@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ball/SkinModelList.h"
 #include "common/SceneNames.h"
 #include "config/Config.h"
 #include "platform/Effects.h"
@@ -224,7 +225,7 @@ void BuildSkinBoxes(UiController& u, GameObject* canvas) {
   icon("skin", cc, {0, 90}, 520, SkinPictures::Art(7).c_str());
   label("name", cc, {0.5f, 0.5f}, {0, -210}, {700, 80}, names[7].c_str(), 52, true, kWhite);
   wideButton("SkinTrialYes", cc, {0.5f, 0}, {0, 140}, {620, 150}, kBoxAccent, "SKIN_TRY", "icon_play", [] {
-    Profile::TrySkin(7);
+    SkinModelList::Wear(7, false);
     if (UiController* v = ui()) v->closeSkinChance();
   });
   GameObject* close = closeButton(cc, "SkinTrialClose", {});

@@ -100,7 +100,7 @@ store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::Pu
     for (const GiftPack& g : gifts()) {
       if (g.productId() != p.id) continue;
       GiftPackCell::GrantAll(g.item.amounts, false);
-      Profile::AddShopCount(g.id, 1);
+      Profile::Current().AddShopCount(g.id, 1);
       break;
     }
     if (!p.transactionId.empty()) engine::Prefs::SetInt(granted, 1);

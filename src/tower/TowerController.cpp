@@ -19,6 +19,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "services/DeviceUtil.h"
 #include "services/MediationAds.h"
@@ -111,15 +112,15 @@ void TowerController::Awake() {
   speedHistory.clear();
 
   if (wipeStoreOnLoad) {
-    Profile::Wipe();
+    Profile::Current().Wipe();
     wipeStoreOnLoad = false;
   }
   LoadProfile();
 }
 
 void TowerController::LoadProfile() {
-  Profile::Load();
-  levelTableInUse = &Profile::LevelTable();
+  Profile::Current().Load();
+  levelTableInUse = &Profile::Current().LevelTable();
   if (!layers.empty())
     if (engine::GameObject* first = layers[0].get())
       for (engine::GameObject* child : first->children())
@@ -128,11 +129,11 @@ void TowerController::LoadProfile() {
 
 void TowerController::Start() {
   requestRewardedVideoIfNone();
-  if (Profile::currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
+  if (Profile::Current().currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt(StoredKey::kLimitedOfferUnlocked) == 0)
     Prefs::SetInt(StoredKey::kLimitedOfferUnlocked, 1);
-  if (BallController::startNextLevelOnLoad) {
-    BallController::startNextLevelOnLoad = false;
+  if (RunState::Current().startNextLevelOnLoad) {
+    RunState::Current().startNextLevelOnLoad = false;
     startCameraFollow();
     if (UiController* ui = UiController::Instance())
       ui->GamePlay();
@@ -148,19 +149,19 @@ void TowerController::Start() {
 // ---------------------------------------------------------------- a game
 
 void TowerController::StartGame() {
-  Profile::startStamp = TimeFormats::ProfileStampNow();
-  Prefs::SetString(StoredKey::kStartStamp, Profile::startStamp);
+  Profile::Current().startStamp = TimeFormats::ProfileStampNow();
+  Prefs::SetString(StoredKey::kStartStamp, Profile::Current().startStamp);
   DeleteLayers();
   LoadProfile();
   CreateLevel();
   if (BallController* ball = BallController::Instance()) ball->launchPending = true;
-  Profile::forcedBreaks = 0;
-  Profile::videosShown = 0;
+  Profile::Current().forcedBreaks = 0;
+  Profile::Current().videosShown = 0;
   // After the build, so CreateLevel still saw the failures since the previous start.
   for (const char* key : {StoredKey::kFailCount, StoredKey::kReviveCount, StoredKey::kBoostCount,
                           StoredKey::kFlashCount, StoredKey::kReviveUseCount, StoredKey::kAdReviveUseCount})
     Prefs::SetInt(key, 0);
-  BallController::playStart = engine::WallClock::NowLocal();
+  RunState::Current().playStart = engine::WallClock::NowLocal();
   (void)AdManager::GetTimeStamp(true);
 }
 
@@ -172,27 +173,27 @@ void TowerController::DeleteLayers() {
 }
 
 void TowerController::CreateLevel() {
-  BallController::playState = PlayState::Playing;
-  const int L = Profile::currentLevel;
+  RunState::Current().playState = PlayState::Playing;
+  const int L = Profile::Current().currentLevel;
   if (!Prefs::HasKey(StoredKey::kFirstPlay)) show(dragHint, true);
-  if (!Profile::infiniteStamina && Profile::stamina <= 0) {
+  if (!Profile::Current().infiniteStamina && Profile::Current().stamina <= 0) {
     showStaminaShop();
     return;
   }
 
   CsvTable* table = nullptr;
   int row = 0;
-  if (BallController::rewardRow == -1) {
+  if (RunState::Current().rewardRow == -1) {
     table = &Config::levelTable();
     row = (L % 300 + 300) % 300 + 1;  // a negative level from a damaged store still lands on a row
   } else {
     table = &Config::rewardLevelTable();
-    row = BallController::rewardRow;
+    row = RunState::Current().rewardRow;
   }
-  const bool hellMode = Profile::hellStage != 0;
+  const bool hellMode = Profile::Current().hellStage != 0;
   if (hellMode) {
     table = &Config::hellLevelTable();
-    row = Profile::hellStage;
+    row = Profile::Current().hellStage;
   }
   levelTableInUse = table;
   const LevelRules::LevelRow level = LevelRules::ReadRow(*table, row);
@@ -209,8 +210,8 @@ void TowerController::CreateLevel() {
   else
     total = LevelRules::GradedTotal(L, level, L >= 301 && row != 300 ? LevelRules::ReadRow(*table, 300) : level);
 
-  Profile::levelKind = level.type;
-  Profile::levelColor = level.color;
+  Profile::Current().levelKind = level.type;
+  Profile::Current().levelColor = level.color;
 
   TowerSite site;
   site.tower = gameObject();
@@ -248,7 +249,7 @@ void TowerController::CreateLevel() {
 
   const engine::Vec3 ball = ballPosition();
   LevelBuilder::ScatterBoosts(layers, boost, LevelRules::BoostCount(level), ball);
-  if (Profile::hellStage == 0) AddPickups();
+  if (Profile::Current().hellStage == 0) AddPickups();
 
   playFrontSceneEffect();
   ThemeFirstLayer();
@@ -256,7 +257,7 @@ void TowerController::CreateLevel() {
   show(poleRoot, true);
   if (BallController* m = BallController::Instance()) m->inPlay = true;
   if (UiController* ui = UiController::Instance()) {
-    show(Profile::hellStage == 0 ? ui->infoBar : ui->hellInfoBar, true);
+    show(Profile::Current().hellStage == 0 ? ui->infoBar : ui->hellInfoBar, true);
     show(ui->gameScreen, true);
   }
 }
@@ -264,7 +265,7 @@ void TowerController::CreateLevel() {
 void TowerController::AddPickups() {
   const int n = int(layers.size());
   if (n < 6) return;
-  const int L = Profile::currentLevel;
+  const int L = Profile::Current().currentLevel;
   const engine::Vec3 ball = ballPosition();
   auto layer = [this](int i) { return layers[size_t(i)].get(); };
   // A short tower has no layer 6 … N − 7; the extra then goes on a generated layer, never on
@@ -283,7 +284,7 @@ void TowerController::AddPickups() {
     int i = pick(6, n - 7);
     LevelBuilder::PlacePickup(layer(i), flash, engine::Random::Range(0.0f, 360.0f), ball);
   }
-  if ((L + 1) % 5 == 0 && (!Profile::OwnsSkin(6) || !Profile::OwnsSkin(7))) {
+  if ((L + 1) % 5 == 0 && (!Profile::Current().OwnsSkin(6) || !Profile::Current().OwnsSkin(7))) {
     const int copies = pumpkinsLeft();
     for (int k = 0; k < copies; ++k) {
       int i = pick(2, n - 3);
@@ -294,7 +295,7 @@ void TowerController::AddPickups() {
 
 void TowerController::TurnBackToStart() {
   currentAngle = 0.0f;
-  Profile::towerAngle = 0.0f;
+  Profile::Current().towerAngle = 0.0f;
 }
 
 // ---------------------------------------------------------------- rotation
@@ -305,13 +306,13 @@ void TowerController::Update() {
   if (!ball || !ball->inPlay) return;
   DragState drag{currentAngle, currentAngleSpeed, startPosX, speedHistory};
   UiController* ui = UiController::Instance();
-  const bool blocked = BallController::playState == PlayState::UnderAd || !ball->gameStarted ||
+  const bool blocked = RunState::Current().playState == PlayState::UnderAd || !ball->gameStarted ||
                        (ui && (UiController::Shown(ui->messagePanel) || UiController::Shown(ui->shopBox)));
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
                   engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);
   DragCoastStep(drag, engine::Time::deltaTime);
-  Profile::towerAngle = currentAngle;
+  Profile::Current().towerAngle = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));
 }
 
@@ -319,7 +320,7 @@ void TowerController::Update() {
 
 void TowerController::StripLayer(int index) {
   if (index < 0 || size_t(index) >= layers.size()) return;
-  LayerDecorations::StripLayer(layers[size_t(index)].get(), Profile::levelKind, ThemeChooser::Chosen());
+  LayerDecorations::StripLayer(layers[size_t(index)].get(), Profile::Current().levelKind, ThemeChooser::Chosen());
 }
 
 void TowerController::StripChild(ThemeType type, engine::GameObject* child) {

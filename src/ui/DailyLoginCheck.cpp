@@ -13,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "tower/TowerController.h"
 #include "ui/SevenDayCell.h"
 #include "ui/UiController.h"
@@ -29,34 +30,35 @@ void refreshCells(engine::GameObject* root) {
 }  // namespace
 
 bool DailyLoginCheck::CountedToday() {
-  std::vector<std::string> parts = SplitOn(Profile::lastLoginRewardStamp, '#');
+  std::vector<std::string> parts = SplitOn(Profile::Current().lastLoginRewardStamp, '#');
   const engine::DateTime today = engine::WallClock::NowLocal();
   return parts.size() > 4 && parts[0] == std::to_string(today.year) && parts[1] == std::to_string(today.month) &&
          parts[2] == std::to_string(today.day);
 }
 
 void DailyLoginCheck::Start() {
-  Profile::loginRewardCount = Prefs::GetInt(StoredKey::kLoginRewardCount, 0);
-  Profile::lastLoginRewardStamp = Prefs::GetString(StoredKey::kLastLoginReward);
-  Profile::loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken, 0);
+  Profile::Current().loginRewardCount = Prefs::GetInt(StoredKey::kLoginRewardCount, 0);
+  Profile::Current().lastLoginRewardStamp = Prefs::GetString(StoredKey::kLastLoginReward);
+  Profile::Current().loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken, 0);
   if (CountedToday()) return;
 
   Prefs::SetInt(StoredKey::kFailCount, 0);
   Prefs::SetInt(StoredKey::kReviveCount, 0);
-  if (Profile::loginRewardCount < INT_MAX) Profile::loginRewardCount += 1;
-  Prefs::SetInt(StoredKey::kLoginRewardCount, Profile::loginRewardCount);
-  Profile::lastLoginRewardStamp = TimeFormats::ProfileStampNow();
-  Prefs::SetString(StoredKey::kLastLoginReward, Profile::lastLoginRewardStamp);
+  if (Profile::Current().loginRewardCount < INT_MAX) Profile::Current().loginRewardCount += 1;
+  Prefs::SetInt(StoredKey::kLoginRewardCount, Profile::Current().loginRewardCount);
+  Profile::Current().lastLoginRewardStamp = TimeFormats::ProfileStampNow();
+  Prefs::SetString(StoredKey::kLastLoginReward, Profile::Current().lastLoginRewardStamp);
   Prefs::SetInt(StoredKey::kLoginRewardTaken, 0);
-  Profile::loginRewardTaken = 1;
+  Profile::Current().loginRewardTaken = 1;
   Prefs::SetInt(StoredKey::kLoginRewardTaken, 1);
-  Profile::AddStamina(10, false);
-  if (Profile::loginRewardCount == 1) Profile::AddReviveMoney(3);
+  Profile::Current().AddStamina(10, false);
+  if (Profile::Current().loginRewardCount == 1) Profile::Current().AddReviveMoney(3);
 
   // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
   engine::GameObject* p = gameObject()->FindChild(kPage);
   refreshCells(p);
-  if (p && !BallController::startNextLevelOnLoad && BallController::playState == PlayState::Waiting) p->SetActive(true);
+  if (p && !RunState::Current().startNextLevelOnLoad && RunState::Current().playState == PlayState::Waiting)
+    p->SetActive(true);
 }
 
 void DailyLoginCheck::ShowPage(bool on) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ball/BallController.h"
+#include "ball/SkinModelList.h"
 #include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
@@ -222,11 +223,12 @@ bool GiftPackCell::pay(const GiftPackPrice& money) {
     }
     return false;
   }
-  if (money.coins > Profile::currentCoin || money.crowns > Profile::currentCrown || money.stamina > Profile::stamina)
+  if (money.coins > Profile::Current().currentCoin || money.crowns > Profile::Current().currentCrown ||
+      money.stamina > Profile::Current().stamina)
     return false;
-  Profile::Set(ProfileValue::kCoins, held(int64_t(Profile::currentCoin) - money.coins));
-  Profile::Set(ProfileValue::kCrowns, held(int64_t(Profile::currentCrown) - money.crowns));
-  Profile::AddStamina(-money.stamina, false);
+  Profile::Current().Set(ProfileValue::kCoins, held(int64_t(Profile::Current().currentCoin) - money.coins));
+  Profile::Current().Set(ProfileValue::kCrowns, held(int64_t(Profile::Current().currentCrown) - money.crowns));
+  Profile::Current().AddStamina(-money.stamina, false);
   return true;
 }
 
@@ -238,29 +240,29 @@ void GiftPackCell::WatchVideo() {
 void GiftPackCell::Grant(GoodsKind type, int value, bool) {
   switch (type) {
     case GoodsKind::RemoveAds:
-      Profile::Set(ProfileValue::kNoAds, 1);
+      Profile::Current().Set(ProfileValue::kNoAds, 1);
       break;
     case GoodsKind::Coin:
-      Profile::Set(ProfileValue::kCoins, held(int64_t(Profile::currentCoin) + value));
+      Profile::Current().Set(ProfileValue::kCoins, held(int64_t(Profile::Current().currentCoin) + value));
       break;
     case GoodsKind::Crown:
-      Profile::Set(ProfileValue::kCrowns, held(int64_t(Profile::currentCrown) + value));
+      Profile::Current().Set(ProfileValue::kCrowns, held(int64_t(Profile::Current().currentCrown) + value));
       break;
     case GoodsKind::Stamina:
-      Profile::AddStamina(value, false);
+      Profile::Current().AddStamina(value, false);
       break;
     case GoodsKind::ReviveMoney:
-      Profile::AddReviveMoney(value);
+      Profile::Current().AddReviveMoney(value);
       break;
     case GoodsKind::InfiniteStamina:
-      Profile::Set(ProfileValue::kInfiniteStamina, 1);
+      Profile::Current().Set(ProfileValue::kInfiniteStamina, 1);
       break;
     case GoodsKind::InfiniteRevive:
-      Profile::Set(ProfileValue::kInfiniteRevives, 1);
+      Profile::Current().Set(ProfileValue::kInfiniteRevives, 1);
       break;
     case GoodsKind::Skin:
-      Profile::SetSkinOwned(value - 1, true);
-      Profile::WearSkin(value - 1);
+      Profile::Current().SetSkinOwned(value - 1, true);
+      SkinModelList::Wear(value - 1, true);
       break;
     default:
       break;

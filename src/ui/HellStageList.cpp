@@ -32,7 +32,7 @@ void HellStageList::UpdateCells() {
     if (!cell) continue;
     cell->bind();
     cell->id = r;
-    UiController::SetText(cell->rate, std::to_string(Profile::HellRate(r)) + "%");
+    UiController::SetText(cell->rate, std::to_string(Profile::Current().HellRate(r)) + "%");
     // The table names its texts by localisation key; a plain text shows as written.
     UiController::SetText(cell->name, Localization::TextOr(table.getString(r, "name")));
     UiController::SetText(cell->desc, Localization::TextOr(table.getString(r, "desc")));

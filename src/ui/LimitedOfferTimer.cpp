@@ -43,7 +43,8 @@ void LimitedOfferTimer::Update() {
     mark("2018.11.7GiftTimeOut_300");
   else if (secondsShown >= secondStageSeconds && secondsShown < limitSeconds)
     mark("2018.11.7GiftTimeOut_600");
-  if (secondsShown > limitSeconds || Profile::shopCounts[kPackA] > 0 || Profile::shopCounts[kPackB] > 0) {
+  if (secondsShown > limitSeconds || Profile::Current().shopCounts[kPackA] > 0 ||
+      Profile::Current().shopCounts[kPackB] > 0) {
     showTexts(Localization::TextOr("LAST_CHANCE"));
     gameObject()->SetActive(false);
     Prefs::SetInt(StoredKey::kLimitedOfferShown, 1);

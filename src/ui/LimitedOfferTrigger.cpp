@@ -3,6 +3,7 @@
 #include "ball/BallController.h"
 #include "common/StoredKeys.h"
 #include "platform/Prefs.h"
+#include "profile/RunState.h"
 #include "ui/LimitedOfferTimer.h"
 #include "ui/UiController.h"
 
@@ -17,8 +18,8 @@ void LimitedOfferTrigger::Start() {
   // Between games only: the first screen of a launch belongs to the player (and the daily page).
   const bool firstScreen = !sawAScene_;
   sawAScene_ = true;
-  if (firstScreen || !Available() || BallController::startNextLevelOnLoad ||
-      BallController::playState != PlayState::Waiting)
+  if (firstScreen || !Available() || RunState::Current().startNextLevelOnLoad ||
+      RunState::Current().playState != PlayState::Waiting)
     return;
   if (Prefs::GetInt(StoredKey::kLimitedOfferShown) != 0) return;
   Open();

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
+#include "profile/RunState.h"
 #include "services/AdManager.h"
 
 using engine::Prefs;
@@ -55,7 +56,8 @@ bool LoginReviveOffer::ShouldShow() const {
 
 void LoginReviveOffer::Start() {
   // A login offer: for the main screen, never over a level that starts at once after a reload.
-  if (BallController::startNextLevelOnLoad || BallController::playState != PlayState::Waiting || !ShouldShow()) return;
+  if (RunState::Current().startNextLevelOnLoad || RunState::Current().playState != PlayState::Waiting || !ShouldShow())
+    return;
   if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
   AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true, 0, false, 0, 0);
 }

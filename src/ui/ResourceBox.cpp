@@ -7,6 +7,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "ui/ResourceCell.h"
 #include "ui/UiController.h"
 
@@ -69,7 +70,7 @@ void ResourceBox::Update() {
 
 void ResourceBox::Close() {
   UiController* ui = UiController::Instance();
-  if (ui && (BallController::playState == PlayState::Dead || BallController::playState == PlayState::Playing))
+  if (ui && (RunState::Current().playState == PlayState::Dead || RunState::Current().playState == PlayState::Playing))
     UiController::Show(ui->gameScreen, true);
   gameObject()->SetActive(false);
   if (ui) ui->CloseSecondBox();

@@ -36,14 +36,14 @@ void ResourceCell::Set(ResourceKind kind, int amount, const std::string& buyText
 void ResourceCell::buy() {
   switch (kind) {
     case ResourceKind::Stamina:
-      Profile::AddStamina(amount, false);
+      Profile::Current().AddStamina(amount, false);
       break;
     case ResourceKind::ReviveMoney:
-      Profile::AddReviveMoney(amount);
+      Profile::Current().AddReviveMoney(amount);
       break;
     case ResourceKind::Coin: {
-      const int64_t next = int64_t(Profile::currentCoin) + amount;
-      if (next <= INT_MAX) Profile::Set(ProfileValue::kCoins, int(next));
+      const int64_t next = int64_t(Profile::Current().currentCoin) + amount;
+      if (next <= INT_MAX) Profile::Current().Set(ProfileValue::kCoins, int(next));
       break;
     }
   }

@@ -47,7 +47,7 @@ void ShowWhileVideoReady::Start() {
 void ShowWhileVideoReady::Check() { UiController::Show(button, videoReady()); }
 
 void ShowWhileVideoReady::Update() {
-  if (Profile::hellStage != 0) return;
+  if (Profile::Current().hellStage != 0) return;
   sinceCheck += engine::Time::deltaTime;
   if (sinceCheck > 1.0f) {
     Check();

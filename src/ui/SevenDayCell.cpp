@@ -63,7 +63,7 @@ int SevenDayCell::DayNumber() const {
 void SevenDayCell::init() {
   engine::GameObject* self = gameObject();
   const int d = DayNumber();
-  const int r = Profile::loginRewardCount;
+  const int r = Profile::Current().loginRewardCount;
   int sp = 0;
   if (d >= 1 && d <= 7) {
     SevenDayTable* config = SevenDayTable::instance();

@@ -2,6 +2,7 @@
 
 #include "ball/BallController.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/GiftPackTable.h"
@@ -9,9 +10,10 @@
 
 bool ShopPage::Listed(int type, int packType, int version, int limit, int id, int videos) {
   if (version <= 120 || packType == 4) return false;
-  if (Profile::noAds && packType == 5) return false;
+  if (Profile::Current().noAds && packType == 5) return false;
   // A limited pack's id names its purchase count; an id outside the counts is never bought out.
-  if (limit >= 1 && id >= 0 && id < Profile::kIdCount && Profile::shopCounts[size_t(id)] >= limit) return false;
+  if (limit >= 1 && id >= 0 && id < Profile::kIdCount && Profile::Current().shopCounts[size_t(id)] >= limit)
+    return false;
   if (type == kEveryPack) return videos == 0;
   return packType == type;
 }
@@ -38,9 +40,9 @@ void ShopPage::Add(int type) {
 void ShopPage::Close() {
   UiController* ui = UiController::Instance();
   if (!ui) return;
-  if (BallController::playState == PlayState::Dead || BallController::playState == PlayState::Playing)
+  if (RunState::Current().playState == PlayState::Dead || RunState::Current().playState == PlayState::Playing)
     UiController::Show(ui->gameScreen, true);
-  if (BallController::playState == PlayState::Waiting) {
+  if (RunState::Current().playState == PlayState::Waiting) {
     UiController::Show(ui->mainScreen, true);
     ui->hideBanner();
   }

@@ -133,7 +133,8 @@ void SkinsPage::UpdateCells(bool notify) {
       }
     }
 
-    cell->active = size_t(id) < Profile::ownedSkins.size() && Profile::ownedSkins[size_t(id)] == '1';
+    cell->active =
+        size_t(id) < Profile::Current().ownedSkins.size() && Profile::Current().ownedSkins[size_t(id)] == '1';
     UiController::SetText(cell->nameText, text(table.getString(r, "name")));
     UiController::SetText(cell->desc, text(table.getString(r, "desc")));
 
@@ -143,13 +144,13 @@ void SkinsPage::UpdateCells(bool notify) {
     } else {
       // Each condition the row has replaces the one before: the last one is what the cell shows.
       const std::vector<Condition> conditions = {
-          {"GETBYLEVELS", "GETBYLEVEL", 0, Profile::currentLevel, level, std::to_string(level), true},
-          {"GETBYDEEPTHS", "GETBYDEEPTH", 1, Profile::currentDepth, dig, std::to_string(dig), true},
-          {"GETBYDAYSS", "GETBYDAYS", 2, Profile::loginDays, days, std::to_string(days), true},
+          {"GETBYLEVELS", "GETBYLEVEL", 0, Profile::Current().currentLevel, level, std::to_string(level), true},
+          {"GETBYDEEPTHS", "GETBYDEEPTH", 1, Profile::Current().currentDepth, dig, std::to_string(dig), true},
+          {"GETBYDAYSS", "GETBYDAYS", 2, Profile::Current().loginDays, days, std::to_string(days), true},
           {"GETBYCASHS", "GETBYCASH", 3, 0, 0, Price(cash), false},
           {"GETBYMATERIALS", "GETBYMATERIAL", 4,
-           size_t(id) < Profile::skinMaterials.size() ? Profile::skinMaterials[size_t(id)] : 0, material,
-           std::to_string(material), true},
+           size_t(id) < Profile::Current().skinMaterials.size() ? Profile::Current().skinMaterials[size_t(id)] : 0,
+           material, std::to_string(material), true},
       };
       const bool present[] = {level > 0, dig > 0, days > 0, cash > 0.0, material > 0};
       for (size_t i = 0; i < conditions.size(); ++i)
@@ -159,7 +160,7 @@ void SkinsPage::UpdateCells(bool notify) {
     if (!cell->open) {
       UiController::SetText(cell->nameText, text("NOTOPEN"));
       UiController::SetText(cell->desc, "");
-    } else if (id == Profile::currentSkin) {
+    } else if (id == Profile::Current().currentSkin) {
       UiController::Show(cell->wornMarker, true);
     }
   }
@@ -172,7 +173,7 @@ void SkinsPage::ScrollToWornSkin(bool force) {
   auto* C = lastCell->GetComponent<engine::RectTransform>();
   if (!L || !C || C->anchoredPosition.y == 0) return;  // not laid out yet
   L->sizeDelta.y = std::max(C->sizeDelta.y - C->anchoredPosition.y, 800.0f);
-  const int k = std::max(Profile::currentSkin - 5, 0);
+  const int k = std::max(Profile::Current().currentSkin - 5, 0);
   const float offset = k >= 1 ? float(k) * C->sizeDelta.y - 10.0f : 0.0f;
   // The list hangs from the top of its view: its position is how far it is scrolled.
   L->anchoredPosition = {0, offset};
@@ -210,8 +211,8 @@ void SkinsPage::UnlockReachedSkins() {
     const int id = table.getInt(r, "skinid"), level = table.getInt(r, "level");
     // Only skins unlocked by a level: a row of level 0 is unlocked some other way. The skin is
     // stored as owned, as every other unlock is.
-    if (id < 0 || level <= 0 || level > Profile::currentLevel || Profile::OwnsSkin(id)) continue;
-    Profile::SetSkinOwned(id, true);
+    if (id < 0 || level <= 0 || level > Profile::Current().currentLevel || Profile::Current().OwnsSkin(id)) continue;
+    Profile::Current().SetSkinOwned(id, true);
     // The one message box takes the first; the rest are dropped while it is up.
     if (UiController* ui = UiController::Instance())
       ui->MessageBox(text("GETSKIN"), "", [] {

@@ -63,16 +63,16 @@ void StaminaRefill::readLastAdd() {
 void StaminaRefill::Start() {
   readLastAdd();
   const int stored = Prefs::GetInt(StoredKey::kStamina, -1);
-  if (stored != -1) Profile::stamina = stored;
+  if (stored != -1) Profile::Current().stamina = stored;
 }
 
 void StaminaRefill::Update() {
   const int period = Config::variables().getInt(Config::StaminaRefillTime, "NULL");
   const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
-  if (Profile::stamina <= 1) Profile::stamina = Prefs::GetInt(StoredKey::kStamina, 0);
+  if (Profile::Current().stamina <= 1) Profile::Current().stamina = Prefs::GetInt(StoredKey::kStamina, 0);
 
   bool restart = false;
-  if (Profile::stamina < max) {
+  if (Profile::Current().stamina < max) {
     readLastAdd();
     if (period <= 0) {
       // No period, no refill: a broken table must not divide by zero.
@@ -85,8 +85,8 @@ void StaminaRefill::Update() {
       setText(timeText, Countdown(period - e));
       if (e > period) {
         BallController* ball = BallController::Instance();
-        restart = Profile::stamina == 0 && ball && !ball->inPlay;
-        Profile::AddStamina(int(std::min<long long>(e / period, INT_MAX)), true);
+        restart = Profile::Current().stamina == 0 && ball && !ball->inPlay;
+        Profile::Current().AddStamina(int(std::min<long long>(e / period, INT_MAX)), true);
         restartClock();
       }
     }
@@ -94,7 +94,7 @@ void StaminaRefill::Update() {
     setText(timeText, "MAX");
     Prefs::SetString(kLastAddKey, "null");
   }
-  setText(countText, std::to_string(Profile::stamina));
+  setText(countText, std::to_string(Profile::Current().stamina));
   // After the texts, so the restart starts from what the player last saw.
   if (restart)
     if (BallController* ball = BallController::Instance()) ball->Restart();

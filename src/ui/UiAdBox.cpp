@@ -13,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
+#include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
@@ -48,13 +49,13 @@ engine::Coroutine handOver(UiController* ui, int type) {
 // since (it died, or won) stays out of play: waking it would leave it frozen with a bounce.
 void restoreBall() {
   BallController* ball = BallController::Instance();
-  if (BallController::savedPlayState == PlayState::Playing && ball && !ball->inPlay) {
+  if (RunState::Current().savedPlayState == PlayState::Playing && ball && !ball->inPlay) {
     GameLog::Warning("[UI] an ad's end found the ball out of play; it stays out");
-    if (BallController::playState == PlayState::UnderAd) BallController::playState = PlayState::Dead;
+    if (RunState::Current().playState == PlayState::UnderAd) RunState::Current().playState = PlayState::Dead;
     return;
   }
-  if (BallController::savedPlayState == PlayState::Playing && ball) ball->bouncePending = true;
-  BallController::playState = BallController::savedPlayState;
+  if (RunState::Current().savedPlayState == PlayState::Playing && ball) ball->bouncePending = true;
+  RunState::Current().playState = RunState::Current().savedPlayState;
 }
 }  // namespace
 
@@ -114,14 +115,14 @@ void UiController::RequestAd(int type, std::any param) {
   adPayout = 0;
   adRequestKind = type;
   adRequestParam = std::move(param);
-  GameLog::Info("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" + (Profile::noAds ? "(NOADS)" : "") +
-                " ...");
+  GameLog::Info("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" +
+                (Profile::Current().noAds ? "(NOADS)" : "") + " ...");
   adShowing = adHandedOver = false;
   SetText(adLoadingText, kLoading);
   setFill(adLoadingImage, 1.0f);
   AdManager* ads = AdManager::Instance();
   if (type == AdRequest::Interstitial) {
-    if (Profile::noAds) {
+    if (Profile::Current().noAds) {
       adPayout = 0;
       HideAdBox();
       return;
@@ -155,20 +156,20 @@ void UiController::CloseAdRequest() {
   };
   switch (r) {
     case AdRequest::Stamina:
-      Profile::AddStamina(Config::variables().getInt(Config::AdForStamina, "NULL"), false);
+      Profile::Current().AddStamina(Config::variables().getInt(Config::AdForStamina, "NULL"), false);
       flyIn("spirit");
       break;
     case AdRequest::ReviveMoney:
-      Profile::AddReviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
+      Profile::Current().AddReviveMoney(Config::variables().getInt(Config::AdForRevive, "NULL"));
       flyIn("revivemoney");
       engine::Prefs::SetInt(StoredKey::kAdReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kAdReviveUseCount)));
       break;
     case AdRequest::ThreeReviveMoney:
-      Profile::AddReviveMoney(3);
+      Profile::Current().AddReviveMoney(3);
       flyIn("revivemoney");
       break;
     case AdRequest::ThreeHellTickets:
-      Profile::AddHellTickets(3);
+      Profile::Current().AddHellTickets(3);
       flyIn("ticket");
       break;
     default:
@@ -178,14 +179,14 @@ void UiController::CloseAdRequest() {
   adPayout = 0;
   Show(adBox, false);
   adShowing = false;
-  if (r == AdRequest::ReviveMoney && BallController::playState == PlayState::Dead) {
+  if (r == AdRequest::ReviveMoney && RunState::Current().playState == PlayState::Dead) {
     revivePrice = engine::Prefs::GetInt(StoredKey::kReviveCount, 0) + 1;
-    if (Profile::reviveMoney >= revivePrice) {
+    if (Profile::Current().reviveMoney >= revivePrice) {
       CloseShop(0);
       Revive(false);
     }
   }
-  if (r == AdRequest::FreeRevive && BallController::playState == PlayState::Dead) {
+  if (r == AdRequest::FreeRevive && RunState::Current().playState == PlayState::Dead) {
     CloseShop(0);
     Revive(true);
   }
@@ -206,17 +207,17 @@ void UiController::ShowReviveGuide(float) { revivePrice = engine::Prefs::GetInt(
 void UiController::Revive(bool instance) {
   playClick();
   // Only a dead ball is revived: a second tap or a late reward must not charge or move it again.
-  if (BallController::playState != PlayState::Dead) {
+  if (RunState::Current().playState != PlayState::Dead) {
     GameLog::Info("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
-  if (!Profile::infiniteRevives && !instance) {
-    if (revivePrice > Profile::reviveMoney) {
+  if (!Profile::Current().infiniteRevives && !instance) {
+    if (revivePrice > Profile::Current().reviveMoney) {
       if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(2);
       return;
     }
     engine::Prefs::SetInt(StoredKey::kReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kReviveUseCount)));
-    Profile::AddReviveMoney(-revivePrice);
+    Profile::Current().AddReviveMoney(-revivePrice);
     MediationAds::ShowRewardedVideo([](bool completed, const std::string& advertiser) {
       if (UiController* ui = UiController::Instance()) ui->OnRewardedVideoDone(completed, advertiser);
     });
@@ -226,9 +227,9 @@ void UiController::Revive(bool instance) {
 
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
   GameLog::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
-  if (Profile::hellStage == 0) return;
+  if (Profile::Current().hellStage == 0) return;
   engine::Prefs::SetInt(StoredKey::kReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kReviveUseCount)));
-  Profile::AddReviveMoney(-revivePrice);
+  Profile::Current().AddReviveMoney(-revivePrice);
   if (BallController* ball = BallController::Instance()) ball->Revive();
 }
 
@@ -256,8 +257,8 @@ void UiController::onHandleInterstitialAdFailed(void*, const EventArgs&) {
 }
 
 void UiController::onHandleInterstitialAdOpened(void*, const EventArgs&) {
-  BallController::savedPlayState = BallController::playState;
-  BallController::playState = PlayState::UnderAd;
+  RunState::Current().savedPlayState = RunState::Current().playState;
+  RunState::Current().playState = PlayState::UnderAd;
   adShowing = true;
   CloseAdRequest();
 }
@@ -294,15 +295,15 @@ void UiController::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
 }
 
 void UiController::onHandleRewardBasedVideoAdOpened(void*, const EventArgs&) {
-  BallController::savedPlayState = BallController::playState;
-  BallController::playState = PlayState::UnderAd;
-  ++Profile::videosShown;
+  RunState::Current().savedPlayState = RunState::Current().playState;
+  RunState::Current().playState = PlayState::UnderAd;
+  ++Profile::Current().videosShown;
   adRewarded = false;
   adShowing = true;
 }
 
 void UiController::onHandleRewardBasedVideoAdClosed(void*, const EventArgs&) {
-  if (BallController::playState == PlayState::UnderAd) restoreBall();
+  if (RunState::Current().playState == PlayState::UnderAd) restoreBall();
   if (adShowing) {
     if (!adRewarded) adPayout = 0;
     CloseAdRequest();

@@ -15,6 +15,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 
@@ -63,7 +64,8 @@ void UiController::Start() {
   using engine::Prefs;
   engine::AudioListener::volume =
       (!Prefs::HasKey(StoredKey::kSoundsOn) || Prefs::GetInt(StoredKey::kSoundsOn) == 1) ? 1.0f : 0.0f;
-  Profile::vibrateOn = (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;
+  Profile::Current().vibrateOn =
+      (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;
   // The menu's counters start from the profile, not from empty labels.
   updateCounters();
 
@@ -71,10 +73,10 @@ void UiController::Start() {
   if (ads && !ads->IsRewardedVideoReady()) tryRequestRewardedVideoAd();
   tryRequestInterstitialAd();
 
-  Profile::reopenHellBox = Prefs::GetInt(StoredKey::kReopenHellBox, 0);
-  if (Profile::reopenHellBox >= 1) {
+  Profile::Current().reopenHellBox = Prefs::GetInt(StoredKey::kReopenHellBox, 0);
+  if (Profile::Current().reopenHellBox >= 1) {
     showHellModeBox();
-    Profile::reopenHellBox = 0;
+    Profile::Current().reopenHellBox = 0;
     Prefs::SetInt(StoredKey::kReopenHellBox, 0);
   }
 }
@@ -126,7 +128,7 @@ void UiController::OnDestroy() { unsubscribeAds(); }
 
 void UiController::GamePlay() {
   // A hell stage brings its own look; a normal level's was applied when the scene started.
-  if (Profile::hellStage >= 1)
+  if (Profile::Current().hellStage >= 1)
     if (auto* colors = engine::World::Current().FindObjectOfType<ColorScheme>()) colors->ApplyLevelLook();
   Show(mainMenu, true);
   CloseSecondBox();
@@ -160,7 +162,7 @@ void UiController::OpenSecondBox() {
 
 void UiController::CloseSecondBox() {
   CloseSecondBoxChildren();
-  if (BallController::playState == PlayState::Waiting) Show(mainScreen, true);
+  if (RunState::Current().playState == PlayState::Waiting) Show(mainScreen, true);
 }
 
 void UiController::CloseSecondBoxChildren() {
@@ -179,13 +181,13 @@ void UiController::OpenShop(int type) {
 }
 
 void UiController::CloseShop(int) {
-  if (BallController::playState == PlayState::Waiting) {
+  if (RunState::Current().playState == PlayState::Waiting) {
     Show(mainScreen, true);
     hideBanner();
   }
   CloseSecondBox();
   // Back to the death menu or the game the shop was opened from.
-  if (BallController::playState == PlayState::Dead || BallController::playState == PlayState::Playing)
+  if (RunState::Current().playState == PlayState::Dead || RunState::Current().playState == PlayState::Playing)
     Show(gameScreen, true);
   playClick();
 }
@@ -197,7 +199,7 @@ void UiController::OpenResourceBox(int type) {
 }
 
 void UiController::CloseResourceBox() {
-  if (BallController::playState == PlayState::Waiting) {
+  if (RunState::Current().playState == PlayState::Waiting) {
     Show(mainScreen, true);
     hideBanner();
   }
@@ -205,7 +207,7 @@ void UiController::CloseResourceBox() {
 }
 
 void UiController::CloseSkinBox() {
-  if (BallController::playState == PlayState::Waiting) {
+  if (RunState::Current().playState == PlayState::Waiting) {
     Show(mainScreen, true);
     hideBanner();
   }
@@ -242,12 +244,12 @@ void UiController::closeSkillInfoBox() { Show(skillInfoBox, false); }
 
 void UiController::showHellModeBox() {
   // Hell mode opens from the 15th level on (currentLevel counts from 0).
-  if (Profile::currentLevel + 1 < 15) {
+  if (Profile::Current().currentLevel + 1 < 15) {
     MessageBox(Localization::TextOr("HELLSTAGELIMIT"), "", {});
     return;
   }
-  Profile::hellTickets = engine::Prefs::GetInt(StoredKey::kHellTickets, 3);
-  SetText(hellTickets, "x" + std::to_string(Profile::hellTickets));
+  Profile::Current().hellTickets = engine::Prefs::GetInt(StoredKey::kHellTickets, 3);
+  SetText(hellTickets, "x" + std::to_string(Profile::Current().hellTickets));
   Show(hellModeBox, true);
   playClick();
 }

@@ -6,16 +6,19 @@
 
 void UiController::updateCounters() {
   updateStaminaCounter();
-  SetText(reviveMoneyText, std::to_string(Profile::reviveMoney));
+  SetText(reviveMoneyText, std::to_string(Profile::Current().reviveMoney));
 }
 
 void UiController::updateStaminaCounter() {
-  SetText(staminaCount, std::to_string(Profile::stamina));
-  if (Profile::stamina >= Config::variables().getInt(Config::StaminaMax, "NULL")) SetText(staminaRefillText, "MAX");
+  SetText(staminaCount, std::to_string(Profile::Current().stamina));
+  if (Profile::Current().stamina >= Config::variables().getInt(Config::StaminaMax, "NULL"))
+    SetText(staminaRefillText, "MAX");
   if (engine::GameObject* g = staminaCount.get(); g && !g->activeSelf()) g->SetActive(true);
 }
 
-void UiController::updateReviveMoneyCounter() { SetText(reviveMoneyText, std::to_string(Profile::reviveMoney)); }
+void UiController::updateReviveMoneyCounter() {
+  SetText(reviveMoneyText, std::to_string(Profile::Current().reviveMoney));
+}
 
 std::optional<engine::DateTime> UiController::ToDateTime(const std::string& value) {
   return TimeFormats::ParseStoredDate(value);

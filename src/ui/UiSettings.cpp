@@ -41,7 +41,7 @@ void UiController::SoundsClicked() {
 void UiController::VibrateClicked() {
   const bool on = switchOn(StoredKey::kVibrateOn);
   engine::Prefs::SetInt(StoredKey::kVibrateOn, on ? 0 : 1);
-  Profile::vibrateOn = on ? 0 : 1;
+  Profile::Current().vibrateOn = on ? 0 : 1;
   playClick();
   Show(vibrateOffMarker, on);
   if (!on)

@@ -4,6 +4,7 @@
 #include "common/StoredKeys.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
+#include "profile/RunState.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
 
@@ -19,8 +20,9 @@ void UiController::OpenSkinBox() {
 
 void UiController::showSkin(int skinId, int now, int need, const std::string& text) {
   // A second presentation over the first must not save the held state as the one to go back to.
-  if (BallController::playState != PlayState::UnderAd) BallController::savedPlayState = BallController::playState;
-  BallController::playState = PlayState::UnderAd;
+  if (RunState::Current().playState != PlayState::UnderAd)
+    RunState::Current().savedPlayState = RunState::Current().playState;
+  RunState::Current().playState = PlayState::UnderAd;
   SetText(skinShowRateText, std::to_string(now) + "/" + std::to_string(need));
   SetText(skinShowText, text);
   if (engine::GameObject* g = skinShowBarFill.get())
@@ -33,20 +35,20 @@ void UiController::showSkin(int skinId, int now, int need, const std::string& te
 }
 
 void UiController::closeSkinShow() {
-  BallController::playState = BallController::savedPlayState;
+  RunState::Current().playState = RunState::Current().savedPlayState;
   for (const engine::ObjectRef& r : hiddenWhilePresenting) Show(r, true);
   for (const engine::ObjectRef& r : shownWhilePresenting) Show(r, false);
-  if (BallController::playState != PlayState::Playing && BallController::playState != PlayState::Dead)
+  if (RunState::Current().playState != PlayState::Playing && RunState::Current().playState != PlayState::Dead)
     Show(gameScreen, false);
   Show(mainScreen, false);
   playClick();
 }
 
 void UiController::showSkinChance() {
-  Profile::skinTrialState = 1;
-  Profile::skinTrialLevel = Profile::currentLevel;
-  engine::Prefs::SetInt(StoredKey::kSkinTrialState, Profile::skinTrialState);
-  engine::Prefs::SetInt(StoredKey::kSkinTrialLevel, Profile::skinTrialLevel);
+  Profile::Current().skinTrialState = 1;
+  Profile::Current().skinTrialLevel = Profile::Current().currentLevel;
+  engine::Prefs::SetInt(StoredKey::kSkinTrialState, Profile::Current().skinTrialState);
+  engine::Prefs::SetInt(StoredKey::kSkinTrialLevel, Profile::Current().skinTrialLevel);
   Show(skinChanceBox, true);
 }
 

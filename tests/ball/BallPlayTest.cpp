@@ -17,6 +17,7 @@
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/AdServices.h"
+#include "profile/RunState.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
@@ -29,9 +30,9 @@ class BallPlayTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    BallController::score = 0;
-    BallController::playedBeforeRevive = 0;
-    BallController::winPending = false;
+    RunState::Current().score = 0;
+    RunState::Current().playedBeforeRevive = 0;
+    RunState::Current().winPending = false;
     Prefs::SetInt("currentSpirit", 5);
   }
   BallController* start(int level) {
@@ -72,7 +73,7 @@ TEST_F(BallPlayTest, FallingThroughLayersScoresTheGrowingComboAndABounceResetsIt
   } cases[] = {{0, {1, 2, 3}}, {2, {3, 6, 9}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    BallController::score = 0;
+    RunState::Current().score = 0;
     ASSERT_NE(start(c.level), nullptr);
     ASSERT_GE(layers(), 5);
     ball->combo = c.level + 1;
@@ -80,7 +81,7 @@ TEST_F(BallPlayTest, FallingThroughLayersScoresTheGrowingComboAndABounceResetsIt
     for (int k = 0; k < 3; ++k) {
       dropBelow(k);
       expected += c.steps[size_t(k)];
-      EXPECT_EQ(BallController::score, expected);
+      EXPECT_EQ(RunState::Current().score, expected);
       EXPECT_EQ(ball->nextLayerIndex, k + 1);
     }
     EXPECT_EQ(ball->combo, c.steps[2] + c.level + 1);
@@ -116,17 +117,17 @@ TEST_F(BallPlayTest, LandingSmashesAboveTheThresholdOnSafeAndDeadlySegments) {
                {"Fail", 3, 0, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.combo));
-    BallController::score = 0;
+    RunState::Current().score = 0;
     Prefs::SetInt("FailCount", 0);
     ASSERT_NE(start(0), nullptr);
     dropBelow(0);
-    const int id = ball->nextLayerIndex, before = BallController::score;
+    const int id = ball->nextLayerIndex, before = RunState::Current().score;
     ball->combo = c.combo;
     ball->OnSolidContact(segment(c.tag));
     if (c.dead) ball->OnSolidContact(segment(c.tag));  // a second touch of the same spikes
-    EXPECT_EQ(BallController::score - before, c.scoreGain);
+    EXPECT_EQ(RunState::Current().score - before, c.scoreGain);
     EXPECT_EQ(ball->nextLayerIndex, c.smashed ? id + 1 : id);
-    EXPECT_EQ(BallController::playState == PlayState::Dead, c.dead);
+    EXPECT_EQ(RunState::Current().playState == PlayState::Dead, c.dead);
     EXPECT_EQ(Prefs::GetInt("FailCount"), c.dead ? 1 : 0);
     if (c.dead) {
       EXPECT_TRUE(ball->restartMenu->activeInHierarchy());
@@ -143,7 +144,7 @@ TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
   GameObject* next = layer(id);
   showShield(true);
   ball->OnSolidContact(segment("Fail"));
-  EXPECT_NE(BallController::playState, PlayState::Dead);
+  EXPECT_NE(RunState::Current().playState, PlayState::Dead);
   EXPECT_FALSE(ball->shieldShown());
   EXPECT_TRUE(ball->bouncePending);
   EXPECT_EQ(next->childCount(), 0);  // its pieces now fly apart under brokenPieces
@@ -151,13 +152,13 @@ TEST_F(BallPlayTest, TheShieldTakesOneDeadlyContactAndBreaksTheNextLayer) {
   GameObject* below = segment("Fail", id + 1);
   ball->nextLayerIndex = id + 1;
   ball->OnSolidContact(below);
-  EXPECT_EQ(BallController::playState, PlayState::Dead);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Dead);
 }
 
 TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   Prefs::SetInt("currentSpirit", 3);
   ASSERT_NE(start(0), nullptr);
-  Profile::stamina = 3;
+  Profile::Current().stamina = 3;
   WallClock::Advance(12.0);
   ball->nextLayerIndex = layers() - 1;
   ball->combo = 50;
@@ -169,15 +170,15 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
   seam->tag = "Finish";
   ball->OnSolidContact(seam);
   EXPECT_EQ(ball->combo, 0);
-  EXPECT_EQ(BallController::playState, PlayState::Event);
-  EXPECT_TRUE(BallController::startNextLevelOnLoad);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Event);
+  EXPECT_TRUE(RunState::Current().startNextLevelOnLoad);
   EXPECT_TRUE(fin->activeSelf());
   Frames(20);
   EXPECT_EQ(Prefs::GetInt("currentLevel"), 1);
-  EXPECT_EQ(Profile::stamina, 3 + Config::variables().getInt(Config::StaminaPerWin, "NULL"));
+  EXPECT_EQ(Profile::Current().stamina, 3 + Config::variables().getInt(Config::StaminaPerWin, "NULL"));
   EXPECT_TRUE(ball->finishMenu->activeInHierarchy());
   EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text, "Level 1 passed");
-  EXPECT_EQ(BallController::playState, PlayState::Waiting);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
   // A second start of the sequence for the same win does nothing.
   ball->Next();
   Frames(20);
@@ -187,20 +188,20 @@ TEST_F(BallPlayTest, TheFinishWinsWithAHighComboAndPaysTheLevel) {
 TEST_F(BallPlayTest, AWinThatEarnsASkinAsksFirstUnlessTheMessageBoxIsTaken) {
   for (bool boxTaken : {false, true}) {
     SCOPED_TRACE(boxTaken ? "another box open" : "box free");
-    Profile::ownedSkins = "10000000000000000000";
+    Profile::Current().ownedSkins = "10000000000000000000";
     ASSERT_NE(start(4), nullptr);  // finishing the fifth level earns skin 1
     UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
     if (boxTaken) ui->MessageBox("busy", "", nullptr);
     ball->nextLayerIndex = layers() - 1;
     ball->OnSolidContact(segment("Finish"));
-    EXPECT_TRUE(Profile::OwnsSkin(1));
+    EXPECT_TRUE(Profile::Current().OwnsSkin(1));
     Frames(20);
     if (!boxTaken) {
       EXPECT_EQ(Prefs::GetInt("currentLevel"), 4) << "waits for the answer";
       ui->messageYes->GetComponent<Button>()->Click();
       Frames(20);
-      EXPECT_EQ(Profile::currentSkin, 1) << "\"Yes\" wears the new skin";
+      EXPECT_EQ(Profile::Current().currentSkin, 1) << "\"Yes\" wears the new skin";
       EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
       ASSERT_NE(SkinModelList::Find(), nullptr);
       EXPECT_EQ(SkinModelList::Find()->Shown(), 1);
@@ -284,11 +285,11 @@ TEST_F(BallPlayTest, ASmashCollectsCoinsAndCrownsButNotPumpkins) {
   pickup("coin");
   pickup("crown");
   pickup("pumpin");
-  const int coins = Profile::currentCoin, crowns = Profile::currentCrown;
+  const int coins = Profile::Current().currentCoin, crowns = Profile::Current().currentCrown;
   ball->combo = 10;
   ball->OnSolidContact(segment("Untagged"));
-  EXPECT_EQ(Profile::currentCoin, coins + 1);
-  EXPECT_EQ(Profile::currentCrown, crowns + 1);
+  EXPECT_EQ(Profile::Current().currentCoin, coins + 1);
+  EXPECT_EQ(Profile::Current().currentCrown, crowns + 1);
   EXPECT_EQ(Prefs::GetInt("currentCoin"), coins + 1);
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 0);
 }
@@ -298,7 +299,7 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
   ASSERT_NE(start(0), nullptr);
   for (const char* key : {"BoostCount", "FlashCount"}) Prefs::SetInt(key, INT_MAX);  // counted per game
   GameLog::screenLines.clear();
-  Profile::levelKind = 2;  // a reward level, so a broken layer digs too
+  Profile::Current().levelKind = 2;  // a reward level, so a broken layer digs too
   for (int round = 0; round < 2; ++round) {
     dropBelow(ball->nextLayerIndex);
     GameObject* next = layer(ball->nextLayerIndex);
@@ -314,11 +315,11 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
     ball->Boost();
     ball->Flash();
   }
-  Profile::levelKind = 0;
-  EXPECT_EQ(Profile::currentCoin, INT_MAX);
-  EXPECT_EQ(Profile::currentDiamond, INT_MAX);
-  EXPECT_EQ(Profile::currentCrown, INT_MAX);
-  EXPECT_EQ(Profile::currentDepth, INT_MAX);
+  Profile::Current().levelKind = 0;
+  EXPECT_EQ(Profile::Current().currentCoin, INT_MAX);
+  EXPECT_EQ(Profile::Current().currentDiamond, INT_MAX);
+  EXPECT_EQ(Profile::Current().currentCrown, INT_MAX);
+  EXPECT_EQ(Profile::Current().currentDepth, INT_MAX);
   for (const char* key : {"currentCoin", "currentDiamond", "currentCrown", "BoostCount", "FlashCount", "currentDepth"})
     EXPECT_EQ(Prefs::GetInt(key), INT_MAX) << key;
   for (const char* what : {"coin", "diamond", "crown"}) {
@@ -332,28 +333,28 @@ TEST_F(BallPlayTest, AFullWalletOrCounterStaysFullOnPickupsAndSaysSoOnce) {
 
 TEST_F(BallPlayTest, ALevelStoredBelowTheFirstPlaysTheFirst) {
   ASSERT_NE(start(INT_MIN), nullptr);
-  EXPECT_EQ(Profile::currentLevel, 0);
+  EXPECT_EQ(Profile::Current().currentLevel, 0);
   EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, "1");
   dropBelow(0);
   dropBelow(1);
-  EXPECT_EQ(BallController::score, 1 + 2);
+  EXPECT_EQ(RunState::Current().score, 1 + 2);
   EXPECT_EQ(ball->combo, 3);
 }
 
 TEST_F(BallPlayTest, EveryBrokenLayerOfARewardLevelDigsOneDeeper) {
   ASSERT_NE(start(0), nullptr);
-  Profile::levelKind = 2;
-  Profile::currentDepth = 4;
+  Profile::Current().levelKind = 2;
+  Profile::Current().currentDepth = 4;
   dropBelow(0);
-  EXPECT_EQ(Profile::currentDepth, 5);
+  EXPECT_EQ(Profile::Current().currentDepth, 5);
   ball->combo = 10;
   ball->OnSolidContact(segment("Untagged"));
   EXPECT_EQ(Prefs::GetInt("currentDepth"), 6);
   // A deadly segment ends a reward level as a win.
   ball->combo = 1;
   ball->OnSolidContact(segment("Fail"));
-  EXPECT_EQ(BallController::playState, PlayState::Event);
-  Profile::levelKind = 0;
+  EXPECT_EQ(RunState::Current().playState, PlayState::Event);
+  Profile::Current().levelKind = 0;
 }
 
 TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKill) {
@@ -377,7 +378,7 @@ TEST_F(BallPlayTest, SegmentsOfALayerBrokenByAnEarlierContactOfTheSameStepDontKi
       c.gameObject = s;
       ball->OnCollisionEnter(c);
     }
-    EXPECT_EQ(BallController::playState, PlayState::Playing);
+    EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
     EXPECT_TRUE(ball->inPlay);
   }
 }
@@ -392,7 +393,7 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   dropBelow(0);
   dropBelow(1);
   ball->OnSolidContact(segment("Fail"));
-  ASSERT_EQ(BallController::playState, PlayState::Dead);
+  ASSERT_EQ(RunState::Current().playState, PlayState::Dead);
   const float y = ball->gameObject()->position().y;
   ball->Revive();
   EXPECT_EQ(ball->nextLayerIndex, 1);
@@ -400,7 +401,7 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
   EXPECT_TRUE(ball->shieldShown());
   EXPECT_TRUE(ball->inPlay);
   EXPECT_FALSE(ball->body()->isKinematic);
-  EXPECT_EQ(BallController::playState, PlayState::Playing);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 1);
   EXPECT_FALSE(ball->restartMenu->activeInHierarchy());
   EXPECT_NEAR(worldRadius(), radius, 1e-5f) << "as big as before, to fit through the same gaps";
@@ -412,15 +413,15 @@ TEST_F(BallPlayTest, ARevivePutsTheBallBackAboveWithTheShield) {
 
 TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
   ASSERT_NE(start(0), nullptr);
-  BallController::score = 40;
+  RunState::Current().score = 40;
   const int loads = SceneManager::loadCount();
   services::AdServices::RunCommand({"cap", "off"});  // an interstitial may show at once
   ball->Restart();
   ball->Restart();  // a second tap before the reload
   EXPECT_EQ(Prefs::GetInt("currentSpirit"), 5 - Config::variables().getInt(Config::StaminaPerRestart, "NULL"));
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
-  EXPECT_EQ(BallController::score, 0);
-  EXPECT_EQ(BallController::playState, PlayState::Waiting);
+  EXPECT_EQ(RunState::Current().score, 0);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
   // The restart's interstitial holds the game: the reload waits for its close.
   ASSERT_TRUE(services::AdServices::Covering().showing);
   Frames(20);
@@ -431,10 +432,12 @@ TEST_F(BallPlayTest, ARestartChargesStaminaCountsTheSessionAndReloads) {
 }
 
 TEST(BallPlayTime, TheShownTimeSumsTheStretchesAndNeverGoesBelowZero) {
-  BallController::playStart = WallClock::ToLocal(1'000'000'000'000LL);
-  BallController::playedBeforeRevive = 5.7;
+  RunState run;
+  Bound<RunState>::Binding bound(run);
+  RunState::Current().playStart = WallClock::ToLocal(1'000'000'000'000LL);
+  RunState::Current().playedBeforeRevive = 5.7;
   EXPECT_EQ(BallController::PlayedSeconds(WallClock::ToLocal(1'000'000'010'900LL)), 15);
-  BallController::playedBeforeRevive = 0.0;
+  RunState::Current().playedBeforeRevive = 0.0;
   EXPECT_EQ(BallController::PlayedSeconds(WallClock::ToLocal(999'999'990'000LL)), 0);
 }
 
@@ -453,30 +456,30 @@ TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeKeepWhatTheyHold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);
-    Profile::skinMaterials.fill(7);
+    Profile::Current().skinMaterials.fill(7);
     Prefs::SetString("strSkin", c.skin);
     Prefs::SetInt("currentSkin", 1);
     Prefs::SetString("strMaterial", c.material);
     ASSERT_NE(start(0), nullptr);
-    EXPECT_EQ(Profile::ownedSkins, c.skinAfter);
+    EXPECT_EQ(Profile::Current().ownedSkins, c.skinAfter);
     EXPECT_EQ(Prefs::GetString("strSkin"), c.skinAfter);
-    EXPECT_EQ(Profile::currentSkin, c.currentSkinAfter);
-    EXPECT_EQ(Profile::skinMaterialList, c.materialAfter);
+    EXPECT_EQ(Profile::Current().currentSkin, c.currentSkinAfter);
+    EXPECT_EQ(Profile::Current().skinMaterialList, c.materialAfter);
     EXPECT_EQ(Prefs::GetString("strMaterial"), c.materialAfter);
-    EXPECT_EQ(Profile::JoinList(Profile::skinMaterials), c.materialAfter);
+    EXPECT_EQ(Profile::JoinList(Profile::Current().skinMaterials), c.materialAfter);
   }
 }
 
 TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
   ASSERT_NE(start(INT_MAX), nullptr);
-  ASSERT_EQ(Profile::currentLevel, Profile::kMaxLevel);
+  ASSERT_EQ(Profile::Current().currentLevel, Profile::kMaxLevel);
   EXPECT_EQ(ball->levelFrom->GetComponent<Text>()->text, std::to_string(Profile::kMaxLevel + 1));
   EXPECT_EQ(ball->levelTo->GetComponent<Text>()->text, std::to_string(Profile::kMaxLevel + 2));
 
-  BallController::score = INT_MAX - 10;
+  RunState::Current().score = INT_MAX - 10;
   ball->combo = INT_MAX - 10;
   dropBelow(0);
-  EXPECT_EQ(BallController::score, INT_MAX);
+  EXPECT_EQ(RunState::Current().score, INT_MAX);
   EXPECT_EQ(ball->combo, INT_MAX);
 
   Prefs::SetInt("FailCount", INT_MAX);
@@ -488,7 +491,7 @@ TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
   ball->nextLayerIndex = layers() - 1;
   ball->OnSolidContact(segment("Finish"));
   Frames(20);
-  EXPECT_EQ(Profile::currentLevel, Profile::kMaxLevel);
+  EXPECT_EQ(Profile::Current().currentLevel, Profile::kMaxLevel);
   EXPECT_EQ(Prefs::GetInt("currentLevel"), Profile::kMaxLevel);
   EXPECT_EQ(ball->finishLevelText->GetComponent<Text>()->text,
             "Level " + std::to_string(Profile::kMaxLevel + 1) + " passed");
@@ -497,7 +500,7 @@ TEST_F(BallPlayTest, AtTheLastLevelTheCounterAndTheScoresStopRatherThanWrap) {
 TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   ASSERT_NE(start(0), nullptr);
   Prefs::SetInt("bestScore", 10);
-  BallController::score = 25;
+  RunState::Current().score = 25;
   ball->Fail();
   EXPECT_EQ(Prefs::GetInt("bestScore"), 25);
   EXPECT_TRUE(ball->newRecord->activeInHierarchy());
@@ -507,13 +510,13 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
 
   // Hell mode: the share of the tower passed, never lowered.
   ASSERT_NE(start(0), nullptr);
-  Profile::hellStage = 1;
-  Profile::SetHellRate(1, 0);
+  Profile::Current().hellStage = 1;
+  Profile::Current().SetHellRate(1, 0);
   ball->nextLayerIndex = 0;
   Frames(1);
-  EXPECT_EQ(Profile::HellRate(1), 0);  // nothing written on the first layer
-  ball->Fail();                        // nor by a death there: 0 % is no record
-  EXPECT_EQ(Profile::HellRate(1), 0);
+  EXPECT_EQ(Profile::Current().HellRate(1), 0);  // nothing written on the first layer
+  ball->Fail();                                  // nor by a death there: 0 % is no record
+  EXPECT_EQ(Profile::Current().HellRate(1), 0);
   EXPECT_FALSE(ball->newRecord->activeInHierarchy());
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, "0%");
 
@@ -522,14 +525,14 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   ball->nextLayerIndex = (n - 1) / 2;
   const int pct = ball->nextLayerIndex * 100 / (n - 1);
   ball->Fail();
-  EXPECT_EQ(Profile::HellRate(1), pct);
+  EXPECT_EQ(Profile::Current().HellRate(1), pct);
   EXPECT_EQ(ball->nowScore->GetComponent<Text>()->text, std::to_string(pct) + "%");
   EXPECT_FALSE(ball->reviveButton->activeSelf());
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);  // hell deaths are not counted
   ball->nextLayerIndex = 1;
   Frames(1);
-  EXPECT_EQ(Profile::HellRate(1), pct);
-  Profile::hellStage = 0;
+  EXPECT_EQ(Profile::Current().HellRate(1), pct);
+  Profile::Current().hellStage = 0;
 }
 
 TEST_F(BallPlayTest, ABoostCollectedBySmashingLeavesNoLayerStandingAboveTheBall) {
@@ -589,9 +592,9 @@ TEST_F(BallPlayTest, PopupsKeepThreeAndRewardIconsFlyToTheirCounter) {
 
 TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   ASSERT_NE(start(0), nullptr);
-  Profile::skinMaterials.fill(0);
-  Profile::ownedSkins = "10000000000000000000";
-  const int stamina = Profile::stamina;
+  Profile::Current().skinMaterials.fill(0);
+  Profile::Current().ownedSkins = "10000000000000000000";
+  const int stamina = Profile::Current().stamina;
   Random::InitState(3);
   for (int i = 0; i < 60; ++i) {
     ball->nextLayerIndex = 1;  // power-ups always find a layer to break
@@ -601,6 +604,6 @@ TEST_F(BallPlayTest, PumpkinsPayEveryKindOfTheirTable) {
   EXPECT_EQ(Prefs::GetInt("GotPumpinCount"), 60);
   EXPECT_GT(Prefs::GetInt("BoostCount"), 0);
   EXPECT_GT(Prefs::GetInt("FlashCount"), 0);
-  EXPECT_GT(Profile::stamina, stamina);
-  EXPECT_GT(Profile::skinMaterials[6] + Profile::skinMaterials[7], 0);
+  EXPECT_GT(Profile::Current().stamina, stamina);
+  EXPECT_GT(Profile::Current().skinMaterials[6] + Profile::Current().skinMaterials[7], 0);
 }

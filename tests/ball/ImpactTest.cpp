@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
+#include "profile/RunState.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/PanelIntro.h"
@@ -20,8 +21,8 @@ class ImpactTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    BallController::score = 0;
-    BallController::winPending = false;
+    RunState::Current().score = 0;
+    RunState::Current().winPending = false;
     Prefs::SetInt("currentSpirit", 5);
   }
   BallController* start(int level) {
@@ -71,7 +72,7 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(start(0), nullptr);
-    Profile::vibrateOn = c.vibrate;
+    Profile::Current().vibrateOn = c.vibrate;
     CameraController* camera = CameraController::Instance();
     ASSERT_NE(camera, nullptr);
     ASSERT_FALSE(camera->shaking);
@@ -84,7 +85,7 @@ TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
       EXPECT_FLOAT_EQ(camera->shakeLevel, c.level);
     }
   }
-  Profile::vibrateOn = 1;
+  Profile::Current().vibrateOn = 1;
 }
 
 TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {
@@ -92,7 +93,7 @@ TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {
   GameObject* deadly = segment("Fail");
   ball->combo = 1;
   ball->OnSolidContact(deadly);
-  ASSERT_EQ(BallController::playState, PlayState::Dead);
+  ASSERT_EQ(RunState::Current().playState, PlayState::Dead);
   ASSERT_EQ(marks(deadly), 1) << "the splat lies on the segment that killed";
   for (GameObject* c : deadly->children())
     if (c->name.find("GloalColor") != std::string::npos) {
@@ -140,7 +141,7 @@ TEST_F(ImpactTest, AWinSetsOffFireworksAndNamesTheNextLevel) {
   base->layers.back()->tag = "Finish";
   ball->nextLayerIndex = int(base->layers.size()) - 1;
   ball->OnSolidContact(segment("Finish"));
-  ASSERT_EQ(BallController::playState, PlayState::Event);
+  ASSERT_EQ(RunState::Current().playState, PlayState::Event);
   ParticleSystem* fireworks = ball->fireworksEffect.get();
   ASSERT_NE(fireworks, nullptr);
   EXPECT_TRUE(fireworks->isPlaying());

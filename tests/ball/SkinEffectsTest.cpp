@@ -18,11 +18,11 @@ class SkinEffectsTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     Prefs::SetInt("currentSpirit", 5);
-    Profile::skinTrialState = 0;
+    Profile::Current().skinTrialState = 0;
   }
   void TearDown() override {
-    Profile::levelKind = 0;
-    Profile::skinTrialState = 0;
+    Profile::Current().levelKind = 0;
+    Profile::Current().skinTrialState = 0;
     GameSceneFixture::TearDown();
   }
   // A game started on level 0 with this skin owned and worn.
@@ -90,7 +90,7 @@ TEST_F(SkinEffectsTest, EffectsByLevelKindNeedAnEntryForTheKind) {
   const std::vector<GameObject*> end = ball->endSceneEffects, random = ball->randomSceneEffects;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    Profile::levelKind = c.kind;
+    Profile::Current().levelKind = c.kind;
     ball->endSceneEffects.assign(end.begin(), end.begin() + long(c.entries));
     ball->randomSceneEffects.assign(random.begin(), random.begin() + long(c.entries));
     const size_t s0 = children(ball->stillEffects), m0 = children(ball->movingEffects);
@@ -101,7 +101,7 @@ TEST_F(SkinEffectsTest, EffectsByLevelKindNeedAnEntryForTheKind) {
   }
   // The front scenery of the kind alone is up.
   for (int kind = 0; kind < 3; ++kind) {
-    Profile::levelKind = kind;
+    Profile::Current().levelKind = kind;
     ball->playFrontSceneEffect();
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ball->frontSceneEffects[size_t(k)]->activeSelf(), k == kind);
   }
@@ -143,7 +143,7 @@ TEST_F(SkinEffectsTest, OtherSkinsStayThemselvesUnlessATrialLendsThemTheBat) {
     SCOPED_TRACE(trial ? "on trial" : "no trial");
     BallController* ball = play(3);
     ASSERT_NE(ball, nullptr);
-    Profile::skinTrialState = trial ? 1 : 0;
+    Profile::Current().skinTrialState = trial ? 1 : 0;
     SkinModelList* list = SkinModelList::Find();
     ball->Boost();
     EXPECT_EQ(ball->isBat, trial);
@@ -160,9 +160,9 @@ TEST_F(SkinEffectsTest, MaterialsCountOnlyForSkinsNotOwnedAndRewardPicturesExist
   BallController* ball = play(6);  // skin 6 owned, 7 not
   ASSERT_NE(ball, nullptr);
   ball->CollectSkinMaterial(6);
-  EXPECT_EQ(Profile::skinMaterials[6], 0);
+  EXPECT_EQ(Profile::Current().skinMaterials[6], 0);
   ball->CollectSkinMaterial(7);
-  EXPECT_EQ(Profile::skinMaterials[7], 1);
+  EXPECT_EQ(Profile::Current().skinMaterials[7], 1);
   EXPECT_EQ(Prefs::GetString("strMaterial"), "0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0");
   // Every reward pop-up shows a picture that exists.
   for (const std::string& sprite : ball->pumpkinPopups->sprites)

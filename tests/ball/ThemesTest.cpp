@@ -21,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
+#include "profile/RunState.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "support/RunProgram.h"
@@ -67,7 +68,7 @@ class SceneTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    Profile::reopenHellBox = 0;
+    Profile::Current().reopenHellBox = 0;
   }
   // The shared message box is up with the localised text of a key.
   static void expectNotice(const char* key) {
@@ -340,7 +341,7 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     SCOPED_TRACE(c.level);
     load(c.level);
     EXPECT_EQ(colors->color, c.palette);
-    EXPECT_EQ(Profile::levelColor, Config::levelTable().getInt(c.row, "color"));
+    EXPECT_EQ(Profile::Current().levelColor, Config::levelTable().getInt(c.row, "color"));
     EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(c.row));
     ASSERT_NE(BallController::Instance(), nullptr);
     EXPECT_EQ(BallController::Instance()->glassLevel, ThemeChooser::GlassLevelOf(c.row));
@@ -395,13 +396,13 @@ TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
   ASSERT_NE(start, nullptr);
   const int themeBefore = changer->themeIndex;
   start->StartAnimation(3);
-  EXPECT_EQ(Profile::hellTickets, 0);
-  EXPECT_EQ(Profile::hellStage, 0);
-  EXPECT_EQ(Profile::reopenHellBox, 0);
+  EXPECT_EQ(Profile::Current().hellTickets, 0);
+  EXPECT_EQ(Profile::Current().hellStage, 0);
+  EXPECT_EQ(Profile::Current().reopenHellBox, 0);
   EXPECT_FALSE(Prefs::HasKey("crazyStat") && Prefs::GetInt("crazyStat") != 0);
   EXPECT_EQ(changer->themeIndex, themeBefore);
   EXPECT_FALSE(start->anim->isPlaying());
-  EXPECT_EQ(BallController::playState, PlayState::Waiting);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
   expectNotice("NOTICKET");
 }
 
@@ -411,10 +412,10 @@ TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
   ASSERT_NE(start, nullptr);
   start->StartAnimation(99);  // beyond the table: the last stage
   const int last = Config::hellLevelTable().getCount() - 1;
-  EXPECT_EQ(Profile::hellTickets, 1);
+  EXPECT_EQ(Profile::Current().hellTickets, 1);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 1);
-  EXPECT_EQ(Profile::hellStage, last);
-  EXPECT_EQ(Profile::reopenHellBox, 1);
+  EXPECT_EQ(Profile::Current().hellStage, last);
+  EXPECT_EQ(Profile::Current().reopenHellBox, 1);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
   EXPECT_EQ(colors->color, 0);
   EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
@@ -422,7 +423,7 @@ TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
   EXPECT_FALSE(start->anim->isPlaying());
   expectNotice("NOSPIRIT");
   Frames(60);
-  EXPECT_EQ(BallController::playState, PlayState::Waiting);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
 }
 
 TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
@@ -433,29 +434,29 @@ TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {
   ASSERT_NE(cam, nullptr);
   cam->following = false;
   start->StartAnimation(0);
-  EXPECT_EQ(Profile::hellStage, 0);
+  EXPECT_EQ(Profile::Current().hellStage, 0);
   ASSERT_TRUE(start->anim->isPlaying());
   EXPECT_EQ(start->anim->clip, "MainCameraTap");
   Frames(5);
   EXPECT_TRUE(start->seenPlaying);
-  EXPECT_EQ(BallController::playState, PlayState::Waiting);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
   Frames(60);
   EXPECT_FALSE(start->gameObject()->activeSelf());
   EXPECT_TRUE(cam->following);
   EXPECT_FLOAT_EQ(cam->camera->fieldOfView, 60.0f);
-  EXPECT_EQ(BallController::playState, PlayState::Playing);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
   ASSERT_NE(TowerController::Instance(), nullptr);
   EXPECT_GT(TowerController::Instance()->layers.size(), 2u);
 }
 
 TEST_F(SceneTest, InfiniteStaminaStartsWithAnEmptyCounter) {
   load(0, 0, 0);
-  Profile::infiniteStamina = true;
+  Profile::Current().infiniteStamina = true;
   GameStarter* start = GameStarter::Find();
   ASSERT_NE(start, nullptr);
   start->StartAnimation(0);
   EXPECT_TRUE(start->anim->isPlaying());
-  Profile::infiniteStamina = false;
+  Profile::Current().infiniteStamina = false;
 }
 
 TEST_F(SceneTest, DragHintGoesAtTheFirstTouchForGood) {

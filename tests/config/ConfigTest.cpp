@@ -1,8 +1,9 @@
-// The registry of tables. Its tables live for the whole process, so this is the only test of
-// this program that touches Config; it points the data folder at its own copy first.
+// The registry of tables. A game owns its tables for its whole life; the test binds tables of its
+// own and points the data folder at its own copy first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "config/Config.h"
 #include "diagnostics/GameLog.h"
@@ -17,8 +18,11 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   engine::Resources::SetDataFolder(dir.path());
   GameLog::screenLines.clear();
 
-  CsvTable& vars = Config::Instance().variables();
-  EXPECT_EQ(&vars, &Config::variables());
+  Config config;
+  std::optional<Bound<Config>::Binding> bound;
+  bound.emplace(config);
+  CsvTable& vars = Config::variables();
+  EXPECT_EQ(&vars, &Config::Current().variables());
   // Each row constant names the row whose column 0 holds its name.
   struct Row {
     int row;
@@ -69,6 +73,13 @@ TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
   for (auto& line : GameLog::screenLines)
     reported += line == "[Warning] [BaseLoader] load asset error: assets/Resources/GradeSetHell.csv";
   EXPECT_EQ(reported, 1u);
+
+  // Tables of another game read the files afresh.
+  bound.reset();
+  Config next;
+  Bound<Config>::Binding nextBound(next);
+  EXPECT_EQ(Config::variables().getInt(Config::StaminaMax, "NULL"), 99);
+  EXPECT_EQ(Config::hellLevelTable().getString(1, "name"), "Inferno");
 
   engine::Resources::SetDataFolder(saved);
 }

@@ -12,7 +12,8 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
-#include "support/EngineFixture.h"
+#include "profile/RunState.h"
+#include "support/GameFixture.h"
 #include "tower/TowerController.h"
 
 using engine::Prefs;
@@ -21,22 +22,17 @@ namespace {
 const std::string kZeros = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 }
 
-class ProfileTest : public EngineFixture {
+class ProfileTest : public GameFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameFixture::SetUp();
     saved_ = engine::Resources::DataFolder();
-    engine::Resources::SetDataFolder(RINGFALL_DATA);  // Config keeps its tables: always the shipped ones here
+    engine::Resources::SetDataFolder(RINGFALL_DATA);
     GameLog::screenLines.clear();
-    Profile::ownedSkins = "10000000000000000000";
-    Profile::skinMaterials = {};
-    Profile::shopCounts = {};
-    Profile::hellRates = {};
-    BallController::rewardRow = -1;
   }
   void TearDown() override {
     engine::Resources::SetDataFolder(saved_);
-    EngineFixture::TearDown();
+    GameFixture::TearDown();
   }
   // A scene load of the tower controller, at a local time.
   TowerController* Load(const std::string& clock, std::function<void(TowerController&)> before = {}) {
@@ -54,18 +50,18 @@ class ProfileTest : public EngineFixture {
 TEST_F(ProfileTest, FirstLaunchStartsAFreshProfile) {
   engine::Application::targetFrameRate = -1;
   Load("2024-03-07T10:05:09");
-  EXPECT_EQ(Profile::loginDays, 1);
-  EXPECT_EQ(Profile::firstStamp, "2024#3#7#5#9");
-  EXPECT_EQ(Profile::lastStamp, "2024#3#7#5#9");
+  EXPECT_EQ(Profile::Current().loginDays, 1);
+  EXPECT_EQ(Profile::Current().firstStamp, "2024#3#7#5#9");
+  EXPECT_EQ(Profile::Current().lastStamp, "2024#3#7#5#9");
   EXPECT_EQ(Prefs::GetInt("loginDays"), 1);
   EXPECT_EQ(Prefs::GetString("firstTime"), "2024#3#7#5#9");
   EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#7#5#9");
-  EXPECT_EQ(Profile::hellTickets, 3);
-  EXPECT_EQ(Profile::vibrateOn, 1);
+  EXPECT_EQ(Profile::Current().hellTickets, 3);
+  EXPECT_EQ(Profile::Current().vibrateOn, 1);
   EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 1);
   EXPECT_EQ(Prefs::GetString("strShopData"), kZeros);
   EXPECT_EQ(Prefs::GetString("strHellData"), kZeros);
-  EXPECT_EQ(Profile::buildName, "release");
+  EXPECT_EQ(Profile::Current().buildName, "release");
   EXPECT_EQ(engine::Application::targetFrameRate, 60);
 }
 
@@ -81,17 +77,17 @@ TEST_F(ProfileTest, StoredValuesAreReadBackIncludingTheBoughtFlags) {
   Prefs::SetInt("inifiteRevive", 0);
   Prefs::SetString("strHellData", "0,50,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100");
   Load("2024-03-07T10:05:09");
-  EXPECT_EQ(Profile::stamina, 4);
-  EXPECT_EQ(Profile::currentCoin, 120);
-  EXPECT_EQ(Profile::reviveMoney, 7);
-  EXPECT_EQ(Profile::hellTickets, 0) << "a stored 0 is not the default 3";
-  EXPECT_EQ(Profile::vibrateOn, 0);
-  EXPECT_TRUE(Profile::vip);
-  EXPECT_TRUE(Profile::noAds);
-  EXPECT_TRUE(Profile::infiniteStamina);
-  EXPECT_FALSE(Profile::infiniteRevives);
-  EXPECT_EQ(Profile::HellRate(1), 50);
-  EXPECT_EQ(Profile::HellRate(19), 100);
+  EXPECT_EQ(Profile::Current().stamina, 4);
+  EXPECT_EQ(Profile::Current().currentCoin, 120);
+  EXPECT_EQ(Profile::Current().reviveMoney, 7);
+  EXPECT_EQ(Profile::Current().hellTickets, 0) << "a stored 0 is not the default 3";
+  EXPECT_EQ(Profile::Current().vibrateOn, 0);
+  EXPECT_TRUE(Profile::Current().vip);
+  EXPECT_TRUE(Profile::Current().noAds);
+  EXPECT_TRUE(Profile::Current().infiniteStamina);
+  EXPECT_FALSE(Profile::Current().infiniteRevives);
+  EXPECT_EQ(Profile::Current().HellRate(1), 50);
+  EXPECT_EQ(Profile::Current().HellRate(19), 100);
 }
 
 TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
@@ -108,11 +104,11 @@ TEST_F(ProfileTest, ALoginDayIsCountedOncePerCalendarDay) {
   for (auto& s : steps) {
     ASSERT_TRUE(engine::WallClock::SetLocal(s.clock));
     b->LoadProfile();
-    EXPECT_EQ(Profile::loginDays, s.days) << s.clock;
+    EXPECT_EQ(Profile::Current().loginDays, s.days) << s.clock;
     EXPECT_EQ(Prefs::GetInt("loginDays"), s.days) << s.clock;
   }
-  EXPECT_EQ(Profile::firstStamp, "2024#12#31#0#0");
-  EXPECT_EQ(Profile::lastStamp, "2025#2#20#0#0");
+  EXPECT_EQ(Profile::Current().firstStamp, "2024#12#31#0#0");
+  EXPECT_EQ(Profile::Current().lastStamp, "2025#2#20#0#0");
 }
 
 TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
@@ -120,9 +116,9 @@ TEST_F(ProfileTest, AStampWithoutItsDayNeverCountsADay) {
   Prefs::SetString("lastTime", "2024#3#1#0");
   Prefs::SetInt("loginDays", 5);
   Load("2024-03-09T10:00:00");
-  EXPECT_EQ(Profile::loginDays, 5);
-  EXPECT_EQ(Profile::lastStamp, "2024#3#9#0#0");
-  EXPECT_EQ(Profile::firstStamp, "2024#3#1#0#0");
+  EXPECT_EQ(Profile::Current().loginDays, 5);
+  EXPECT_EQ(Profile::Current().lastStamp, "2024#3#9#0#0");
+  EXPECT_EQ(Profile::Current().firstStamp, "2024#3#1#0#0");
 }
 
 TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMended) {
@@ -147,8 +143,8 @@ TEST_F(ProfileTest, StoredListsOfAnotherShapeKeepEveryNumberAndAreWrittenBackMen
       Prefs::SetString(key, c.stored);
       Load("2024-03-07T10:00:00");
       const bool shop = std::string(key) == "strShopData";
-      EXPECT_EQ((shop ? Profile::shopCounts : Profile::hellRates)[2], c.element2);
-      EXPECT_EQ(shop ? Profile::shopCountList : Profile::hellRateList, c.after);
+      EXPECT_EQ((shop ? Profile::Current().shopCounts : Profile::Current().hellRates)[2], c.element2);
+      EXPECT_EQ(shop ? Profile::Current().shopCountList : Profile::Current().hellRateList, c.after);
       EXPECT_EQ(Prefs::GetString(key), c.after);
     }
 }
@@ -175,9 +171,9 @@ TEST_F(ProfileTest, AMissingOrUnreadableStampKeepsTheLoginCountAndTheFirstDay) {
     Prefs::SetInt("loginDays", 6);
     c.seed();
     Load("2024-03-09T10:00:00");
-    EXPECT_EQ(Profile::loginDays, c.days);
+    EXPECT_EQ(Profile::Current().loginDays, c.days);
     EXPECT_EQ(Prefs::GetInt("loginDays"), c.days);
-    EXPECT_EQ(Profile::firstStamp, c.first);
+    EXPECT_EQ(Profile::Current().firstStamp, c.first);
     EXPECT_EQ(Prefs::GetString("firstTime"), c.first);
     EXPECT_EQ(Prefs::GetString("lastTime"), "2024#3#9#0#0");
   }
@@ -200,7 +196,7 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
     GameLog::screenLines.clear();
     Prefs::SetInt("currentLevel", c.stored);
     Load("2024-03-07T10:00:00");
-    EXPECT_EQ(Profile::currentLevel, c.level);
+    EXPECT_EQ(Profile::Current().currentLevel, c.level);
     EXPECT_EQ(Prefs::GetInt("currentLevel"), c.level);
     const auto warned = std::count_if(
         GameLog::screenLines.begin(), GameLog::screenLines.end(),
@@ -210,32 +206,32 @@ TEST_F(ProfileTest, AStoredLevelOutsideTheLevelsIsHeldAtTheNearestEndAndWrittenB
 }
 
 TEST_F(ProfileTest, ArraySettersRebuildTheTextAndIgnoreIdsOutsideTheList) {
-  Profile::AddShopCount(3, 2);
-  Profile::AddShopCount(3, 2);
-  EXPECT_EQ(Profile::shopCounts[3], 4);
+  Profile::Current().AddShopCount(3, 2);
+  Profile::Current().AddShopCount(3, 2);
+  EXPECT_EQ(Profile::Current().shopCounts[3], 4);
   EXPECT_EQ(Prefs::GetString("strShopData"), "0,0,0,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
-  Profile::SetHellRate(19, 100);
+  Profile::Current().SetHellRate(19, 100);
   EXPECT_EQ(Prefs::GetString("strHellData"), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100");
-  Profile::AddSkinMaterial(6, 1);
-  EXPECT_EQ(Profile::skinMaterialList, "0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  Profile::Current().AddSkinMaterial(6, 1);
+  EXPECT_EQ(Profile::Current().skinMaterialList, "0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0");
 
-  const auto shop = Profile::shopCounts;
-  const auto hell = Profile::hellRates;
-  const auto material = Profile::skinMaterials;
-  Profile::SetHellRate(20, 5);
-  Profile::SetHellRate(-1, 5);
-  Profile::AddShopCount(25, 1);
-  Profile::AddSkinMaterial(-3, 1);
-  Profile::AddShopCount(3, INT_MAX);  // would not fit
-  EXPECT_EQ(Profile::shopCounts, shop);
-  EXPECT_EQ(Profile::hellRates, hell);
-  EXPECT_EQ(Profile::skinMaterials, material);
+  const auto shop = Profile::Current().shopCounts;
+  const auto hell = Profile::Current().hellRates;
+  const auto material = Profile::Current().skinMaterials;
+  Profile::Current().SetHellRate(20, 5);
+  Profile::Current().SetHellRate(-1, 5);
+  Profile::Current().AddShopCount(25, 1);
+  Profile::Current().AddSkinMaterial(-3, 1);
+  Profile::Current().AddShopCount(3, INT_MAX);  // would not fit
+  EXPECT_EQ(Profile::Current().shopCounts, shop);
+  EXPECT_EQ(Profile::Current().hellRates, hell);
+  EXPECT_EQ(Profile::Current().skinMaterials, material);
   EXPECT_EQ(GameLog::screenLines.size(), 5u);
   EXPECT_NE(GameLog::screenLines.front().find("setHellData: id 20 is outside 0"), std::string::npos)
       << GameLog::screenLines.front();
-  EXPECT_EQ(Profile::HellRate(20), 0);
-  EXPECT_EQ(Profile::HellRate(-1), 0);
-  EXPECT_EQ(Profile::HellRate(19), 100);
+  EXPECT_EQ(Profile::Current().HellRate(20), 0);
+  EXPECT_EQ(Profile::Current().HellRate(-1), 0);
+  EXPECT_EQ(Profile::Current().HellRate(19), 100);
 }
 
 TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
@@ -245,32 +241,32 @@ TEST_F(ProfileTest, TheSetterStoresEachNameUnderItsKeyAndRefusesNegatives) {
     std::function<int()> field;
     int shown;  // what the field holds after Profile::Set(name, 5)
   } cases[] = {
-      {"spirit", "currentSpirit", [] { return Profile::stamina; }, 5},
-      {"coin", "currentCoin", [] { return Profile::currentCoin; }, 5},
-      {"diamond", "currentDiamond", [] { return Profile::currentDiamond; }, 5},
-      {"crown", "currentCrown", [] { return Profile::currentCrown; }, 5},
-      {"revivemoney", "revivemoney", [] { return Profile::reviveMoney; }, 5},
-      {"currentTickets", "currentTickets", [] { return Profile::hellTickets; }, 5},
-      {"vip", "vip", [] { return int(Profile::vip); }, 1},
-      {"inifiteRevive", "inifiteRevive", [] { return int(Profile::infiniteRevives); }, 1},
-      {"inifiteSpirite", "inifiteSpirite", [] { return int(Profile::infiniteStamina); }, 1},
-      {"NoAds", "NoAds", [] { return int(Profile::noAds); }, 1},
+      {"spirit", "currentSpirit", [] { return Profile::Current().stamina; }, 5},
+      {"coin", "currentCoin", [] { return Profile::Current().currentCoin; }, 5},
+      {"diamond", "currentDiamond", [] { return Profile::Current().currentDiamond; }, 5},
+      {"crown", "currentCrown", [] { return Profile::Current().currentCrown; }, 5},
+      {"revivemoney", "revivemoney", [] { return Profile::Current().reviveMoney; }, 5},
+      {"currentTickets", "currentTickets", [] { return Profile::Current().hellTickets; }, 5},
+      {"vip", "vip", [] { return int(Profile::Current().vip); }, 1},
+      {"inifiteRevive", "inifiteRevive", [] { return int(Profile::Current().infiniteRevives); }, 1},
+      {"inifiteSpirite", "inifiteSpirite", [] { return int(Profile::Current().infiniteStamina); }, 1},
+      {"NoAds", "NoAds", [] { return int(Profile::Current().noAds); }, 1},
   };
   for (auto& c : cases) {
-    Profile::Set(c.name, 0);
+    Profile::Current().Set(c.name, 0);
     EXPECT_EQ(c.field(), 0) << c.name;
-    Profile::Set(c.name, 5);
+    Profile::Current().Set(c.name, 5);
     EXPECT_EQ(c.field(), c.shown) << c.name;
     EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name << ": the value passed in is stored, flags too";
-    Profile::Set(c.name, -1);
+    Profile::Current().Set(c.name, -1);
     EXPECT_EQ(c.field(), c.shown) << c.name;
     EXPECT_EQ(Prefs::GetInt(c.key), 5) << c.name;
   }
   const size_t keys = Prefs::All().size();
-  Profile::Set("gold", 10);
-  Profile::Set("Coin", 10);
+  Profile::Current().Set("gold", 10);
+  Profile::Current().Set("Coin", 10);
   EXPECT_EQ(Prefs::All().size(), keys);
-  EXPECT_EQ(Profile::currentCoin, 5);
+  EXPECT_EQ(Profile::Current().currentCoin, 5);
 }
 
 TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
@@ -287,37 +283,37 @@ TEST_F(ProfileTest, AddingGoesThroughTheSetter) {
       {2, -3, false, 2},             // below zero: refused
   };
   for (auto& c : cases) {
-    Profile::stamina = c.have;
-    Profile::AddStamina(c.add, c.limit);
-    EXPECT_EQ(Profile::stamina, c.want) << c.have << "+" << c.add;
+    Profile::Current().stamina = c.have;
+    Profile::Current().AddStamina(c.add, c.limit);
+    EXPECT_EQ(Profile::Current().stamina, c.want) << c.have << "+" << c.add;
   }
 
-  Profile::Set("revivemoney", 4);
-  Profile::AddReviveMoney(-10);
-  Profile::AddReviveMoney(INT_MAX);
-  EXPECT_EQ(Profile::reviveMoney, 4);
+  Profile::Current().Set("revivemoney", 4);
+  Profile::Current().AddReviveMoney(-10);
+  Profile::Current().AddReviveMoney(INT_MAX);
+  EXPECT_EQ(Profile::Current().reviveMoney, 4);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 4);
-  Profile::AddReviveMoney(3);
+  Profile::Current().AddReviveMoney(3);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 7);
 
-  Profile::Set("currentTickets", 3);
-  Profile::AddHellTickets(2);
-  Profile::AddHellTickets(-6);
-  EXPECT_EQ(Profile::hellTickets, 5);
+  Profile::Current().Set("currentTickets", 3);
+  Profile::Current().AddHellTickets(2);
+  Profile::Current().AddHellTickets(-6);
+  EXPECT_EQ(Profile::Current().hellTickets, 5);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 5);
 }
 
 TEST_F(ProfileTest, OwnedSkins) {
-  Profile::SetSkinOwned(6, true);
-  EXPECT_TRUE(Profile::OwnsSkin(6));
+  Profile::Current().SetSkinOwned(6, true);
+  EXPECT_TRUE(Profile::Current().OwnsSkin(6));
   EXPECT_EQ(Prefs::GetString("strSkin"), "10000010000000000000");
-  Profile::SetSkinOwned(0, false);
+  Profile::Current().SetSkinOwned(0, false);
   EXPECT_EQ(Prefs::GetString("strSkin"), "00000010000000000000");
-  Profile::SetSkinOwned(20, true);
-  Profile::SetSkinOwned(-1, true);
-  EXPECT_EQ(Profile::ownedSkins, "00000010000000000000");
-  EXPECT_FALSE(Profile::OwnsSkin(-1));
-  EXPECT_FALSE(Profile::OwnsSkin(20));
+  Profile::Current().SetSkinOwned(20, true);
+  Profile::Current().SetSkinOwned(-1, true);
+  EXPECT_EQ(Profile::Current().ownedSkins, "00000010000000000000");
+  EXPECT_FALSE(Profile::Current().OwnsSkin(-1));
+  EXPECT_FALSE(Profile::Current().OwnsSkin(20));
 }
 
 // Wearing shows the skin's model in place of the one shown; only UISetSkin makes it the
@@ -335,21 +331,21 @@ TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
     for (auto& m : list->models) s += m->activeSelf() ? '1' : '0';
     return s;
   };
-  Profile::currentSkin = 0;
+  Profile::Current().currentSkin = 0;
   for (int id : {-1, 3, 99}) {
-    Profile::WearSkin(id);
-    Profile::TrySkin(id);
+    SkinModelList::Wear(id, true);
+    SkinModelList::Wear(id, false);
   }
   EXPECT_EQ(shown(), "100");
   EXPECT_FALSE(Prefs::HasKey("currentSkin"));
 
-  Profile::WearSkin(2);
+  SkinModelList::Wear(2, true);
   EXPECT_EQ(shown(), "001");
-  EXPECT_EQ(Profile::currentSkin, 2);
+  EXPECT_EQ(Profile::Current().currentSkin, 2);
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
-  Profile::TrySkin(1);
+  SkinModelList::Wear(1, false);
   EXPECT_EQ(shown(), "010");
-  EXPECT_EQ(Profile::currentSkin, 2) << "a trial leaves the player's skin";
+  EXPECT_EQ(Profile::Current().currentSkin, 2) << "a trial leaves the player's skin";
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 2);
   ASSERT_NE(WornSkinModel::Find(), nullptr);
   EXPECT_EQ(WornSkinModel::Find()->index, 1) << "the model shown is remembered for the next scene";
@@ -358,14 +354,14 @@ TEST_F(ProfileTest, WearingASkinShowsItsModelAndOnlyASetKeepsIt) {
 TEST_F(ProfileTest, TheResetFlagWipesTheStoreBeforeLoading) {
   Prefs::SetInt("currentCoin", 50);
   Prefs::SetString("strShopData", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
-  Profile::skinMaterials[6] = 4;
+  Profile::Current().skinMaterials[6] = 4;
   TowerController* b = Load("2024-03-07T10:05:09", [](TowerController& b) { b.wipeStoreOnLoad = true; });
   EXPECT_FALSE(b->wipeStoreOnLoad);
   EXPECT_FALSE(Prefs::HasKey("currentCoin"));
-  EXPECT_EQ(Profile::currentCoin, 0);
-  EXPECT_EQ(Profile::shopCounts[0], 0);
-  EXPECT_EQ(Profile::skinMaterials[6], 0);
-  EXPECT_EQ(Profile::loginDays, 1);
+  EXPECT_EQ(Profile::Current().currentCoin, 0);
+  EXPECT_EQ(Profile::Current().shopCounts[0], 0);
+  EXPECT_EQ(Profile::Current().skinMaterials[6], 0);
+  EXPECT_EQ(Profile::Current().loginDays, 1);
 }
 
 TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
@@ -379,8 +375,8 @@ TEST_F(ProfileTest, TheLevelTableRowCyclesEveryThreeHundredLevels) {
     Prefs::SetInt("currentLevel", c.level);
     TowerController* b = Load("2024-03-07T10:00:00");
     EXPECT_EQ(b->levelTableInUse, &levels);
-    EXPECT_EQ(Profile::levelKind, levels.getInt(c.row, "type")) << c.level;
-    EXPECT_EQ(Profile::levelColor, levels.getInt(c.row, "color")) << c.level;
+    EXPECT_EQ(Profile::Current().levelKind, levels.getInt(c.row, "type")) << c.level;
+    EXPECT_EQ(Profile::Current().levelColor, levels.getInt(c.row, "color")) << c.level;
   }
   EXPECT_STREQ(Profile::StageLabelKey(0), "");
   EXPECT_STREQ(Profile::StageLabelKey(1), "CHALLENGE");

@@ -1,6 +1,5 @@
-// The shipped game scene in a test: the shipped data, the class-wide play state at its start values.
+// The shipped game scene in a test: the shipped data and a fresh game.
 #pragma once
-#include "app/Options.h"
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "platform/Log.h"
@@ -8,28 +7,23 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "profile/RunState.h"
 #include "scene/GameScene.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "tower/TowerController.h"
 
-class GameSceneFixture : public EngineFixture {
+class GameSceneFixture : public GameFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
+  void Prepare() override {
     engine::Resources::SetDataFolder(RINGFALL_DATA);
     engine::Log::SetEcho(false);
-    BallController::rewardRow = -1;
-    BallController::startNextLevelOnLoad = false;
-    BallController::playState = PlayState::Waiting;
-    Profile::hellStage = 0;
     engine::Prefs::SetInt("isFirstPlay", 0);
     // Today's login is counted already, so the daily grant stays out of tests about other things.
     engine::Prefs::SetString("lastrewards", TimeFormats::ProfileStampNow());
   }
   // Registers and loads the game scene, then runs its first frame.
   bool LoadGameScene() {
-    Options opt;
-    GameScene::Register(opt);
+    GameScene::Register(*game);
     if (!engine::SceneManager::LoadNow(0)) return false;
     Frames(1);
     return true;

@@ -10,6 +10,7 @@
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
+#include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
@@ -41,7 +42,7 @@ class TowerControllerHooksTest : public GameSceneFixture {
     EngineFixture::TearDown();
     AdManager::ForgetInstance();
     services::AdSettings::Reset();
-    BallController::rewardRow = -1;
+    RunState::Current().rewardRow = -1;
   }
   TowerController* load(int level) {
     Prefs::SetInt("currentLevel", level);
@@ -67,7 +68,7 @@ TEST_F(TowerControllerHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheVa
   load(0);
   UiController* ui = UiController::Instance();
   ASSERT_NE(ui, nullptr);
-  Profile::reviveMoney = 7;
+  Profile::Current().reviveMoney = 7;
   struct Case {
     const char* name;
     int value;
@@ -87,7 +88,7 @@ TEST_F(TowerControllerHooksTest, TheProfileSetterRefreshesTheCountersUnlessTheVa
     Text* label = text(ui->*c.label);
     ASSERT_NE(label, nullptr);
     label->text = "?";
-    Profile::Set(c.name, c.value);
+    Profile::Current().Set(c.name, c.value);
     EXPECT_EQ(label->text, c.shows);
   }
 }
@@ -104,7 +105,7 @@ TEST_F(TowerControllerHooksTest, LoadingTheProfileShowsTheLevelKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level * 100 + c.rewardRow);
-    BallController::rewardRow = c.rewardRow;
+    RunState::Current().rewardRow = c.rewardRow;
     load(c.level);
     BallController* ball = BallController::Instance();
     UiController* ui = UiController::Instance();
@@ -144,7 +145,7 @@ TEST_F(TowerControllerHooksTest, TheBuiltLevelShowsTheFrontEffectOfItsKind) {
     ball->frontSceneEffects = effects;
     b->StartGame();
     ASSERT_GT(b->layers.size(), 2u);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Profile::levelKind) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(effects[size_t(k)]->activeSelf(), k == Profile::Current().levelKind) << k;
   }
 }
 
@@ -153,11 +154,11 @@ TEST_F(TowerControllerHooksTest, ANextLevelStartsWithTheCameraFollowing) {
   CameraController* cam = CameraController::Instance();
   ASSERT_TRUE(b && cam);
   cam->following = false;  // as the win's lift leaves it
-  BallController::startNextLevelOnLoad = true;
+  RunState::Current().startNextLevelOnLoad = true;
   b->Start();
   EXPECT_TRUE(cam->following);
-  EXPECT_FALSE(BallController::startNextLevelOnLoad);
-  EXPECT_EQ(BallController::playState, PlayState::Playing);
+  EXPECT_FALSE(RunState::Current().startNextLevelOnLoad);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
   EXPECT_GT(b->layers.size(), 2u);
 }
 
@@ -189,15 +190,15 @@ TEST_F(TowerControllerHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) 
 TEST_F(TowerControllerHooksTest, ABareTowerStartsWithoutScreensBallCameraOrAds) {
   Prefs::SetInt("currentLevel", 9);   // a challenge level: labels and stage text are wanted
   Prefs::SetInt("currentSpirit", 0);  // and no stamina, so the shop would be wanted too
-  BallController::startNextLevelOnLoad = true;
+  RunState::Current().startNextLevelOnLoad = true;
   World& w = World::Current();
   w.BeginBatch();
   TowerController* b = w.Create("Base")->AddComponent<TowerController>();
   w.EndBatch();
   Frames(1);
-  EXPECT_FALSE(BallController::startNextLevelOnLoad);
+  EXPECT_FALSE(RunState::Current().startNextLevelOnLoad);
   EXPECT_EQ(b->layers.size(), 0u);
   EXPECT_EQ(w.Find("AdmobUtil", true), nullptr) << "nobody could show a video, so none is asked for";
-  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) Profile::Set(name, 2);
-  EXPECT_EQ(Profile::hellTickets, 2);
+  for (const char* name : {"spirit", "currentTickets", "revivemoney"}) Profile::Current().Set(name, 2);
+  EXPECT_EQ(Profile::Current().hellTickets, 2);
 }

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "profile/RunState.h"
 #include "scene/GameScene.h"
 #include "support/GameSceneFixture.h"
 #include "tower/LevelBuilder.h"
@@ -109,8 +110,8 @@ TEST_F(TowerControllerLevelTest, GradedLevelsFollowTheTableWithTheirDeepExtras) 
     }
     EXPECT_NEAR(b->layers.back()->position().y, y, 1e-3f);
     EXPECT_EQ(b->layers.back()->tag, "Finish");
-    EXPECT_EQ(Profile::levelKind, lr.type);
-    EXPECT_EQ(BallController::playState, PlayState::Playing);
+    EXPECT_EQ(Profile::Current().levelKind, lr.type);
+    EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
     // The pole ends at the finish: its last piece is cut there on the next frame.
     Frames(1);
     GameObject* branch = b->poleRoot.get();
@@ -151,17 +152,17 @@ TEST_F(TowerControllerLevelTest, ManualRowsAndRewardAndHellTables) {
     y -= layers[i].step;
   }
 
-  BallController::rewardRow = 2;
+  RunState::Current().rewardRow = 2;
   b = start(250);
   LevelRules::LevelRow reward = LevelRules::ReadRow(Config::rewardLevelTable(), 2);
-  EXPECT_EQ(Profile::levelKind, 2);
+  EXPECT_EQ(Profile::Current().levelKind, 2);
   EXPECT_EQ(b->levelTableInUse, &Config::rewardLevelTable());
   EXPECT_EQ(b->gradeCounts[1], reward.degree[1]);
   EXPECT_EQ(b->gradeCounts[4], reward.degree[4] + LevelRules::ExtraGrade4(250));
-  BallController::rewardRow = -1;
+  RunState::Current().rewardRow = -1;
 
   for (int stage : {1, 2}) {
-    Profile::hellStage = stage;
+    Profile::Current().hellStage = stage;
     b = start(0);
     LevelRules::LevelRow hell = LevelRules::ReadRow(Config::hellLevelTable(), stage);
     auto manual = LevelRules::ManualEntries(hell.manual);
@@ -176,7 +177,7 @@ TEST_F(TowerControllerLevelTest, ManualRowsAndRewardAndHellTables) {
     ASSERT_TRUE(ui->stageText);
     EXPECT_TRUE(ui->stageText->activeSelf());
   }
-  Profile::hellStage = 0;
+  Profile::Current().hellStage = 0;
 }
 
 TEST_F(TowerControllerLevelTest, NoStaminaBuildsNothing) {
@@ -216,7 +217,7 @@ TEST_F(TowerControllerLevelTest, ExtraPickupsByLevel) {
   b = start(3);
   EXPECT_EQ(count(b, "boost"), LevelRules::BoostCount(row(4)));
 
-  Profile::ownedSkins = "10000000000000000000";
+  Profile::Current().ownedSkins = "10000000000000000000";
   Prefs::SetInt("GotPumpinCount", 1);
   b = start(49);  // level 50: a flash, and pumpkins while skins 6 and 7 are missing
   EXPECT_EQ(count(b, "flash"), 1);
@@ -260,7 +261,7 @@ TEST_F(TowerControllerLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   Input::Move(154, 500);
   Frames(1);
   EXPECT_NEAR(b->currentAngle, -b->rotateSpeed * 54.0f / 540.0f, 1e-3f);
-  EXPECT_NEAR(Profile::towerAngle, b->currentAngle, 1e-6f);
+  EXPECT_NEAR(Profile::Current().towerAngle, b->currentAngle, 1e-6f);
   Quat q = b->gameObject()->localRotation();
   EXPECT_NEAR(2.0f * std::atan2(q.y, q.w) * kRad2Deg, b->currentAngle, 1e-3f);
 
@@ -288,7 +289,7 @@ TEST_F(TowerControllerLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
 
   b->TurnBackToStart();
   EXPECT_EQ(b->currentAngle, 0.0f);
-  EXPECT_EQ(Profile::towerAngle, 0.0f);
+  EXPECT_EQ(Profile::Current().towerAngle, 0.0f);
 }
 
 TEST_F(TowerControllerLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtTheirLimits) {
@@ -362,7 +363,7 @@ TEST_F(TowerControllerLevelTest, OversizedTableCellsAndStoredCountsAreHeldAtThei
     for (const auto& [r, column, text] : c.cells)
       edits.push_back(std::make_unique<CellEdit>(Config::levelTable(), r, column, text));
     for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
-    Profile::ownedSkins = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
+    Profile::Current().ownedSkins = "10000000000000000000";  // pumpkins only while skins 6 and 7 are missing
     GameLog::screenLines.clear();
     TowerController* b = start(c.level);
     ASSERT_NE(b, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/EngineVideoAds.h"
+#include "profile/RunState.h"
 #include "services/MediationAds.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
@@ -24,8 +25,8 @@ namespace ads = engine::services;
 namespace {
 class AdHoldTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
+  void Prepare() override {
+    GameSceneFixture::Prepare();
     ads::AdServices::Shutdown();
     ads::AdServiceSettings s;
     s.loadDelaySeconds = 0;
@@ -36,9 +37,9 @@ class AdHoldTest : public GameSceneFixture {
     Prefs::SetInt("currentSpirit", 5);
     Prefs::SetInt("revivemoney", 5);
   }
-  void TearDown() override {
+  void Finish() override {
     ads::AdServices::Shutdown();
-    GameSceneFixture::TearDown();
+    GameSceneFixture::Finish();
   }
   // A game in play on level 3.
   BallController* play() {
@@ -85,7 +86,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     const double time = engine::Time::time;
     const engine::Vec3 at = ball->gameObject()->position();
     const float angle = TowerController::Instance()->currentAngle;
-    const PlayState stat = BallController::playState;
+    const PlayState stat = RunState::Current().playState;
     // A drag across the cover, with the press, moves and release spread over frames.
     engine::Input::Press(100, 500);
     Frames(1);
@@ -98,15 +99,14 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     EXPECT_EQ(engine::Time::time, time) << "no game time";
     EXPECT_EQ(ball->gameObject()->position(), at) << "no physics";
     EXPECT_EQ(TowerController::Instance()->currentAngle, angle) << "the drag went to the cover";
-    EXPECT_EQ(BallController::playState, stat);
+    EXPECT_EQ(RunState::Current().playState, stat);
 
     ASSERT_TRUE(ads::AdServices::Close());
     Frames(10);
     EXPECT_FALSE(engine::Application::isCovered);
     EXPECT_GT(engine::Time::time, time) << "play resumes";
     EXPECT_EQ(TowerController::Instance()->currentAngle, angle) << "nothing of the drag is left over";
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(AdHoldTest, ATouchThatOutlivesTheCoverDoesNotTurnTheTower) {
 
 TEST_F(AdHoldTest, TimeUnderAnAdIsNotPlayTime) {
   BallController* ball = play();
-  const engine::DateTime start = BallController::playStart;
+  const engine::DateTime start = RunState::Current().playStart;
   MediationAds::ShowInterstitial();
   Frames(600);  // ten seconds under the ad
   ads::AdServices::Close();

@@ -4,6 +4,7 @@
 #include "config/Config.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
+#include "profile/RunState.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/HellStageList.h"
@@ -61,12 +62,12 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
   EXPECT_EQ(text(second->name), "Cinder");
 
   second->gameObject()->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(Profile::hellTickets, 0);
+  EXPECT_EQ(Profile::Current().hellTickets, 0);
   EXPECT_EQ(Prefs::GetInt("currentTickets"), 0);
-  EXPECT_EQ(Profile::hellStage, 2);
+  EXPECT_EQ(Profile::Current().hellStage, 2);
   EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
   EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
   EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
   Frames(30);
-  EXPECT_EQ(BallController::playState, PlayState::Waiting) << "no stamina, no game";
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting) << "no stamina, no game";
 }

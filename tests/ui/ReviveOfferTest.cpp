@@ -12,6 +12,7 @@
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
+#include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
@@ -25,8 +26,8 @@ namespace ads = engine::services;
 namespace {
 class ReviveOfferTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
+  void Prepare() override {
+    GameSceneFixture::Prepare();
     ads::AdServices::Shutdown();
     AdManager::ForgetInstance();
     ads::AdServiceSettings s;
@@ -40,10 +41,10 @@ class ReviveOfferTest : public GameSceneFixture {
     Prefs::SetInt("currentLevel", 19);
     Prefs::SetInt("revivemoney", 10);
   }
-  void TearDown() override {
+  void Finish() override {
     ads::AdServices::Shutdown();
     AdManager::ForgetInstance();
-    GameSceneFixture::TearDown();
+    GameSceneFixture::Finish();
   }
   // Frames with the SDK's worker done each time.
   void Step(int n) {
@@ -70,7 +71,7 @@ class ReviveOfferTest : public GameSceneFixture {
   static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
   // The ball is back in play: it falls or bounces under the physics.
   static void expectInPlay(BallController* ball, ReviveOfferTest& t) {
-    EXPECT_EQ(BallController::playState, PlayState::Playing);
+    EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
     EXPECT_TRUE(ball->inPlay);
     EXPECT_FALSE(ball->body()->isKinematic);
     const engine::Vec3 a = ball->gameObject()->position();
@@ -90,14 +91,14 @@ TEST_F(ReviveOfferTest, PricesGrowInAGameAndARevivePlaysOnEveryTime) {
     EXPECT_EQ(text(ui->revivePriceText), "x" + std::to_string(n));
     ui->Revive(false);
     money -= n;
-    EXPECT_EQ(Profile::reviveMoney, money);
+    EXPECT_EQ(Profile::Current().reviveMoney, money);
     EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), n);
     EXPECT_TRUE(ads::AdServices::Covering().showing) << "a paid revive asks for a video";
     watchTheCover();
     expectInPlay(ball, *this);
   }
   ui->Revive(false);  // not dead: nothing is charged
-  EXPECT_EQ(Profile::reviveMoney, money);
+  EXPECT_EQ(Profile::Current().reviveMoney, money);
   // A new game starts at 1 again.
   TowerController::Instance()->StartGame();
   Step(2);
@@ -113,19 +114,19 @@ TEST_F(ReviveOfferTest, ShortOfMoneyOpensTheShopAndTakesNothing) {
   UiController* ui = UiController::Instance();
   ui->Revive(false);
   EXPECT_TRUE(UiController::Shown(ui->shopBox));
-  EXPECT_EQ(BallController::playState, PlayState::Dead);
-  EXPECT_EQ(Profile::reviveMoney, 2);
+  EXPECT_EQ(RunState::Current().playState, PlayState::Dead);
+  EXPECT_EQ(Profile::Current().reviveMoney, 2);
   EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
 }
 
 TEST_F(ReviveOfferTest, InfiniteRevivesCostNothingAndAskForNoVideo) {
   BallController* ball = play();
-  Profile::infiniteRevives = true;
+  Profile::Current().infiniteRevives = true;
   ball->Fail();
   UiController::Instance()->Revive(false);
-  Profile::infiniteRevives = false;
-  EXPECT_EQ(Profile::reviveMoney, 10);
+  Profile::Current().infiniteRevives = false;
+  EXPECT_EQ(Profile::Current().reviveMoney, 10);
   EXPECT_FALSE(ads::AdServices::Covering().showing);
   expectInPlay(ball, *this);
 }
@@ -162,16 +163,15 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
     watchTheCover();
     if (c.revived) {
       EXPECT_TRUE(ball->inPlay);
-      EXPECT_NE(BallController::playState, PlayState::Dead);
+      EXPECT_NE(RunState::Current().playState, PlayState::Dead);
       watchTheCover();  // a revive bought with money asks for its own video
       expectInPlay(ball, *this);
     } else if (c.dead) {
-      EXPECT_EQ(BallController::playState, PlayState::Dead);
+      EXPECT_EQ(RunState::Current().playState, PlayState::Dead);
     }
-    EXPECT_EQ(Profile::reviveMoney, c.moneyAfter);
+    EXPECT_EQ(Profile::Current().reviveMoney, c.moneyAfter);
     EXPECT_EQ(ui->adPayout, 0);
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -224,10 +224,9 @@ TEST_F(ReviveOfferTest, TheLoginOfferShowsOnceAnHourToPlayersItSuits) {
       engine::World::Current().Find("ChanceReviveButton")->GetComponent<engine::Button>()->Click();
       EXPECT_EQ(Prefs::GetString("LoginSeeAdGetReward_Time"), "03/07/2026 10:00:00");
       watchTheCover();
-      EXPECT_EQ(Profile::reviveMoney, c.money + 3);
+      EXPECT_EQ(Profile::Current().reviveMoney, c.money + 3);
     }
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -242,12 +241,12 @@ TEST_F(ReviveOfferTest, TheWatchAVideoReviveShowsOnlyWhileAVideoIsReady) {
   // In a hell game the button is not looked at again...
   ads::AdSettings::SetFill("fill");
   UiController::Instance()->tryRequestRewardedVideoAd();
-  Profile::hellStage = 1;
+  Profile::Current().hellStage = 1;
   Step(90);
   ASSERT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
   EXPECT_FALSE(button->activeSelf());
   // ...in a normal one it shows within a second of the video being ready.
-  Profile::hellStage = 0;
+  Profile::Current().hellStage = 0;
   Step(70);
   EXPECT_TRUE(button->activeSelf());
 }
@@ -260,7 +259,7 @@ TEST_F(ReviveOfferTest, TheFirstReviveGuideBuysTheReviveAndIsNotShownAgain) {
   b->AddComponent<FirstReviveGuideButton>()->OnClick();
   EXPECT_FALSE(guide->activeSelf());
   EXPECT_EQ(Prefs::GetInt(FirstReviveGuideButton::kUsedKey), 1);
-  EXPECT_EQ(Profile::reviveMoney, 9);
+  EXPECT_EQ(Profile::Current().reviveMoney, 9);
   auto* texts = b->AddComponent<FirstReviveGuideTexts>();
   texts->progressText = engine::World::Current().Create("per");
   texts->priceText = engine::World::Current().Create("pay");

@@ -46,27 +46,27 @@ TEST_F(SevenDayTest, OneLoginADayWithTheFirstDayPayingReviveMoneyToo) {
   Prefs::SetInt("FailCount", 4);
   Prefs::SetInt("ReviveCount", 2);
   launch("2026-03-07T10:05:09");
-  EXPECT_EQ(Profile::loginRewardCount, 1);
+  EXPECT_EQ(Profile::Current().loginRewardCount, 1);
   EXPECT_EQ(Prefs::GetInt("rewardsTimes"), 1);
   EXPECT_EQ(Prefs::GetString("lastrewards"), "2026#3#7#5#9");
   EXPECT_EQ(Prefs::GetInt("rewardsGot"), 1);
-  EXPECT_EQ(Profile::stamina, 10) << "ten without the cap of five";
-  EXPECT_EQ(Profile::reviveMoney, 3);
+  EXPECT_EQ(Profile::Current().stamina, 10) << "ten without the cap of five";
+  EXPECT_EQ(Profile::Current().reviveMoney, 3);
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 0);
   EXPECT_TRUE(DailyLoginCheck::PageShown()) << "the page opens by itself on a new day";
 
   Prefs::SetInt("FailCount", 1);
   launch("2026-03-07T23:59:00");
-  EXPECT_EQ(Profile::loginRewardCount, 1);
-  EXPECT_EQ(Profile::stamina, 10);
+  EXPECT_EQ(Profile::Current().loginRewardCount, 1);
+  EXPECT_EQ(Profile::Current().stamina, 10);
   EXPECT_EQ(Prefs::GetInt("FailCount"), 1);
   EXPECT_FALSE(DailyLoginCheck::PageShown());
 
   launch("2026-03-08T00:01:00");
-  EXPECT_EQ(Profile::loginRewardCount, 2);
-  EXPECT_EQ(Profile::stamina, 20);
-  EXPECT_EQ(Profile::reviveMoney, 3) << "revive money only on the very first day";
+  EXPECT_EQ(Profile::Current().loginRewardCount, 2);
+  EXPECT_EQ(Profile::Current().stamina, 20);
+  EXPECT_EQ(Profile::Current().reviveMoney, 3) << "revive money only on the very first day";
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
   EXPECT_TRUE(DailyLoginCheck::PageShown());
 }

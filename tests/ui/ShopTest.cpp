@@ -83,14 +83,14 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   EXPECT_EQ(std::count(every.begin(), every.end(), 17), 0) << "version 120 is never listed";
   EXPECT_EQ(std::count(every.begin(), every.end(), 19), 1) << "no ads is for sale";
   // Bought out or owned: gone the next time the page is built.
-  Profile::AddShopCount(12, 1);
-  Profile::Set("NoAds", 1);
+  Profile::Current().AddShopCount(12, 1);
+  Profile::Current().Set("NoAds", 1);
   pages->ShowShop(ShopPage::kEveryPack);
   Frames(1);
   const std::vector<int> later = listed();
   EXPECT_EQ(std::count(later.begin(), later.end(), 12), 0);
   EXPECT_EQ(std::count(later.begin(), later.end(), 19), 0);
-  Profile::Set("NoAds", 0);
+  Profile::Current().Set("NoAds", 0);
 
   struct Case {
     int type, packType, version, limit, bought, videos;
@@ -98,11 +98,11 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
   } cases[] = {{2, 2, 121, 0, 0, 1, true},   {2, 2, 120, 0, 0, 0, false}, {-1, 2, 121, 0, 0, 1, false},
                {-1, 4, 121, 0, 0, 0, false}, {3, 3, 121, 2, 1, 0, true},  {3, 3, 121, 2, 2, 0, false}};
   for (const Case& c : cases) {
-    Profile::shopCounts[5] = c.bought;
+    Profile::Current().shopCounts[5] = c.bought;
     EXPECT_EQ(ShopPage::Listed(c.type, c.packType, c.version, c.limit, 5, c.videos), c.listed)
         << c.type << " " << c.packType << " " << c.version << " " << c.limit << " " << c.bought;
   }
-  Profile::shopCounts[5] = 0;
+  Profile::Current().shopCounts[5] = 0;
 }
 
 TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
@@ -111,16 +111,16 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
   EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
   EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
-  Profile::Set("crown", 3);
-  Profile::Set("coin", 0);
+  Profile::Current().Set("crown", 3);
+  Profile::Current().Set("coin", 0);
   crowns->Buy();
-  EXPECT_EQ(Profile::currentCrown, 3);
-  EXPECT_EQ(Profile::currentCoin, 0);
+  EXPECT_EQ(Profile::Current().currentCrown, 3);
+  EXPECT_EQ(Profile::Current().currentCoin, 0);
   EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "nothing is shown";
-  Profile::Set("crown", 5);
+  Profile::Current().Set("crown", 5);
   crowns->Buy();
-  EXPECT_EQ(Profile::currentCrown, 0);
-  EXPECT_EQ(Profile::currentCoin, 100);
+  EXPECT_EQ(Profile::Current().currentCrown, 0);
+  EXPECT_EQ(Profile::Current().currentCoin, 100);
 
   // Two kinds: no count, the icon of the first in column order.
   GiftPackCell* mixed = entry(pack(12, 3, {{GoodsKind::ReviveMoney, 10}, {GoodsKind::Coin, 2000}}, {1.99f}));
@@ -131,17 +131,17 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   EXPECT_EQ(icons->GetChild(0)->GetComponent<engine::Image>()->sprite, "icon_coin");
 
   // "skin" 1 is skin id 0: no icon (index -1), but it is granted and worn.
-  Profile::SetSkinOwned(0, false);
+  Profile::Current().SetSkinOwned(0, false);
   GiftPackCell* skin = entry(pack(16, 3, {{GoodsKind::Skin, 1}}));
   EXPECT_EQ(skin->gameObject()->FindChild("itemIcon")->childCount(), 0);
   skin->Buy();  // no price at all: free
-  EXPECT_TRUE(Profile::OwnsSkin(0));
-  EXPECT_EQ(Profile::currentSkin, 0);
+  EXPECT_TRUE(Profile::Current().OwnsSkin(0));
+  EXPECT_EQ(Profile::Current().currentSkin, 0);
 
   // Paid in stamina.
-  Profile::Set("spirit", 6);
+  Profile::Current().Set("spirit", 6);
   entry(pack(9, 2, {{GoodsKind::ReviveMoney, 3}}, {0, 0, 0, 0, 5}))->Buy();
-  EXPECT_EQ(Profile::stamina, 1);
+  EXPECT_EQ(Profile::Current().stamina, 1);
 }
 
 TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
@@ -171,7 +171,7 @@ TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
   Prefs::SetFloat(LimitedOfferTimer::kTimePass, 10.0f);
   Prefs::SetInt("2018.11.7GiftTimeOut", 0);
   Prefs::SetInt("2018.11.7GiftShowFlag", 0);
-  Profile::AddShopCount(18, 1);
+  Profile::Current().AddShopCount(18, 1);
   ASSERT_TRUE(LoadGameScene());
   Frames(2);
   EXPECT_FALSE(engine::World::Current().Find("GiftOffer", true)->activeSelf());
@@ -203,7 +203,7 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   EXPECT_EQ(ids.size(), 9u);
 
   // A consumable bought twice in a row: two purchases, each granted once.
-  Profile::Set("coin", 0);
+  Profile::Current().Set("coin", 0);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     iap->BuyProduct("com.ringfall.coins_500");
@@ -214,8 +214,8 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
       store::SandboxStore::WaitIdle();
     }
     Frames(2);
-    EXPECT_EQ(Profile::currentCoin, 500 * round);
-    EXPECT_EQ(Profile::shopCounts[11], round);
+    EXPECT_EQ(Profile::Current().currentCoin, 500 * round);
+    EXPECT_EQ(Profile::Current().shopCounts[11], round);
   }
   std::vector<store::StoreTransaction> done = store::SandboxStore::Transactions();
   ASSERT_EQ(done.size(), 2u);
@@ -228,19 +228,19 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   again.purchasedProduct.id = "com.ringfall.coins_500";
   again.purchasedProduct.transactionId = done[0].id;
   EXPECT_EQ(PurchaseManager::ProcessPurchase(again), store::PurchaseProcessingResult::Complete);
-  EXPECT_EQ(Profile::currentCoin, 1000);
+  EXPECT_EQ(Profile::Current().currentCoin, 1000);
   // Two packs on one product: the first in table order is granted.
   GiftPack twin = pack(5, 3, {{GoodsKind::Crown, 50}}, {0.99f});
   twin.storeType = "com.ringfall.coins_500";
   GiftPackTable::instance()->packs.push_back(twin);
   again.purchasedProduct.transactionId = "t-twin";
   PurchaseManager::ProcessPurchase(again);
-  EXPECT_EQ(Profile::currentCoin, 1500);
-  EXPECT_EQ(Profile::shopCounts[5], 0);
+  EXPECT_EQ(Profile::Current().currentCoin, 1500);
+  EXPECT_EQ(Profile::Current().shopCounts[5], 0);
   // A product no pack names: acknowledged, nothing granted.
   store::PurchaseEventArgs stray;
   stray.purchasedProduct.id = "com.ringfall.unknown";
   stray.purchasedProduct.transactionId = "t-stray";
   EXPECT_EQ(PurchaseManager::ProcessPurchase(stray), store::PurchaseProcessingResult::Complete);
-  EXPECT_EQ(Profile::currentCoin, 1500);
+  EXPECT_EQ(Profile::Current().currentCoin, 1500);
 }

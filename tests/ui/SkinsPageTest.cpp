@@ -14,6 +14,7 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunState.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/SkinCell.h"
@@ -35,11 +36,11 @@ class SkinsPageTest : public GameSceneFixture {
     GameLog::screenLines.clear();
     Prefs::SetString("strSkin", "11000000000000000000");
     Prefs::SetInt("currentSkin", 0);
-    Profile::skinTrialState = 0;
+    Profile::Current().skinTrialState = 0;
   }
   void TearDown() override {
     Config::skinTable().loadData(shippedSkins());
-    Profile::skinTrialState = 0;
+    Profile::Current().skinTrialState = 0;
     GameSceneFixture::TearDown();
   }
   // The scene with the skins page open and laid out.
@@ -144,7 +145,7 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
   const int diamonds = ball->diamond->playCount();
 
   cell("SkinCell1")->gameObject()->GetComponent<Button>()->Click();
-  EXPECT_EQ(Profile::currentSkin, 1);
+  EXPECT_EQ(Profile::Current().currentSkin, 1);
   EXPECT_EQ(Prefs::GetInt("currentSkin"), 1);
   EXPECT_EQ(modelShown(), 1);
   EXPECT_EQ(ball->diamond->playCount(), diamonds + 1);
@@ -170,17 +171,17 @@ TEST_F(SkinsPageTest, TappingAnOwnedSkinWearsItAndALockedOnePresentsIt) {
     SCOPED_TRACE(c.cell);
     cell(c.cell)->gameObject()->GetComponent<Button>()->Click();
     EXPECT_TRUE(UiController::Shown(ui->skinShowBox));
-    EXPECT_EQ(BallController::playState, PlayState::UnderAd);
+    EXPECT_EQ(RunState::Current().playState, PlayState::UnderAd);
     EXPECT_EQ(text(ui->skinShowText), c.text);
     EXPECT_EQ(text(ui->skinShowRateText), c.rate);
     EXPECT_EQ(UiController::Shown(ui->skinShowBar), c.bar);
     for (size_t i = 0; i < ui->skinPictures.size(); ++i)
       EXPECT_EQ(ui->skinPictures[i]->activeSelf(), int(i) == c.skin) << i;
     for (const ObjectRef& r : ui->hiddenWhilePresenting) EXPECT_FALSE(r->activeSelf());
-    EXPECT_EQ(Profile::currentSkin, 1) << "presenting wears nothing";
+    EXPECT_EQ(Profile::Current().currentSkin, 1) << "presenting wears nothing";
     World::Current().Find("SkinShowClose")->GetComponent<Button>()->Click();
     EXPECT_FALSE(UiController::Shown(ui->skinShowBox));
-    EXPECT_EQ(BallController::playState, PlayState::Waiting);
+    EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
     for (const ObjectRef& r : ui->hiddenWhilePresenting) EXPECT_TRUE(r->activeSelf());
     EXPECT_TRUE(UiController::Shown(ui->skinBox)) << "back on the page";
   }
@@ -212,7 +213,7 @@ TEST_F(SkinsPageTest, OpeningThePageScrollsTheListToTheWornSkin) {
 TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
   ASSERT_TRUE(LoadGameScene());
   EXPECT_EQ(modelShown(), 0);
-  Profile::TrySkin(3);
+  SkinModelList::Wear(3, false);
   Prefs::SetInt("currentSkin", 5);  // what the store says no longer matters
   ASSERT_TRUE(SceneManager::LoadNow(0));
   Frames(1);
@@ -251,7 +252,7 @@ TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
   World::Current().Find("SkinTrialYes")->GetComponent<Button>()->Click();
   EXPECT_FALSE(UiController::Shown(ui->skinChanceBox));
   EXPECT_EQ(modelShown(), 7) << "the vampire skin, for a try";
-  EXPECT_EQ(Profile::currentSkin, 0);
+  EXPECT_EQ(Profile::Current().currentSkin, 0);
   BallController* ball = BallController::Instance();
   ball->ToBat();
   EXPECT_TRUE(ball->isBat);
@@ -259,10 +260,10 @@ TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
 
   // The next level's scene: the trial is over and the player's own skin is back.
   Prefs::SetInt("currentLevel", 4);
-  Profile::currentLevel = 4;
+  Profile::Current().currentLevel = 4;
   ASSERT_TRUE(SceneManager::LoadNow(0));
   Frames(1);
-  EXPECT_EQ(Profile::skinTrialState, 0);
+  EXPECT_EQ(Profile::Current().skinTrialState, 0);
   EXPECT_EQ(Prefs::GetInt("testedSkinStat"), 0);
   EXPECT_EQ(modelShown(), 0);
 

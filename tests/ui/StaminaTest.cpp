@@ -11,6 +11,7 @@
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
+#include "profile/RunState.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/ResourceBox.h"
@@ -56,7 +57,7 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    StartOver();
     atNow();
     const std::string stamp = std::isnan(c.secondsAgo) ? "yesterday" : stampBefore(c.secondsAgo);
     Prefs::SetString(StaminaRefill::kLastAddKey, stamp);
@@ -65,7 +66,7 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
     ASSERT_TRUE(LoadGameScene());
     UiController* ui = UiController::Instance();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(Profile::stamina, c.staminaAfter);
+    EXPECT_EQ(Profile::Current().stamina, c.staminaAfter);
     EXPECT_EQ(Prefs::GetInt("currentSpirit"), c.staminaAfter);
     EXPECT_EQ(text(ui->staminaRefillText), c.timeText);
     EXPECT_EQ(text(ui->staminaCount), std::to_string(c.staminaAfter));
@@ -75,7 +76,6 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
                               [](const std::string& l) { return l.find("is not a time") != std::string::npos; }),
                 1);
     }
-    TearDown();
   }
 }
 
@@ -86,12 +86,12 @@ TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
   ASSERT_TRUE(LoadGameScene());
   Frames(1);
   UiController* ui = UiController::Instance();
-  EXPECT_EQ(Profile::stamina, 5);
+  EXPECT_EQ(Profile::Current().stamina, 5);
   EXPECT_EQ(text(ui->staminaRefillText), "MAX");
   EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), "null");
 
   // A point spent: the next one is counted from this moment.
-  Profile::Set("spirit", 4);
+  Profile::Current().Set("spirit", 4);
   Frames(1);
   EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
   EXPECT_EQ(text(ui->staminaRefillText), "05:00");
@@ -103,10 +103,10 @@ TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {
   Prefs::SetInt("currentSpirit", 2);
   WallClock::Advance(300.5);
   ASSERT_TRUE(LoadGameScene());
-  EXPECT_EQ(Profile::stamina, 2) << "300 whole seconds are not more than 300";
+  EXPECT_EQ(Profile::Current().stamina, 2) << "300 whole seconds are not more than 300";
   WallClock::Advance(0.5);
   Frames(1);
-  EXPECT_EQ(Profile::stamina, 3);
+  EXPECT_EQ(Profile::Current().stamina, 3);
 }
 
 TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
@@ -117,13 +117,13 @@ TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
   BallController* ball = BallController::Instance();
   ASSERT_NE(ball, nullptr);
   ball->inPlay = false;  // out of play, as after a death
-  BallController::playState = PlayState::Dead;
+  RunState::Current().playState = PlayState::Dead;
   WallClock::Advance(301);
   Frames(1);
-  EXPECT_EQ(BallController::playState, PlayState::Waiting) << "the restart began";
+  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting) << "the restart began";
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
   // The restart of a failed game is charged as a tapped one would be.
-  EXPECT_EQ(Profile::stamina, 0);
+  EXPECT_EQ(Profile::Current().stamina, 0);
   const int loads = engine::SceneManager::loadCount();
   engine::services::AdServices::Close();  // the restart's interstitial
   Frames(20);
@@ -135,7 +135,7 @@ TEST_F(StaminaTest, TheResourceBoxMakesThreeCellsOfAKindAndATapGrantsAndCloses) 
   UiController* ui = UiController::Instance();
   auto* box = ui->resourceShop->GetComponent<ResourceBox>();
   ASSERT_NE(box, nullptr);
-  Profile::currentCoin = 0;
+  Profile::Current().currentCoin = 0;
   box->Open(1);  // coins
   Frames(2);
   EXPECT_TRUE(UiController::Shown(ui->resourceShop));
@@ -148,7 +148,7 @@ TEST_F(StaminaTest, TheResourceBoxMakesThreeCellsOfAKindAndATapGrantsAndCloses) 
   Frames(1);
   ASSERT_EQ(list->childCount(), 3);
   list->GetChild(1)->FindChild("text")->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(Profile::reviveMoney, 3);
+  EXPECT_EQ(Profile::Current().reviveMoney, 3);
   EXPECT_EQ(Prefs::GetInt("revivemoney"), 3);
   EXPECT_FALSE(UiController::Shown(ui->resourceShop));
   EXPECT_TRUE(UiController::Shown(ui->mainScreen));

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
+#include "profile/RunState.h"
 #include "scene/GameScene.h"
 #include "services/AdManager.h"
 #include "services/DeviceUtil.h"
@@ -78,7 +79,7 @@ TEST_F(UiControllerTest, StoredSwitchesDecideVolumeVibrationAndMarkers) {
     if (c.vibrate) Prefs::SetInt("vibrateOn", *c.vibrate);
     UiController* ui = load();
     EXPECT_EQ(AudioListener::volume, c.volume);
-    EXPECT_EQ(Profile::vibrateOn, c.vibrateOn);
+    EXPECT_EQ(Profile::Current().vibrateOn, c.vibrateOn);
     EXPECT_FALSE(ui->soundOffMarker->activeSelf()) << "markers wait for the box";
 
     ui->OpenSettings();
@@ -107,12 +108,12 @@ TEST_F(UiControllerTest, SwitchesFlipStoreAndVibrateOnlyWhenTurnedOn) {
 
   ui->VibrateClicked();  // absent counts as on: this turns it off
   EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 0);
-  EXPECT_EQ(Profile::vibrateOn, 0);
+  EXPECT_EQ(Profile::Current().vibrateOn, 0);
   EXPECT_TRUE(ui->vibrateOffMarker->activeSelf());
   EXPECT_TRUE(CountingUtil::calls.empty()) << "turning vibration off does not vibrate";
   ui->VibrateClicked();
   EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), 1);
-  EXPECT_EQ(Profile::vibrateOn, 1);
+  EXPECT_EQ(Profile::Current().vibrateOn, 1);
   EXPECT_FALSE(ui->vibrateOffMarker->activeSelf());
   ASSERT_EQ(CountingUtil::calls.size(), 1u);
   EXPECT_EQ(CountingUtil::calls[0], (std::array<int, 3>{20, 0, -1}));
@@ -267,7 +268,7 @@ TEST_F(UiControllerTest, AHellGameReopensTheHellBoxOnce) {
   UiController* ui = load();
   EXPECT_TRUE(UiController::Shown(ui->hellModeBox));
   EXPECT_EQ(Prefs::GetInt("crazyStat", -1), 0);
-  EXPECT_EQ(Profile::reopenHellBox, 0);
+  EXPECT_EQ(Profile::Current().reopenHellBox, 0);
   ui = load();
   EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
 }
@@ -285,11 +286,11 @@ TEST_F(UiControllerTest, SecondLevelBoxesReturnToTheMainScreenOnlyFromTheMenu) {
   EXPECT_TRUE(UiController::Shown(ui->mainScreen));
   for (GameObject* child : ui->secondLevelBoxes->children()) EXPECT_FALSE(child->activeSelf()) << child->name;
 
-  BallController::playState = PlayState::Dead;
+  RunState::Current().playState = PlayState::Dead;
   ui->OpenShop(0);
   ui->CloseShop(0);
   EXPECT_FALSE(UiController::Shown(ui->mainScreen)) << "a shop opened from the death menu does not bring the menu back";
-  BallController::playState = PlayState::Waiting;
+  RunState::Current().playState = PlayState::Waiting;
 }
 
 TEST_F(UiControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
@@ -311,14 +312,14 @@ TEST_F(UiControllerTest, AdEventsAreSubscribedWhileTheControllerIsEnabled) {
 
   // An interstitial that opens puts the ball aside and hides the box; closing it brings the state back.
   ui->SetEnabled(true);
-  BallController::playState = PlayState::Playing;
+  RunState::Current().playState = PlayState::Playing;
   ui->adBox->SetActive(true);
   ads->OnInterstitialAdOpened.Invoke(nullptr, {});
-  EXPECT_EQ(BallController::playState, PlayState::UnderAd);
+  EXPECT_EQ(RunState::Current().playState, PlayState::UnderAd);
   EXPECT_FALSE(UiController::Shown(ui->adBox));
   ads->OnInterstitialAdClosed.Invoke(nullptr, {});
-  EXPECT_EQ(BallController::playState, PlayState::Playing);
-  BallController::playState = PlayState::Waiting;
+  EXPECT_EQ(RunState::Current().playState, PlayState::Playing);
+  RunState::Current().playState = PlayState::Waiting;
 }
 
 TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
@@ -333,40 +334,41 @@ TEST_F(UiControllerTest, TheAdBoxPaysOnceByKindAndNothingWithoutAnAd) {
                {4, 0, 3, 0, 0}, {5, 0, 0, 3, 0},         {9, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const int stamina = Profile::stamina, revive = Profile::reviveMoney, tickets = Profile::hellTickets;
+    const int stamina = Profile::Current().stamina, revive = Profile::Current().reviveMoney,
+              tickets = Profile::Current().hellTickets;
     const int uses = Prefs::GetInt("ADReviveUseCount");
     // As a watched video does it: opened, rewarded, then closed.
     ui->adPayout = c.kind;
     ui->adBox->SetActive(true);
     ads->OnRewardBasedVideoAdOpened.Invoke(nullptr, {});
-    EXPECT_EQ(BallController::playState, PlayState::UnderAd);
+    EXPECT_EQ(RunState::Current().playState, PlayState::UnderAd);
     ads->OnRewardBasedVideoAdRewarded.Invoke(nullptr, {});
     ads->OnRewardBasedVideoAdClosed.Invoke(nullptr, {});
-    EXPECT_EQ(BallController::playState, PlayState::Waiting);
+    EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
     EXPECT_FALSE(UiController::Shown(ui->adBox));
     EXPECT_EQ(ui->adPayout, 0);
-    EXPECT_EQ(Profile::stamina - stamina, c.stamina);
-    EXPECT_EQ(Profile::reviveMoney - revive, c.revive);
-    EXPECT_EQ(Profile::hellTickets - tickets, c.tickets);
+    EXPECT_EQ(Profile::Current().stamina - stamina, c.stamina);
+    EXPECT_EQ(Profile::Current().reviveMoney - revive, c.revive);
+    EXPECT_EQ(Profile::Current().hellTickets - tickets, c.tickets);
     EXPECT_EQ(Prefs::GetInt("ADReviveUseCount") - uses, c.adReviveUses);
   }
 
   // Closed before the reward: nothing is paid.
-  const int stamina = Profile::stamina;
+  const int stamina = Profile::Current().stamina;
   ui->adPayout = 1;
   ads->OnRewardBasedVideoAdOpened.Invoke(nullptr, {});
   ads->OnRewardBasedVideoAdClosed.Invoke(nullptr, {});
-  EXPECT_EQ(Profile::stamina, stamina);
+  EXPECT_EQ(Profile::Current().stamina, stamina);
 
   // No-ads owners see no interstitial; without a ready video the box closes at once, unpaid.
-  Profile::noAds = true;
+  Profile::Current().noAds = true;
   ui->adBox->SetActive(true);
   ui->RequestAd(AdRequest::Interstitial, {});
   EXPECT_FALSE(UiController::Shown(ui->adBox));
-  Profile::noAds = false;
+  Profile::Current().noAds = false;
   if (!ads->IsRewardedVideoReady()) {
     ui->RequestAd(AdRequest::Stamina, {});
     EXPECT_FALSE(UiController::Shown(ui->adBox));
-    EXPECT_EQ(Profile::stamina, stamina);
+    EXPECT_EQ(Profile::Current().stamina, stamina);
   }
 }

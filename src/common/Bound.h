@@ -1,0 +1,36 @@
+// The one object of a kind that the running game owns (its profile, its run state, its tables …),
+// for code that has no path to the owner. The owner binds each for its own lifetime; one game runs
+// at a time, as one engine does, so a test that makes a fresh game gets fresh objects. Reaching for
+// one that is not bound is a programmer's mistake: it stops the program with a message.
+#pragma once
+
+namespace bound_detail {
+[[noreturn]] void Missing(const char* what);
+}
+
+template <class T>
+class Bound {
+ public:
+  static T& Get() {
+    if (!current_) bound_detail::Missing(T::kBoundName);
+    return *current_;
+  }
+  static T* TryGet() { return current_; }
+  static bool IsBound() { return current_ != nullptr; }
+
+  // Binds an object for the life of the binding; the one bound before comes back after it.
+  class Binding {
+   public:
+    explicit Binding(T& t) : previous_(current_) { current_ = &t; }
+    ~Binding() { current_ = previous_; }
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+   private:
+    T* previous_;
+  };
+
+ private:
+  // The owner's object while it is bound.
+  static inline T* current_ = nullptr;
+};

@@ -1,0 +1,21 @@
+// The run's state that carries over a scene reload: the score, the play state, the timed part of
+// the run, the pending level-finished sequence and what the next load starts. The game owns it.
+#pragma once
+#include "common/Bound.h"
+#include "common/Types.h"
+#include "platform/WallClock.h"
+
+struct RunState {
+  static constexpr const char* kBoundName = "RunState";
+  // The running game's run state.
+  static RunState& Current() { return Bound<RunState>::Get(); }
+
+  int score = 0;
+  PlayState playState = PlayState::Waiting;
+  PlayState savedPlayState = PlayState::Waiting;  // state saved while an ad or preview covers the game
+  engine::DateTime playStart{};                   // start of the timed part of the run
+  double playedBeforeRevive = 0.0;                // seconds played before the last revive
+  bool winPending = false;                        // a win waits for its level-finished sequence
+  bool startNextLevelOnLoad = false;              // start the next level as soon as the scene loads
+  int rewardRow = -1;                             // -1: levels come from "GradeSet.csv"
+};

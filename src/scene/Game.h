@@ -1,0 +1,30 @@
+// The game: what outlives a scene reload, owned in one place. The program makes one in main and a
+// test fixture one per test; while it lives its parts are the running game's, and the scene
+// builder wires what it makes to them.
+#pragma once
+#include "config/Config.h"
+#include "profile/Profile.h"
+#include "profile/RunState.h"
+
+class Game : public ProfileListener {
+ public:
+  Game();
+  ~Game() override;
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Config config;    // the packaged tables, loaded on first use
+  Profile profile;  // the player's values, read from the store at every scene load
+  RunState run;     // the run's state that carries over a reload
+
+  // The profile's changes reach the screens and the ball of the loaded scene.
+  void CountersChanged() override;
+  void HellTicketsChanged(int count) override;
+  void SkinsChanged() override;
+  void LevelKindLoaded(int levelKind) override;
+
+ private:
+  Bound<Config>::Binding configBinding_{config};
+  Bound<Profile>::Binding profileBinding_{profile};
+  Bound<RunState>::Binding runBinding_{run};
+};
