@@ -24,10 +24,17 @@ class Image;
 }  // namespace engine
 class ColorScheme;
 class ScorePopups;
+class PlayScreens;
+class TowerController;
 class PumpkinRewardPopups;
 
 class BallController : public engine::ComponentT<BallController>, public SingletonManager<BallController> {
  public:
+  // The screens play reports to; none in a scene without them. Wired by the scene builder.
+  PlayScreens* screens = nullptr;
+  // The scene's tower; found when the ball wakes.
+  engine::Weak<TowerController> tower;
+
   // ===== Play flags read by the tower =================================================
   bool inPlay = true;          // the ball is in play; the tower turns only then
   bool gameStarted = false;    // set when play begins; the tower takes drags only then

@@ -1,12 +1,12 @@
 // The effects the ball spawns around itself, and the bat form of the vampire skin.
 #include "ball/BallController.h"
 #include "ball/BallHelpers.h"
+#include "ball/PlayScreens.h"
 #include "ball/SkinModelList.h"
 #include "ball/WornSkinModel.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
-#include "ui/UiController.h"
 
 using namespace BallHelpers;
 
@@ -115,18 +115,15 @@ void BallController::CollectSkinMaterial(int id) {
   Profile::Current().AddSkinMaterial(id, 1);
   const int s = SkinEarned();
   if (s < 0) return;
-  UiController* ui = UiController::Instance();
+  PlayScreens* ui = screens;
   if (!ui) return;
-  ui->MessageBoxYesNo(
-      localized("GETSKIN"), "",
-      [s] {
+  ui->AskYesNo(
+      localized("GETSKIN"),
+      [ui, s] {
         SkinModelList::Wear(s, true);
-        if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
+        ui->CloseMessageBox();
       },
-      [] {
-        if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
-      },
-      -1);
+      [ui] { ui->CloseMessageBox(); }, -1);
 }
 
 void BallController::playFireworks() {

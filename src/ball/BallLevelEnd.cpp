@@ -4,6 +4,7 @@
 
 #include "ball/BallController.h"
 #include "ball/BallHelpers.h"
+#include "ball/PlayScreens.h"
 #include "ball/SkinModelList.h"
 #include "common/SceneNames.h"
 #include "common/StoredKeys.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/Physics.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
-#include "ui/UiController.h"
 
 using engine::Prefs;
 using namespace BallHelpers;
@@ -55,8 +55,8 @@ int hellPercent(int id, int layers) {
 void BallController::Win() {
   // The finish ring is several segments: touching two at once must not win the level twice.
   if (!inPlay) return;
-  UiController* ui = UiController::Instance();
-  if (ui) show(ui->infoBar, false);
+  PlayScreens* ui = screens;
+  if (ui) ui->ShowInfoBar(false);
   RunState::Current().winPending = true;
   ToDracula();
   play(winSound.get());
@@ -74,17 +74,17 @@ void BallController::Win() {
   const int skin = SkinEarned();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
-  auto wear = [this, skin] {
+  auto wear = [this, ui, skin] {
     SkinModelList::Wear(skin, true);
     NextLevel();
-    if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
+    ui->CloseMessageBox();
   };
-  auto keep = [this] {
+  auto keep = [this, ui] {
     NextLevel();
-    if (UiController* u = UiController::Instance()) u->CloseMessageBox(0);
+    ui->CloseMessageBox();
   };
-  const bool ask = skin >= 0 && ui && ui->MessageBoxYesNo(localized("GETSKIN"), "", wear, keep, skin + 1);
-  if (!(ui && UiController::Shown(ui->messagePanel)) && Prefs::GetInt(StoredKey::kLimitedOfferShown) == 1)
+  const bool ask = skin >= 0 && ui && ui->AskYesNo(localized("GETSKIN"), wear, keep, skin + 1);
+  if (!(ui && ui->MessageBoxShown()) && Prefs::GetInt(StoredKey::kLimitedOfferShown) == 1)
     Prefs::SetInt(StoredKey::kLimitedOfferShown, 0);
   if (!ask) NextLevel();
 }
@@ -174,7 +174,7 @@ engine::Coroutine BallController::nextLevelRoutine() {
     show(finishMenu, true);
     RunState::Current().playState = PlayState::Waiting;
     Profile::Current().AddStamina(give, true);
-    if (UiController* ui = UiController::Instance()) ui->updateCounters();
+    if (screens) screens->UpdateCounters();
   }
   show(finishStamina, !hell);
   show(finishStaminaText, !hell);
@@ -184,7 +184,7 @@ engine::Coroutine BallController::nextLevelRoutine() {
 void BallController::nextSkinHint() {
   CsvTable& skins = Config::skinTable();
   const int C = Profile::Current().currentLevel;
-  UiController* ui = UiController::Instance();
+  const PlayScreens* ui = screens;
   for (int row = 1; row <= skins.getCount(); ++row) {
     const int id = skins.getInt(row, "skinid");
     if (id < 0 || id >= Profile::kIdCount || skins.getInt(row, "open") != 1 || ownedSkin(id)) continue;
@@ -208,8 +208,8 @@ void BallController::nextSkinHint() {
     }
     setText(finishSkinText, text);
     if (engine::GameObject* icon = finishSkinIcon.get())
-      if (auto* img = icon->GetComponent<engine::Image>(); img && ui && size_t(id + 1) < ui->icons.size())
-        img->sprite = ui->icons[size_t(id + 1)];
+      if (auto* img = icon->GetComponent<engine::Image>(); img && ui && size_t(id + 1) < ui->Icons().size())
+        img->sprite = ui->Icons()[size_t(id + 1)];
     if (engine::GameObject* bar = finishSkinBarFill.get())
       if (auto* img = bar->GetComponent<engine::Image>()) img->fillAmount = fill;
     show(finishSkinIcon, true);
@@ -228,10 +228,10 @@ void BallController::Fail() {
   const bool hell = Profile::Current().hellStage != 0;
   if (!hell) Prefs::SetInt(StoredKey::kFailCount, addHeld(Prefs::GetInt(StoredKey::kFailCount), 1));
   RunState::Current().playState = PlayState::Dead;
-  UiController* ui = UiController::Instance();
+  PlayScreens* ui = screens;
   if (ui) {
-    show(ui->infoBar, false);
-    show(ui->hellInfoBar, false);
+    ui->ShowInfoBar(false);
+    ui->ShowHellInfoBar(false);
   }
   inPlay = false;
   combo = 0;
@@ -243,9 +243,6 @@ void BallController::Fail() {
   ShakeCamera(kDeathShake, kDeathShakeSeconds);
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
-  if (ui && (sessionsCount == 5 || sessionsCount == 25 || sessionsCount == 100 || sessionsCount == 200 ||
-             sessionsCount == 500))
-    ui->StartRateUs();
   show(bestUI, false);
   int bestSoFar = Prefs::GetInt(StoredKey::kBestScore);
   const int n = layerCount();
@@ -269,11 +266,11 @@ void BallController::Fail() {
     }
     setText(nowScore, std::to_string(RunState::Current().score));
     setText(bestScore, std::to_string(bestSoFar));
-    if (ui) ui->ShowRevive(n > 1 ? float(nextLayerIndex) * 100.0f / float(n - 1) : 0.0f);
+    if (ui) ui->OfferRevive(n > 1 ? float(nextLayerIndex) * 100.0f / float(n - 1) : 0.0f);
   }
   show(reviveButton, !hell);
   if (auto* a = animator.get()) a->Play("lava");
-  if (ui) show(ui->gameScreen, true);
+  if (ui) ui->ShowGameScreen();
   show(restartMenu, true);
   RunState::Current().playedBeforeRevive +=
       secondsBetween(RunState::Current().playStart, engine::WallClock::NowLocal());
@@ -282,7 +279,7 @@ void BallController::Fail() {
 void BallController::Revive() {
   if (Profile::Current().hellStage != 0) return;
   Prefs::SetInt(StoredKey::kReviveCount, addHeld(Prefs::GetInt(StoredKey::kReviveCount), 1));
-  if (UiController* ui = UiController::Instance()) show(ui->infoBar, true);
+  if (screens) screens->ShowInfoBar(true);
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
   gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});
   inPlay = true;
@@ -329,7 +326,7 @@ void BallController::Restart() {
   }
   if ((long long)std::trunc(elapsed) + (long long)std::trunc(RunState::Current().playedBeforeRevive) > 3 &&
       var(Config::ProtectLevel) < Profile::Current().currentLevel + 1)
-    if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
+    if (screens) screens->RequestInterstitial();
   StartCoroutine(restartRoutine());
 }
 
@@ -353,5 +350,5 @@ void BallController::NextStage() {
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   reloadScene();
   if (Prefs::GetInt(StoredKey::kCurrentLevel) != 6)
-    if (UiController* ui = UiController::Instance()) ui->RequestAd(0, nullptr);
+    if (screens) screens->RequestInterstitial();
 }

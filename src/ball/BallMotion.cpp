@@ -6,6 +6,7 @@
 #include "ball/BallHelpers.h"
 #include "ball/ColorScheme.h"
 #include "ball/FlyingRewardIcon.h"
+#include "ball/PlayScreens.h"
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
 #include "common/SceneNames.h"
@@ -24,7 +25,6 @@
 #include "services/AdManagerStarter.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
-#include "ui/UiController.h"
 
 using engine::Prefs;
 using namespace BallHelpers;
@@ -48,21 +48,6 @@ struct LocalGameServices {
     callback(true);
   }
 };
-
-// The screens' skin tip: a text and a skin icon for 2.6 s.
-void showSkinTip(const std::string& text, int icon) {
-  UiController* ui = UiController::Instance();
-  if (!ui) return;
-  setText(ui->skinText, text);
-  if (engine::GameObject* g = ui->skinIcon.get())
-    if (auto* img = g->GetComponent<engine::Image>(); img && icon >= 0 && size_t(icon) < ui->icons.size())
-      img->sprite = ui->icons[size_t(icon)];
-  show(ui->skinTip, true);
-  ui->skinTipTime = 2.6f;
-}
-void openShop() {
-  if (UiController* ui = UiController::Instance()) ui->ShopClicked();
-}
 
 float lerp01(float a, float b, float x) { return a + (b - a) * std::clamp(x, 0.0f, 1.0f); }
 
@@ -147,11 +132,7 @@ void BallController::Update() {
 
   const int n = layerCount();
   if (Profile::Current().hellStage != 0) {
-    UiController* ui = UiController::Instance();
-    if (ui) {
-      setText(ui->hellCurrentText, std::to_string(nextLayerIndex));
-      setText(ui->hellRemainText, "REMAIN: " + std::to_string(n - nextLayerIndex - 1));
-    }
+    if (screens) screens->ShowHellProgress(nextLayerIndex, n - nextLayerIndex - 1);
     if (nextLayerIndex > 0 && n > 1) {
       int rate = std::clamp(nextLayerIndex * 100 / (n - 1), 1, 100);
       if (Profile::Current().HellRate(Profile::Current().hellStage) < rate)
@@ -202,7 +183,7 @@ void BallController::passLayer() {
     s->Play();
   }
   BreakLayer(layer, false);
-  if (UiController* ui = UiController::Instance()) ui->Play();
+  if (screens) screens->LayerPassed();
   show(bestUI, false);
 
   engine::GameObject* landed = landedSegment.get();
@@ -287,7 +268,9 @@ void BallController::CollectPumpkin() {
   auto material = [&](int id, const char* name, int total) {
     CollectSkinMaterial(id);
     popup(name);
-    showSkinTip(localized("GETMETIP", std::to_string(total - Profile::Current().skinMaterials[size_t(id)])), id + 1);
+    if (screens)
+      screens->ShowSkinTip(localized("GETMETIP", std::to_string(total - Profile::Current().skinMaterials[size_t(id)])),
+                           id + 1);
   };
   switch (chosen) {
     case 2:
@@ -300,7 +283,7 @@ void BallController::CollectPumpkin() {
       break;
     case 4:
       Profile::Current().AddStamina(1, false);
-      if (UiController* ui = UiController::Instance()) ui->updateCounters();
+      if (screens) screens->UpdateCounters();
       FlyRewardIcon("spirit");
       break;
     case 6:
@@ -331,12 +314,12 @@ void BallController::FlyRewardIcon(const std::string& reward) {
   icon->SetActive(true);
   engine::GameObject* target = nullptr;
   int type = 0;
-  UiController* ui = UiController::Instance();
+  const PlayScreens* ui = screens;
   if (reward == "spirit")
     target = w.FindWithTag("spriteTargetPos"), type = 2;
   else if (reward == "revivemoney")
     target = w.FindWithTag("reveiveTargetPos"), type = 1;
-  else if (reward == "ticket" && ui && UiController::Shown(ui->hellModeBox))
+  else if (reward == "ticket" && ui && ui->HellBoxShown())
     target = w.FindWithTag("ticketTargerpos"), type = 3;
   auto* mover = icon->GetComponent<FlyingRewardIcon>();
   if (!mover) return;
@@ -368,7 +351,7 @@ void BallController::LevelUp() {
   const int price = size_t(currentObjectLevel) < currencyList.size() ? currencyList[size_t(currentObjectLevel)] : 0;
   if (currency < price) return;
   if (size_t(currentObjectLevel) >= objects.size()) {
-    openShop();
+    if (screens) screens->OpenShop();
     return;
   }
   AddMoney(-price);

@@ -2,7 +2,6 @@
 
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
-#include "ball/GameStarter.h"
 #include "common/SceneNames.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
@@ -11,6 +10,7 @@
 #include "platform/World.h"
 #include "scene/TowerTemplates.h"
 #include "tower/ThemeChooser.h"
+#include "ui/GameStarter.h"
 
 namespace GameScene {
 namespace {

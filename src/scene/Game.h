@@ -5,23 +5,19 @@
 #include "config/Config.h"
 #include "profile/Profile.h"
 #include "profile/RunState.h"
+#include "scene/SceneLinks.h"
 
-class Game : public ProfileListener {
+class Game {
  public:
   Game();
-  ~Game() override;
+  ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  Config config;    // the packaged tables, loaded on first use
-  Profile profile;  // the player's values, read from the store at every scene load
-  RunState run;     // the run's state that carries over a reload
-
-  // The profile's changes reach the screens and the ball of the loaded scene.
-  void CountersChanged() override;
-  void HellTicketsChanged(int count) override;
-  void SkinsChanged() override;
-  void LevelKindLoaded(int levelKind) override;
+  Config config;     // the packaged tables, loaded on first use
+  Profile profile;   // the player's values, read from the store at every scene load
+  RunState run;      // the run's state that carries over a reload
+  SceneLinks scene;  // the loaded scene's controllers, and the events passed on to them
 
  private:
   Bound<Config>::Binding configBinding_{config};

@@ -11,6 +11,7 @@
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
 #include "scene/DebugCanvas.h"
+#include "scene/Game.h"
 #include "scene/MetaScreens.h"
 #include "scene/SkinLooks.h"
 #include "scene/SkinPictures.h"
@@ -86,6 +87,9 @@ void Build(Game& game, bool debugOverlay) {
     w.Create("Fps")->AddComponent<FpsLabel>();
     if (DebugCanvas* dbg = DebugCanvas::GetInstance()) dbg->gameObject()->SetActive(true);
   }
+
+  // Before anything wakes: the tower and the profile report to the scene's play and screens.
+  game.scene.Wire();
 }
 
 }  // namespace GameScene

@@ -4,7 +4,6 @@
 
 #include "ball/BallController.h"
 #include "ball/DragHint.h"
-#include "ball/GameStarter.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -13,6 +12,7 @@
 #include "scene/SkinsScene.h"
 #include "scene/UiBuild.h"
 #include "tower/TowerController.h"
+#include "ui/GameStarter.h"
 #include "ui/LocalizedText.h"
 #include "ui/PanelIntro.h"
 #include "ui/ReviveButtons.h"

@@ -3,13 +3,10 @@
 
 #include <algorithm>
 
-#include "ball/BallController.h"
-#include "ball/CameraController.h"
 #include "common/SceneNames.h"
 #include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
-#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Application.h"
@@ -27,8 +24,6 @@
 #include "tower/LevelBuilder.h"
 #include "tower/ThemeChooser.h"
 #include "tower/TowerRotation.h"
-#include "ui/ShopPageSwitcher.h"
-#include "ui/UiController.h"
 
 using engine::Prefs;
 
@@ -38,34 +33,9 @@ void initAdFrontEnd() { MediationAds::Initialize(); }
 // Vibration and device facts.
 void initDeviceUtilities() { DeviceUtil::Initialize(); }
 
-// Without a UI there is nobody to ask for a video, so the ad manager is not even created.
-void requestRewardedVideoIfNone() {
-  UiController* ui = UiController::Instance();
-  if (!ui) return;
-  AdManager* ads = AdManager::Instance();
-  if (!ads || !ads->IsRewardedVideoReady()) ui->tryRequestRewardedVideoAd();
-}
-
-// A start without stamina opens the shop on its stamina packs instead of building the level.
-void showStaminaShop() {
-  if (UiController* ui = UiController::Instance())
-    if (ShopPageSwitcher* pages = ui->shopPages.get()) pages->ShowShop(1);
-}
-
-void playFrontSceneEffect() {
-  if (BallController* ball = BallController::Instance()) ball->playFrontSceneEffect();
-}
-
-void startCameraFollow() {
-  if (CameraController* cam = CameraController::Instance()) cam->following = true;
-}
-
 void show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
 }
-
-// The text of a key, or the key itself when the table has no such line.
-std::string localized(const std::string& key) { return Localization::TextOr(key); }
 
 // Deaths on one level counted toward the easing. More passes than a level has layers change
 // nothing, and no level has this many; a larger stored count is damage.
@@ -97,13 +67,11 @@ int pumpkinsLeft() {
   return p - got;
 }
 
-engine::Vec3 ballPosition() {
-  BallController* ball = BallController::Instance();
-  return ball ? ball->gameObject()->position() : engine::Vec3{};
-}
 }  // namespace
 
 // ---------------------------------------------------------------- scene load and start
+
+engine::Vec3 TowerController::ballPosition() const { return events ? events->BallPosition() : engine::Vec3{}; }
 
 void TowerController::Awake() {
   initAdFrontEnd();
@@ -128,17 +96,13 @@ void TowerController::LoadProfile() {
 }
 
 void TowerController::Start() {
-  requestRewardedVideoIfNone();
+  if (events) events->SceneStarted();
   if (Profile::Current().currentLevel + 1 > Config::variables().getInt(Config::GiftStartLevel, "NULL") &&
       Prefs::GetInt(StoredKey::kLimitedOfferUnlocked) == 0)
     Prefs::SetInt(StoredKey::kLimitedOfferUnlocked, 1);
   if (RunState::Current().startNextLevelOnLoad) {
     RunState::Current().startNextLevelOnLoad = false;
-    startCameraFollow();
-    if (UiController* ui = UiController::Instance())
-      ui->GamePlay();
-    else
-      StartGame();
+    if (!events || !events->StartNextLevel()) StartGame();
     return;
   }
   ThemeFirstLayer();
@@ -154,7 +118,7 @@ void TowerController::StartGame() {
   DeleteLayers();
   LoadProfile();
   CreateLevel();
-  if (BallController* ball = BallController::Instance()) ball->launchPending = true;
+  if (events) events->GameStarted();
   Profile::Current().forcedBreaks = 0;
   Profile::Current().videosShown = 0;
   // After the build, so CreateLevel still saw the failures since the previous start.
@@ -177,7 +141,7 @@ void TowerController::CreateLevel() {
   const int L = Profile::Current().currentLevel;
   if (!Prefs::HasKey(StoredKey::kFirstPlay)) show(dragHint, true);
   if (!Profile::Current().infiniteStamina && Profile::Current().stamina <= 0) {
-    showStaminaShop();
+    if (events) events->OutOfStamina();
     return;
   }
 
@@ -198,7 +162,7 @@ void TowerController::CreateLevel() {
   levelTableInUse = table;
   const LevelRules::LevelRow level = LevelRules::ReadRow(*table, row);
   if (hellMode)
-    if (UiController* ui = UiController::Instance()) ui->ShowStageText(localized(level.name));
+    if (events) events->StageNamed(level.name);
 
   const std::vector<std::string> manualEntries = LevelRules::ManualEntries(level.manual);
   const bool manual = !manualEntries.empty();
@@ -251,15 +215,11 @@ void TowerController::CreateLevel() {
   LevelBuilder::ScatterBoosts(layers, boost, LevelRules::BoostCount(level), ball);
   if (Profile::Current().hellStage == 0) AddPickups();
 
-  playFrontSceneEffect();
+  if (events) events->LevelBuilt();
   ThemeFirstLayer();
   show(firstLayer, true);
   show(poleRoot, true);
-  if (BallController* m = BallController::Instance()) m->inPlay = true;
-  if (UiController* ui = UiController::Instance()) {
-    show(Profile::Current().hellStage == 0 ? ui->infoBar : ui->hellInfoBar, true);
-    show(ui->gameScreen, true);
-  }
+  if (events) events->PlayBegins(Profile::Current().hellStage != 0);
 }
 
 void TowerController::AddPickups() {
@@ -302,12 +262,9 @@ void TowerController::TurnBackToStart() {
 
 void TowerController::Update() {
   PerformanceScope scope("Base");
-  BallController* ball = BallController::Instance();
-  if (!ball || !ball->inPlay) return;
+  if (!events || !events->BallInPlay()) return;
   DragState drag{currentAngle, currentAngleSpeed, startPosX, speedHistory};
-  UiController* ui = UiController::Instance();
-  const bool blocked = RunState::Current().playState == PlayState::UnderAd || !ball->gameStarted ||
-                       (ui && (UiController::Shown(ui->messagePanel) || UiController::Shown(ui->shopBox)));
+  const bool blocked = RunState::Current().playState == PlayState::UnderAd || events->DragBlocked();
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
                   engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);

@@ -2,6 +2,7 @@
 // decorations for the level kind and the theme. It loads the profile when the scene loads.
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "common/Types.h"
@@ -12,6 +13,34 @@
 
 class CsvTable;
 
+// What the tower tells play, the camera and the screens, and asks of them. The tower's layer owns
+// it, so the tower knows neither the ball nor the screens; the scene builder wires it.
+class TowerEvents {
+ public:
+  virtual ~TowerEvents() = default;
+  // The scene started (a rewarded video is asked for when none is ready).
+  virtual void SceneStarted() = 0;
+  // The scene loads into the next level: the camera follows and the screens start the game;
+  // false when there are no screens to do it.
+  virtual bool StartNextLevel() = 0;
+  // A game was asked for without stamina: the shop opens on its stamina packs.
+  virtual void OutOfStamina() = 0;
+  // A hell stage's name (a localisation key) for the stage caption.
+  virtual void StageNamed(const std::string& key) = 0;
+  // The level's layers and pickups stand.
+  virtual void LevelBuilt() = 0;
+  // The level is shown: the ball is in play, the info bar of its kind and the game screen show.
+  virtual void PlayBegins(bool hellStage) = 0;
+  // A game started: the ball gets its start velocity after this frame.
+  virtual void GameStarted() = 0;
+  // Where the ball is (pickups keep clear of it).
+  virtual engine::Vec3 BallPosition() const = 0;
+  // Each frame: the tower turns only while the ball is in play, and takes drags only when the
+  // game has started and no box covers it.
+  virtual bool BallInPlay() const = 0;
+  virtual bool DragBlocked() const = 0;
+};
+
 class TowerController : public engine::ComponentT<TowerController>, public SingletonManager<TowerController> {
  public:
   // Scene load: hooks, frame rate, optional wipe of the store, then LoadProfile.
@@ -19,6 +48,9 @@ class TowerController : public engine::ComponentT<TowerController>, public Singl
   // Reads the profile from the store (also run at every game start) and hides the first
   // layer's candy and spiders.
   void LoadProfile();
+
+  // Wired by the scene builder; none in a scene of the tower alone.
+  TowerEvents* events = nullptr;
 
   // Instance fields of the scene used by the profile.
   bool wipeStoreOnLoad = false;  // empty the store at scene load
@@ -78,6 +110,7 @@ class TowerController : public engine::ComponentT<TowerController>, public Singl
   void ThemeFirstLayer();
 
  private:
+  engine::Vec3 ballPosition() const;
   static void wearSkin(int id, bool keep);
   static bool ValidId(const char* what, int id);
 };

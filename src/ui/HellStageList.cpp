@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "ball/GameStarter.h"
 #include "common/SceneNames.h"
 #include "config/Config.h"
 #include "config/Localization.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
+#include "ui/GameStarter.h"
 #include "ui/UiController.h"
 
 void HellStageCell::bind() {

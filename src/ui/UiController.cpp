@@ -143,6 +143,20 @@ void UiController::Play() {
   if (UiController* ui = Instance()) Show(ui->stageText, false);
 }
 
+void UiController::ShowHellProgress(int passed, int remaining) {
+  SetText(hellCurrentText, std::to_string(passed));
+  SetText(hellRemainText, "REMAIN: " + std::to_string(remaining));
+}
+
+void UiController::ShowSkinTip(const std::string& text, int icon) {
+  SetText(skinText, text);
+  if (engine::GameObject* g = skinIcon.get())
+    if (auto* img = g->GetComponent<engine::Image>(); img && icon >= 0 && size_t(icon) < icons.size())
+      img->sprite = icons[size_t(icon)];
+  Show(skinTip, true);
+  skinTipTime = 2.6f;
+}
+
 void UiController::ShowStageText(const std::string& text) {
   SetText(stageText, text);
   Show(stageText, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ball/PlayScreens.h"
 #include "common/Types.h"
 #include "diagnostics/Singletons.h"
 #include "platform/Component.h"
@@ -16,7 +17,9 @@
 
 class EventArgs;
 
-class UiController : public engine::ComponentT<UiController>, public SingletonManager<UiController> {
+class UiController : public engine::ComponentT<UiController>,
+                     public SingletonManager<UiController>,
+                     public PlayScreens {
  public:
   // ===== Screens
   engine::ObjectRef mainScreen;                       // the main screen, with the start control
@@ -164,6 +167,25 @@ class UiController : public engine::ComponentT<UiController>, public SingletonMa
   void onHandleRewardBasedVideoAdOpened(void* sender, const EventArgs& args);
   void onHandleRewardBasedVideoAdClosed(void* sender, const EventArgs& args);
   void onHandleRewardBasedVideoAdRewarded(void* sender, const EventArgs& args);
+
+  // ----- what play tells and asks (PlayScreens)
+  void ShowInfoBar(bool on) override { Show(infoBar, on); }
+  void ShowHellInfoBar(bool on) override { Show(hellInfoBar, on); }
+  void ShowGameScreen() override { Show(gameScreen, true); }
+  void LayerPassed() override { Play(); }
+  void ShowHellProgress(int passed, int remaining) override;
+  void UpdateCounters() override { updateCounters(); }
+  void OfferRevive(float progress) override { ShowRevive(progress); }
+  void ShowSkinTip(const std::string& text, int icon) override;
+  void OpenShop() override { ShopClicked(); }
+  void RequestInterstitial() override { RequestAd(0, nullptr); }
+  bool AskYesNo(const std::string& text, ClickCallback yes, ClickCallback no, int icon) override {
+    return MessageBoxYesNo(text, "", std::move(yes), std::move(no), icon);
+  }
+  void CloseMessageBox() override { CloseMessageBox(0); }
+  bool MessageBoxShown() const override { return Shown(messagePanel); }
+  bool HellBoxShown() const override { return Shown(hellModeBox); }
+  const std::vector<std::string>& Icons() const override { return icons; }
 
   // ----- safe to call at any time; they do nothing
   void hideBanner() {}

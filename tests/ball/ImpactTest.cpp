@@ -4,13 +4,13 @@
 
 #include "ball/BallController.h"
 #include "ball/CameraController.h"
-#include "ball/GameStarter.h"
 #include "platform/Camera.h"
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "profile/RunState.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
+#include "ui/GameStarter.h"
 #include "ui/PanelIntro.h"
 #include "ui/UiController.h"
 

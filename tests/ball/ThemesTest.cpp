@@ -12,7 +12,6 @@
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
 #include "ball/DragHint.h"
-#include "ball/GameStarter.h"
 #include "config/Config.h"
 #include "config/Localization.h"
 #include "diagnostics/GameLog.h"
@@ -27,6 +26,7 @@
 #include "support/RunProgram.h"
 #include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
+#include "ui/GameStarter.h"
 #include "ui/UiController.h"
 
 using namespace engine;

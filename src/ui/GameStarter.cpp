@@ -1,4 +1,4 @@
-#include "ball/GameStarter.h"
+#include "ui/GameStarter.h"
 
 #include <algorithm>
 #include <cmath>
