@@ -9,6 +9,7 @@
 #include "tower/TowerController.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/HellStageList.h"
+#include "ui/ScreensState.h"
 #include "ui/SevenDayCell.h"
 #include "ui/StaminaRefill.h"
 #include "ui/UiController.h"
@@ -41,7 +42,7 @@ void RegisterMetaDump() {
     j["rewardsTimes"] = Profile::Current().loginRewardCount;
     j["lastrewards"] = Profile::Current().lastLoginRewardStamp;
     j["pageShown"] = DailyLoginCheck::PageShown();
-    j["loopGet"] = SevenDayCell::repeatRewardToday;
+    j["loopGet"] = ScreensState::Current().repeatRewardToday;
     StateDump::Json cells = StateDump::Json::object();
     for (SevenDayCell* cell : engine::World::Current().FindObjectsOfType<SevenDayCell>(true)) {
       const engine::GameObject* g = cell->gameObject();

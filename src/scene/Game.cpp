@@ -1,5 +1,8 @@
 #include "scene/Game.h"
 
-Game::Game() { profile.listener = &scene; }
+Game::Game() {
+  profile.listener = &scene;
+  purchases.catalog = &shop;
+}
 
 Game::~Game() { profile.listener = nullptr; }

@@ -6,6 +6,9 @@
 #include "profile/Profile.h"
 #include "profile/RunState.h"
 #include "scene/SceneLinks.h"
+#include "services/PurchaseManager.h"
+#include "ui/ScreensState.h"
+#include "ui/ShopCatalog.h"
 
 class Game {
  public:
@@ -14,13 +17,18 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  Config config;     // the packaged tables, loaded on first use
-  Profile profile;   // the player's values, read from the store at every scene load
-  RunState run;      // the run's state that carries over a reload
-  SceneLinks scene;  // the loaded scene's controllers, and the events passed on to them
+  Config config;            // the packaged tables, loaded on first use
+  Profile profile;          // the player's values, read from the store at every scene load
+  RunState run;             // the run's state that carries over a reload
+  SceneLinks scene;         // the loaded scene's controllers, and the events passed on to them
+  ScreensState screens;     // the screens' state across reloads
+  ShopCatalog shop;         // the packs the purchases sell
+  PurchaseState purchases;  // the store service once it answered
 
  private:
   Bound<Config>::Binding configBinding_{config};
   Bound<Profile>::Binding profileBinding_{profile};
   Bound<RunState>::Binding runBinding_{run};
+  Bound<ScreensState>::Binding screensBinding_{screens};
+  Bound<PurchaseState>::Binding purchasesBinding_{purchases};
 };

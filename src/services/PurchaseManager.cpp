@@ -5,9 +5,6 @@
 
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
-#include "tower/TowerController.h"
-#include "ui/GiftPackCell.h"
-#include "ui/GiftPackTable.h"
 
 namespace store = engine::services;
 
@@ -27,42 +24,35 @@ class Listener : public store::StoreListener {
   }
 };
 
-// The gift table: the scene's, or read here when the scene has no shop.
-const std::vector<GiftPack>& gifts() {
-  if (GiftPackTable* c = GiftPackTable::instance()) return c->packs;
-  static GiftPackTable* own = [] {
-    auto* c = new GiftPackTable;  // never destroyed: the table lives for the process
-    c->Load();
-    return c;
-  }();
-  return own->packs;
-}
 }  // namespace
 
-PurchaseManager* PurchaseManager::instance() { return _instance.get(); }
+PurchaseManager* PurchaseManager::instance() { return PurchaseState::Current().manager.get(); }
 
-void PurchaseManager::Awake() { _instance.reset(this); }
+void PurchaseManager::Awake() { PurchaseState::Current().manager.reset(this); }
 
 void PurchaseManager::OnDestroy() {
-  if (_instance.get() == this) _instance.reset(nullptr);
+  PurchaseState& state = PurchaseState::Current();
+  if (state.manager.get() == this) state.manager.reset(nullptr);
 }
 
 void PurchaseManager::Start() {
-  if (!storeController) InitializePurchasing();
+  if (!PurchaseState::Current().storeController) InitializePurchasing();
 }
 
-bool PurchaseManager::IsInitialized() { return storeController && storeExtensions; }
+bool PurchaseManager::IsInitialized() {
+  const PurchaseState& state = PurchaseState::Current();
+  return state.storeController && state.storeExtensions;
+}
 
 void PurchaseManager::InitializePurchasing() {
   if (IsInitialized()) return;
+  PurchaseState& state = PurchaseState::Current();
   store::ConfigurationBuilder builder;
-  for (const GiftPack& g : gifts()) {
-    const std::string id = g.productId();
-    if (!id.empty())
-      builder.AddProduct(id, g.storeSubtype == 0 ? store::ProductType::Consumable : store::ProductType::NonConsumable);
-  }
-  static std::shared_ptr<Listener> listener = std::make_shared<Listener>();
-  store::SandboxStore::Initialize(listener, builder);
+  if (state.catalog)
+    for (const PurchaseCatalog::Product& p : state.catalog->Products())
+      builder.AddProduct(p.id, p.consumable ? store::ProductType::Consumable : store::ProductType::NonConsumable);
+  if (!state.listener) state.listener = std::make_shared<Listener>();
+  store::SandboxStore::Initialize(state.listener, builder);
 }
 
 void PurchaseManager::BuyProduct(const std::string& productId) {
@@ -70,6 +60,7 @@ void PurchaseManager::BuyProduct(const std::string& productId) {
     GameLog::Info("BuyProductID FAIL. Not initialized.");
     return;
   }
+  store::StoreController* storeController = PurchaseState::Current().storeController;
   std::optional<store::Product> product = storeController->WithID(productId);
   if (!product || !product->availableToPurchase) {
     GameLog::Info("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
@@ -81,8 +72,9 @@ void PurchaseManager::BuyProduct(const std::string& productId) {
 
 void PurchaseManager::OnInitialized(store::StoreController& controller, store::StoreExtensions& extensions) {
   GameLog::Info("OnInitialized: PASS");
-  storeController = &controller;
-  storeExtensions = &extensions;
+  PurchaseState& state = PurchaseState::Current();
+  state.storeController = &controller;
+  state.storeExtensions = &extensions;
 }
 
 void PurchaseManager::OnInitializeFailed(store::InitializationFailureReason error) {
@@ -97,12 +89,7 @@ store::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const store::Pu
   bool durable = true;
   {
     engine::Prefs::Group grant;
-    for (const GiftPack& g : gifts()) {
-      if (g.productId() != p.id) continue;
-      GiftPackCell::GrantAll(g.item.amounts, false);
-      Profile::Current().AddShopCount(g.id, 1);
-      break;
-    }
+    if (PurchaseCatalog* catalog = PurchaseState::Current().catalog) catalog->Grant(p.id);
     if (!p.transactionId.empty()) engine::Prefs::SetInt(granted, 1);
     durable = grant.Commit();
   }

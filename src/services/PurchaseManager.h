@@ -2,20 +2,50 @@
 // grants its pack and counts it, together with the record of its transaction, in one commit to
 // the save file, and only then is acknowledged, so a purchase is never lost or granted twice.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "common/Bound.h"
 #include "platform/Component.h"
 #include "platform/services/SandboxStore.h"
+
+// What purchases sell and grant: the shop's packs. The purchase manager knows products only; the
+// game hands it the shop's catalog.
+class PurchaseCatalog {
+ public:
+  virtual ~PurchaseCatalog() = default;
+  struct Product {
+    std::string id;
+    bool consumable = true;
+  };
+  // Every product a pack names, in the packs' order.
+  virtual std::vector<Product> Products() = 0;
+  // Grants what the first pack naming the product holds and counts the purchase; nothing for a
+  // product that no pack names.
+  virtual void Grant(const std::string& productId) = 0;
+};
+
+class PurchaseManager;
+
+// The purchases' state that outlives a scene, owned by the game: the service once it answered,
+// what hears it, the catalog, and the scene's manager.
+struct PurchaseState {
+  static constexpr const char* kBoundName = "PurchaseState";
+  static PurchaseState& Current() { return Bound<PurchaseState>::Get(); }
+
+  engine::services::StoreController* storeController = nullptr;
+  engine::services::StoreExtensions* storeExtensions = nullptr;
+  std::shared_ptr<engine::services::StoreListener> listener;  // made at the first start of the service
+  PurchaseCatalog* catalog = nullptr;
+  engine::Weak<PurchaseManager> manager;  // the last one awake
+};
 
 class PurchaseManager : public engine::ComponentT<PurchaseManager> {
  public:
   static constexpr const char* kGrantedKey = "IapGranted:";  // + a transaction id: it was granted
 
-  // The service's controller and extensions, once initialised (for the whole process).
-  static inline engine::services::StoreController* storeController = nullptr;
-  static inline engine::services::StoreExtensions* storeExtensions = nullptr;
-
-  // The last one created.
+  // The last one awake.
   static PurchaseManager* instance();
 
   void Awake() override;
@@ -36,7 +66,4 @@ class PurchaseManager : public engine::ComponentT<PurchaseManager> {
   static engine::services::PurchaseProcessingResult ProcessPurchase(const engine::services::PurchaseEventArgs& args);
   static void OnPurchaseFailed(const engine::services::Product& product,
                                engine::services::PurchaseFailureReason reason);
-
- private:
-  static inline engine::Weak<PurchaseManager> _instance;
 };

@@ -13,6 +13,7 @@
 #include "services/AdManager.h"
 #include "services/PurchaseManager.h"
 #include "tower/TowerController.h"
+#include "ui/ScreensState.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -185,8 +186,10 @@ void GiftPackCell::Start() {
   engine::GameObject* self = gameObject();
   UiController::Show(self->FindChild("money"), false);
   UiController::Show(self->FindChild("moneyIcon"), false);
-  if (_pack.shopType == 2 && videosNeeded >= 2) {
-    UiController::SetText(videoCountText, std::to_string(videosWatched) + "/" + std::to_string(videosNeeded));
+  const ScreensState& state = ScreensState::Current();
+  if (_pack.shopType == 2 && state.packVideosNeeded >= 2) {
+    UiController::SetText(videoCountText,
+                          std::to_string(state.packVideosWatched) + "/" + std::to_string(state.packVideosNeeded));
     UiController::Show(videoCountText, true);
     showVideoMarker();
   } else if (_pack.shopType == 1 || _pack.shopType == 2) {

@@ -23,10 +23,6 @@ class GiftPackCell : public engine::ComponentT<GiftPackCell> {
   std::vector<std::string> skinSprites;  // entry i is skin id i + 1
   engine::ObjectRef videoMarker, videoCountText, backgroundFrame, backgroundImage;
 
-  // Videos watched towards a pack paid with several; nothing counts them up yet.
-  static inline int videosWatched = 0;
-  static inline int videosNeeded = 1;
-
   const GiftPack& pack() const { return _pack; }
   void Set(const GiftPack& config);
   void ShowPrice(const GiftPack& config);

@@ -6,6 +6,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
+#include "ui/ScreensState.h"
 
 namespace {
 std::string trimmed(const std::string& s) {
@@ -36,14 +37,15 @@ GiftPack GiftPack::FromRow(const CsvTable& t, int r) {
   return g;
 }
 
-void GiftPackTable::Awake() { instance_.reset(this); }
+void GiftPackTable::Awake() { ScreensState::Current().giftTable.reset(this); }
 
 void GiftPackTable::OnDestroy() {
-  if (instance_.get() == this) instance_.reset(nullptr);
+  ScreensState& state = ScreensState::Current();
+  if (state.giftTable.get() == this) state.giftTable.reset(nullptr);
 }
 
 GiftPackTable* GiftPackTable::instance() {
-  GiftPackTable* c = instance_.get();
+  GiftPackTable* c = ScreensState::Current().giftTable.get();
   if (c && !c->loaded_) c->Load();
   return c;
 }
@@ -52,12 +54,9 @@ void GiftPackTable::Load() {
   loaded_ = true;
   packs.clear();
   std::optional<std::string> bytes = engine::Resources::LoadText(text);
-  // Each scene load reads the same table again: its rows are made once per text.
-  static std::string readBytes;
-  static std::vector<GiftPack> readGifts;
-  static bool haveRead = false;
-  if (bytes && haveRead && *bytes == readBytes) {
-    packs = readGifts;
+  ScreensState& state = ScreensState::Current();
+  if (bytes && state.giftRead && *bytes == state.giftText) {
+    packs = state.giftPacks;
     return;
   }
   CsvTable table;
@@ -66,7 +65,7 @@ void GiftPackTable::Load() {
     return;
   }
   for (int r = 1; r <= table.length; ++r) packs.push_back(GiftPack::FromRow(table, r));
-  readBytes = *bytes;
-  readGifts = packs;
-  haveRead = true;
+  state.giftText = *bytes;
+  state.giftPacks = packs;
+  state.giftRead = true;
 }

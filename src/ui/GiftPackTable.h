@@ -50,5 +50,4 @@ class GiftPackTable : public engine::ComponentT<GiftPackTable> {
 
  private:
   bool loaded_ = false;
-  static inline engine::Weak<GiftPackTable> instance_;
 };

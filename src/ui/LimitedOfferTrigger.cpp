@@ -5,6 +5,7 @@
 #include "platform/Prefs.h"
 #include "profile/RunState.h"
 #include "ui/LimitedOfferTimer.h"
+#include "ui/ScreensState.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
@@ -16,8 +17,8 @@ bool LimitedOfferTrigger::Available() {
 void LimitedOfferTrigger::Start() {
   UiController::Show(button, Available());
   // Between games only: the first screen of a launch belongs to the player (and the daily page).
-  const bool firstScreen = !sawAScene_;
-  sawAScene_ = true;
+  const bool firstScreen = !ScreensState::Current().sawAScene;
+  ScreensState::Current().sawAScene = true;
   if (firstScreen || !Available() || RunState::Current().startNextLevelOnLoad ||
       RunState::Current().playState != PlayState::Waiting)
     return;

@@ -15,7 +15,4 @@ class LimitedOfferTrigger : public engine::ComponentT<LimitedOfferTrigger> {
   static bool Available();
   // Shows the box with its two packs.
   void Open();
-
- private:
-  static inline bool sawAScene_ = false;  // a main screen was shown in this process
 };

@@ -12,6 +12,7 @@
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
+#include "ui/ScreensState.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -58,8 +59,8 @@ void ShowWhileVideoReady::Update() {
 // ---------------------------------------------------------------- VideoCountText
 
 void VideoCountText::Update() {
-  UiController::SetText(text,
-                        std::to_string(GiftPackCell::videosWatched) + "/" + std::to_string(GiftPackCell::videosNeeded));
+  UiController::SetText(text, std::to_string(ScreensState::Current().packVideosWatched) + "/" +
+                                  std::to_string(ScreensState::Current().packVideosNeeded));
 }
 
 // ---------------------------------------------------------------- FirstReviveGuideButton

@@ -15,6 +15,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tower/TowerController.h"
+#include "ui/ScreensState.h"
 #include "ui/SevenDayTable.h"
 
 namespace {
@@ -101,12 +102,12 @@ void SevenDayCell::init() {
         show(nice, true);
         show(shade, false);
         show(picHasGot, false);
-        repeatRewardToday = true;
+        ScreensState::Current().repeatRewardToday = true;
         sp = g8 ? g8->amount(GoodsKind::Stamina) : 0;
       } else if (img) {
         img->color = {kGrey, kGrey, kGrey, 1};
       }
     }
   }
-  if (shownDay >= 1) setText(pagePart(self, "tili/text"), "X" + std::to_string(sp));
+  if (kShownDay >= 1) setText(pagePart(self, "tili/text"), "X" + std::to_string(sp));
 }

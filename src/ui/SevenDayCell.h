@@ -7,8 +7,7 @@
 
 class SevenDayCell : public engine::ComponentT<SevenDayCell> {
  public:
-  static inline int shownDay = 0;                // nothing sets it
-  static inline bool repeatRewardToday = false;  // the repeating reward can be taken today
+  static constexpr int kShownDay = 0;  // the day shown of the stamina reward; nothing sets another
 
   void Start() override {
     init();

@@ -4,18 +4,20 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
+#include "ui/ScreensState.h"
 
 void SevenDayTable::Awake() {
-  instance_.reset(this);
+  ScreensState::Current().sevenDayTable.reset(this);
   Load();
 }
 
 void SevenDayTable::OnDestroy() {
-  if (instance_.get() == this) instance_.reset(nullptr);
+  ScreensState& state = ScreensState::Current();
+  if (state.sevenDayTable.get() == this) state.sevenDayTable.reset(nullptr);
 }
 
 SevenDayTable* SevenDayTable::instance() {
-  SevenDayTable* c = instance_.get();
+  SevenDayTable* c = ScreensState::Current().sevenDayTable.get();
   if (c && c->days.empty()) c->Load();
   return c;
 }

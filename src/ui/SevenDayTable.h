@@ -20,7 +20,4 @@ class SevenDayTable : public engine::ComponentT<SevenDayTable> {
   void Load();
   // Data row `row` (1-based), or null when the table has no such row.
   const Goods* row(int row) const;
-
- private:
-  static inline engine::Weak<SevenDayTable> instance_;
 };

@@ -8,6 +8,7 @@
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/DailyLoginCheck.h"
+#include "ui/ScreensState.h"
 #include "ui/SevenDayCell.h"
 
 using engine::Prefs;
@@ -19,12 +20,11 @@ class SevenDayTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     Prefs::DeleteKey("lastrewards");
-    SevenDayCell::repeatRewardToday = false;
   }
-  // A launch at a local time: the scene loads afresh.
+  // A launch at a local time: a fresh game over the same store loads the scene.
   void launch(const char* when) {
     ASSERT_TRUE(WallClock::SetLocal(when));
-    engine::World::Current().Clear();
+    FreshGame();
     ASSERT_TRUE(LoadGameScene());
   }
   // The marks a day cell shows, as "mengban picHasGot nice" flags.
@@ -85,14 +85,13 @@ TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.rewardsTimes) + " \"" + c.signLoopDate + "\"");
-    SevenDayCell::repeatRewardToday = false;
     Prefs::SetInt("rewardsTimes", c.rewardsTimes);
     Prefs::SetString("lastrewards", "2026#3#7#0#0");
     Prefs::SetString("SignLoopDate", c.signLoopDate);
     launch("2026-03-07T10:00:00");
     DailyLoginCheck::ShowPage(true);
     for (int d = 1; d <= 7; ++d) EXPECT_EQ(marks(d), c.cells[size_t(d - 1)]) << "day " << d;
-    EXPECT_EQ(SevenDayCell::repeatRewardToday, c.repeatRewardToday);
+    EXPECT_EQ(ScreensState::Current().repeatRewardToday, c.repeatRewardToday);
     engine::GameObject* button = engine::World::Current().Find("7day", true)->FindChild("C/button");
     const float shade = button->GetComponent<engine::Image>()->color.r;
     if (c.rewardsTimes >= 8) {

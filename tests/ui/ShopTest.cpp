@@ -37,17 +37,13 @@ GiftPack pack(int nid, int type, std::map<GoodsKind, int> goods, GiftPackPrice m
 
 class ShopTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
+  void Prepare() override {
+    GameSceneFixture::Prepare();
     store::SandboxStore::Shutdown();
-    PurchaseManager::storeController = nullptr;
-    PurchaseManager::storeExtensions = nullptr;
   }
-  void TearDown() override {
+  void Finish() override {
     store::SandboxStore::Shutdown();
-    PurchaseManager::storeController = nullptr;
-    PurchaseManager::storeExtensions = nullptr;
-    GameSceneFixture::TearDown();
+    GameSceneFixture::Finish();
   }
   // An entry on the shop page filled with a pack.
   GiftPackCell* entry(const GiftPack& c) {
