@@ -1,0 +1,3 @@
+// Includes only what lies below it.
+#pragma once
+#include "platform/Engine.h"
