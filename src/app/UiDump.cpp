@@ -100,7 +100,7 @@ void RegisterUiDump() {
 
     // Read without creating a manager or asking the SDK anything.
     StateDump::Json mgr = nullptr;
-    if (AdManager* m = AdManager::_instance.get()) {
+    if (AdManager* m = AdManager::Existing()) {
       auto format = [](bool loading, int64_t loadingTime, int32_t requests, int32_t loaded, int32_t failed) {
         StateDump::Json f;
         f["loading"] = loading;

@@ -31,8 +31,7 @@ namespace {
 // One more of a wallet counter; a counter at the end of the int range keeps its value, said once a run.
 void addPickup(const char* name, int have) {
   if (have < std::numeric_limits<int>::max()) return Profile::Current().Set(name, have + 1);
-  static std::set<std::string> told;
-  if (told.insert(name).second)
+  if (RunState::Current().countersAtMost.insert(name).second)
     GameLog::Warning(std::string("[mc] the ") + name + " count is at its most, " + std::to_string(have) +
                      "; pickups are not counted");
 }

@@ -28,7 +28,7 @@ class PlayScreens;
 class TowerController;
 class PumpkinRewardPopups;
 
-class BallController : public engine::ComponentT<BallController>, public SingletonManager<BallController> {
+class BallController : public engine::ComponentT<BallController>, public SceneSingleton<BallController> {
  public:
   // The screens play reports to; none in a scene without them. Wired by the scene builder.
   PlayScreens* screens = nullptr;

@@ -25,7 +25,7 @@ engine::GameObject* spawn(engine::GameObject* original, engine::Vec3 at, engine:
 // A turn in [0, 360) that looks random but draws nothing from the game's random numbers: how
 // an effect is turned must not change how a seeded run plays on.
 float lookTurn() {
-  static uint32_t x = 0x9E3779B9u;
+  uint32_t& x = RunState::Current().effectTurn;
   x ^= x << 13;
   x ^= x >> 17;
   x ^= x << 5;

@@ -42,9 +42,9 @@ namespace {
 // The platform's game services, played by a local stand-in: the one local user signs in at
 // once and the result is reported like the real callback would.
 struct LocalGameServices {
-  static inline bool authenticated = false;
+  static bool Authenticated() { return RunState::Current().signedIn; }
   static void Authenticate(void (*callback)(bool)) {
-    authenticated = true;
+    RunState::Current().signedIn = true;
     callback(true);
   }
 };
@@ -380,7 +380,7 @@ void BallController::StartShort() { switchCohort(versionNames[2]); }
 void BallController::StartAnimations() { switchCohort(versionNames[3]); }
 
 void BallController::SocialAuthenticate() {
-  if (LocalGameServices::authenticated) return;
+  if (LocalGameServices::Authenticated()) return;
   LocalGameServices::Authenticate(&BallController::AuthCallback);
 }
 

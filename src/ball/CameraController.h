@@ -7,7 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 
-class CameraController : public engine::ComponentT<CameraController>, public SingletonManager<CameraController> {
+class CameraController : public engine::ComponentT<CameraController>, public SceneSingleton<CameraController> {
  public:
   bool shaking = false;            // a shake is running
   float shakeLevel = 3.0f;         // amplitude factor of the shake

@@ -18,16 +18,19 @@ class Bound {
   static T* TryGet() { return current_; }
   static bool IsBound() { return current_ != nullptr; }
 
-  // Binds an object for the life of the binding; the one bound before comes back after it.
+  // Binds an object for the life of the binding. A newer binding takes over; the end of one
+  // that no longer holds changes nothing.
   class Binding {
    public:
-    explicit Binding(T& t) : previous_(current_) { current_ = &t; }
-    ~Binding() { current_ = previous_; }
+    explicit Binding(T& t) : bound_(&t) { current_ = &t; }
+    ~Binding() {
+      if (current_ == bound_) current_ = nullptr;
+    }
     Binding(const Binding&) = delete;
     Binding& operator=(const Binding&) = delete;
 
    private:
-    T* previous_;
+    T* bound_;
   };
 
  private:

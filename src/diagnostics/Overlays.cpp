@@ -20,8 +20,7 @@ std::string format2(const char* fmt, double a, double b) {
 
 void FpsLabel::Start() {
   timePassed = 0.0f;
-  instance = this;
-  PerformanceRecorder::Clear();
+  if (PerformanceRecorder* recorder = PerformanceRecorder::Current()) recorder->Clear();
 }
 
 void FpsLabel::Update() {

@@ -11,7 +11,6 @@
 // Immediate-mode frame-rate label at the top centre.
 class FpsLabel : public engine::ComponentT<FpsLabel> {
  public:
-  static inline FpsLabel* instance = nullptr;
   float fpsMeasuringDelta = 2.0f;
   float timePassed = 0.0f;
   int frameCount = 0;
@@ -20,9 +19,6 @@ class FpsLabel : public engine::ComponentT<FpsLabel> {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
   // The label's text as the immediate-mode pass shows it.
   std::string LabelText() const;
 };

@@ -1,31 +1,54 @@
-// The three ways the game reaches its single instances:
-//  - SingletonManager<T>: a scene singleton, found in the loaded scene, never created;
+// The three ways the game reaches its single instances, all remembered by the game's
+// SingletonRegistry rather than by the classes:
+//  - SceneSingleton<T>: a scene singleton, found in the loaded scene, never created;
 //  - PersistentGlobalObject<T>: a manager spawned once from its template under "GameManagers";
 //  - SingletonDynamicManager<T>: a queue-owning manager spawned under "SingletonManager".
 // T names its template with `static constexpr std::string_view kTypeName`.
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 
+#include "common/Bound.h"
 #include "diagnostics/GameLog.h"
 #include "diagnostics/QueueOwner.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 
-template <class T>
-class SingletonManager {
+// Where each single instance of the running game is, by its class. The game owns it, so a
+// fresh game finds every one afresh; it only remembers, it owns none of them.
+class SingletonRegistry {
  public:
-  // The cached instance, or the first active T of the loaded scene (which may be none).
-  static T* Instance() {
-    if (T* t = cache_.get()) return t;
-    T* found = engine::World::Current().FindObjectOfType<T>();
-    cache_.reset(found);
-    return found;
+  static constexpr const char* kBoundName = "SingletonRegistry";
+  static SingletonRegistry& Current() { return Bound<SingletonRegistry>::Get(); }
+
+  // The remembered instance of T, or null when none is or it is gone.
+  template <class T>
+  T* Get() const {
+    auto it = byType_.find(std::type_index(typeid(T)));
+    return it == byType_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  void Set(T* t) {
+    byType_[std::type_index(typeid(T))].reset(t);
   }
 
  private:
-  static inline engine::Weak<T> cache_;
+  std::unordered_map<std::type_index, engine::Weak<engine::Component>> byType_;
+};
+
+template <class T>
+class SceneSingleton {
+ public:
+  // The remembered instance, or the first active T of the loaded scene (which may be none).
+  static T* Instance() {
+    SingletonRegistry& registry = SingletonRegistry::Current();
+    if (T* t = registry.Get<T>()) return t;
+    T* found = engine::World::Current().FindObjectOfType<T>();
+    registry.Set(found);
+    return found;
+  }
 };
 
 namespace singleton_detail {
@@ -48,19 +71,17 @@ template <class T>
 class PersistentGlobalObject {
  public:
   static T* GetInstance() {
-    if (T* t = instance_.get()) return t;
+    SingletonRegistry& registry = SingletonRegistry::Current();
+    if (T* t = registry.Get<T>()) return t;
     engine::GameObject* tmpl = singleton_detail::TemplateOf<T>(
         [](const std::string& name) { return "Prefab for game manager " + name + " is not found"; });
     if (!tmpl) return nullptr;
     engine::GameObject* holder = singleton_detail::FindOrCreateSurvivor("GameManagers");
     engine::GameObject* copy = engine::World::Current().Instantiate(tmpl, holder);
     T* t = copy ? copy->GetComponent<T>() : nullptr;
-    instance_.reset(t);
+    registry.Set(t);
     return t;
   }
-
- private:
-  static inline engine::Weak<T> instance_;
 };
 
 // The base of dynamic singletons: owns a call queue and runs OnInitialize once when created.
@@ -86,9 +107,6 @@ class SingletonDynamicBase : public QueueOwner {
     return singleton_detail::FindOrCreateSurvivor(name);
   }
 
-  // Type name to instance, for every dynamic singleton made.
-  static inline std::map<std::string, SingletonDynamicBase*> _singletonList;
-
  protected:
   bool _initialized = false;
 };
@@ -103,28 +121,24 @@ class SingletonDynamicManager : public SingletonDynamicBase {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
 
-  // The cached instance or none; never creates.
-  static T* Singleton() { return instance_.get(); }
+  // The remembered instance or none; never creates.
+  static T* Singleton() { return SingletonRegistry::Current().Get<T>(); }
 
   static T* SingletonAndCreate() {
-    if (T* t = instance_.get()) return t;
+    SingletonRegistry& registry = SingletonRegistry::Current();
+    if (T* t = registry.Get<T>()) return t;
     engine::GameObject* tmpl = singleton_detail::TemplateOf<T>(
         [](const std::string& name) { return "[SingletonDynamicManager] Error : Prefab (" + name + ") not found."; });
     if (!tmpl) return nullptr;
-    const std::string name(T::kTypeName);
     // Spawn inactive so the copy's start-up runs only after it is registered.
     tmpl->SetActive(false);
     engine::GameObject* holder = FindAndCreateManager("SingletonManager");
     engine::GameObject* copy = engine::World::Current().Instantiate(tmpl, holder);
     T* t = copy->GetComponent<T>();
-    _singletonList[name] = t;
-    instance_.reset(t);
+    registry.Set(t);
     t->Initialize();
     tmpl->SetActive(true);
     copy->SetActive(true);
     return t;
   }
-
- private:
-  static inline engine::Weak<T> instance_;
 };

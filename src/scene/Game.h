@@ -3,10 +3,13 @@
 // builder wires what it makes to them.
 #pragma once
 #include "config/Config.h"
+#include "diagnostics/PerformanceRecorder.h"
+#include "diagnostics/Singletons.h"
 #include "profile/Profile.h"
 #include "profile/RunState.h"
 #include "scene/SceneLinks.h"
 #include "services/PurchaseManager.h"
+#include "services/ServiceState.h"
 #include "ui/ScreensState.h"
 #include "ui/ShopCatalog.h"
 
@@ -17,18 +20,24 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  Config config;            // the packaged tables, loaded on first use
-  Profile profile;          // the player's values, read from the store at every scene load
-  RunState run;             // the run's state that carries over a reload
-  SceneLinks scene;         // the loaded scene's controllers, and the events passed on to them
-  ScreensState screens;     // the screens' state across reloads
-  ShopCatalog shop;         // the packs the purchases sell
-  PurchaseState purchases;  // the store service once it answered
+  SingletonRegistry singletons;  // where the scene's controllers and the managers are
+  PerformanceRecorder timings;   // the timed updates' last frame
+  Config config;                 // the packaged tables, loaded on first use
+  Profile profile;               // the player's values, read from the store at every scene load
+  RunState run;                  // the run's state that carries over a reload
+  SceneLinks scene;              // the loaded scene's controllers, and the events passed on to them
+  ScreensState screens;          // the screens' state across reloads
+  ShopCatalog shop;              // the packs the purchases sell
+  PurchaseState purchases;       // the store service once it answered
+  ServiceState services;         // the ad manager, the reports' observer, the device …
 
  private:
+  Bound<SingletonRegistry>::Binding singletonsBinding_{singletons};
+  Bound<PerformanceRecorder>::Binding timingsBinding_{timings};
   Bound<Config>::Binding configBinding_{config};
   Bound<Profile>::Binding profileBinding_{profile};
   Bound<RunState>::Binding runBinding_{run};
   Bound<ScreensState>::Binding screensBinding_{screens};
   Bound<PurchaseState>::Binding purchasesBinding_{purchases};
+  Bound<ServiceState>::Binding servicesBinding_{services};
 };

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/WallClock.h"
 #include "platform/World.h"
+#include "services/ServiceState.h"
 
 namespace sdk = engine::services;
 
@@ -43,17 +44,26 @@ std::optional<std::string> adapterOf(sdk::AdObject* sender) {
 // --- creation
 
 AdManager* AdManager::Instance() {
-  std::lock_guard lock(creationLock);
-  if (!_instance.get() && !_instanceMade) {
-    _instance.reset(NewAndInitialize());
-    _instanceMade = true;
+  ServiceState& state = ServiceState::Current();
+  std::lock_guard lock(state.adCreationLock);
+  if (!state.adManager.get() && !state.adManagerMade) {
+    state.adManager.reset(NewAndInitialize());
+    state.adManagerMade = true;
   }
-  return _instance.get();
+  return state.adManager.get();
+}
+
+AdManager* AdManager::Existing() {
+  ServiceState* state = Bound<ServiceState>::TryGet();
+  if (!state) return nullptr;
+  std::lock_guard lock(state->adCreationLock);
+  return state->adManager.get();
 }
 
 AdManager* AdManager::NewAndInitialize() {
-  std::lock_guard lock(creationLock);
-  if (AdManager* m = _instance.get()) return m;
+  ServiceState& state = ServiceState::Current();
+  std::lock_guard lock(state.adCreationLock);
+  if (AdManager* m = state.adManager.get()) return m;
   try {
     GameLog::Info("[ZVXAdmob] New and initialize ZVXAdmobManager");
     engine::World& w = engine::World::Current();
@@ -67,17 +77,19 @@ AdManager* AdManager::NewAndInitialize() {
 }
 
 void AdManager::ForgetInstance() {
-  std::lock_guard lock(creationLock);
-  _instance.reset(nullptr);
-  _instanceMade = false;
+  ServiceState& state = ServiceState::Current();
+  std::lock_guard lock(state.adCreationLock);
+  state.adManager.reset(nullptr);
+  state.adManagerMade = false;
 }
 
 void AdManager::Awake() {
   QueueOwner::Awake();
-  std::lock_guard lock(creationLock);
-  if (_instance.get()) return;  // a second manager stays unregistered
-  _instance.reset(this);
-  _instanceMade = true;
+  ServiceState& state = ServiceState::Current();
+  std::lock_guard lock(state.adCreationLock);
+  if (state.adManager.get()) return;  // a second manager stays unregistered
+  state.adManager.reset(this);
+  state.adManagerMade = true;
   gameObject()->world()->DontDestroyOnLoad(gameObject());
 }
 

@@ -90,6 +90,8 @@ class AdManager : public QueueOwner {
 
   // Created at most once per process; none when creation failed or the manager was lost.
   static AdManager* Instance();
+  // The manager when one is made; never makes one (also once the game is gone).
+  static AdManager* Existing();
   static AdManager* NewAndInitialize();
 
   bool RequestBanner(BannerSize size, BannerPosition position, bool test);
@@ -178,11 +180,7 @@ class AdManager : public QueueOwner {
   std::shared_ptr<engine::services::JavaObject> _reportUtils;
   AdUnits _units;
 
-  // Serialises creation of the instance.
-  static inline std::recursive_mutex creationLock;
-  static inline bool _instanceMade = false;  // under creationLock
-  static inline engine::Weak<AdManager> _instance;
-  // Forgets the instance and lets Instance create again, as in a fresh process (tests).
+  // Forgets the instance and lets Instance create again, as a fresh game would (tests).
   static void ForgetInstance();
 
  private:

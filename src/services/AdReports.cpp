@@ -8,11 +8,9 @@
 #include "platform/Prefs.h"
 #include "platform/services/EngineVideoAds.h"
 #include "services/AdManager.h"
+#include "services/ServiceState.h"
 
 namespace {
-std::mutex g_observerMutex;
-AdManager::ReportObserver g_observer;
-
 struct AdapterSource {
   const char* adapter;
   int source;
@@ -118,11 +116,14 @@ void AdManager::ReportTable(const std::string& tableName, const ReportPairs& rep
 }
 
 void AdManager::ReportData(const std::string& tableName, const std::string& data) {
-  std::lock_guard lock(g_observerMutex);
-  if (g_observer) g_observer(tableName, data);
+  ServiceState* state = Bound<ServiceState>::TryGet();
+  if (!state) return;
+  std::lock_guard lock(state->reportObserverLock);
+  if (state->reportObserver) state->reportObserver(tableName, data);
 }
 
 void AdManager::ObserveReports(ReportObserver observer) {
-  std::lock_guard lock(g_observerMutex);
-  g_observer = std::move(observer);
+  ServiceState& state = ServiceState::Current();
+  std::lock_guard lock(state.reportObserverLock);
+  state.reportObserver = std::move(observer);
 }

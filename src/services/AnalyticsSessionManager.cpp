@@ -4,10 +4,12 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/Analytics.h"
+#include "services/ServiceState.h"
 
 void AnalyticsSessionManager::Awake() {
   engine::World& w = *gameObject()->world();
-  AnalyticsSessionManager* other = survivor_.get();
+  engine::Weak<AnalyticsSessionManager>& survivor = ServiceState::Current().analytics;
+  AnalyticsSessionManager* other = survivor.get();
   const engine::GameObject* o = other ? other->gameObject() : nullptr;
   if (other && other != this && o && o->world() == &w && !o->pendingDestroy() && o->dontDestroyOnLoad()) {
     _duplicate = true;
@@ -15,7 +17,7 @@ void AnalyticsSessionManager::Awake() {
     return;
   }
   w.DontDestroyOnLoad(gameObject());
-  survivor_.reset(this);
+  survivor.reset(this);
 }
 
 void AnalyticsSessionManager::OnApplicationPause(bool paused) {

@@ -11,6 +11,4 @@ class AnalyticsSessionManager : public engine::ComponentT<AnalyticsSessionManage
 
  private:
   bool _duplicate = false;  // a second copy, on its way out
-  // The copy that lives across loads: a newcomer asks it rather than searching the world.
-  static inline engine::Weak<AnalyticsSessionManager> survivor_;
 };

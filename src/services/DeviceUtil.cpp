@@ -4,16 +4,15 @@
 #include <cctype>
 
 #include "diagnostics/GameLog.h"
-
-std::unique_ptr<DeviceUtil> DeviceUtil::_instance;
-bool DeviceUtil::_made = false;
+#include "services/ServiceState.h"
 
 DeviceUtil* DeviceUtil::Instance() {
-  if (!_made) {
-    _made = true;
-    _instance = std::make_unique<AndroidDeviceUtil>();
+  ServiceState& state = ServiceState::Current();
+  if (!state.deviceUtilMade) {
+    state.deviceUtilMade = true;
+    state.deviceUtil = std::make_unique<AndroidDeviceUtil>();
   }
-  return _instance.get();
+  return state.deviceUtil.get();
 }
 
 void DeviceUtil::Initialize() {
@@ -23,7 +22,7 @@ void DeviceUtil::Initialize() {
 void DeviceUtil::Release() {
   if (DeviceUtil* u = Instance()) {
     u->OnRelease();
-    _instance.reset();
+    ServiceState::Current().deviceUtil.reset();
   }
 }
 

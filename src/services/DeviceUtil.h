@@ -30,10 +30,6 @@ class DeviceUtil {
   virtual bool StartVibration(int milliseconds, int delay, int repeat);
   virtual void StopVibration();
 
-  // Public so a test can start from a fresh object, as a new process would.
-  static std::unique_ptr<DeviceUtil> _instance;
-  static bool _made;  // the first use has made the object
-
  protected:
   std::string _deviceModel;
   std::optional<std::string> _packageName;

@@ -1,12 +1,14 @@
 #include "services/EngineVideoOffers.h"
 
 #include "platform/services/EngineVideoAds.h"
+#include "services/ServiceState.h"
 
 template <class Tag>
 void EngineVideoOffer<Tag>::Start() {
   namespace video = engine::services::EngineVideoAds;
-  if (loadCount % 3 == 0 && video::IsReady()) video::Show();
-  ++loadCount;
+  int& starts = ServiceState::Current().engineVideoStarts[size_t(Tag::kSlot)];
+  if (starts % 3 == 0 && video::IsReady()) video::Show();
+  ++starts;
 }
 
 template class EngineVideoOffer<EngineVideoOfferOnStart>;

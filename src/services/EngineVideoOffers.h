@@ -6,13 +6,19 @@
 template <class Tag>
 class EngineVideoOffer : public engine::ComponentT<Tag> {
  public:
-  static inline int loadCount = 0;
   void Start() override;
 };
 
-// Two interchangeable classes, each with its own count, for the scenes that carry them.
-class EngineVideoOfferOnStart : public EngineVideoOffer<EngineVideoOfferOnStart> {};
-class EngineVideoOfferOnLoad : public EngineVideoOffer<EngineVideoOfferOnLoad> {};
+// Two interchangeable classes, each with its own count (the game's, by kSlot), for the scenes
+// that carry them.
+class EngineVideoOfferOnStart : public EngineVideoOffer<EngineVideoOfferOnStart> {
+ public:
+  static constexpr int kSlot = 0;
+};
+class EngineVideoOfferOnLoad : public EngineVideoOffer<EngineVideoOfferOnLoad> {
+ public:
+  static constexpr int kSlot = 1;
+};
 
 extern template class EngineVideoOffer<EngineVideoOfferOnStart>;
 extern template class EngineVideoOffer<EngineVideoOfferOnLoad>;

@@ -41,7 +41,7 @@ class TowerEvents {
   virtual bool DragBlocked() const = 0;
 };
 
-class TowerController : public engine::ComponentT<TowerController>, public SingletonManager<TowerController> {
+class TowerController : public engine::ComponentT<TowerController>, public SceneSingleton<TowerController> {
  public:
   // Scene load: hooks, frame rate, optional wipe of the store, then LoadProfile.
   void Awake() override;

@@ -8,7 +8,7 @@
 class CameraController;
 
 // On the scene object "mainstart"; also reached as a scene singleton.
-class GameStarter : public engine::ComponentT<GameStarter>, public SingletonManager<GameStarter> {
+class GameStarter : public engine::ComponentT<GameStarter>, public SceneSingleton<GameStarter> {
  public:
   static constexpr const char* kClip = "MainCameraTap";
 

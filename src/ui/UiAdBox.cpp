@@ -91,7 +91,7 @@ void UiController::unsubscribeAds() {
   if (!subscribed_) return;
   subscribed_ = false;
   // Never makes a manager on the way out.
-  AdManager* ads = AdManager::_instance.get();
+  AdManager* ads = AdManager::Existing();
   if (!ads) return;
 #define UNSUBSCRIBE_AD_EVENT(event, handler) ads->event.Remove(#handler, this);
   AD_EVENT_HANDLERS(UNSUBSCRIBE_AD_EVENT)

@@ -17,9 +17,7 @@
 
 class EventArgs;
 
-class UiController : public engine::ComponentT<UiController>,
-                     public SingletonManager<UiController>,
-                     public PlayScreens {
+class UiController : public engine::ComponentT<UiController>, public SceneSingleton<UiController>, public PlayScreens {
  public:
   // ===== Screens
   engine::ObjectRef mainScreen;                       // the main screen, with the start control

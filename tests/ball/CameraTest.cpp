@@ -4,16 +4,16 @@
 #include "platform/Camera.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/RunProgram.h"
 
 using namespace engine;
 
 namespace {
-class CameraTest : public EngineFixture {
+class CameraTest : public GameFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameFixture::SetUp();
     ball = World::Current().Create("ball");
     GameObject* g = World::Current().Create("Main Camera");
     g->tag = "MainCamera";
@@ -44,7 +44,7 @@ TEST_F(CameraTest, FollowsTheLowestPointTheBallReachedAndNeverRises) {
     EXPECT_FLOAT_EQ(at().z, -50.0f);
   }
   bool timed = false;
-  for (auto& [key, ms] : PerformanceRecorder::_timings) timed = timed || key == "MainCamera";
+  for (auto& [key, ms] : PerformanceRecorder::Current()->timings) timed = timed || key == "MainCamera";
   EXPECT_TRUE(timed);
 
   cam->following = false;

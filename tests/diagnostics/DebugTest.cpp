@@ -11,7 +11,6 @@ class DebugTest : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     GameLog::screenLines.clear();
-    PerformanceRecorder::Clear();
   }
 };
 
@@ -35,20 +34,21 @@ TEST_F(DebugTest, WarningsAndErrorsStayOnScreen) {
 }
 
 TEST_F(DebugTest, SlowUpdatesAreReportedOnceAtTheNextFrame) {
+  PerformanceRecorder recorder;
   // Frame 1: "mc" took 49 ms, "Base" 50 ms.
-  PerformanceRecorder::SetStart("mc");
-  PerformanceRecorder::SetEnd("mc", 49);
-  PerformanceRecorder::SetStart("Base");
-  PerformanceRecorder::SetEnd("Base", 50);
+  recorder.SetStart("mc");
+  recorder.SetEnd("mc", 49);
+  recorder.SetStart("Base");
+  recorder.SetEnd("Base", 50);
   EXPECT_EQ(CountLog(" ms"), 0u) << "nothing is reported during the frame";
   // Frame 2: the first timed update finds its key and reports frame 1.
-  PerformanceRecorder::SetStart("mc");
+  recorder.SetStart("mc");
   EXPECT_EQ(CountLog("<Base> : 50 ms"), 1u);
   EXPECT_EQ(CountLog("<mc>"), 0u);
-  EXPECT_TRUE(PerformanceRecorder::_timings.empty());
-  PerformanceRecorder::SetEnd("mc", 3);
-  ASSERT_EQ(PerformanceRecorder::_timings.size(), 1u);
-  EXPECT_EQ(PerformanceRecorder::_timings[0].second, 3);
+  EXPECT_TRUE(recorder.timings.empty());
+  recorder.SetEnd("mc", 3);
+  ASSERT_EQ(recorder.timings.size(), 1u);
+  EXPECT_EQ(recorder.timings[0].second, 3);
 }
 
 TEST_F(DebugTest, FrameRateTextShowsItsFirstReadingOnTheFirstFrame) {

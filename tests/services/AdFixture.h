@@ -11,18 +11,16 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
 #include "services/AdManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace ads = engine::services;
 
-class AdFixture : public EngineFixture {
+class AdFixture : public GameFixture {
  protected:
   static constexpr int64_t kStart = 1'700'000'000'000;  // 2023-11-14 22:13:20 UTC
 
-  void SetUp() override {
-    EngineFixture::SetUp();
+  void Prepare() override {
     ads::AdServices::Shutdown();
-    AdManager::ForgetInstance();
     engine::Resources::SetDataFolder(RINGFALL_DATA);
     AdManager::ObserveReports([this](const std::string& table, const std::string& data) {
       std::lock_guard lock(reportMutex);
@@ -39,11 +37,8 @@ class AdFixture : public EngineFixture {
     ads::AdSettings::Set(s);
     engine::WallClock::SetUtcMillis(kStart);
   }
-  void TearDown() override {
-    ads::AdServices::Shutdown();  // the worker is joined before the world goes
-    AdManager::ObserveReports({});
-    AdManager::ForgetInstance();
-    EngineFixture::TearDown();
+  void Finish() override {
+    ads::AdServices::Shutdown();  // the worker is joined before the world and the game go
   }
 
   void Settings(void (*change)(ads::AdServiceSettings&)) {

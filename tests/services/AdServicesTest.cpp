@@ -11,6 +11,7 @@
 #include "services/AnalyticsSessionManager.h"
 #include "services/EngineVideoOffers.h"
 #include "services/MediationAds.h"
+#include "services/ServiceState.h"
 
 namespace {
 class AdServicesTest : public AdFixture {
@@ -207,8 +208,6 @@ TEST_F(AdServicesTest, TheEngineVideoReportsFinishedSkippedOrFailed) {
 }
 
 TEST_F(AdServicesTest, EveryThirdSceneStartOffersTheEngineVideoPerComponentClass) {
-  EngineVideoOfferOnStart::loadCount = 0;
-  EngineVideoOfferOnLoad::loadCount = 0;
   std::vector<bool> offered;
   for (int scene = 0; scene < 4; ++scene) {
     engine::World::Current().Create("Ads")->AddComponent<EngineVideoOfferOnStart>();
@@ -220,8 +219,8 @@ TEST_F(AdServicesTest, EveryThirdSceneStartOffersTheEngineVideoPerComponentClass
   engine::World::Current().Create("AdsLoaded")->AddComponent<EngineVideoOfferOnLoad>();
   Step(1);
   EXPECT_TRUE(ads::EngineVideoAds::showing()) << "the other class counts its own starts";
-  EXPECT_EQ(EngineVideoOfferOnStart::loadCount, 4);
-  EXPECT_EQ(EngineVideoOfferOnLoad::loadCount, 1);
+  EXPECT_EQ(ServiceState::Current().engineVideoStarts[EngineVideoOfferOnStart::kSlot], 4);
+  EXPECT_EQ(ServiceState::Current().engineVideoStarts[EngineVideoOfferOnLoad::kSlot], 1);
 }
 
 TEST_F(AdServicesTest, TheMediationFrontEndCoversClosesAndCompletes) {

@@ -2,17 +2,12 @@
 
 #include "platform/services/JavaBridge.h"
 #include "services/DeviceUtil.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
-class DeviceTest : public EngineFixture {
+class DeviceTest : public GameFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    DeviceUtil::_instance.reset();
-    DeviceUtil::_made = false;  // as in a fresh process
-    engine::services::JavaBridge::ClearCalls();
-  }
+  void Prepare() override { engine::services::JavaBridge::ClearCalls(); }
 };
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/RunProgram.h"
 #include "ui/LocalizedText.h"
 
@@ -56,10 +56,10 @@ TEST(LocalisationLanguage, SystemLanguagesPickTheirColumn) {
   for (auto& c : cases) EXPECT_EQ(Localization::LanguageColumn(c.code), c.column) << c.code;
 }
 
-class LocalisationTest : public EngineFixture {
+class LocalisationTest : public GameFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameFixture::SetUp();
     GameLog::screenLines.clear();
     saved_ = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(dir_.path());
@@ -69,7 +69,7 @@ class LocalisationTest : public EngineFixture {
   void TearDown() override {
     engine::Application::SetSystemLanguage(language_);
     engine::Resources::SetDataFolder(saved_);
-    EngineFixture::TearDown();
+    GameFixture::TearDown();
   }
   // A full line: English, German, then English again for the other seven languages.
   static std::string Line(const std::string& key, const std::string& en, const std::string& de) {

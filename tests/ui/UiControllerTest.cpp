@@ -13,6 +13,7 @@
 #include "scene/GameScene.h"
 #include "services/AdManager.h"
 #include "services/DeviceUtil.h"
+#include "services/ServiceState.h"
 #include "support/GameSceneFixture.h"
 #include "tower/TowerController.h"
 #include "ui/UiController.h"
@@ -31,21 +32,17 @@ struct CountingUtil : DeviceUtil {
 
 class UiControllerTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
+  void Prepare() override {
+    GameSceneFixture::Prepare();
     services::AdServices::Shutdown();
-    AdManager::ForgetInstance();
     AudioListener::volume = 0.5f;  // neither value the switches set
-    DeviceUtil::_instance = std::make_unique<CountingUtil>();
-    DeviceUtil::_made = true;
+    ServiceState::Current().deviceUtil = std::make_unique<CountingUtil>();
+    ServiceState::Current().deviceUtilMade = true;
     CountingUtil::calls.clear();
   }
-  void TearDown() override {
+  void Finish() override {
     services::AdServices::Shutdown();
-    EngineFixture::TearDown();
-    AdManager::ForgetInstance();
-    DeviceUtil::_instance.reset();
-    DeviceUtil::_made = false;
+    GameSceneFixture::Finish();
   }
   UiController* load() {
     EXPECT_TRUE(LoadGameScene());
