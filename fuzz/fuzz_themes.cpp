@@ -3,9 +3,12 @@
 #include "platform/Mesh.h"
 #include "platform/Resources.h"
 #include "tower/Theme.h"
+#include "tower/ThemeCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
+  ThemeCache cache;  // what a game keeps of the themes, fresh for each input
+  Bound<ThemeCache>::Binding bound(cache);
   auto mat = [] { return std::make_shared<engine::Material>(); };
   ThemeData::Shared shared{mat(), mat(), mat(), mat()};
   engine::World& w = engine::World::Current();

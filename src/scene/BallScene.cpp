@@ -15,6 +15,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "scene/SceneCache.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
 #include "tower/TowerController.h"
@@ -47,10 +48,9 @@ engine::AudioSource* sound(engine::GameObject* parent, const char* name, const c
 }
 
 // A template effect: particles that play as soon as a copy wakes.
-// Templates are made once a process; scene reloads reuse them.
+// Templates are made once a game; scene reloads reuse them.
 engine::GameObject* templateObject(const std::string& name) {
-  static std::map<std::string, engine::ObjectRef> made;
-  engine::ObjectRef& slot = made[name];
+  engine::ObjectRef& slot = SceneCache::Current().ballEffects[name];
   if (engine::GameObject* g = slot.get()) return g;
   engine::GameObject* g = engine::World::Templates().Create(name);
   slot = g;

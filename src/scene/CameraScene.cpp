@@ -8,6 +8,7 @@
 #include "platform/Effects.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "scene/SceneCache.h"
 #include "scene/TowerTemplates.h"
 #include "tower/ThemeChooser.h"
 #include "ui/GameStarter.h"
@@ -20,9 +21,10 @@ constexpr float kPitchDegrees = 14.0f;
 // The text of "themes.json", read again only when the file's size or time or the data folder
 // has changed: only a person editing the data changes it between loads.
 const std::string* themesText() {
-  static std::string folder;
-  static std::optional<engine::Resources::Stamp> stamp;
-  static std::optional<std::string> text;
+  SceneCache& cache = SceneCache::Current();
+  std::string& folder = cache.themesFolder;
+  std::optional<engine::Resources::Stamp>& stamp = cache.themesStamp;
+  std::optional<std::string>& text = cache.themesText;
   std::optional<engine::Resources::Stamp> now = engine::Resources::StampOf("themes.json");
   if (!now || !stamp || !(*now == *stamp) || folder != engine::Resources::DataFolder()) {
     text = engine::Resources::LoadText("themes.json");

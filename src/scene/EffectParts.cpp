@@ -8,13 +8,13 @@
 #include "ball/EffectMotion.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
+#include "scene/SceneCache.h"
 #include "scene/SkinLooks.h"
 
 namespace EffectParts {
 
 GameObject* Template(const std::string& name, bool& fresh) {
-  static std::unordered_map<std::string, engine::ObjectRef> made;  // hashed: asked per effect
-  engine::ObjectRef& slot = made[name];
+  engine::ObjectRef& slot = SceneCache::Current().effectParts[name];
   fresh = false;
   if (GameObject* g = slot.get()) return g;
   GameObject* g = engine::World::Templates().Create(name);

@@ -7,9 +7,11 @@
 #include "diagnostics/Singletons.h"
 #include "profile/Profile.h"
 #include "profile/RunState.h"
+#include "scene/SceneCache.h"
 #include "scene/SceneLinks.h"
 #include "services/PurchaseManager.h"
 #include "services/ServiceState.h"
+#include "tower/ThemeCache.h"
 #include "ui/ScreensState.h"
 #include "ui/ShopCatalog.h"
 
@@ -25,6 +27,8 @@ class Game {
   Config config;                 // the packaged tables, loaded on first use
   Profile profile;               // the player's values, read from the store at every scene load
   RunState run;                  // the run's state that carries over a reload
+  ThemeCache themes;             // the themes' decorations and text as read
+  SceneCache sceneCache;         // the scene builder's templates, meshes and texts as read
   SceneLinks scene;              // the loaded scene's controllers, and the events passed on to them
   ScreensState screens;          // the screens' state across reloads
   ShopCatalog shop;              // the packs the purchases sell
@@ -40,4 +44,6 @@ class Game {
   Bound<ScreensState>::Binding screensBinding_{screens};
   Bound<PurchaseState>::Binding purchasesBinding_{purchases};
   Bound<ServiceState>::Binding servicesBinding_{services};
+  Bound<ThemeCache>::Binding themesBinding_{themes};
+  Bound<SceneCache>::Binding sceneCacheBinding_{sceneCache};
 };

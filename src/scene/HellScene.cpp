@@ -5,6 +5,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
+#include "scene/SceneCache.h"
 #include "scene/UiBuild.h"
 #include "ui/HellStageList.h"
 #include "ui/UiController.h"
@@ -15,9 +16,9 @@ using namespace GameScene::widgets;
 
 const Vec2 kCell{420, 130};
 
-// One stage: its name, a line about it and the best progress. Made once a process.
+// One stage: its name, a line about it and the best progress. Made once a game.
 GameObject* stageCellTemplate() {
-  static engine::ObjectRef made;
+  engine::ObjectRef& made = SceneCache::Current().hellStageCell;
   if (GameObject* g = made.get()) return g;
   engine::World& t = engine::World::Templates();
   GameObject* cell = t.Create(ObjectName::kHellStageList);

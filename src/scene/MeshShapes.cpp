@@ -6,16 +6,17 @@
 #include <string>
 #include <unordered_map>
 
+#include "scene/SceneCache.h"
+
 namespace MeshShapes {
 namespace {
 using engine::Mesh;
 using engine::Vec2;
 constexpr float kTau = 6.2831853f;
 
-// One mesh per shape and size for the whole process.
+// One mesh per shape and size for the whole game.
 MeshPtr cached(const std::string& key, const std::function<void(Mesh&)>& make) {
-  static std::unordered_map<std::string, MeshPtr> made;  // hashed: a load asks hundreds of times
-  MeshPtr& m = made[key];
+  MeshPtr& m = SceneCache::Current().meshes[key];
   if (!m) {
     m = std::make_shared<Mesh>();
     m->name = key;

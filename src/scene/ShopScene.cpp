@@ -7,6 +7,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
+#include "scene/SceneCache.h"
 #include "scene/SkinPictures.h"
 #include "scene/UiBuild.h"
 #include "services/PurchaseManager.h"
@@ -30,7 +31,6 @@ const Vec2 kEntry{960, 210};
 
 namespace {
 // The gift table of the scene being built: the offer reads it before anything has woken.
-engine::Weak<GiftPackTable> builtConfig;
 
 // A goods icon: a picture with an optional mark on it (the infinity of a lasting pack).
 GameObject* goodsIcon(const char* name, const char* sprite, Color tint, bool infinite = false) {
@@ -41,7 +41,7 @@ GameObject* goodsIcon(const char* name, const char* sprite, Color tint, bool inf
 }
 
 GameObject* entryTemplate() {
-  static engine::ObjectRef made;
+  engine::ObjectRef& made = SceneCache::Current().giftEntry;
   if (GameObject* g = made.get()) return g;
   GameObject* e = tnode("GiftItem", nullptr, {0.5f, 1}, {0, 0}, kEntry, {0.5f, 1});
   paint(e, "rounded", {0.2f, 0.2f, 0.28f, 0.92f}, 54);
@@ -90,7 +90,7 @@ void BuildShopPage(UiController& u, GameObject* switcher) {
   // Awake from the scene's load on, as the purchase manager needs the table before any page opens.
   auto* config = engine::World::Current().Create("GiftShopConfig")->AddComponent<GiftPackTable>();
   config->entryTemplate = entryTemplate();
-  builtConfig.reset(config);
+  SceneCache::Current().shopTable.reset(config);
 
   // "bg-2" is the page: its list, under "background" / "layout", is where both the listing and
   // the video-ready marker look, so the gift shop is the page itself.
@@ -143,7 +143,7 @@ void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
   grid->cellSize = {kEntry.x - 40, kEntry.y};
   grid->spacing = {0, 30};
   // The scene is still being built: the table is read here rather than through the registry.
-  GiftPackTable* config = builtConfig.get();
+  GiftPackTable* config = SceneCache::Current().shopTable.get();
   if (config && config->packs.empty()) config->Load();
   if (config)
     for (const GiftPack& pack : config->packs) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/render/SpriteLibrary.h"
+#include "scene/SceneCache.h"
 
 namespace SkinLooks {
 namespace {
@@ -262,8 +263,7 @@ engine::MaterialPtr Material(int id) {
 }
 
 engine::MaterialPtr Plain(const std::string& name, engine::Color c, bool shiny) {
-  static std::unordered_map<std::string, engine::MaterialPtr> made;  // hashed: asked per effect piece
-  engine::MaterialPtr& m = made[name];
+  engine::MaterialPtr& m = SceneCache::Current().plainMaterials[name];
   if (!m) {
     m = std::make_shared<engine::Material>();
     m->name = name;

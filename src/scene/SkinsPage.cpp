@@ -11,6 +11,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
+#include "scene/SceneCache.h"
 #include "scene/SkinLooks.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
@@ -34,14 +35,14 @@ UiController* ui() { return UiController::Instance(); }
 
 // ---------------------------------------------------------------- the cell template
 
-// The icon template of a skin, made once a process.
+// The icon template of a skin, made once a game.
 GameObject* iconTemplate(int id) {
-  static engine::ObjectRef made[SkinLooks::kCount];
-  if (GameObject* g = made[id].get()) return g;
+  engine::ObjectRef& made = SceneCache::Current().skinIcons[size_t(id)];
+  if (GameObject* g = made.get()) return g;
   GameObject* g = engine::World::Templates().Create("picture");
   g->AddComponent<engine::RectTransform>()->Fill();
   paint(g, SkinPictures::Icon(id).c_str(), kWhite, 0, false);
-  made[id] = g;
+  made = g;
   return g;
 }
 
@@ -57,7 +58,7 @@ std::vector<GameObject*> iconTemplates() {
 }
 
 GameObject* cellTemplate() {
-  static engine::ObjectRef made;
+  engine::ObjectRef& made = SceneCache::Current().skinCell;
   if (GameObject* g = made.get()) {
     g->GetComponent<SkinCell>()->iconTemplates = iconTemplates();  // the rows as the table has them now
     return g;

@@ -5,6 +5,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
+#include "scene/SceneCache.h"
 #include "scene/UiBuild.h"
 #include "ui/ResourceBox.h"
 #include "ui/ResourceCell.h"
@@ -16,9 +17,9 @@ namespace GameScene {
 namespace {
 using namespace GameScene::widgets;
 
-// One cell: the kind's icon, the amount, and the button that takes it. Made once a process.
+// One cell: the kind's icon, the amount, and the button that takes it. Made once a game.
 GameObject* buyCellTemplate() {
-  static engine::ObjectRef made;
+  engine::ObjectRef& made = SceneCache::Current().resourceCell;
   if (GameObject* g = made.get()) return g;
   engine::World& t = engine::World::Templates();
   GameObject* cell = t.Create("BuyCell");

@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "scene/SceneCache.h"
 #include "tower/Theme.h"
 #include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
@@ -417,14 +418,8 @@ struct Maker {
   }
 };
 
-Set& cached() {
-  static Set s;
-  return s;
-}
-engine::ObjectRef& cachedGuard() {
-  static engine::ObjectRef r;
-  return r;
-}
+Set& cached() { return SceneCache::Current().towerTemplates; }
+engine::ObjectRef& cachedGuard() { return SceneCache::Current().towerTemplatesGuard; }
 }  // namespace
 
 engine::MeshPtr SectorMesh(const Geometry& g, float sweepDegrees, bool deadly, bool finish) {

@@ -9,6 +9,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
 #include "platform/World.h"
+#include "tower/ThemeCache.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -173,11 +174,8 @@ bool decoration(const std::string& name, const Json& j, engine::GameObject*& out
   return true;
 }
 
-// Decoration templates live for the process: every scene load's themes point at the same ones.
-std::map<std::string, engine::ObjectRef>& decorationCache() {
-  static std::map<std::string, engine::ObjectRef> cache;
-  return cache;
-}
+// Decoration templates live as long as the game: every scene load's themes point at the same ones.
+std::map<std::string, engine::ObjectRef>& decorationCache() { return ThemeCache::Current().decorations; }
 
 }  // namespace
 
@@ -230,6 +228,12 @@ struct Plan {
   std::string themeError;
   bool failed = false;                // by themeError, which may be empty
   std::vector<std::string> warnings;  // of the themes' values, logged by every build
+};
+
+// The themes' text as read: the parsed JSON and the plan that points into it.
+struct Reading {
+  Json json = Json::value_t::discarded;
+  Plan plan;
 };
 
 int sharedIndex(const std::string& n) {
@@ -364,16 +368,15 @@ void readPlan(const Json& j, Plan& plan) {
 bool Build(const std::string& jsonText, const Shared& shared, engine::GameObject* holder, Book& out,
            std::string& error) {
   // Every scene load builds the themes from the same text: it is read once.
-  static std::string parsedText;
-  static Json parsed = Json::value_t::discarded;
-  static Plan plan;
-  static bool haveParsed = false;
-  if (!haveParsed || parsedText != jsonText) {
-    parsed = Json::parse(jsonText, nullptr, false);
-    parsedText = jsonText;
-    haveParsed = true;
-    readPlan(parsed, plan);
+  ThemeCache& cache = ThemeCache::Current();
+  if (!cache.parsed || cache.parsedText != jsonText) {
+    auto reading = std::make_shared<Reading>();
+    reading->json = Json::parse(jsonText, nullptr, false);
+    readPlan(reading->json, reading->plan);
+    cache.parsedText = jsonText;
+    cache.parsed = reading;
   }
+  const Plan& plan = static_cast<const Reading*>(cache.parsed.get())->plan;
   if (!plan.object) {
     error = "not a JSON object";
     return false;

@@ -34,10 +34,10 @@ using namespace engine;
 namespace {
 
 // A bare theme chooser with four themes (index 1 missing) and a boss theme.
-class ChooserTest : public EngineFixture {
+class ChooserTest : public GameFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameFixture::SetUp();
     World& w = World::Current();
     GameObject* scheme = w.Create("colorScheme");
     changer = scheme->AddComponent<ThemeChooser>();
