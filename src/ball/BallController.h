@@ -165,6 +165,8 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   static int PlayedSeconds(const engine::DateTime& now);
 
   engine::Rigidbody* body() const;
+  // The wired tower, or the scene's when nothing wired one (a scene built in part).
+  TowerController* theTower() const;
 
  private:
   engine::Coroutine breakRoutine(engine::ObjectRef layer, std::vector<engine::ObjectRef> pieces, float ballX);

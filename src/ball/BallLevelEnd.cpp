@@ -288,7 +288,7 @@ void BallController::Revive() {
   // A revive on the first layer stays on it: there is no layer above to go back to.
   nextLayerIndex = std::max(0, nextLayerIndex - 1);
   gameObject()->Translate({0, 20.0f, 0});
-  if (TowerController* base = TowerController::Instance()) base->TurnBackToStart();
+  if (TowerController* base = theTower()) base->TurnBackToStart();
   if (auto* a = animator.get()) a->Play("stand");
   cameraGoUp(20.0f);
   RunState::Current().playStart = engine::WallClock::NowLocal();

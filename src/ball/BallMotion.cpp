@@ -104,13 +104,18 @@ void BallController::Start() {
 
 // ---------------------------------------------------------------- the frame
 
+TowerController* BallController::theTower() const {
+  if (TowerController* t = tower.get()) return t;
+  return TowerController::Instance();
+}
+
 int BallController::layerCount() const {
-  TowerController* base = TowerController::Instance();
+  TowerController* base = theTower();
   return base ? int(base->layers.size()) : 0;
 }
 
 engine::GameObject* BallController::nextLayer() const {
-  TowerController* base = TowerController::Instance();
+  TowerController* base = theTower();
   if (!base || nextLayerIndex < 0 || size_t(nextLayerIndex) >= base->layers.size()) return nullptr;
   return base->layers[size_t(nextLayerIndex)].get();
 }
@@ -173,7 +178,7 @@ void BallController::Update() {
 }
 
 void BallController::passLayer() {
-  TowerController* base = TowerController::Instance();
+  TowerController* base = theTower();
   engine::GameObject* layer = nextLayer();
   if (!base || !layer) return;
   const int L = Profile::Current().currentLevel;

@@ -18,7 +18,8 @@ constexpr float kLine = 76.0f;  // canvas units between pop-ups: the text's heig
 
 void ScorePopups::Update() {
   if (popups.empty()) return;
-  if (BallController* ball = BallController::Instance(); ball && !ball->inPlay) return Clear();
+  if (!ball_) ball_.reset(BallController::Instance());
+  if (BallController* ball = ball_.get(); ball && !ball->inPlay) return Clear();
   float below = -1e9f;  // the height of the newer pop-up just below
   for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
     engine::GameObject* g = it->get();

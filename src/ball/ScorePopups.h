@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
+class BallController;
+
 class ScorePopups : public engine::ComponentT<ScorePopups> {
  public:
   engine::GameObject* popupTemplate = nullptr;  // a template with a Text
@@ -16,4 +18,7 @@ class ScorePopups : public engine::ComponentT<ScorePopups> {
   // each older pop-up is kept a line above the next, however fast they come.
   void Update() override;
   void Clear();
+
+ private:
+  engine::Weak<BallController> ball_;  // the scene's, found at the first frame
 };

@@ -28,6 +28,10 @@ void SceneLinks::Wire() {
     b->screens = ui.get();
     b->tower = tower.get();
   }
+  if (UiController* u = ui.get()) {
+    u->ball = ball.get();
+    u->tower = tower.get();
+  }
 }
 
 // ---------------------------------------------------------------- the profile's changes

@@ -84,8 +84,8 @@ void UiController::Start() {
 void UiController::Update() {
   PerformanceScope scope("UI");
   const float dt = engine::Time::deltaTime;
-  BallController* ball = BallController::Instance();
-  TowerController* base = TowerController::Instance();
+  BallController* ball = this->ball ? this->ball.get() : BallController::Instance();
+  TowerController* base = tower ? tower.get() : TowerController::Instance();
 
   // A tower of one layer has no way to go; the bar then stays empty instead of dividing by 0.
   if (ball && base) {

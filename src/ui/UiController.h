@@ -16,6 +16,8 @@
 #include "ui/ShopPageSwitcher.h"
 
 class EventArgs;
+class BallController;
+class TowerController;
 
 class UiController : public engine::ComponentT<UiController>, public SceneSingleton<UiController>, public PlayScreens {
  public:
@@ -70,6 +72,10 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // ===== Progress bar
   engine::Color colorStart{1.0f, 0.75f, 0.2f, 1.0f};
   engine::Color colorEnd{0.3f, 0.9f, 0.45f, 1.0f};
+
+  // ===== The scene's play, wired by the scene builder (else found in the scene)
+  engine::Weak<BallController> ball;
+  engine::Weak<TowerController> tower;
 
   // ===== Links
   std::vector<std::string> packBackgrounds;  // gift-item backgrounds
