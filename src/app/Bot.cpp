@@ -308,7 +308,7 @@ void Step() {
   steer();
 }
 
-void RegisterBotCommands() {
+void RegisterBotCommands(ScriptRunner& script) {
   auto parse = [](const ScriptRunner::Command& c, Mode& out) {
     if (c.args.size() != 1) return false;
     if (c.args[0] == "win")
@@ -323,18 +323,18 @@ void RegisterBotCommands() {
       return false;
     return true;
   };
-  ScriptRunner::Register("autoplay", {[parse](const ScriptRunner::Command& c) {
-                                        Mode m;
-                                        return parse(c, m) ? std::string()
-                                                           : std::string("autoplay takes win, lose, human or off");
-                                      },
-                                      [parse](const ScriptRunner::Command& c) {
-                                        Mode m = Mode::Off;
-                                        parse(c, m);
-                                        SetMode(m);
-                                        return std::string();
-                                      },
-                                      {}});
+  script.Register("autoplay", {[parse](const ScriptRunner::Command& c) {
+                                 Mode m;
+                                 return parse(c, m) ? std::string()
+                                                    : std::string("autoplay takes win, lose, human or off");
+                               },
+                               [parse](const ScriptRunner::Command& c) {
+                                 Mode m = Mode::Off;
+                                 parse(c, m);
+                                 SetMode(m);
+                                 return std::string();
+                               },
+                               {}});
 
   // wait-games N [F]: the games are counted from when the human-like bot was switched on.
   struct Wait {
@@ -351,7 +351,7 @@ void RegisterBotCommands() {
     return (c.args.size() == 1 || c.args.size() == 2) && whole(c.args[0], games) &&
            (c.args.size() == 1 || whole(c.args[1], frames));
   };
-  ScriptRunner::Register(
+  script.Register(
       "wait-games",
       {[counts](const ScriptRunner::Command& c) {
          long long g = 0, f = 0;

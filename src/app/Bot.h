@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+class ScriptRunner;
+
 namespace Bot {
 enum class Mode { Off, Win, Lose, Human };
 void SetMode(Mode mode);
@@ -16,5 +18,5 @@ uint64_t Seed();
 void Step();
 // The script commands "autoplay win|lose|human|off" and "wait-games N [F]" (until the
 // human-like bot has ended N games, at most F frames).
-void RegisterBotCommands();
+void RegisterBotCommands(ScriptRunner& script);
 }  // namespace Bot

@@ -119,17 +119,18 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
   if (opt.seed) engine::Random::InitState(*opt.seed);
 
+  ScriptRunner script;
   // ad fill|nofill|fail … steers the local ad services.
-  ScriptRunner::Register(
-      "ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
-             [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); },
-             {}});
+  script.Register("ad",
+                  {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
+                   [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); },
+                   {}});
   // iap approve|cancel|decline|… answers and steers the local sandbox store.
-  ScriptRunner::Register(
-      "iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
-              [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
-              {}});
-  Bot::RegisterBotCommands();
+  script.Register("iap",
+                  {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
+                   [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
+                   {}});
+  Bot::RegisterBotCommands(script);
   Bot::SetSeed(opt.seed.value_or(0));
   if (opt.autoplay == "win")
     Bot::SetMode(Bot::Mode::Win);
@@ -137,9 +138,8 @@ int RunProgram(const std::vector<std::string>& args) {
     Bot::SetMode(Bot::Mode::Lose);
   else if (opt.autoplay == "human")
     Bot::SetMode(Bot::Mode::Human);
-  ScriptRunner script;
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
-  ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
+  script.dumpHook = [](const std::string& path) { return StateDump::Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The save file is this game's own while it runs.
@@ -199,7 +199,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (opt.headless) renderer.DrawFrame();
     return renderer.SavePng(path);
   };
-  ScriptRunner::screenshotHook = picture;
+  script.screenshotHook = picture;
 
   GameScene::Register(opt);
   engine::Physics::Install();
