@@ -5,8 +5,8 @@
 #include "platform/physics/Physics.h"
 #include "tower/TowerController.h"
 
-void RegisterBallDump() {
-  StateDump::AddSection("ball", [] {
+void RegisterBallDump(StateDump& dump) {
+  dump.AddSection("ball", [] {
     BallController* ball = BallController::Instance();
     if (!ball) return StateDump::Json(nullptr);
     StateDump::Json j = StateDump::Json::object();

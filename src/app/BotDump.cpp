@@ -20,8 +20,8 @@ const char* modeName(Bot::Mode m) {
 }
 }  // namespace
 
-void RegisterBotDump() {
-  StateDump::AddSection("bot", [] {
+void RegisterBotDump(StateDump& dump) {
+  dump.AddSection("bot", [] {
     StateDump::Json j = StateDump::Json::object();
     j["mode"] = modeName(Bot::GetMode());
     j["seed"] = Bot::Seed();

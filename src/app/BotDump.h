@@ -2,4 +2,6 @@
 // and the games it played.
 #pragma once
 
-void RegisterBotDump();
+class StateDump;
+
+void RegisterBotDump(StateDump& dump);

@@ -14,8 +14,8 @@ StateDump::Json list(const std::array<int, Profile::kIdCount>& values) {
 }
 }  // namespace
 
-void RegisterGameDumps() {
-  StateDump::AddSection("Base", [] {
+void RegisterGameDumps(StateDump& dump) {
+  dump.AddSection("Base", [] {
     StateDump::Json j;
     j["currentLevel"] = Profile::currentLevel;
     j["currentTickets"] = Profile::hellTickets;
@@ -60,7 +60,7 @@ void RegisterGameDumps() {
     j["crazyStat"] = Profile::reopenHellBox;
     return j;
   });
-  StateDump::AddSection("mc", [] {
+  dump.AddSection("mc", [] {
     StateDump::Json j;
     j["score"] = BallController::score;
     j["stat"] = PlayStateName(BallController::playState);

@@ -25,8 +25,8 @@ bool markShown(const engine::GameObject* cell, const char* mark) {
 }
 }  // namespace
 
-void RegisterMetaDump() {
-  StateDump::AddSection("stamina", [] {
+void RegisterMetaDump(StateDump& dump) {
+  dump.AddSection("stamina", [] {
     StateDump::Json j;
     j["count"] = Profile::stamina;
     UiController* ui = UiController::Instance();
@@ -36,7 +36,7 @@ void RegisterMetaDump() {
     return j;
   });
 
-  StateDump::AddSection("sevenDay", [] {
+  dump.AddSection("sevenDay", [] {
     StateDump::Json j;
     j["rewardsTimes"] = Profile::loginRewardCount;
     j["lastrewards"] = Profile::lastLoginRewardStamp;
@@ -56,7 +56,7 @@ void RegisterMetaDump() {
     return j;
   });
 
-  StateDump::AddSection("hell", [] {
+  dump.AddSection("hell", [] {
     StateDump::Json j;
     j["currentTickets"] = Profile::hellTickets;
     UiController* ui = UiController::Instance();

@@ -119,6 +119,9 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
   if (opt.seed) engine::Random::InitState(*opt.seed);
 
+  // The dump's sections and the bots; the script's commands and hooks point at them, so it is
+  // made after them.
+  StateDump dump;
   ScriptRunner script;
   // ad fill|nofill|fail … steers the local ad services.
   script.Register("ad",
@@ -139,7 +142,7 @@ int RunProgram(const std::vector<std::string>& args) {
   else if (opt.autoplay == "human")
     Bot::SetMode(Bot::Mode::Human);
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
-  script.dumpHook = [](const std::string& path) { return StateDump::Write(path); };
+  script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The save file is this game's own while it runs.
@@ -149,15 +152,15 @@ int RunProgram(const std::vector<std::string>& args) {
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 
-  RegisterGameDumps();
-  RegisterTowerDump();
-  RegisterUiDump();
-  RegisterBallDump();
-  RegisterCameraDump();
-  RegisterMetaDump();
-  RegisterShopDump();
-  RegisterSkinsDump();
-  RegisterBotDump();
+  RegisterGameDumps(dump);
+  RegisterTowerDump(dump);
+  RegisterUiDump(dump);
+  RegisterBallDump(dump);
+  RegisterCameraDump(dump);
+  RegisterMetaDump(dump);
+  RegisterShopDump(dump);
+  RegisterSkinsDump(dump);
+  RegisterBotDump(dump);
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;
@@ -228,8 +231,7 @@ int RunProgram(const std::vector<std::string>& args) {
   // The last frame's picture, before quitting touches the scene.
   const bool shot = opt.screenshotPath.empty() || picture(opt.screenshotPath);
   engine::Engine::NotifyQuit();
-  if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath))
-    code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  if (!opt.dumpPath.empty() && !dump.Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
   if (!shot) code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
   engine::Engine::SetRenderHook(nullptr);
   mixer.Shutdown();

@@ -1,10 +1,10 @@
 // The script runner in-process: each runner has its own commands and hooks.
-#include "app/ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/ScriptRunner.h"
 
 namespace {
 // "hold N": waits N steps after its own, counting the steps it was asked about.
