@@ -4,19 +4,48 @@
 // (app/HumanBot.h).
 #pragma once
 #include <cstdint>
+#include <optional>
 
-class ScriptRunner;
+#include "app/BotControls.h"
+#include "app/BotRings.h"
 
-namespace Bot {
-enum class Mode { Off, Win, Lose, Human };
-void SetMode(Mode mode);
-Mode GetMode();
-// Seeds the human-like bot's own random numbers; taken when it is switched on.
-void SetSeed(uint64_t seed);
-uint64_t Seed();
-// One step before each frame: taps what needs tapping, closes covering ads, steers the tower.
-void Step();
-// The script commands "autoplay win|lose|human|off" and "wait-games N [F]" (until the
-// human-like bot has ended N games, at most F frames).
-void RegisterBotCommands(ScriptRunner& script);
-}  // namespace Bot
+class TowerController;
+namespace engine {
+class GameObject;
+}
+
+class Bot {
+ public:
+  enum class Mode { Off, Win, Lose, Human };
+  // Switched off, it lets go: what comes next (a script's taps) starts from a free pointer.
+  void SetMode(Mode mode);
+  Mode mode() const { return mode_; }
+  // Seeds the human-like bot's own random numbers; taken when it is switched on.
+  void SetSeed(uint64_t seed) { seed_ = seed; }
+  uint64_t seed() const { return seed_; }
+  // One step before each frame: taps what needs tapping, closes covering ads, steers the tower.
+  void Step();
+
+ private:
+  struct Finger {
+    bool down = false;
+    float x = 0, y = 0;
+    int releaseIn = 0;  // a tap's release, frames from now
+  };
+
+  void press(float x, float y);
+  void release();
+  void tap(engine::GameObject* widget);
+  void regrip();
+  void drag(const TowerController& base, float turn);
+  void steer();
+  bool closeWhatCovers();
+
+  Mode mode_ = Mode::Off;
+  uint64_t seed_ = 0;
+  std::optional<int> lastLevel_;  // the level counter as the last step saw it
+  Finger finger_;
+  int cooldown_ = 0;  // frames to let a tapped control do its work (a start animation, a reload)
+  BotControls controls_;
+  BotRings::Cache rings_;  // the two layers looked at last
+};

@@ -20,12 +20,12 @@ const char* modeName(Bot::Mode m) {
 }
 }  // namespace
 
-void RegisterBotDump(StateDump& dump) {
-  dump.AddSection("bot", [] {
+void RegisterBotDump(StateDump& dump, const Bot& bot) {
+  dump.AddSection("bot", [&bot] {
     StateDump::Json j = StateDump::Json::object();
-    j["mode"] = modeName(Bot::GetMode());
-    j["seed"] = Bot::Seed();
-    if (Bot::GetMode() != Bot::Mode::Human && HumanBot::State().games.empty()) return j;
+    j["mode"] = modeName(bot.mode());
+    j["seed"] = bot.seed();
+    if (bot.mode() != Bot::Mode::Human && HumanBot::State().games.empty()) return j;
     const HumanBot::Report& r = HumanBot::State();
     j["doing"] = r.doing;
     j["reactionMs"] = r.reactionMs;

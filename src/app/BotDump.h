@@ -2,6 +2,7 @@
 // and the games it played.
 #pragma once
 
+class Bot;
 class StateDump;
 
-void RegisterBotDump(StateDump& dump);
+void RegisterBotDump(StateDump& dump, const Bot& bot);

@@ -10,6 +10,7 @@
 
 #include "app/BallDump.h"
 #include "app/Bot.h"
+#include "app/BotCommands.h"
 #include "app/BotDump.h"
 #include "app/CameraDump.h"
 #include "app/GameDumps.h"
@@ -122,6 +123,7 @@ int RunProgram(const std::vector<std::string>& args) {
   // The dump's sections and the bots; the script's commands and hooks point at them, so it is
   // made after them.
   StateDump dump;
+  Bot bot;
   ScriptRunner script;
   // ad fill|nofill|fail … steers the local ad services.
   script.Register("ad",
@@ -133,14 +135,14 @@ int RunProgram(const std::vector<std::string>& args) {
                   {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
                    [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
                    {}});
-  Bot::RegisterBotCommands(script);
-  Bot::SetSeed(opt.seed.value_or(0));
+  RegisterBotCommands(script, bot);
+  bot.SetSeed(opt.seed.value_or(0));
   if (opt.autoplay == "win")
-    Bot::SetMode(Bot::Mode::Win);
+    bot.SetMode(Bot::Mode::Win);
   else if (opt.autoplay == "lose")
-    Bot::SetMode(Bot::Mode::Lose);
+    bot.SetMode(Bot::Mode::Lose);
   else if (opt.autoplay == "human")
-    Bot::SetMode(Bot::Mode::Human);
+    bot.SetMode(Bot::Mode::Human);
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
@@ -160,7 +162,7 @@ int RunProgram(const std::vector<std::string>& args) {
   RegisterMetaDump(dump);
   RegisterShopDump(dump);
   RegisterSkinsDump(dump);
-  RegisterBotDump(dump);
+  RegisterBotDump(dump, bot);
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;
@@ -221,7 +223,7 @@ int RunProgram(const std::vector<std::string>& args) {
       if (script.quitRequested()) break;
       if (script.finished() && opt.headless && opt.frames < 0) break;
     }
-    Bot::Step();
+    bot.Step();
     auto start = std::chrono::steady_clock::now();
     if (window.isOpen()) window.PumpEvents();
     engine::Engine::Frame();
