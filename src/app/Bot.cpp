@@ -10,7 +10,6 @@
 
 #include "app/BotControls.h"
 #include "app/BotRings.h"
-#include "app/HumanBot.h"
 #include "ball/BallController.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Input.h"
@@ -261,9 +260,9 @@ bool Bot::closeWhatCovers() {
 // ---------------------------------------------------------------- which bot plays
 
 void Bot::SetMode(Mode mode) {
-  if (mode_ == Mode::Human && mode != Mode::Human) HumanBot::End();
+  if (mode_ == Mode::Human && mode != Mode::Human) human_.End();
   if (mode_ != Mode::Human && (mode == Mode::Off || mode == Mode::Human)) release();
-  if (mode == Mode::Human && mode_ != Mode::Human) HumanBot::Begin(seed_);
+  if (mode == Mode::Human && mode_ != Mode::Human) human_.Begin(seed_);
   mode_ = mode;
 }
 
@@ -276,7 +275,7 @@ void Bot::Step() {
     GameLog::Info("[Bot] level " + std::to_string(Profile::currentLevel) + " won", GameLog::OffScreen);
   lastLevel_ = Profile::currentLevel;
   if (mode_ == Mode::Human) {
-    HumanBot::Step();
+    human_.Step();
     return;
   }
   if (finger_.releaseIn > 0 && --finger_.releaseIn == 0) {

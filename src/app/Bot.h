@@ -8,6 +8,7 @@
 
 #include "app/BotControls.h"
 #include "app/BotRings.h"
+#include "app/HumanBot.h"
 
 class TowerController;
 namespace engine {
@@ -25,6 +26,8 @@ class Bot {
   uint64_t seed() const { return seed_; }
   // One step before each frame: taps what needs tapping, closes covering ads, steers the tower.
   void Step();
+  // The human-like bot, whether it plays now or played before.
+  const HumanBot& human() const { return human_; }
 
  private:
   struct Finger {
@@ -48,4 +51,5 @@ class Bot {
   int cooldown_ = 0;  // frames to let a tapped control do its work (a start animation, a reload)
   BotControls controls_;
   BotRings::Cache rings_;  // the two layers looked at last
+  HumanBot human_;
 };

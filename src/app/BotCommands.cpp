@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/Bot.h"
-#include "app/HumanBot.h"
 #include "app/ScriptRunner.h"
 #include "platform/Time.h"
 
@@ -67,12 +66,12 @@ void RegisterBotCommands(ScriptRunner& script, Bot& bot) {
          wait->until = engine::Time::frameCount + f;
          return std::string();
        },
-       [wait, counts](const ScriptRunner::Command& c, std::string& error) {
+       [wait, counts, &bot](const ScriptRunner::Command& c, std::string& error) {
          long long g = 0, f = 0;
          counts(c, g, f);
-         if (HumanBot::State().gamesEnded >= g) return false;
+         if (bot.human().report().gamesEnded >= g) return false;
          if (engine::Time::frameCount < wait->until) return true;
-         error = "wait-games: " + std::to_string(HumanBot::State().gamesEnded) + " of " + c.args[0] +
+         error = "wait-games: " + std::to_string(bot.human().report().gamesEnded) + " of " + c.args[0] +
                  " games ended in time";
          return false;
        }});

@@ -25,8 +25,8 @@ void RegisterBotDump(StateDump& dump, const Bot& bot) {
     StateDump::Json j = StateDump::Json::object();
     j["mode"] = modeName(bot.mode());
     j["seed"] = bot.seed();
-    if (bot.mode() != Bot::Mode::Human && HumanBot::State().games.empty()) return j;
-    const HumanBot::Report& r = HumanBot::State();
+    if (bot.mode() != Bot::Mode::Human && bot.human().report().games.empty()) return j;
+    const HumanBot::Report& r = bot.human().report();
     j["doing"] = r.doing;
     j["reactionMs"] = r.reactionMs;
     j["topSpeedPx"] = r.topSpeedPx;
