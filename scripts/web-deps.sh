@@ -43,8 +43,9 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 # --- Debian packages --------------------------------------------------------------------------
 # emscripten brings clang, lld, binaryen, node and acorn; the rest unpack the sources and run the
 # libraries' build systems (SQLite's amalgamation is made with the host compiler and tclsh).
-packages=(emscripten nodejs node-acorn dpkg-dev xz-utils bzip2 cmake ninja-build make pkg-config python3 gcc
-  libc6-dev tcl)
+# Debian's node warns on every run when the CA bundle is missing.
+packages=(emscripten nodejs node-acorn ca-certificates dpkg-dev xz-utils bzip2 cmake ninja-build make pkg-config
+  python3 gcc libc6-dev tcl)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -71,8 +72,7 @@ if ! have_sources; then
     for f in /etc/apt/sources.list.d/*.sources; do
       [ -f "$f" ] && [ "$f" != "$src_list" ] && bash "$root/scripts/web/deb-src.sh" deb822 <"$f" >>"$tmp"
     done
-    if [ -f /etc/apt/sources.list ]; then bash "$root/scripts/web/deb-src.sh" oneline </etc/apt/sources.list >>"$tmp"; fi
-    for f in /etc/apt/sources.list.d/*.list; do
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
       [ -f "$f" ] && bash "$root/scripts/web/deb-src.sh" oneline <"$f" >>"$tmp"
     done
     [ -s "$tmp" ] || die "found no Debian source list to copy"
@@ -94,8 +94,13 @@ state=$prefix/.ringfall
 work=$state/work
 store=${RINGFALL_WEB_CACHE:+$(realpath -m "$RINGFALL_WEB_CACHE")}
 mkdir -p "$state/stamps" "$work"
-resolved_dir=${store:-$state}/resolved
-mkdir -p "$resolved_dir"
+# One run at a time per prefix.
+exec 9>"$state/lock"
+flock 9
+# Source choices are kept in the prefix and, with a cache, there too.
+resolved_dirs=("$state/resolved")
+[ -z "$store" ] || resolved_dirs+=("$store/resolved")
+mkdir -p "${resolved_dirs[@]}"
 
 # --- Source packages --------------------------------------------------------------------------
 # A library comes from the first source package (and the highest version of it) that the mirror
@@ -133,29 +138,35 @@ download_source() {
 
 # Sets src_pkg and src_ver for library $1 from candidate source packages $2...
 resolve() {
-  local lib=$1 p v cands=() sig rec
+  local lib=$1 p v cands=() sig d
   shift
   for p in "$@"; do
     while read -r v; do [ -n "$v" ] && cands+=("$p=$v"); done < <(source_versions "$p")
   done
   [ ${#cands[@]} -gt 0 ] || die "$lib: apt lists no source package among $*"
   sig="${cands[*]}"
-  rec=$resolved_dir/$lib
-  if [ -f "$rec" ] && [ "$(sed -n 1p "$rec")" = "$sig" ]; then
-    src_pkg=$(sed -n 2p "$rec")
-    src_ver=$(sed -n 3p "$rec")
-    return 0
-  fi
-  for p in "${cands[@]}"; do
-    if download_source "${p%%=*}" "${p#*=}" "$work/dl/$lib"; then
-      src_pkg=${p%%=*}
-      src_ver=${p#*=}
-      printf '%s\n%s\n%s\n' "$sig" "$src_pkg" "$src_ver" >"$rec.tmp"
-      mv "$rec.tmp" "$rec"
-      return 0
+  src_pkg=""
+  for d in "${resolved_dirs[@]}"; do
+    if [ -f "$d/$lib" ] && [ "$(sed -n 1p "$d/$lib")" = "$sig" ]; then
+      src_pkg=$(sed -n 2p "$d/$lib")
+      src_ver=$(sed -n 3p "$d/$lib")
+      break
     fi
   done
-  die "$lib: the mirror serves none of ${cands[*]}"
+  if [ -z "$src_pkg" ]; then
+    for p in "${cands[@]}"; do
+      if download_source "${p%%=*}" "${p#*=}" "$work/dl/$lib"; then
+        src_pkg=${p%%=*}
+        src_ver=${p#*=}
+        break
+      fi
+    done
+    [ -n "$src_pkg" ] || die "$lib: the mirror serves none of ${cands[*]}"
+  fi
+  for d in "${resolved_dirs[@]}"; do
+    printf '%s\n%s\n%s\n' "$sig" "$src_pkg" "$src_ver" >"$d/$lib.$$"
+    mv "$d/$lib.$$" "$d/$lib"
+  done
 }
 
 # Unpacks the chosen source (with Debian's patches) into $1.
@@ -172,14 +183,16 @@ unpack_source() {
 # --- Recipes ----------------------------------------------------------------------------------
 # Each build_<lib> runs in a fresh folder with the source in ./src and installs into $prefix under
 # DESTDIR=$stage. Their text is part of the stamp: editing one rebuilds that library and those
-# built on it.
+# built on it. $map keeps the build folder's path out of the objects (assert messages, file names
+# in GoogleTest), so a library's bytes do not depend on where it was built.
 
 cmake_build() {
   local src=$1
   shift
-  cmake -S "$src" -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DRINGFALL_WEB_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" >cmake.log 2>&1 ||
+  # Through the environment: a -DCMAKE_CXX_FLAGS would replace the toolchain's -fexceptions.
+  CFLAGS="$map" CXXFLAGS="$map" cmake -S "$src" -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DRINGFALL_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" >cmake.log 2>&1 ||
     {
       tail -30 cmake.log >&2
       return 1
@@ -194,7 +207,8 @@ cmake_build() {
 # zlib's CMake file makes a static and a "shared" libz.a, which clash when emscripten turns shared
 # into static; its configure script builds the static one alone.
 build_zlib() {
-  (cd src && emconfigure ./configure --static --prefix="$prefix" --libdir="$prefix/lib") >configure.log 2>&1
+  (cd src && CFLAGS="-O3 $map" emconfigure ./configure --static --prefix="$prefix" --libdir="$prefix/lib") \
+    >configure.log 2>&1
   emmake make -C src -j"$jobs" libz.a >build.log 2>&1
   make -C src install DESTDIR="$stage" >install.log 2>&1
 }
@@ -242,7 +256,7 @@ build_sqlite3() {
   local opts=(-O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_SECURE_DELETE
     -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_USE_URI=1
     -DSQLITE_MAX_SCHEMA_RETRY=25 -DSQLITE_ALLOW_ROWID_IN_VIEW)
-  emcc "${opts[@]}" -c amalg/sqlite3.c -o sqlite3.o
+  emcc "${opts[@]}" $map -c amalg/sqlite3.c -o sqlite3.o
   emar rcs libsqlite3.a sqlite3.o
   local version
   version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' amalg/sqlite3.h)
@@ -274,7 +288,7 @@ build_libunibreak() {
     # Data tables that another file #includes are not units of their own.
     if grep -q "#include \"$(basename "$c")\"" "$dir"/*.c; then continue; fi
     case $(basename "$c") in *test* | *demo*) continue ;; esac
-    emcc -O2 -I"$dir" -c "$c" -o "$(basename "${c%.c}").o"
+    emcc -O2 $map -I"$dir" -c "$c" -o "$(basename "${c%.c}").o"
     objs+=("$(basename "${c%.c}").o")
   done
   emar rcs libunibreak.a "${objs[@]}"
@@ -331,12 +345,19 @@ pack() { # $1: staged tree of the library under $prefix, made relocatable in pla
   done < <(grep -rlIZ --exclude-dir=.meta -F "$prefix" "$tree" || true)
 }
 
+installed_whole() { # every file of library $1's last install is still there
+  local f
+  [ -f "$state/stamps/$1.files" ] || return 1
+  while IFS= read -r f; do [ -e "$prefix/$f" ] || return 1; done <"$state/stamps/$1.files"
+}
+
 unpack_into_prefix() { # $1: packed tree
   local tree=$1 lib=$2 f
   if [ -f "$state/stamps/$lib.files" ]; then
     while IFS= read -r f; do rm -f "$prefix/$f"; done <"$state/stamps/$lib.files"
   fi
-  (cd "$tree" && find . -path ./.meta -prune -o \( -type f -o -type l \) -print | sed 's|^\./||') >"$state/stamps/$lib.files.tmp"
+  (cd "$tree" && find . -path ./.meta -prune -o \( -type f -o -type l \) -print | sed 's|^\./||') \
+    >"$state/stamps/$lib.files.tmp"
   tar -C "$tree" --exclude=./.meta -cf - . | tar -C "$prefix" -xf -
   while IFS= read -r f; do
     [ -n "$f" ] && sed -i "s|$placeholder|$(sed_escape "$prefix")|g" "$prefix/$f"
@@ -372,6 +393,7 @@ unpack_efl_libunibreak() {
 
 total_start=$SECONDS
 built=()
+copied=()
 for entry in "${libs[@]}"; do
   read -r -a head <<<"${entry%%:*}"
   read -r -a deps <<<"${entry#*:}"
@@ -384,7 +406,7 @@ for entry in "${libs[@]}"; do
   key="$lib-${src_pkg}_${src_ver//[:~]/_}-$hash"
   keys[$lib]=$key
 
-  if [ "$(cat "$state/stamps/$lib" 2>/dev/null || true)" = "$key" ]; then
+  if [ "$(cat "$state/stamps/$lib" 2>/dev/null || true)" = "$key" ] && installed_whole "$lib"; then
     continue
   fi
   cached=${store:+$store/libs/emscripten-${emver//[:~]/_}/$key}
@@ -392,6 +414,7 @@ for entry in "${libs[@]}"; do
     log "$lib: $src_pkg $src_ver from the cache"
     unpack_into_prefix "$cached" "$lib"
     echo "$key" >"$state/stamps/$lib"
+    copied+=("$lib")
     continue
   fi
 
@@ -406,6 +429,7 @@ for entry in "${libs[@]}"; do
     unpack_source "$dir/src"
   fi
   stage=$dir/stage
+  map="-ffile-prefix-map=$dir=."
   # Not in a condition: bash ignores set -e inside one, even in a subshell.
   set +e
   (
@@ -419,10 +443,12 @@ for entry in "${libs[@]}"; do
   [ -d "$stage$prefix" ] || die "$lib: installed nothing"
   pack "$stage$prefix"
   if [ -n "$cached" ]; then
+    # Another run may store the same entry meanwhile: copy aside, then rename if still absent.
     mkdir -p "$(dirname "$cached")"
-    rm -rf "$cached.tmp"
-    cp -a "$stage$prefix" "$cached.tmp"
-    mv "$cached.tmp" "$cached"
+    tmp=$(mktemp -d "$cached.XXXXXX")
+    cp -a "$stage$prefix/." "$tmp/"
+    [ -d "$cached" ] || mv -T "$tmp" "$cached"
+    rm -rf "$tmp"
   fi
   unpack_into_prefix "$stage$prefix" "$lib"
   echo "$key" >"$state/stamps/$lib"
@@ -432,8 +458,6 @@ for entry in "${libs[@]}"; do
 done
 
 rm -rf "$work/dl"
-if [ ${#built[@]} -eq 0 ]; then
-  log "all libraries up to date in $prefix"
-else
-  log "built ${built[*]} in $((SECONDS - total_start)) s into $prefix"
-fi
+[ ${#copied[@]} -eq 0 ] || log "copied ${copied[*]} from $store"
+[ ${#built[@]} -eq 0 ] || log "built ${built[*]} in $((SECONDS - total_start)) s"
+log "all libraries up to date in $prefix"

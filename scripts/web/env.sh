@@ -29,15 +29,21 @@ _ringfall_web_env() {
   sys_cache=/usr/share/emscripten/cache
 
   if [ ! -f "$emdir/config" ]; then
-    # Copy into a temporary folder first so that a run cut short leaves no half cache behind.
+    # Copied aside first, so that a run cut short leaves no half cache; locked, since builds that
+    # share RINGFALL_WEB_CACHE may start together.
     mkdir -p "$emdir"
-    tmp=$(mktemp -d "$emdir/.cache.XXXXXX")
-    cp -a "$sys_cache/." "$tmp/"
-    rm -rf "$emdir/cache"
-    mv "$tmp" "$emdir/cache"
-    sed -e 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$emdir/config.tmp"
-    printf "\nCACHE = '%s'\n" "$emdir/cache" >>"$emdir/config.tmp"
-    mv "$emdir/config.tmp" "$emdir/config"
+    (
+      flock 8
+      if [ ! -f "$emdir/config" ]; then
+        tmp=$(mktemp -d "$emdir/.cache.XXXXXX")
+        cp -a "$sys_cache/." "$tmp/"
+        rm -rf "$emdir/cache"
+        mv -T "$tmp" "$emdir/cache"
+        sed -e 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$emdir/config.tmp"
+        printf "\nCACHE = '%s'\n" "$emdir/cache" >>"$emdir/config.tmp"
+        mv "$emdir/config.tmp" "$emdir/config"
+      fi
+    ) 8>"$emdir/.lock" || return 1
   fi
 
   RINGFALL_WEB_PREFIX=$prefix
