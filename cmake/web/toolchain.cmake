@@ -21,7 +21,7 @@ if(NOT RINGFALL_WEB_PREFIX)
   endif()
 endif()
 # try_compile projects read the toolchain again, without the cache of the main project.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RINGFALL_WEB_PREFIX)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RINGFALL_WEB_PREFIX)
 
 execute_process(
   COMMAND bash "${_rf_web_root}/scripts/web/env.sh" --print "${RINGFALL_WEB_PREFIX}"
