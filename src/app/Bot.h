@@ -1,7 +1,7 @@
 // A player made of code: it plays through the primary pointer only, as a finger would.
 // `--autoplay` or the script command "autoplay win|lose|off" turns on the one that sees the
 // whole tower and turns as fast as the tower allows; "human" the one with a person's limits
-// (app/HumanBot.h).
+// (app/HumanBot.h). A Bot is the first of them and holds the second, and steps whichever is on.
 #pragma once
 #include <cstdint>
 #include <optional>
