@@ -61,15 +61,16 @@ void play(benchmark::State& state) {
   std::vector<double> us, restarts, playUs;  // playUs: every frame outside a restart
   std::vector<double> deathRestarts, winRestarts;
   int wins = 0, deaths = 0;
-  bool lastEndWasWin = false;     // what the restart under way follows
-  Bot::SetMode(Bot::Mode::Lose);  // the first round ends in a death, the next in a win, and so on
+  bool lastEndWasWin = false;  // what the restart under way follows
+  Bot bot;
+  bot.SetMode(Bot::Mode::Lose);  // the first round ends in a death, the next in a win, and so on
   int loads = engine::SceneManager::loadCount();
   int startFrames = 2;  // of the restart under way; 2 when none is
   double restart = 0.0;
   for (auto _ : state) {
     const PlayState before = RunState::Current().playState;
     auto t0 = std::chrono::steady_clock::now();
-    Bot::Step();
+    bot.Step();
     engine::Engine::Frame();
     const double t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     us.push_back(t);
@@ -98,17 +99,17 @@ void play(benchmark::State& state) {
     if (RunState::Current().playState == PlayState::Dead && before != PlayState::Dead) {
       ++deaths;
       lastEndWasWin = false;
-      Bot::SetMode(Bot::Mode::Win);  // which taps the restart
+      bot.SetMode(Bot::Mode::Win);  // which taps the restart
     }
     if (Profile::Current().currentLevel != level) {
       ++wins;
       lastEndWasWin = true;
       engine::Prefs::SetInt("currentLevel", level);
-      Bot::SetMode(Bot::Mode::Lose);
+      bot.SetMode(Bot::Mode::Lose);
     }
     state.ResumeTiming();
   }
-  Bot::SetMode(Bot::Mode::Off);
+  bot.SetMode(Bot::Mode::Off);
   state.counters["frame_median_us"] = Percentile(us, 0.5);
   state.counters["frame_p99_us"] = Percentile(us, 0.99);
   state.counters["frame_max_us"] = Percentile(us, 1.0);

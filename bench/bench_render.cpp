@@ -265,10 +265,11 @@ void BM_GameFrame(benchmark::State& state) {
   GameScene::Register(game);
   Physics::Install();
   SceneManager::LoadNow(0);
-  Bot::SetMode(Bot::Mode::Win);
+  Bot bot;
+  bot.SetMode(Bot::Mode::Win);
   // Into play: the start tap, the start animation, the first bounces.
   for (int i = 0; i < 240; ++i) {
-    Bot::Step();
+    bot.Step();
     Engine::Frame();
   }
   for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
@@ -276,7 +277,7 @@ void BM_GameFrame(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();
-    Bot::Step();
+    bot.Step();
     Engine::Frame();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
@@ -284,7 +285,7 @@ void BM_GameFrame(benchmark::State& state) {
     t.renderer.Finish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  Bot::SetMode(Bot::Mode::Off);
+  bot.SetMode(Bot::Mode::Off);
   if (!ms.empty()) state.counters["frame_median_ms"] = bench::Median(ms);
   state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
   state.counters["objects_drawn"] = t.renderer.lastFrameStats().objectsDrawn;

@@ -6,8 +6,8 @@
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
 
-void RegisterBallDump() {
-  StateDump::AddSection("ball", [] {
+void RegisterBallDump(StateDump& dump) {
+  dump.AddSection("ball", [] {
     BallController* ball = BallController::Instance();
     if (!ball) return StateDump::Json(nullptr);
     StateDump::Json j = StateDump::Json::object();

@@ -1,4 +1,6 @@
 // The ball's section of the state dump.
 #pragma once
 
-void RegisterBallDump();
+class StateDump;
+
+void RegisterBallDump(StateDump& dump);

@@ -1,6 +1,7 @@
 #include "app/BotControls.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -8,9 +9,15 @@
 #include "platform/World.h"
 
 namespace {
-const std::array<const char*, BotControls::kNameCount> kNames = {
+constexpr std::array<const char*, BotControls::kNameCount> kNames = {
     "messageYes",     "messageClose", "SevenDayClose", "HellClose",  "GiftOfferClose", "ChanceReviveClose",
     "ContinueButton", "StartButton",  "restartMenu",   "restartBTN", "reviveBTN",      "restartADBTN"};
+// A tall tower is thousands of objects: the lengths sort out nearly all of them at once.
+constexpr std::array<size_t, BotControls::kNameCount> kLengths = [] {
+  std::array<size_t, BotControls::kNameCount> n{};
+  for (size_t i = 0; i < BotControls::kNameCount; ++i) n[i] = std::char_traits<char>::length(kNames[i]);
+  return n;
+}();
 }  // namespace
 
 const char* BotControls::NameOf(size_t name) { return name < kNameCount ? kNames[name] : ""; }
@@ -21,16 +28,11 @@ void BotControls::Refresh() {
   load_ = loads;
   foundAt_ = engine::Time::frameCount;
   for (auto& list : byName_) list.clear();
-  // A tall tower is thousands of objects: the lengths sort out nearly all of them at once.
-  static const std::array<size_t, kNameCount> lengths = [] {
-    std::array<size_t, kNameCount> n{};
-    for (size_t i = 0; i < kNameCount; ++i) n[i] = std::strlen(kNames[i]);
-    return n;
-  }();
   for (engine::GameObject* o : engine::World::Current().Objects()) {
     const std::string& name = o->name;
     for (size_t i = 0; i < kNameCount; ++i)
-      if (name.size() == lengths[i] && std::memcmp(name.data(), kNames[i], lengths[i]) == 0) byName_[i].emplace_back(o);
+      if (name.size() == kLengths[i] && std::memcmp(name.data(), kNames[i], kLengths[i]) == 0)
+        byName_[i].emplace_back(o);
   }
 }
 

@@ -20,13 +20,13 @@ const char* modeName(Bot::Mode m) {
 }
 }  // namespace
 
-void RegisterBotDump() {
-  StateDump::AddSection("bot", [] {
+void RegisterBotDump(StateDump& dump, const Bot& bot) {
+  dump.AddSection("bot", [&bot] {
     StateDump::Json j = StateDump::Json::object();
-    j["mode"] = modeName(Bot::GetMode());
-    j["seed"] = Bot::Seed();
-    if (Bot::GetMode() != Bot::Mode::Human && HumanBot::State().games.empty()) return j;
-    const HumanBot::Report& r = HumanBot::State();
+    j["mode"] = modeName(bot.mode());
+    j["seed"] = bot.seed();
+    if (bot.mode() != Bot::Mode::Human && bot.human().report().games.empty()) return j;
+    const HumanBot::Report& r = bot.human().report();
     j["doing"] = r.doing;
     j["reactionMs"] = r.reactionMs;
     j["topSpeedPx"] = r.topSpeedPx;

@@ -2,4 +2,7 @@
 // and the games it played.
 #pragma once
 
-void RegisterBotDump();
+class Bot;
+class StateDump;
+
+void RegisterBotDump(StateDump& dump, const Bot& bot);

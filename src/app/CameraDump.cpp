@@ -7,8 +7,8 @@
 #include "platform/World.h"
 #include "tower/ThemeChooser.h"
 
-void RegisterCameraDump() {
-  StateDump::AddSection("camera", [] {
+void RegisterCameraDump(StateDump& dump) {
+  dump.AddSection("camera", [] {
     StateDump::Json j = StateDump::Json::object();
     CameraController* cam = CameraController::Instance();
     if (!cam) return StateDump::Json(nullptr);

@@ -2,4 +2,6 @@
 // and the palette entry in use.
 #pragma once
 
-void RegisterCameraDump();
+class StateDump;
+
+void RegisterCameraDump(StateDump& dump);

@@ -15,8 +15,8 @@ StateDump::Json list(const std::array<int, Profile::kIdCount>& values) {
 }
 }  // namespace
 
-void RegisterGameDumps() {
-  StateDump::AddSection("Base", [] {
+void RegisterGameDumps(StateDump& dump) {
+  dump.AddSection("Base", [] {
     StateDump::Json j;
     j["currentLevel"] = Profile::Current().currentLevel;
     j["currentTickets"] = Profile::Current().hellTickets;
@@ -61,7 +61,7 @@ void RegisterGameDumps() {
     j["crazyStat"] = Profile::Current().reopenHellBox;
     return j;
   });
-  StateDump::AddSection("mc", [] {
+  dump.AddSection("mc", [] {
     StateDump::Json j;
     j["score"] = RunState::Current().score;
     j["stat"] = PlayStateName(RunState::Current().playState);

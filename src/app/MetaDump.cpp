@@ -26,8 +26,8 @@ bool markShown(const engine::GameObject* cell, const char* mark) {
 }
 }  // namespace
 
-void RegisterMetaDump() {
-  StateDump::AddSection("stamina", [] {
+void RegisterMetaDump(StateDump& dump) {
+  dump.AddSection("stamina", [] {
     StateDump::Json j;
     j["count"] = Profile::Current().stamina;
     UiController* ui = UiController::Instance();
@@ -37,7 +37,7 @@ void RegisterMetaDump() {
     return j;
   });
 
-  StateDump::AddSection("sevenDay", [] {
+  dump.AddSection("sevenDay", [] {
     StateDump::Json j;
     j["rewardsTimes"] = Profile::Current().loginRewardCount;
     j["lastrewards"] = Profile::Current().lastLoginRewardStamp;
@@ -57,7 +57,7 @@ void RegisterMetaDump() {
     return j;
   });
 
-  StateDump::AddSection("hell", [] {
+  dump.AddSection("hell", [] {
     StateDump::Json j;
     j["currentTickets"] = Profile::Current().hellTickets;
     UiController* ui = UiController::Instance();

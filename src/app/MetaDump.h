@@ -2,4 +2,6 @@
 // "sevenDay" (login days and each day cell's marks) and "hell" (the stage list).
 #pragma once
 
-void RegisterMetaDump();
+class StateDump;
+
+void RegisterMetaDump(StateDump& dump);

@@ -10,6 +10,7 @@
 
 #include "app/BallDump.h"
 #include "app/Bot.h"
+#include "app/BotCommands.h"
 #include "app/BotDump.h"
 #include "app/CameraDump.h"
 #include "app/GameDumps.h"
@@ -122,27 +123,31 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
   if (opt.seed) engine::Random::InitState(*opt.seed);
 
-  // ad fill|nofill|fail … steers the local ad services.
-  ScriptRunner::Register(
-      "ad", {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
-             [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); },
-             {}});
-  // iap approve|cancel|decline|… answers and steers the local sandbox store.
-  ScriptRunner::Register(
-      "iap", {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
-              [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
-              {}});
-  Bot::RegisterBotCommands();
-  Bot::SetSeed(opt.seed.value_or(0));
-  if (opt.autoplay == "win")
-    Bot::SetMode(Bot::Mode::Win);
-  else if (opt.autoplay == "lose")
-    Bot::SetMode(Bot::Mode::Lose);
-  else if (opt.autoplay == "human")
-    Bot::SetMode(Bot::Mode::Human);
+  // The dump's sections and the bots; the script's commands and hooks point at them, so it is
+  // made after them.
+  StateDump dump;
+  Bot bot;
   ScriptRunner script;
+  // ad fill|nofill|fail … steers the local ad services.
+  script.Register("ad",
+                  {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
+                   [](const ScriptRunner::Command& c) { return engine::services::AdServices::RunCommand(c.args); },
+                   {}});
+  // iap approve|cancel|decline|… answers and steers the local sandbox store.
+  script.Register("iap",
+                  {[](const ScriptRunner::Command& c) { return engine::services::SandboxStore::CheckCommand(c.args); },
+                   [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
+                   {}});
+  RegisterBotCommands(script, bot);
+  bot.SetSeed(opt.seed.value_or(0));
+  if (opt.autoplay == "win")
+    bot.SetMode(Bot::Mode::Win);
+  else if (opt.autoplay == "lose")
+    bot.SetMode(Bot::Mode::Lose);
+  else if (opt.autoplay == "human")
+    bot.SetMode(Bot::Mode::Human);
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
-  ScriptRunner::dumpHook = [](const std::string& path) { return StateDump::Write(path); };
+  script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The save file is this game's own while it runs.
@@ -152,15 +157,15 @@ int RunProgram(const std::vector<std::string>& args) {
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 
-  RegisterGameDumps();
-  RegisterTowerDump();
-  RegisterUiDump();
-  RegisterBallDump();
-  RegisterCameraDump();
-  RegisterMetaDump();
-  RegisterShopDump();
-  RegisterSkinsDump();
-  RegisterBotDump();
+  RegisterGameDumps(dump);
+  RegisterTowerDump(dump);
+  RegisterUiDump(dump);
+  RegisterBallDump(dump);
+  RegisterCameraDump(dump);
+  RegisterMetaDump(dump);
+  RegisterShopDump(dump);
+  RegisterSkinsDump(dump);
+  RegisterBotDump(dump, bot);
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   engine::window::Window window;
   engine::render::Renderer renderer;
@@ -202,7 +207,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (opt.headless) renderer.DrawFrame();
     return renderer.SavePng(path);
   };
-  ScriptRunner::screenshotHook = picture;
+  script.screenshotHook = picture;
 
   GameScene::Register(game, opt.debugOverlay);
   engine::Physics::Install();
@@ -221,7 +226,7 @@ int RunProgram(const std::vector<std::string>& args) {
       if (script.quitRequested()) break;
       if (script.finished() && opt.headless && opt.frames < 0) break;
     }
-    Bot::Step();
+    bot.Step();
     auto start = std::chrono::steady_clock::now();
     if (window.isOpen()) window.PumpEvents();
     engine::Engine::Frame();
@@ -231,8 +236,7 @@ int RunProgram(const std::vector<std::string>& args) {
   // The last frame's picture, before quitting touches the scene.
   const bool shot = opt.screenshotPath.empty() || picture(opt.screenshotPath);
   engine::Engine::NotifyQuit();
-  if (!opt.dumpPath.empty() && !StateDump::Write(opt.dumpPath))
-    code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  if (!opt.dumpPath.empty() && !dump.Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
   if (!shot) code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
   engine::Engine::SetRenderHook(nullptr);
   mixer.Shutdown();

@@ -78,12 +78,7 @@ std::string checkBuiltin(const ScriptRunner::Command& c) {
 }
 }  // namespace
 
-std::map<std::string, ScriptRunner::Extension>& ScriptRunner::extensions() {
-  static std::map<std::string, Extension> e;
-  return e;
-}
-
-void ScriptRunner::Register(const std::string& verb, Extension ext) { extensions()[verb] = std::move(ext); }
+void ScriptRunner::Register(const std::string& verb, Extension ext) { extensions_[verb] = std::move(ext); }
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
   std::ifstream in(path);
@@ -114,9 +109,9 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     c.rest = trim(line.substr(c.verb.size()));
     std::string problem = checkBuiltin(c);
     if (problem == "?") {
-      auto it = extensions().find(c.verb);
+      auto it = extensions_.find(c.verb);
       problem =
-          it == extensions().end() ? "unknown command '" + c.verb + "'" : (it->second.check ? it->second.check(c) : "");
+          it == extensions_.end() ? "unknown command '" + c.verb + "'" : (it->second.check ? it->second.check(c) : "");
     }
     if (!problem.empty()) {
       error = "script line " + std::to_string(lineNo) + ": " + problem;
@@ -146,7 +141,7 @@ bool ScriptRunner::Step(std::string& error) {
   }
   if (waitingOn_) {
     std::string problem;
-    const bool more = extensions()[waitingOn_->verb].pending(*waitingOn_, problem);
+    const bool more = extensions_[waitingOn_->verb].pending(*waitingOn_, problem);
     if (!problem.empty()) {
       error = "script line " + std::to_string(waitingOn_->line) + ": " + problem;
       waitingOn_ = nullptr;
@@ -202,8 +197,8 @@ bool ScriptRunner::Step(std::string& error) {
     } else if (c.verb == "quit") {
       quit_ = true;
     } else {
-      auto it = extensions().find(c.verb);
-      if (it == extensions().end() || !it->second.run) return fail("unknown command '" + c.verb + "'");
+      auto it = extensions_.find(c.verb);
+      if (it == extensions_.end() || !it->second.run) return fail("unknown command '" + c.verb + "'");
       std::string problem = it->second.run(c);
       if (!problem.empty()) return fail(problem);
       if (it->second.pending) {

@@ -24,7 +24,8 @@ class ScriptRunner {
     // an error it sets stops the run.
     std::function<bool(const Command&, std::string& error)> pending;
   };
-  static void Register(const std::string& verb, Extension ext);
+  // A later registration of the same verb replaces the earlier one.
+  void Register(const std::string& verb, Extension ext);
 
   // Reads and checks a whole script; false with a message naming the line on any problem.
   bool Load(const std::string& path, std::string& error);
@@ -39,12 +40,13 @@ class ScriptRunner {
 
   // True when the script takes screenshots (the program then draws offscreen).
   bool wantsScreenshots() const;
-  // Writes the state dump and the screenshot; set by the program.
-  static inline std::function<bool(const std::string&)> dumpHook;
-  static inline std::function<bool(const std::string&)> screenshotHook;
+  // Writes the state dump and the screenshot; set by the program. Without one, "dump" or
+  // "screenshot" fails.
+  std::function<bool(const std::string&)> dumpHook;
+  std::function<bool(const std::string&)> screenshotHook;
 
  private:
-  static std::map<std::string, Extension>& extensions();
+  std::map<std::string, Extension> extensions_;
   std::vector<Command> commands_;
   size_t next_ = 0;
   long long waitFrames_ = 0;

@@ -19,8 +19,8 @@ std::string textOf(const engine::GameObject* g) {
 }
 }  // namespace
 
-void RegisterShopDump() {
-  StateDump::AddSection("shop", [] {
+void RegisterShopDump(StateDump& dump) {
+  dump.AddSection("shop", [] {
     StateDump::Json j;
     UiController* ui = UiController::Instance();
     engine::GameObject* page = ui ? ui->giftShop.get() : nullptr;
@@ -46,7 +46,7 @@ void RegisterShopDump() {
     return j;
   });
 
-  StateDump::AddSection("store", [] {
+  dump.AddSection("store", [] {
     StateDump::Json j;
     j["initialised"] = PurchaseManager::IsInitialized();
     StateDump::Json products = StateDump::Json::array();

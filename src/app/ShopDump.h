@@ -2,4 +2,6 @@
 // sandbox store: initialised, products, the open sheet, its transactions).
 #pragma once
 
-void RegisterShopDump();
+class StateDump;
+
+void RegisterShopDump(StateDump& dump);

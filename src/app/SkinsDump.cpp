@@ -21,8 +21,8 @@ std::string textOf(const engine::ObjectRef& r) {
 bool shownSelf(const engine::ObjectRef& r) { return r && r->activeSelf(); }
 }  // namespace
 
-void RegisterSkinsDump() {
-  StateDump::AddSection("skins", [] {
+void RegisterSkinsDump(StateDump& dump) {
+  dump.AddSection("skins", [] {
     StateDump::Json j = StateDump::Json::object();
     j["currentSkin"] = Profile::Current().currentSkin;
     const WornSkinModel* now = WornSkinModel::Find();

@@ -2,4 +2,6 @@
 // every cell of the skins page.
 #pragma once
 
-void RegisterSkinsDump();
+class StateDump;
+
+void RegisterSkinsDump(StateDump& dump);

@@ -1,7 +1,6 @@
 #include "app/StateDump.h"
 
 #include <fstream>
-#include <vector>
 
 #include "common/TimeFormats.h"
 #include "diagnostics/GameLog.h"
@@ -14,24 +13,16 @@
 #include "platform/World.h"
 #include "platform/services/AdServices.h"
 
-namespace StateDump {
-namespace {
-std::vector<std::pair<std::string, std::function<Json()>>>& sections() {
-  static std::vector<std::pair<std::string, std::function<Json()>>> s;
-  return s;
-}
-}  // namespace
-
-void AddSection(const std::string& name, std::function<Json()> fill) {
-  for (auto& s : sections())
+void StateDump::AddSection(const std::string& name, std::function<Json()> fill) {
+  for (auto& s : sections_)
     if (s.first == name) {
       s.second = std::move(fill);
       return;
     }
-  sections().emplace_back(name, std::move(fill));
+  sections_.emplace_back(name, std::move(fill));
 }
 
-Json Build() {
+StateDump::Json StateDump::Build() const {
   Json j;
   j["frameCount"] = engine::Time::frameCount;
   j["sceneLoads"] = engine::SceneManager::loadCount();
@@ -43,7 +34,7 @@ Json Build() {
                   {"source", ad.source},
                   {"progress", ad.progress},
                   {"gameOnHold", engine::Application::isCovered}};
-  for (auto& [name, fill] : sections()) j[name] = fill();
+  for (const auto& [name, fill] : sections_) j[name] = fill();
 
   Json prefs = Json::object();
   for (const auto& e : engine::Prefs::All()) {
@@ -77,11 +68,9 @@ Json Build() {
   return j;
 }
 
-bool Write(const std::string& path) {
+bool StateDump::Write(const std::string& path) const {
   std::ofstream out(path, std::ios::trunc);
   if (!out) return false;
   out << Build().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return bool(out);
 }
-
-}  // namespace StateDump

@@ -23,8 +23,8 @@ std::string templateName(const std::string& name) {
 }
 }  // namespace
 
-void RegisterTowerDump() {
-  StateDump::AddSection("tower", [] {
+void RegisterTowerDump(StateDump& dump) {
+  dump.AddSection("tower", [] {
     StateDump::Json j = StateDump::Json::object();
     TowerController* base = TowerController::Instance();
     if (!base) return StateDump::Json(nullptr);

@@ -2,4 +2,6 @@
 // tower's turn and where the pole was cut.
 #pragma once
 
-void RegisterTowerDump();
+class StateDump;
+
+void RegisterTowerDump(StateDump& dump);

@@ -25,8 +25,8 @@ const char* adBoxState(const UiController& ui) {
   return ui.adHandedOver ? "HandedOver" : "Waiting";
 }
 
-void RegisterAdBoxDump() {
-  StateDump::AddSection("adBox", [] {
+void RegisterAdBoxDump(StateDump& dump) {
+  dump.AddSection("adBox", [] {
     UiController* ui = UiController::Instance();
     if (!ui) return StateDump::Json(nullptr);
     StateDump::Json ad;
@@ -47,9 +47,9 @@ void RegisterAdBoxDump() {
 }
 }  // namespace
 
-void RegisterUiDump() {
-  RegisterAdBoxDump();
-  StateDump::AddSection("ui", [] {
+void RegisterUiDump(StateDump& dump) {
+  RegisterAdBoxDump(dump);
+  dump.AddSection("ui", [] {
     UiController* ui = UiController::Instance();
     if (!ui) return StateDump::Json(nullptr);
     StateDump::Json j;

@@ -3,4 +3,6 @@
 // and status line).
 #pragma once
 
-void RegisterUiDump();
+class StateDump;
+
+void RegisterUiDump(StateDump& dump);

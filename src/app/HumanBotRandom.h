@@ -1,0 +1,24 @@
+// The human-like bot's own random numbers. They come from a generator of its own, so the game's
+// random numbers are the same with the bot as without it; the distributions are written out so
+// that a seed plays alike everywhere.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+class HumanBotRandom {
+ public:
+  void Seed(uint64_t seed) { rng_.seed(seed); }
+  double Uniform() { return double(rng_() >> 11) * (1.0 / 9007199254740992.0); }
+  double Normal() {
+    const double u = std::max(Uniform(), 1e-300), v = Uniform();
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+  }
+  double LogNormal(double median, double spread, double lo, double hi) {
+    return std::clamp(median * std::exp(spread * Normal()), lo, hi);
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
