@@ -76,13 +76,6 @@ AdManager* AdManager::NewAndInitialize() {
   }
 }
 
-void AdManager::ForgetInstance() {
-  ServiceState& state = ServiceState::Current();
-  std::lock_guard lock(state.adCreationLock);
-  state.adManager.reset(nullptr);
-  state.adManagerMade = false;
-}
-
 void AdManager::Awake() {
   QueueOwner::Awake();
   ServiceState& state = ServiceState::Current();

@@ -180,9 +180,6 @@ class AdManager : public QueueOwner {
   std::shared_ptr<engine::services::JavaObject> _reportUtils;
   AdUnits _units;
 
-  // Forgets the instance and lets Instance create again, as a fresh game would (tests).
-  static void ForgetInstance();
-
  private:
   enum class Gate { Open, Refused, TimedOut };
   static Gate loadGate(bool loading, int64_t loadingTime, int32_t requestCount, int64_t now);

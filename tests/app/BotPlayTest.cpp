@@ -25,25 +25,22 @@ struct Played {
 
 class BotPlayTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
+  void Prepare() override {
+    GameSceneFixture::Prepare();
     engine::services::AdServices::Shutdown();
-    AdManager::ForgetInstance();
     engine::Physics::Install();
     engine::Prefs::SetInt("currentSpirit", 5);
     engine::Prefs::SetInt("currentLevel", 2);
   }
-  void TearDown() override {
+  void Finish() override {
     engine::services::AdServices::Shutdown();
-    AdManager::ForgetInstance();
-    GameSceneFixture::TearDown();
+    GameSceneFixture::Finish();
   }
 
   // On a fresh engine and scene, from the start screen until the script is done: the script's
   // step, the bot's, then the frame.
   Played play(const std::string& text, uint64_t seed) {
-    TearDown();
-    SetUp();
+    StartOver();
     logLines.clear();
     StateDump dump;
     Bot bot;

@@ -21,10 +21,9 @@ using namespace engine;
 namespace {
 class TowerControllerHooksTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
+  void Prepare() override {
+    GameSceneFixture::Prepare();
     services::AdServices::Shutdown();
-    AdManager::ForgetInstance();
     adsFill(1);
     Prefs::SetInt("currentSpirit", 5);
   }
@@ -36,13 +35,10 @@ class TowerControllerHooksTest : public GameSceneFixture {
     s.fillRate = fill;
     services::AdSettings::Set(s);
   }
-  void TearDown() override {
+  void Finish() override {
     services::AdServices::Shutdown();  // the SDK's worker goes before the world
-    AdManager::ObserveReports({});
-    EngineFixture::TearDown();
-    AdManager::ForgetInstance();
     services::AdSettings::Reset();
-    RunState::Current().rewardRow = -1;
+    GameSceneFixture::Finish();
   }
   TowerController* load(int level) {
     Prefs::SetInt("currentLevel", level);
@@ -165,6 +161,7 @@ TEST_F(TowerControllerHooksTest, ANextLevelStartsWithTheCameraFollowing) {
 TEST_F(TowerControllerHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) {
   for (double fill : {1.0, 0.0}) {
     SCOPED_TRACE(fill);
+    StartOver();  // a fresh ad manager for each case
     adsFill(fill);
     TowerController* b = load(0);
     ASSERT_NE(b, nullptr);
@@ -182,8 +179,6 @@ TEST_F(TowerControllerHooksTest, TheSceneStartAsksForAVideoOnlyWhenNoneIsReady) 
     if (ready) {
       EXPECT_EQ(reports, 0u) << "a ready video is not asked for again";
     }
-    services::AdServices::Shutdown();
-    AdManager::ForgetInstance();
   }
 }
 

@@ -29,7 +29,6 @@ class ReviveOfferTest : public GameSceneFixture {
   void Prepare() override {
     GameSceneFixture::Prepare();
     ads::AdServices::Shutdown();
-    AdManager::ForgetInstance();
     ads::AdServiceSettings s;
     s.loadDelaySeconds = 0;
     s.fillRate = 1;
@@ -43,7 +42,6 @@ class ReviveOfferTest : public GameSceneFixture {
   }
   void Finish() override {
     ads::AdServices::Shutdown();
-    AdManager::ForgetInstance();
     GameSceneFixture::Finish();
   }
   // Frames with the SDK's worker done each time.
