@@ -56,7 +56,7 @@ void BallController::Win() {
   // The finish ring is several segments: touching two at once must not win the level twice.
   if (!inPlay) return;
   PlayScreens* ui = screens;
-  if (ui) ui->ShowInfoBar(false);
+  if (ui) ui->Won();
   RunState::Current().winPending = true;
   ToDracula();
   play(winSound.get());
@@ -229,10 +229,7 @@ void BallController::Fail() {
   if (!hell) Prefs::SetInt(StoredKey::kFailCount, addHeld(Prefs::GetInt(StoredKey::kFailCount), 1));
   RunState::Current().playState = PlayState::Dead;
   PlayScreens* ui = screens;
-  if (ui) {
-    ui->ShowInfoBar(false);
-    ui->ShowHellInfoBar(false);
-  }
+  if (ui) ui->Died();
   inPlay = false;
   combo = 0;
   freeze(body(), true);
@@ -279,7 +276,7 @@ void BallController::Fail() {
 void BallController::Revive() {
   if (Profile::Current().hellStage != 0) return;
   Prefs::SetInt(StoredKey::kReviveCount, addHeld(Prefs::GetInt(StoredKey::kReviveCount), 1));
-  if (screens) screens->ShowInfoBar(true);
+  if (screens) screens->Revived();
   if (skinEffectList.size() > 6) show(skinEffectList[6], true);
   gameObject()->SetLocalScale({1.816f, 1.816f, 1.816f});
   inPlay = true;

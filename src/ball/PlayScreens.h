@@ -11,9 +11,11 @@ class PlayScreens {
   virtual ~PlayScreens() = default;
 
   // --- what play reports
-  // The in-game info bar (of normal levels) and the hell stages' one, shown or hidden.
-  virtual void ShowInfoBar(bool on) = 0;
-  virtual void ShowHellInfoBar(bool on) = 0;
+  // The level is won (the info bar goes), the ball died (both info bars go) or was revived (the
+  // info bar comes back).
+  virtual void Won() = 0;
+  virtual void Died() = 0;
+  virtual void Revived() = 0;
   // The in-game overlay, under which the fail and finish panels live.
   virtual void ShowGameScreen() = 0;
   // A layer was passed: the stage caption goes.

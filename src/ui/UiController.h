@@ -173,8 +173,12 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void onHandleRewardBasedVideoAdRewarded(void* sender, const EventArgs& args);
 
   // ----- what play tells and asks (PlayScreens)
-  void ShowInfoBar(bool on) override { Show(infoBar, on); }
-  void ShowHellInfoBar(bool on) override { Show(hellInfoBar, on); }
+  void Won() override { Show(infoBar, false); }
+  void Died() override {
+    Show(infoBar, false);
+    Show(hellInfoBar, false);
+  }
+  void Revived() override { Show(infoBar, true); }
   void ShowGameScreen() override { Show(gameScreen, true); }
   void LayerPassed() override { Play(); }
   void ShowHellProgress(int passed, int remaining) override;
