@@ -14,6 +14,7 @@ class Spinner : public engine::ComponentT<Spinner> {
 };
 
 void BM_FrameWith1000Updates(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   engine::Log::SetEcho(false);
   engine::World& w = engine::World::Current();
   w.Clear();

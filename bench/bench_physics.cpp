@@ -3,6 +3,7 @@
 // 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
+#include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
 
@@ -36,6 +37,7 @@ GameObject* BuildTower(int layers) {
 }
 
 void StepOverTower(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   const int layers = int(state.range(0));
   const auto scene = Scene(state.range(1));
   World::Current().Clear();

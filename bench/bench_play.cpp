@@ -39,6 +39,7 @@ namespace {
 using bench::Percentile;
 
 void play(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   const int level = int(state.range(0));
   engine::Log::SetEcho(false);
   engine::Memory::Reserve(size_t(8) << 20);  // as the program does at startup

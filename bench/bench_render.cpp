@@ -198,6 +198,7 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
 }
 
 void BM_TowerFrame(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
@@ -237,6 +238,7 @@ BENCHMARK(BM_TowerFrame)
     ->MinTime(1.0);
 
 void BM_GameFrame(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());

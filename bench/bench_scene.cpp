@@ -20,6 +20,7 @@
 
 namespace {
 void load(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   engine::Prefs::OpenInMemory();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -50,6 +51,7 @@ bool openStore(benchmark::State& state, bool exclusive = true) {
 // Budget: median ≤ 15 us (the game's exclusive session); range 0 measures a file shared with
 // other processes, as the tests open it.
 void BM_SetInt(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   if (!openStore(state, state.range(0) != 0)) return;
   std::vector<double> micros;
   micros.reserve(1 << 20);
@@ -67,6 +69,7 @@ void BM_SetInt(benchmark::State& state) {
 BENCHMARK(BM_SetInt)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BatchCommit(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   if (!openStore(state)) return;
   const int changes = int(state.range(0));
   std::vector<double> micros;
@@ -86,6 +89,7 @@ void BM_BatchCommit(benchmark::State& state) {
 BENCHMARK(BM_BatchCommit)->Arg(3)->Arg(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   if (!openStore(state)) return;
   Prefs::SetInt("bench.score", 7);
   for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt("bench.score"));

@@ -14,6 +14,7 @@
 
 #include "Samples.h"
 #include "app/Options.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -25,6 +26,7 @@
 
 namespace {
 void build(benchmark::State& state, bool fileStore) {
+  engine::Engine running;  // a fresh engine for each run of the benchmark
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   std::filesystem::path dir;

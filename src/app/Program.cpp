@@ -96,6 +96,8 @@ int RunProgram(const std::vector<std::string>& args) {
   // Room for the scene and a level of a thousand layers (about 2 MB): its first start then
   // reuses pages already in place rather than faulting in fresh ones mid-frame.
   engine::Memory::Reserve(size_t(8) << 20);
+  // Everything below runs on this engine; it goes after the window, renderer and mixer made below.
+  engine::Engine running;
 
   std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
   std::error_code ec;

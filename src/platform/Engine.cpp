@@ -1,49 +1,78 @@
 #include "platform/Engine.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Application.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
 namespace engine {
 namespace {
-std::function<void(float)> g_physics;
-std::function<void()> g_render;
-double g_physicsDebt = 0.0;
-bool g_quitNotified = false;
-bool g_focusLost = false;
-
-// Components hear one pause when focus goes or a cover comes, and one resume when both are over.
-void notifyPause() {
-  const bool paused = g_focusLost || Application::isCovered;
-  if (Application::isPaused == paused) return;
-  Application::isPaused = paused;
-  World::Current().BroadcastPause(paused);
-}
 constexpr int kMaxPhysicsSteps = 8;  // a stall must not snowball into a spiral of steps
 }  // namespace
 
-void Engine::SetPhysicsStep(std::function<void(float)> step) { g_physics = std::move(step); }
-void Engine::SetRenderHook(std::function<void()> render) { g_render = std::move(render); }
+Engine::Engine() : world_(new World(true)), templates_(new World(false)) {
+  if (running_) {
+    static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
+    std::fprintf(stderr, "%s\n", kWhy);
+    Log::Error(kWhy);
+    std::abort();
+  }
+  running_ = this;
+  Time::Reset();
+  Time::SetFixedFrameTime(0.0f);
+  Random::InitState(Random::kStartSeed);
+  Application::isPaused = Application::isCovered = false;
+}
+
+Engine::~Engine() {
+  // What is destroyed still runs its hooks, which may reach any part of this engine.
+  world_->Clear();
+  templates_->Clear();
+  running_ = nullptr;
+}
+
+void Engine::NoEngine() {
+  // Straight to stderr too: tests mute the log's echo, and this stops the program.
+  static constexpr const char* kWhy = "no engine is running: make an engine::Engine first";
+  std::fprintf(stderr, "%s\n", kWhy);
+  Log::Error(kWhy);
+  std::abort();
+}
+
+// Components hear one pause when focus goes or a cover comes, and one resume when both are over.
+void Engine::notifyPause() {
+  const bool paused = focusLost_ || Application::isCovered;
+  if (Application::isPaused == paused) return;
+  Application::isPaused = paused;
+  world_->BroadcastPause(paused);
+}
+
+void Engine::SetPhysicsStep(std::function<void(float)> step) { Running().physicsStep_ = std::move(step); }
+void Engine::SetRenderHook(std::function<void()> render) { Running().render_ = std::move(render); }
 
 void Engine::Frame() {
-  World& w = World::Current();
+  Engine& e = Running();
+  World& w = *e.world_;
   // Only a frame with frees waiting needs to know how long it has run.
   const auto frameStart = w.HasUnfreed() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   Time::Advance(Application::isCovered);
-  if (g_physics && Time::deltaTime > 0.0f) {
-    g_physicsDebt += Time::deltaTime;
+  if (e.physicsStep_ && Time::deltaTime > 0.0f) {
+    e.physicsDebt_ += Time::deltaTime;
     int steps = 0;
-    while (g_physicsDebt >= Time::fixedDeltaTime && steps < kMaxPhysicsSteps) {
-      g_physics(Time::fixedDeltaTime);
-      g_physicsDebt -= Time::fixedDeltaTime;
+    while (e.physicsDebt_ >= Time::fixedDeltaTime && steps < kMaxPhysicsSteps) {
+      e.physicsStep_(Time::fixedDeltaTime);
+      e.physicsDebt_ -= Time::fixedDeltaTime;
       ++steps;
     }
-    if (steps == kMaxPhysicsSteps) g_physicsDebt = 0.0;
+    if (steps == kMaxPhysicsSteps) e.physicsDebt_ = 0.0;
   }
   Gui::BeginFrame();
   w.RunStarts();
@@ -52,34 +81,28 @@ void Engine::Frame() {
   w.RunLateUpdates();
   w.FlushDestroyed(frameStart);
   SceneManager::ProcessPending();
-  if (g_render) g_render();
+  if (e.render_) e.render_();
   Input::BeginFrame();
 }
 
 void Engine::SetPaused(bool paused) {
-  g_focusLost = paused;
-  notifyPause();
+  Engine& e = Running();
+  e.focusLost_ = paused;
+  e.notifyPause();
 }
 
 void Engine::SetCovered(bool covered) {
+  Engine& e = Running();
   if (Application::isCovered != covered) Input::Claim();
   Application::isCovered = covered;
-  notifyPause();
+  e.notifyPause();
 }
 
 void Engine::NotifyQuit() {
-  if (g_quitNotified) return;
-  g_quitNotified = true;
-  World::Current().BroadcastQuit();
-}
-
-void Engine::Reset() {
-  g_focusLost = false;
-  Application::isPaused = Application::isCovered = false;
-  g_physics = nullptr;
-  g_render = nullptr;
-  g_physicsDebt = 0.0;
-  g_quitNotified = false;
+  Engine& e = Running();
+  if (e.quitNotified_) return;
+  e.quitNotified_ = true;
+  e.world_->BroadcastQuit();
 }
 
 }  // namespace engine

@@ -1,12 +1,45 @@
-// The frame loop: time, fixed-rate physics steps, starts, updates, timed sequences,
-// after-update step, deferred destruction and scene loads, then drawing.
+// The engine: one object that owns the engine layer's state and runs the frame loop over it:
+// time, fixed-rate physics steps, starts, updates, timed sequences, after-update step, deferred
+// destruction and scene loads, then drawing.
+//
+// The program makes one in main, a test fixture one per test. Made fresh it is a fresh engine;
+// destroyed, everything it owned is gone. One engine runs at a time, from its construction to its
+// destruction, and the static calls the game uses (World::Current(), Input::…, Prefs::…,
+// SceneManager::…, Application::…, the services' functions) are thin facades that forward to it
+// through one pointer, Engine::Running(). A call with no engine running is a programmer's mistake:
+// it stops the program with a message.
+//
+// What still lives in statics, on purpose:
+//   - Engine::Running(): the pointer above.
+//   - The log (Log.h): one for the process, safe from any thread, with its sink and transcript.
+//   - The frame clock (Time.h): read by every update; a new engine sets it back to its start.
+//   - The random generator (Random.h): one sequence for a run, so a seed repeats it draw for draw;
+//     a new engine seeds it as at start-up.
+//   - Physics' registry and its unload listener (World::SetUnloadListener), until physics is an
+//     object the engine owns: SetPhysics below is the place for it.
 #pragma once
 #include <functional>
+#include <memory>
 
 namespace engine {
 
+class World;
+
 class Engine {
  public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine.
+  static Engine& Running() {
+    if (!running_) NoEngine();
+    return *running_;
+  }
+  static bool IsRunning() { return running_ != nullptr; }
+
+  // --- the frame loop; static, as the facades are: they run the running engine
   // One fixed-rate physics step (Time::fixedDeltaTime long); installed by the physics module.
   static void SetPhysicsStep(std::function<void(float)> step);
   // Drawing after the frame's logic; installed by a renderer when there is a target.
@@ -21,8 +54,23 @@ class Engine {
   static void SetCovered(bool covered);
   // The app is closing: every component hears OnApplicationQuit once.
   static void NotifyQuit();
-  // Drops the hooks and the physics remainder (tests).
-  static void Reset();
+
+  // --- what it owns
+  World& world() const { return *world_; }          // the live scene
+  World& templates() const { return *templates_; }  // template objects
+
+ private:
+  [[noreturn]] static void NoEngine();
+  void notifyPause();
+
+  static inline Engine* running_ = nullptr;
+
+  std::unique_ptr<World> world_, templates_;
+  std::function<void(float)> physicsStep_;
+  std::function<void()> render_;
+  double physicsDebt_ = 0.0;
+  bool quitNotified_ = false;
+  bool focusLost_ = false;
 };
 
 }  // namespace engine

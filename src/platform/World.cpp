@@ -17,14 +17,10 @@ namespace {
 constexpr auto laterDue = [](const auto& a, const auto& b) { return a.at > b.at; };
 }  // namespace
 
-World& World::Current() {
-  static World w(true);
-  return w;
-}
-
-World& World::Templates() {
-  static World w(false);
-  return w;
+World::~World() {
+  // Sequences whose owners went with a Clear wait for a pass that no longer comes.
+  for (Running& r : coroutines_)
+    if (r.handle) r.handle.destroy();
 }
 
 GameObject* World::createRaw(const std::string& name, GameObject* parent) {

@@ -1,5 +1,5 @@
 // The set of live scene objects and the per-frame passes over their components.
-// There is one live world (the loaded scene plus its survivors) and one store of templates.
+// An engine owns one live world (the loaded scene plus its survivors) and one of templates.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "platform/Coroutine.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace engine {
 
 class World {
  public:
-  // The live scene.
-  static World& Current();
-  // Template objects (never updated, never found by the live lookups).
-  static World& Templates();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The running engine's live scene.
+  static World& Current() { return Engine::Running().world(); }
+  // Its template objects (never updated, never found by the live lookups).
+  static World& Templates() { return Engine::Running().templates(); }
 
   GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr);
   // Spawns a copy of an object (often a template) with its components and children.
@@ -98,9 +103,10 @@ class World {
 
  private:
   static inline void (*unloadListener_)(World&) = nullptr;
+  friend class Engine;
   friend class GameObject;
   friend class Component;
-  World(bool live) : live_(live) {}
+  explicit World(bool live) : live_(live) {}
   GameObject* createRaw(const std::string& name, GameObject* parent);
   GameObject* cloneTree(const GameObject* src, GameObject* parent);
   void registerComponent(GameObject* o, Component* c);

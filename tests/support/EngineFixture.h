@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,8 @@
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::World::Current().Clear();
+    engine_.emplace();
     engine::SceneManager::ClearRegistry();
-    engine::Engine::Reset();
-    engine::Time::Reset();
     engine::Time::SetFixedFrameTime(1.0f / 60.0f);
     engine::Input::Reset();
     engine::WallClock::Reset();
@@ -33,9 +32,7 @@ class EngineFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::Log::SetSink({});
-    engine::World::Current().Clear();
-    engine::SceneManager::ClearRegistry();
-    engine::Engine::Reset();
+    engine_.reset();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::Frame();
@@ -51,6 +48,7 @@ class EngineFixture : public ::testing::Test {
     return n;
   }
 
+  std::optional<engine::Engine> engine_;  // from SetUp to TearDown
   std::mutex logMutex;
   std::vector<std::string> logLines;
 };
