@@ -204,8 +204,8 @@ void BM_TowerFrame(benchmark::State& state) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
     return;
   }
-  Screen::width = kWidth;
-  Screen::height = kHeight;
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
   GameObject* tower = buildScene(int(state.range(0)), state.range(1) != 0);
   // Warm-up: uploads, text and atlas happen once, not in the timed frames.
   for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();
@@ -244,8 +244,8 @@ void BM_GameFrame(benchmark::State& state) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
     return;
   }
-  Screen::width = kWidth;
-  Screen::height = kHeight;
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
   const int level = int(state.range(0));
   // The second argument: 0 sharp edges, 1 the edge pass, 2 or more that many samples a pixel.
   const int smoothing = int(state.range(1));

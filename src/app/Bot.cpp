@@ -39,8 +39,8 @@ struct Finger {
 Finger g_finger;
 int g_cooldown = 0;  // frames to let a tapped control do its work (a start animation, a reload)
 
-float homeX() { return float(engine::Screen::width) * 0.5f; }
-float homeY() { return float(engine::Screen::height) * 0.7f; }
+float homeX() { return float(engine::Screen::Current().width) * 0.5f; }
+float homeY() { return float(engine::Screen::Current().height) * 0.7f; }
 
 void press(float x, float y) {
   engine::Input::Press(x, y);
@@ -221,7 +221,7 @@ void regrip() {
 // Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed, and no
 // more than maxRotSpeed of the width counts in a frame.
 void drag(const Base& base, float turn) {
-  const float w = float(engine::Screen::width);
+  const float w = float(engine::Screen::Current().width);
   const float most = base.maxRotSpeed * w;
   const float dx = std::clamp(-turn / base.rotateSpeed * w, -most, most);
   const bool idle = std::fabs(dx) < 0.05f;

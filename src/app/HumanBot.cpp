@@ -68,7 +68,7 @@ BotControls g_controls;
 
 double now() { return engine::Time::unscaledTime; }
 float frameTime() { return engine::Time::deltaTime > 0.0f ? engine::Time::deltaTime : 1.0f / 60.0f; }
-float width() { return float(engine::Screen::width); }
+float width() { return float(engine::Screen::Current().width); }
 float wrap180(float d) { return engine::Repeat(d + 180.0f, 360.0f) - 180.0f; }
 
 // ---------------------------------------------------------------- the finger
@@ -84,7 +84,7 @@ struct Finger {
 Finger g_finger;
 
 float homeX() { return width() * 0.5f; }
-float homeY() { return float(engine::Screen::height) * 0.7f; }
+float homeY() { return float(engine::Screen::Current().height) * 0.7f; }
 
 void press(float x, float y) {
   engine::Input::Press(x, y);
@@ -252,7 +252,7 @@ bool onScreen(const engine::GameObject* layer, float pathRadius) {
   const engine::GameObject* eye = cam->gameObject();
   const engine::Vec3 at = eye->position();
   const engine::Quat toCamera = eye->rotation().Normalized().Inverse();
-  const float aspect = engine::Screen::height > 0 ? width() / float(engine::Screen::height) : 1.0f;
+  const float aspect = engine::Screen::Current().height > 0 ? width() / float(engine::Screen::Current().height) : 1.0f;
   const float tanY = std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad), tanX = tanY * aspect;
   for (int k = 0; k < 16; ++k) {
     const float a = float(k) * 22.5f * engine::kDeg2Rad;

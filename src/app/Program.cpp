@@ -170,8 +170,8 @@ int RunProgram(const std::vector<std::string>& args) {
     wo.height = std::stoi(opt.windowSize.substr(x + 1));
   }
   // Without a window the screen is still the size asked for: layout and drags are measured by it.
-  engine::Screen::width = wo.width;
-  engine::Screen::height = wo.height;
+  engine::Screen::Current().width = wo.width;
+  engine::Screen::Current().height = wo.height;
   if (draw) {
     wo.headless = opt.headless;
     if (!window.Open(wo) || !renderer.Init(window.pixelWidth(), window.pixelHeight())) {

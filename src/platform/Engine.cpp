@@ -18,7 +18,11 @@ namespace {
 constexpr int kMaxPhysicsSteps = 8;  // a stall must not snowball into a spiral of steps
 }  // namespace
 
-Engine::Engine() : world_(new World(true)), templates_(new World(false)) {
+Engine::Engine()
+    : world_(new World(true)),
+      templates_(new World(false)),
+      input_(std::make_unique<PointerState>()),
+      screen_(std::make_unique<Screen>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

@@ -24,6 +24,8 @@
 namespace engine {
 
 class World;
+struct PointerState;
+struct Screen;
 
 class Engine {
  public:
@@ -58,6 +60,8 @@ class Engine {
   // --- what it owns
   World& world() const { return *world_; }          // the live scene
   World& templates() const { return *templates_; }  // template objects
+  PointerState& input() const { return *input_; }   // the primary pointer
+  Screen& screen() const { return *screen_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -66,6 +70,8 @@ class Engine {
   static inline Engine* running_ = nullptr;
 
   std::unique_ptr<World> world_, templates_;
+  std::unique_ptr<PointerState> input_;
+  std::unique_ptr<Screen> screen_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

@@ -78,9 +78,10 @@ namespace {
 bool canvasRect(const GameObject* g, Rect& out, float& scale) {
   if (!g) return false;
   if (g->GetComponent<Canvas>() && (!g->parent() || !g->parent()->GetComponent<RectTransform>())) {
+    const Screen& screen = Screen::Current();
     scale = 1.0f;
-    if (auto* s = g->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
-    out = {0, 0, float(Screen::width) / scale, float(Screen::height) / scale};
+    if (auto* s = g->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(screen.width, screen.height);
+    out = {0, 0, float(screen.width) / scale, float(screen.height) / scale};
     return true;
   }
   Rect parent;
@@ -155,7 +156,7 @@ Rect ScreenRectOf(const GameObject* widget) {
   float scale = 1.0f;
   if (!canvasRect(widget, r, scale)) return {};
   // Canvas units to pixels, flipping y so the origin is the top-left corner.
-  return {r.x * scale, float(Screen::height) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  return {r.x * scale, float(Screen::Current().height) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
 }
 
 Vec2 CanvasCentreOf(const GameObject* widget) {

@@ -276,7 +276,7 @@ void Base::Update() {
                        (ui && (UI::Shown(ui->messagebox) || UI::Shown(ui->ShopBox)));
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
-                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);
+                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::Current().width);
   DragCoastStep(drag, engine::Time::deltaTime);
   currentAngle2 = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));

@@ -182,8 +182,8 @@ class RenderFixture : public EngineFixture {
     if (!g.ok && g.error.rfind("renderer:", 0) == 0) FAIL() << g.error;
     if (!g.ok) GTEST_SKIP() << "no offscreen GL context on this machine: " << g.error;
     r().Resize(kW, kH);
-    Screen::width = kW;
-    Screen::height = kH;
+    Screen::Current().width = kW;
+    Screen::Current().height = kH;
     RenderSettings::backgroundTop = {0.0f, 0.0f, 1.0f, 1};
     RenderSettings::backgroundBottom = {0.0f, 1.0f, 0.0f, 1};
     RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
@@ -258,8 +258,8 @@ TEST_F(RenderSceneTest, AWideTargetKeepsTheViewAtFullHeightAndCentred) {
   for (auto [w, h] : {std::pair{kW, kH}, std::pair{kH * 16 / 9, kH}, std::pair{kH * 3, kH}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     r().Resize(w, h);
-    Screen::width = w;
-    Screen::height = h;
+    Screen::Current().width = w;
+    Screen::Current().height = h;
     Rect b = frame().box(reddish);
     ASSERT_GT(b.height, 0);
     if (portrait.height == 0) portrait = b;
@@ -892,8 +892,8 @@ TEST_F(RenderWindowTest, ResizeReachesScreenAndTheRenderer) {
   });
   SDL_SetWindowSize(w.handle(), 300, 200);
   w.PumpEvents();
-  EXPECT_EQ(Screen::width, 300);
-  EXPECT_EQ(Screen::height, 200);
+  EXPECT_EQ(Screen::Current().width, 300);
+  EXPECT_EQ(Screen::Current().height, 200);
   EXPECT_GE(heard, 1);
   camera();
   meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});

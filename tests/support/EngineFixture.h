@@ -22,7 +22,6 @@ class EngineFixture : public ::testing::Test {
     engine_.emplace();
     engine::SceneManager::ClearRegistry();
     engine::Time::SetFixedFrameTime(1.0f / 60.0f);
-    engine::Input::Reset();
     engine::WallClock::Reset();
     engine::Prefs::OpenInMemory();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view t) {

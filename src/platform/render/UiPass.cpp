@@ -166,8 +166,9 @@ void Renderer::Impl::drawCanvases() {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
   // Widget rectangles are in screen pixels; the target may be another size (a capture).
-  uiScreenW = float(std::max(1, Screen::width));
-  uiScreenH = float(std::max(1, Screen::height));
+  const Screen& screen = Screen::Current();
+  uiScreenW = float(std::max(1, screen.width));
+  uiScreenH = float(std::max(1, screen.height));
   float toTargetX = float(width) / uiScreenW, toTargetY = float(height) / uiScreenH;
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_SCISSOR_TEST);
@@ -285,7 +286,10 @@ void Renderer::Impl::drawCanvases() {
   for (Canvas* c : canvases) {
     GameObject* root = c->gameObject();
     float scale = 1.0f;
-    if (auto* s = root->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
+    if (auto* s = root->GetComponent<CanvasScaler>()) {
+      const Screen& screen = Screen::Current();
+      scale = s->ScaleFactor(screen.width, screen.height);
+    }
     walk(root, scale, Clip{}, 1.0f, 1.0f);
   }
   // Immediate-mode labels (the frame-rate overlay) go over every canvas.
