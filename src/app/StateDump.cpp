@@ -42,7 +42,7 @@ Json Build() {
   j["adCover"] = {{"showing", ad.showing},
                   {"source", ad.source},
                   {"progress", ad.progress},
-                  {"gameOnHold", engine::Application::isCovered}};
+                  {"gameOnHold", engine::Application::isCovered()}};
   for (auto& [name, fill] : sections()) j[name] = fill();
 
   Json prefs = Json::object();

@@ -115,7 +115,7 @@ void mc::Next() { NextLevel(); }
 void mc::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
   if (paused) {
-    if (engine::Application::isCovered) coveredSince_ = now;
+    if (engine::Application::isCovered()) coveredSince_ = now;
     return;
   }
   if (!coveredSince_) return;

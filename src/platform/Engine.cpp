@@ -22,7 +22,8 @@ Engine::Engine()
     : world_(new World(true)),
       templates_(new World(false)),
       input_(std::make_unique<PointerState>()),
-      screen_(std::make_unique<Screen>()) {
+      screen_(std::make_unique<Screen>()),
+      application_(std::make_unique<ApplicationState>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);
@@ -33,7 +34,6 @@ Engine::Engine()
   Time::Reset();
   Time::SetFixedFrameTime(0.0f);
   Random::InitState(Random::kStartSeed);
-  Application::isPaused = Application::isCovered = false;
 }
 
 Engine::~Engine() {
@@ -53,9 +53,10 @@ void Engine::NoEngine() {
 
 // Components hear one pause when focus goes or a cover comes, and one resume when both are over.
 void Engine::notifyPause() {
-  const bool paused = focusLost_ || Application::isCovered;
-  if (Application::isPaused == paused) return;
-  Application::isPaused = paused;
+  ApplicationState& app = *application_;
+  const bool paused = focusLost_ || app.covered;
+  if (app.paused == paused) return;
+  app.paused = paused;
   world_->BroadcastPause(paused);
 }
 
@@ -67,7 +68,7 @@ void Engine::Frame() {
   World& w = *e.world_;
   // Only a frame with frees waiting needs to know how long it has run.
   const auto frameStart = w.HasUnfreed() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-  Time::Advance(Application::isCovered);
+  Time::Advance(e.application_->covered);
   if (e.physicsStep_ && Time::deltaTime > 0.0f) {
     e.physicsDebt_ += Time::deltaTime;
     int steps = 0;
@@ -97,8 +98,8 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::SetCovered(bool covered) {
   Engine& e = Running();
-  if (Application::isCovered != covered) Input::Claim();
-  Application::isCovered = covered;
+  if (e.application_->covered != covered) Input::Claim();
+  e.application_->covered = covered;
   e.notifyPause();
 }
 

@@ -24,6 +24,7 @@
 namespace engine {
 
 class World;
+struct ApplicationState;
 struct PointerState;
 struct Screen;
 
@@ -62,6 +63,7 @@ class Engine {
   World& templates() const { return *templates_; }  // template objects
   PointerState& input() const { return *input_; }   // the primary pointer
   Screen& screen() const { return *screen_; }
+  ApplicationState& application() const { return *application_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -72,6 +74,7 @@ class Engine {
   std::unique_ptr<World> world_, templates_;
   std::unique_ptr<PointerState> input_;
   std::unique_ptr<Screen> screen_;
+  std::unique_ptr<ApplicationState> application_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

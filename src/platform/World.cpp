@@ -355,7 +355,7 @@ size_t World::ObjectCount() const {
 
 void World::RunStarts() {
   const size_t n = frameList_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled_) continue;
@@ -367,7 +367,7 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
   const size_t n = frameList_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
@@ -378,7 +378,7 @@ void World::RunUpdates() {
 
 void World::RunLateUpdates() {
   const size_t n = frameList_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
@@ -467,7 +467,7 @@ void World::resumeAt(size_t index) {
 
 void World::RunCoroutines() {
   const size_t n = coroutines_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Running& r = coroutines_[i];
     if (r.dead) continue;

@@ -62,7 +62,7 @@ bool fitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= st
 void Base::Awake() {
   initAdFrontEnd();
   initDeviceUtilities();
-  engine::Application::targetFrameRate = 60;
+  engine::Application::SetTargetFrameRate(60);
   speedHistory.clear();
 
   if (reset) {

@@ -963,10 +963,10 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   win.type = SDL_WINDOWEVENT;
   win.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   send(win);
-  EXPECT_TRUE(Application::isPaused);
+  EXPECT_TRUE(Application::isPaused());
   win.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   send(win);
-  EXPECT_FALSE(Application::isPaused);
+  EXPECT_FALSE(Application::isPaused());
 
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
@@ -977,11 +977,10 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   send(key);
   EXPECT_EQ(w.fullscreen(), wasFull);
 
-  Application::ResetQuit();
+  EXPECT_FALSE(Application::quitRequested());
   win.window.event = SDL_WINDOWEVENT_CLOSE;
   send(win);
   EXPECT_TRUE(Application::quitRequested());
-  Application::ResetQuit();
 }
 
 TEST_F(RenderWindowTest, SavedPngHoldsTheFramePixels) {

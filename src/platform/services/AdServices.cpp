@@ -78,7 +78,7 @@ BannerState Banner() {
 void SyncCover() {
   // The store's purchase sheet holds the game the same way.
   const bool covered = Covering().showing || SandboxStore::Sheet().has_value();
-  if (covered != Application::isCovered) Engine::SetCovered(covered);
+  if (covered != Application::isCovered()) Engine::SetCovered(covered);
 }
 
 bool Close() {
@@ -133,7 +133,7 @@ void Shutdown() {
   EngineVideoAds::Reset();
   AdMediation::Reset();
   AdSettings::Reset();
-  if (Application::isCovered) Engine::SetCovered(false);
+  if (Application::isCovered()) Engine::SetCovered(false);
   if (AdServicesFrameStep* step = g_step.get()) World::Current().DestroyImmediate(step->gameObject());
   g_step.reset(nullptr);
 }
