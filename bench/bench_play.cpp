@@ -58,7 +58,6 @@ void play(benchmark::State& state) {
   mc::stat = mc::statbak = userstat::WAITTING;
   mc::score = 0;
   Base::GameMode = 0;
-  engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   engine::Physics::Install();
   engine::SceneManager::LoadNow(0);

@@ -264,7 +264,6 @@ void BM_GameFrame(benchmark::State& state) {
   mc::nextRewards = -1;
   mc::stat = mc::statbak = userstat::WAITTING;
   World::Current().Clear();
-  SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   Physics::Install();
   SceneManager::LoadNow(0);

@@ -28,7 +28,6 @@ void load(benchmark::State& state) {
   engine::Prefs::SetInt("isFirstPlay", 0);
   engine::Prefs::SetInt("currentSkin", int(state.range(0)));
   engine::Time::SetFixedFrameTime(1.0f / 60.0f);
-  engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   // The first load also makes the process's templates; a reload reuses them.
   engine::SceneManager::LoadNow(0);

@@ -43,7 +43,6 @@ void build(benchmark::State& state, bool fileStore) {
   engine::Prefs::SetInt("currentSpirit", 5);
   engine::Prefs::SetInt("isFirstPlay", 0);
   engine::Prefs::SetInt("currentLevel", int(state.range(0)));
-  engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   std::vector<double> ms;
   size_t layers = 0;

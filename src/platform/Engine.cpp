@@ -23,7 +23,8 @@ Engine::Engine()
       templates_(new World(false)),
       input_(std::make_unique<PointerState>()),
       screen_(std::make_unique<Screen>()),
-      application_(std::make_unique<ApplicationState>()) {
+      application_(std::make_unique<ApplicationState>()),
+      scenes_(std::make_unique<SceneRegistry>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

@@ -25,6 +25,7 @@ namespace engine {
 
 class World;
 struct ApplicationState;
+struct SceneRegistry;
 struct PointerState;
 struct Screen;
 
@@ -64,6 +65,7 @@ class Engine {
   PointerState& input() const { return *input_; }   // the primary pointer
   Screen& screen() const { return *screen_; }
   ApplicationState& application() const { return *application_; }
+  SceneRegistry& scenes() const { return *scenes_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -75,6 +77,7 @@ class Engine {
   std::unique_ptr<PointerState> input_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<ApplicationState> application_;
+  std::unique_ptr<SceneRegistry> scenes_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

@@ -20,7 +20,6 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine_.emplace();
-    engine::SceneManager::ClearRegistry();
     engine::Time::SetFixedFrameTime(1.0f / 60.0f);
     engine::WallClock::Reset();
     engine::Prefs::OpenInMemory();
