@@ -8,6 +8,7 @@
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -24,7 +25,8 @@ Engine::Engine()
       input_(std::make_unique<PointerState>()),
       screen_(std::make_unique<Screen>()),
       application_(std::make_unique<ApplicationState>()),
-      scenes_(std::make_unique<SceneRegistry>()) {
+      scenes_(std::make_unique<SceneRegistry>()),
+      prefs_(std::make_unique<PrefsStore>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);
@@ -41,6 +43,8 @@ Engine::~Engine() {
   // What is destroyed still runs its hooks, which may reach any part of this engine.
   world_->Clear();
   templates_->Clear();
+  world_.reset();
+  templates_.reset();
   running_ = nullptr;
 }
 

@@ -26,6 +26,7 @@ namespace engine {
 class World;
 struct ApplicationState;
 struct SceneRegistry;
+struct PrefsStore;
 struct PointerState;
 struct Screen;
 
@@ -66,6 +67,7 @@ class Engine {
   Screen& screen() const { return *screen_; }
   ApplicationState& application() const { return *application_; }
   SceneRegistry& scenes() const { return *scenes_; }
+  PrefsStore& prefs() const { return *prefs_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -78,6 +80,7 @@ class Engine {
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<ApplicationState> application_;
   std::unique_ptr<SceneRegistry> scenes_;
+  std::unique_ptr<PrefsStore> prefs_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -19,12 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Value {
-  Prefs::Kind kind = Prefs::Kind::Int;
-  long long i = 0;
-  double f = 0.0;
-  std::string s;
-};
+using Value = PrefsStore::Value;
+using Store = PrefsStore;
 
 // Lines are queued while the store's mutex is held and written after it is released,
 // so a log sink that reads prefs cannot deadlock against us.
@@ -44,40 +41,7 @@ class Outbox {
   std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
-struct Store {
-  std::mutex mutex;
-  std::map<std::string, Value, std::less<>> values;
-  std::string path;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* clear = nullptr;
-  bool writeFailing = false;  // only the first failure of a run is logged
-  int grouping = 0;           // open groups: file writes wait in `grouped`
-  Prefs::Batch grouped;
-
-  void Detach() {
-    for (sqlite3_stmt** stmt : {&upsert, &remove, &clear}) {
-      sqlite3_finalize(*stmt);
-      *stmt = nullptr;
-    }
-    if (db) sqlite3_close(db);
-    db = nullptr;
-  }
-  void Reset() {
-    Detach();
-    values.clear();
-    path.clear();
-    writeFailing = false;
-  }
-};
-
-// Never destroyed, so a call from another static's destructor at exit stays safe.
-// Every write is already committed, so nothing is lost by not closing at exit.
-Store& store() {
-  static Store* s = new Store;
-  return *s;
-}
+Store& store() { return Engine::Running().prefs(); }
 
 const char* kindName(Prefs::Kind kind) {
   switch (kind) {
@@ -354,6 +318,22 @@ void set(const std::string& key, Value v) {
 }
 
 }  // namespace
+
+void PrefsStore::Detach() {
+  for (sqlite3_stmt** stmt : {&upsert, &remove, &clear}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+void PrefsStore::Reset() {
+  Detach();
+  values.clear();
+  path.clear();
+  writeFailing = false;
+}
 
 bool Prefs::Open(const std::string& path, bool exclusive) {
   Store& s = store();
