@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -26,7 +27,8 @@ Engine::Engine()
       screen_(std::make_unique<Screen>()),
       application_(std::make_unique<ApplicationState>()),
       scenes_(std::make_unique<SceneRegistry>()),
-      prefs_(std::make_unique<PrefsStore>()) {
+      prefs_(std::make_unique<PrefsStore>()),
+      resources_(std::make_unique<ResourceStore>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

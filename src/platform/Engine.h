@@ -27,6 +27,7 @@ class World;
 struct ApplicationState;
 struct SceneRegistry;
 struct PrefsStore;
+struct ResourceStore;
 struct PointerState;
 struct Screen;
 
@@ -68,6 +69,7 @@ class Engine {
   ApplicationState& application() const { return *application_; }
   SceneRegistry& scenes() const { return *scenes_; }
   PrefsStore& prefs() const { return *prefs_; }
+  ResourceStore& resources() const { return *resources_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -81,6 +83,7 @@ class Engine {
   std::unique_ptr<ApplicationState> application_;
   std::unique_ptr<SceneRegistry> scenes_;
   std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<ResourceStore> resources_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;
