@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/WallClock.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ Engine::Engine()
       application_(std::make_unique<ApplicationState>()),
       scenes_(std::make_unique<SceneRegistry>()),
       prefs_(std::make_unique<PrefsStore>()),
-      resources_(std::make_unique<ResourceStore>()) {
+      resources_(std::make_unique<ResourceStore>()),
+      wallClock_(std::make_unique<WallClockState>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

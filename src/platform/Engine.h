@@ -28,6 +28,7 @@ struct ApplicationState;
 struct SceneRegistry;
 struct PrefsStore;
 struct ResourceStore;
+struct WallClockState;
 struct PointerState;
 struct Screen;
 
@@ -70,6 +71,7 @@ class Engine {
   SceneRegistry& scenes() const { return *scenes_; }
   PrefsStore& prefs() const { return *prefs_; }
   ResourceStore& resources() const { return *resources_; }
+  WallClockState& wallClock() const { return *wallClock_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -84,6 +86,7 @@ class Engine {
   std::unique_ptr<SceneRegistry> scenes_;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<ResourceStore> resources_;
+  std::unique_ptr<WallClockState> wallClock_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

@@ -21,7 +21,6 @@ class EngineFixture : public ::testing::Test {
   void SetUp() override {
     engine_.emplace();
     engine::Time::SetFixedFrameTime(1.0f / 60.0f);
-    engine::WallClock::Reset();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view t) {
       std::lock_guard lock(logMutex);
       logLines.emplace_back(t);
