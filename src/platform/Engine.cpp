@@ -14,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ Engine::Engine()
       scenes_(std::make_unique<SceneRegistry>()),
       prefs_(std::make_unique<PrefsStore>()),
       resources_(std::make_unique<ResourceStore>()),
-      wallClock_(std::make_unique<WallClockState>()) {
+      wallClock_(std::make_unique<WallClockState>()),
+      gui_(std::make_unique<GuiState>()),
+      widgets_(std::make_unique<WidgetState>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

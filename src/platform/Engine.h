@@ -29,6 +29,8 @@ struct SceneRegistry;
 struct PrefsStore;
 struct ResourceStore;
 struct WallClockState;
+struct GuiState;
+struct WidgetState;
 struct PointerState;
 struct Screen;
 
@@ -72,6 +74,8 @@ class Engine {
   PrefsStore& prefs() const { return *prefs_; }
   ResourceStore& resources() const { return *resources_; }
   WallClockState& wallClock() const { return *wallClock_; }
+  GuiState& gui() const { return *gui_; }
+  WidgetState& widgets() const { return *widgets_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -87,6 +91,8 @@ class Engine {
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<ResourceStore> resources_;
   std::unique_ptr<WallClockState> wallClock_;
+  std::unique_ptr<GuiState> gui_;
+  std::unique_ptr<WidgetState> widgets_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;
