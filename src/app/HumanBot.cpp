@@ -247,7 +247,7 @@ bool failPanel(mc* ball) {
 
 // Whether some of the circle the ball travels over a layer is in the camera's view.
 bool onScreen(const engine::GameObject* layer, float pathRadius) {
-  const engine::Camera* cam = engine::Camera::main;
+  const engine::Camera* cam = engine::Camera::main();
   if (!cam || !layer) return true;
   const engine::GameObject* eye = cam->gameObject();
   const engine::Vec3 at = eye->position();

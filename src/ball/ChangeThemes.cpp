@@ -40,7 +40,7 @@ void ChangeThemes::change(int gameType, int index) {
   Theme* theme = chosen ? chosen->GetComponent<Theme>() : nullptr;
   if (!theme) return;
 
-  engine::RenderSettings::ambientLight =
+  engine::RenderSettings::Current().ambientLight =
       theme->m_ThemeLight == engine::Color::clear() ? theme->m_baseLight : theme->m_ThemeLight;
   engine::World& w = engine::World::Current();
   // A copy of a template keeps the template's shown flag; decorations are meant to be seen.

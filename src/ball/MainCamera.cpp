@@ -53,7 +53,7 @@ void MainCamera::Update() {
   PerformanceScope scope("MainCamera");
   shakeStep(engine::Time::deltaTime);
   // A shaken viewport uncovers a strip of the clear colour: make it the foot of the sky.
-  if (selfCamera) selfCamera->backgroundColor = engine::RenderSettings::backgroundBottom;
+  if (selfCamera) selfCamera->backgroundColor = engine::RenderSettings::Current().backgroundBottom;
   if (!isFolloving) return;
   engine::GameObject* ball = mc.get();
   if (!ball) return;

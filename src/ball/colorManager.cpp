@@ -43,8 +43,8 @@ void colorManager::applyPalette() {
   if (const engine::MaterialPtr* m = entry(background, color); m && *m && backgroundRef)
     backgroundRef->SetColor("_BottomColor", (*m)->GetColor("_BottomColor"));
   if (backgroundRef) {
-    engine::RenderSettings::backgroundTop = backgroundRef->GetColor("_Color");
-    engine::RenderSettings::backgroundBottom = backgroundRef->GetColor("_BottomColor");
+    engine::RenderSettings::Current().backgroundTop = backgroundRef->GetColor("_Color");
+    engine::RenderSettings::Current().backgroundBottom = backgroundRef->GetColor("_BottomColor");
   }
   // Theme materials tinted from the palette follow it.
   if (Theme* theme = ::ChangeThemes::m_chooseTheme()) theme->RefreshTints();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Application.h"
+#include "platform/Camera.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -33,7 +34,8 @@ Engine::Engine()
       resources_(std::make_unique<ResourceStore>()),
       wallClock_(std::make_unique<WallClockState>()),
       gui_(std::make_unique<GuiState>()),
-      widgets_(std::make_unique<WidgetState>()) {
+      widgets_(std::make_unique<WidgetState>()),
+      view_(std::make_unique<ViewState>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

@@ -31,6 +31,7 @@ struct ResourceStore;
 struct WallClockState;
 struct GuiState;
 struct WidgetState;
+struct ViewState;
 struct PointerState;
 struct Screen;
 
@@ -76,6 +77,7 @@ class Engine {
   WallClockState& wallClock() const { return *wallClock_; }
   GuiState& gui() const { return *gui_; }
   WidgetState& widgets() const { return *widgets_; }
+  ViewState& view() const { return *view_; }  // the main camera and the lighting
 
  private:
   [[noreturn]] static void NoEngine();
@@ -93,6 +95,7 @@ class Engine {
   std::unique_ptr<WallClockState> wallClock_;
   std::unique_ptr<GuiState> gui_;
   std::unique_ptr<WidgetState> widgets_;
+  std::unique_ptr<ViewState> view_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

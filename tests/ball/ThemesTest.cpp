@@ -136,10 +136,10 @@ TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   t0->m_baseLight = {0.2f, 0.3f, 0.4f, 1};
   t0->m_ThemeLight = Color::clear();
   changer->change(0, 0);
-  EXPECT_EQ(RenderSettings::ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
+  EXPECT_EQ(RenderSettings::Current().ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
   t0->m_ThemeLight = {0.6f, 0.5f, 0.4f, 1};
   changer->change(0, 0);
-  EXPECT_EQ(RenderSettings::ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
+  EXPECT_EQ(RenderSettings::Current().ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
 
   // Decorations: the background is always replaced, the effect only by a theme that has one.
   Theme* t2 = changer->m_Themes[2]->GetComponent<Theme>();
@@ -348,8 +348,9 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     EXPECT_EQ(colors->platformRef->color(), colors->platform[size_t(c.palette)]->color());
     EXPECT_EQ(colors->badassRef->color(), colors->BadassRefList[size_t(c.palette)]->color());
     EXPECT_EQ(colors->baseCylinderRef->color(), colors->baseCylinder[size_t(c.palette)]->color());
-    EXPECT_EQ(RenderSettings::backgroundTop, colors->background[size_t(c.palette)]->color());
-    EXPECT_EQ(RenderSettings::backgroundBottom, colors->background[size_t(c.palette)]->GetColor("_BottomColor"));
+    EXPECT_EQ(RenderSettings::Current().backgroundTop, colors->background[size_t(c.palette)]->color());
+    EXPECT_EQ(RenderSettings::Current().backgroundBottom,
+              colors->background[size_t(c.palette)]->GetColor("_BottomColor"));
     ASSERT_NE(ChangeThemes::m_chooseTheme(), nullptr);
   }
 

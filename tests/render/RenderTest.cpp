@@ -184,11 +184,8 @@ class RenderFixture : public EngineFixture {
     r().Resize(kW, kH);
     Screen::Current().width = kW;
     Screen::Current().height = kH;
-    RenderSettings::backgroundTop = {0.0f, 0.0f, 1.0f, 1};
-    RenderSettings::backgroundBottom = {0.0f, 1.0f, 0.0f, 1};
-    RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
-    RenderSettings::keyLightDirection = {-0.3f, -0.8f, 0.5f};
-    RenderSettings::keyLightColor = Color::white();
+    RenderSettings::Current().backgroundTop = {0.0f, 0.0f, 1.0f, 1};
+    RenderSettings::Current().backgroundBottom = {0.0f, 1.0f, 0.0f, 1};
   }
   render::Renderer& r() { return gpu().renderer; }
   Picture frame() {
@@ -212,8 +209,8 @@ TEST_F(RenderSceneTest, ObjectShowsInItsColourAndTheGradientElsewhere) {
   ASSERT_EQ(p.h, kH);
   EXPECT_TRUE(reddish(p.at(kW / 2, kH / 2)));
   // Top row is the top colour, bottom row the bottom colour, the middle of the edge a mix.
-  EXPECT_TRUE(near(p.at(2, 0), RenderSettings::backgroundTop));
-  EXPECT_TRUE(near(p.at(2, kH - 1), RenderSettings::backgroundBottom));
+  EXPECT_TRUE(near(p.at(2, 0), RenderSettings::Current().backgroundTop));
+  EXPECT_TRUE(near(p.at(2, kH - 1), RenderSettings::Current().backgroundBottom));
   Rgb mid = p.at(2, kH / 2);
   EXPECT_GT(mid.g, 80);
   EXPECT_GT(mid.b, 80);
@@ -409,7 +406,7 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
   // top reads as the shading twin (RenderMath.h) predicts, blended once over the sky, in its
   // middle and on the seam where the neighbours overlap alike.
   const Color sky{0.2f, 0.3f, 0.4f, 1}, glass{0.9f, 0.85f, 0.95f, 0.6f};
-  RenderSettings::backgroundTop = RenderSettings::backgroundBottom = sky;
+  RenderSettings::Current().backgroundTop = RenderSettings::Current().backgroundBottom = sky;
   camera();
   GameObject* ring = World::Current().Create("ring");
   ring->SetLocalPosition({0, -5, 20});
@@ -421,9 +418,10 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
     seg->SetLocalRotation(Quat::AngleAxis(turn, Vec3::up()));
   }
   Picture p = frame();
-  const Vec3 toLight = -RenderSettings::keyLightDirection.Normalized();
-  Color lit = render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::ambientLight,
-                               toLight, RenderSettings::keyLightColor);
+  const Vec3 toLight = -RenderSettings::Current().keyLightDirection.Normalized();
+  Color lit =
+      render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::Current().ambientLight,
+                       toLight, RenderSettings::Current().keyLightColor);
   Color want = render::Over(lit, sky);
   // The top's middle at radius 4.85 and the seam 15 degrees round, in pixels of this view.
   const float pxPerUnit = (kH / 2.0f) / (19.5f * std::tan(30.0f * kDeg2Rad));
@@ -459,8 +457,8 @@ TEST_F(RenderSceneTest, MultisamplingOrTheEdgePassSoftensEdgesAndEveryPassRunsWi
   widget<Image>(ui, {80, -120}, {50, 50})->sprite = "star";
   // Lit by ambient light alone the ball is flat red, so around its upper half a red between the
   // background's (none) and the ball's (full) can only come from a blended edge.
-  RenderSettings::ambientLight = Color::white();
-  RenderSettings::keyLightColor = Color::black();
+  RenderSettings::Current().ambientLight = Color::white();
+  RenderSettings::Current().keyLightColor = Color::black();
   auto edgeBlends = [](const Picture& p) {
     int n = 0;
     for (int y = p.h / 2 - 80; y < p.h / 2; ++y)
