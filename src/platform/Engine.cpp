@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/Camera.h"
+#include "platform/Effects.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -35,7 +36,8 @@ Engine::Engine()
       wallClock_(std::make_unique<WallClockState>()),
       gui_(std::make_unique<GuiState>()),
       widgets_(std::make_unique<WidgetState>()),
-      view_(std::make_unique<ViewState>()) {
+      view_(std::make_unique<ViewState>()),
+      audio_(std::make_unique<AudioState>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

@@ -32,6 +32,7 @@ struct WallClockState;
 struct GuiState;
 struct WidgetState;
 struct ViewState;
+struct AudioState;
 struct PointerState;
 struct Screen;
 
@@ -78,6 +79,7 @@ class Engine {
   GuiState& gui() const { return *gui_; }
   WidgetState& widgets() const { return *widgets_; }
   ViewState& view() const { return *view_; }  // the main camera and the lighting
+  AudioState& audio() const { return *audio_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -96,6 +98,7 @@ class Engine {
   std::unique_ptr<GuiState> gui_;
   std::unique_ptr<WidgetState> widgets_;
   std::unique_ptr<ViewState> view_;
+  std::unique_ptr<AudioState> audio_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

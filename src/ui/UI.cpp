@@ -60,7 +60,8 @@ void UI::applyCanvasFit() {
 
 void UI::Start() {
   using engine::Prefs;
-  engine::AudioListener::volume = (!Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn") == 1) ? 1.0f : 0.0f;
+  engine::AudioListener::Current().volume =
+      (!Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn") == 1) ? 1.0f : 0.0f;
   Base::vibrateOn = (!Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn") == 1) ? 1 : 0;
   // The menu's counters start from the profile, not from empty labels.
   updateDataCurrency();

@@ -16,7 +16,7 @@ void UI::OpenNewSettingBox() {
   const bool s = Prefs::GetInt("soundsOn") == 1;
   Show(soundoff, !s);
   Prefs::SetInt("soundsOn", s ? 1 : 0);
-  engine::AudioListener::volume = s ? 1.0f : 0.0f;
+  engine::AudioListener::Current().volume = s ? 1.0f : 0.0f;
   const bool v = Prefs::GetInt("vibrateOn") == 1;
   Show(vibrateoff, !v);
   Prefs::SetInt("vibrateOn", v ? 1 : 0);
@@ -32,7 +32,7 @@ void UI::CloseNewSettingBox() {
 void UI::SoundsClicked() {
   const bool on = switchOn("soundsOn");
   engine::Prefs::SetInt("soundsOn", on ? 0 : 1);
-  engine::AudioListener::volume = on ? 0.0f : 1.0f;
+  engine::AudioListener::Current().volume = on ? 0.0f : 1.0f;
   Show(soundoff, on);
   if (!on) playClick();
 }

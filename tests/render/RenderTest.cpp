@@ -1081,11 +1081,11 @@ TEST_F(MixerTest, SourcesPlayThroughTheMixerWhichNeverExceedsItsVoices) {
   src->mute = true;
   src->Play();
   EXPECT_EQ(mixer.activeVoices(), 1);
-  AudioListener::volume = 0.0f;
+  AudioListener::Current().volume = 0.0f;
   src->mute = false;
   src->Play();
   EXPECT_EQ(mixer.activeVoices(), 1) << "a silenced listener starts nothing";
-  AudioListener::volume = 1.0f;
+  AudioListener::Current().volume = 1.0f;
   for (int i = 0; i < audio::Mixer::kVoices + 3; ++i) mixer.Play("win");
   EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
   mixer.Shutdown();
