@@ -18,6 +18,7 @@
 #include "platform/WallClock.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace engine {
 namespace {
@@ -37,7 +38,8 @@ Engine::Engine()
       gui_(std::make_unique<GuiState>()),
       widgets_(std::make_unique<WidgetState>()),
       view_(std::make_unique<ViewState>()),
-      audio_(std::make_unique<AudioState>()) {
+      audio_(std::make_unique<AudioState>()),
+      sprites_(std::make_unique<render::SpriteState>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

@@ -33,6 +33,9 @@ struct GuiState;
 struct WidgetState;
 struct ViewState;
 struct AudioState;
+namespace render {
+struct SpriteState;
+}
 struct PointerState;
 struct Screen;
 
@@ -80,6 +83,7 @@ class Engine {
   WidgetState& widgets() const { return *widgets_; }
   ViewState& view() const { return *view_; }  // the main camera and the lighting
   AudioState& audio() const { return *audio_; }
+  render::SpriteState& sprites() const { return *sprites_; }
 
  private:
   [[noreturn]] static void NoEngine();
@@ -99,6 +103,7 @@ class Engine {
   std::unique_ptr<WidgetState> widgets_;
   std::unique_ptr<ViewState> view_;
   std::unique_ptr<AudioState> audio_;
+  std::unique_ptr<render::SpriteState> sprites_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;
