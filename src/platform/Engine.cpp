@@ -19,6 +19,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/services/Services.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,8 @@ Engine::Engine()
       widgets_(std::make_unique<WidgetState>()),
       view_(std::make_unique<ViewState>()),
       audio_(std::make_unique<AudioState>()),
-      sprites_(std::make_unique<render::SpriteState>()) {
+      sprites_(std::make_unique<render::SpriteState>()),
+      services_(std::make_unique<services::Services>()) {
   if (running_) {
     static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
     std::fprintf(stderr, "%s\n", kWhy);

@@ -36,6 +36,9 @@ struct AudioState;
 namespace render {
 struct SpriteState;
 }
+namespace services {
+struct Services;
+}
 struct PointerState;
 struct Screen;
 
@@ -84,6 +87,7 @@ class Engine {
   ViewState& view() const { return *view_; }  // the main camera and the lighting
   AudioState& audio() const { return *audio_; }
   render::SpriteState& sprites() const { return *sprites_; }
+  services::Services& services() const { return *services_; }  // the local service stand-ins
 
  private:
   [[noreturn]] static void NoEngine();
@@ -104,6 +108,7 @@ class Engine {
   std::unique_ptr<ViewState> view_;
   std::unique_ptr<AudioState> audio_;
   std::unique_ptr<render::SpriteState> sprites_;
+  std::unique_ptr<services::Services> services_;
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;

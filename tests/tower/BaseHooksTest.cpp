@@ -40,7 +40,6 @@ class BaseHooksTest : public GameSceneFixture {
     ZVXAdmobManager::ObserveReports({});
     EngineFixture::TearDown();
     ZVXAdmobManager::ForgetInstance();
-    services::AdSettings::Reset();
     mc::nextRewards = -1;
   }
   Base* load(int level) {
