@@ -3,6 +3,7 @@
 // services' functions work on the running engine's.
 #pragma once
 #include "platform/Engine.h"
+#include "platform/services/AdMediation.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/SettingsFile.h"
 #include "platform/services/StoreSettings.h"
@@ -17,6 +18,7 @@ struct Services {
 
   SettingsFile<AdServiceSettings> adSettings;
   SettingsFile<StoreSettingsData> storeSettings;
+  AdMediationState mediation;
 };
 
 }  // namespace engine::services
