@@ -5,6 +5,8 @@
 #include "platform/Engine.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/AdSettings.h"
+#include "platform/services/EngineVideoAds.h"
+#include "platform/services/JavaBridge.h"
 #include "platform/services/SettingsFile.h"
 #include "platform/services/StoreSettings.h"
 
@@ -19,6 +21,8 @@ struct Services {
   SettingsFile<AdServiceSettings> adSettings;
   SettingsFile<StoreSettingsData> storeSettings;
   AdMediationState mediation;
+  EngineVideoAdsState videoAds;
+  JavaCallRecord javaCalls;
 };
 
 }  // namespace engine::services
