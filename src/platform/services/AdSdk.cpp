@@ -8,7 +8,7 @@
 #include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
-#include "platform/services/PumpedWorker.h"
+#include "platform/services/Services.h"
 
 namespace engine::services {
 namespace {
@@ -19,12 +19,8 @@ namespace {
 // lands at a fixed point of a frame, so runs repeat exactly. On the real clock (play in a
 // window) the frame never waits for it: what falls due runs on the worker at once and reaches
 // the game through the main-thread queue, as a real SDK's callbacks do.
-PumpedWorker& worker() {
-  static PumpedWorker w("[AdSdk]");
-  return w;
-}
-
-std::atomic<bool> g_initialized{false};
+AdSdkState& sdk() { return Engine::Running().services().adSdk; }
+PumpedWorker& worker() { return sdk().worker; }
 
 struct Outcome {
   bool fill = false;
@@ -32,21 +28,9 @@ struct Outcome {
   std::optional<std::string> adapter;
 };
 
-// The fill draws: one seeded sequence, restarted when the seed setting changes or at shutdown.
-struct Draws {
-  std::mutex m;
-  std::mt19937_64 rng;
-  std::optional<uint64_t> seeded;
-  uint64_t turn = 0;
-};
-Draws& draws() {
-  static Draws d;
-  return d;
-}
-
 Outcome draw() {
   AdServiceSettings s = AdSettings::Get();
-  Draws& d = draws();
+  AdSdkState::Draws& d = sdk().draws;
   std::lock_guard lock(d.m);
   if (d.seeded != s.seed) {
     d.rng.seed(s.seed);
@@ -65,13 +49,9 @@ Outcome draw() {
 }
 
 Outcome loadOutcome(const std::string& unit) {
-  if (!g_initialized || unit.empty()) return {false, "internal error", std::nullopt};
+  if (!sdk().initialized || unit.empty()) return {false, "internal error", std::nullopt};
   return draw();
 }
-
-std::mutex g_liveMutex;
-std::vector<std::weak_ptr<InterstitialAd>> g_interstitials;
-std::vector<std::weak_ptr<BannerView>> g_banners;
 }  // namespace
 
 // --- AdObject
@@ -88,10 +68,7 @@ void AdObject::RemoveHandlers(const void* owner) {
 
 // --- RewardedVideoAd
 
-RewardedVideoAd& RewardedVideoAd::Shared() {
-  static RewardedVideoAd ad;
-  return ad;
-}
+RewardedVideoAd& RewardedVideoAd::Shared() { return sdk().rewarded; }
 
 #define RF_ADD_HANDLER(Class, Name, list, Args)                   \
   void Class::Name(const void* owner, AdCallbacks<Args>::Fn fn) { \
@@ -264,9 +241,10 @@ void RewardedVideoAd::Reset() {
 
 std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize size, int position) {
   std::shared_ptr<BannerView> v(new BannerView(unitId, size, position));
-  std::lock_guard lock(g_liveMutex);
-  std::erase_if(g_banners, [](auto& w) { return w.expired(); });
-  g_banners.push_back(v);
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  std::erase_if(s.banners, [](auto& w) { return w.expired(); });
+  s.banners.push_back(v);
   return v;
 }
 
@@ -342,9 +320,10 @@ bool ScreenAd::destroyed() const {
 
 std::shared_ptr<InterstitialAd> InterstitialAd::Create(const std::string& unitId) {
   std::shared_ptr<InterstitialAd> a(new InterstitialAd(unitId));
-  std::lock_guard lock(g_liveMutex);
-  std::erase_if(g_interstitials, [](auto& w) { return w.expired(); });
-  g_interstitials.push_back(a);
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  std::erase_if(s.interstitials, [](auto& w) { return w.expired(); });
+  s.interstitials.push_back(a);
   return a;
 }
 
@@ -409,38 +388,41 @@ namespace AdSdk {
 void Initialize(const std::string& appId) {
   AdSettings::EnsureLoaded();
   AdServices::EnsureFrameStep();
-  if (!g_initialized.exchange(true)) Log::Info("[AdSdk] initialised for application " + appId);
+  if (!sdk().initialized.exchange(true)) Log::Info("[AdSdk] initialised for application " + appId);
 }
-bool IsInitialized() { return g_initialized; }
+bool IsInitialized() { return sdk().initialized; }
 void Tick(double now) { worker().Pump(now, 2000, Time::FixedFrameTime() <= 0.0f); }
 bool WaitIdle(int timeoutMs) { return worker().Pump(std::nullopt, timeoutMs); }
 
 std::shared_ptr<InterstitialAd> ShowingInterstitial() {
-  std::lock_guard lock(g_liveMutex);
-  for (auto& w : g_interstitials)
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  for (auto& w : s.interstitials)
     if (auto a = w.lock(); a && a->showing()) return a;
   return nullptr;
 }
 std::shared_ptr<BannerView> VisibleBanner() {
-  std::lock_guard lock(g_liveMutex);
-  for (auto& w : g_banners)
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  for (auto& w : s.banners)
     if (auto b = w.lock(); b && b->visible()) return b;
   return nullptr;
 }
 
 void Shutdown() {
-  worker().Stop();
-  RewardedVideoAd::Shared().Reset();
+  AdSdkState& s = sdk();
+  s.worker.Stop();
+  s.rewarded.Reset();
   {
-    std::lock_guard lock(g_liveMutex);
-    g_interstitials.clear();
-    g_banners.clear();
+    std::lock_guard lock(s.liveMutex);
+    s.interstitials.clear();
+    s.banners.clear();
   }
   {
-    std::lock_guard lock(draws().m);
-    draws().seeded.reset();
+    std::lock_guard lock(s.draws.m);
+    s.draws.seeded.reset();
   }
-  g_initialized = false;
+  s.initialized = false;
 }
 }  // namespace AdSdk
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Engine.h"
 #include "platform/services/AdMediation.h"
+#include "platform/services/AdSdk.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/EngineVideoAds.h"
 #include "platform/services/JavaBridge.h"
@@ -20,6 +21,7 @@ struct Services {
 
   SettingsFile<AdServiceSettings> adSettings;
   SettingsFile<StoreSettingsData> storeSettings;
+  AdSdkState adSdk;
   AdMediationState mediation;
   EngineVideoAdsState videoAds;
   JavaCallRecord javaCalls;
