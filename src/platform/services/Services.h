@@ -8,6 +8,7 @@
 #include "platform/services/AdSettings.h"
 #include "platform/services/EngineVideoAds.h"
 #include "platform/services/JavaBridge.h"
+#include "platform/services/SandboxStore.h"
 #include "platform/services/SettingsFile.h"
 #include "platform/services/StoreSettings.h"
 
@@ -25,6 +26,8 @@ struct Services {
   AdMediationState mediation;
   EngineVideoAdsState videoAds;
   JavaCallRecord javaCalls;
+  SandboxStoreState store;
+  Weak<Component> adFrameStep;  // drives the ads' clocks (AdServices::EnsureFrameStep)
 };
 
 }  // namespace engine::services
