@@ -19,15 +19,43 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/SandboxStore.h"
 #include "platform/services/Services.h"
 
 namespace engine {
 namespace {
 constexpr int kMaxPhysicsSteps = 8;  // a stall must not snowball into a spiral of steps
+
+// Stops the program with a message: a programmer's mistake. Straight to stderr too, as tests mute
+// the log's echo.
+[[noreturn]] void stop(const char* why) {
+  std::fprintf(stderr, "%s\n", why);
+  Log::Error(why);
+  std::abort();
+}
+
+// A physics world that is only its step.
+class StepOnly : public PhysicsWorld {
+ public:
+  explicit StepOnly(std::function<void(float)> step) : step_(std::move(step)) {}
+  void Step(float dt) override { step_(dt); }
+
+ private:
+  std::function<void(float)> step_;
+};
 }  // namespace
 
+Engine::Registration::Registration(Engine* engine) {
+  if (running_) stop("an engine is already running: one engine runs at a time");
+  running_ = engine;
+}
+
+Engine::Registration::~Registration() { running_ = nullptr; }
+
 Engine::Engine()
-    : world_(new World(true)),
+    : registration_(this),
+      world_(new World(true)),
       templates_(new World(false)),
       input_(std::make_unique<PointerState>()),
       screen_(std::make_unique<Screen>()),
@@ -42,34 +70,21 @@ Engine::Engine()
       audio_(std::make_unique<AudioState>()),
       sprites_(std::make_unique<render::SpriteState>()),
       services_(std::make_unique<services::Services>()) {
-  if (running_) {
-    static constexpr const char* kWhy = "an engine is already running: one engine runs at a time";
-    std::fprintf(stderr, "%s\n", kWhy);
-    Log::Error(kWhy);
-    std::abort();
-  }
-  running_ = this;
   Time::Reset();
   Time::SetFixedFrameTime(0.0f);
   Random::InitState(Random::kStartSeed);
 }
 
 Engine::~Engine() {
+  // The services' worker threads first: nothing runs beside the main thread while the rest goes.
+  services::AdServices::Shutdown();
+  services::SandboxStore::Shutdown();
   // What is destroyed still runs its hooks, which may reach any part of this engine.
   world_->Clear();
   templates_->Clear();
-  world_.reset();
-  templates_.reset();
-  running_ = nullptr;
 }
 
-void Engine::NoEngine() {
-  // Straight to stderr too: tests mute the log's echo, and this stops the program.
-  static constexpr const char* kWhy = "no engine is running: make an engine::Engine first";
-  std::fprintf(stderr, "%s\n", kWhy);
-  Log::Error(kWhy);
-  std::abort();
-}
+void Engine::NoEngine() { stop("no engine is running: make an engine::Engine first"); }
 
 // Components hear one pause when focus goes or a cover comes, and one resume when both are over.
 void Engine::notifyPause() {
@@ -80,7 +95,11 @@ void Engine::notifyPause() {
   world_->BroadcastPause(paused);
 }
 
-void Engine::SetPhysicsStep(std::function<void(float)> step) { Running().physicsStep_ = std::move(step); }
+void Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) { Running().physics_ = std::move(physics); }
+
+void Engine::SetPhysicsStep(std::function<void(float)> step) {
+  SetPhysics(step ? std::make_unique<StepOnly>(std::move(step)) : nullptr);
+}
 void Engine::SetRenderHook(std::function<void()> render) { Running().render_ = std::move(render); }
 
 void Engine::Frame() {
@@ -89,11 +108,11 @@ void Engine::Frame() {
   // Only a frame with frees waiting needs to know how long it has run.
   const auto frameStart = w.HasUnfreed() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   Time::Advance(e.application_->covered);
-  if (e.physicsStep_ && Time::deltaTime > 0.0f) {
+  if (PhysicsWorld* physics = e.physics_.get(); physics && Time::deltaTime > 0.0f) {
     e.physicsDebt_ += Time::deltaTime;
     int steps = 0;
     while (e.physicsDebt_ >= Time::fixedDeltaTime && steps < kMaxPhysicsSteps) {
-      e.physicsStep_(Time::fixedDeltaTime);
+      physics->Step(Time::fixedDeltaTime);
       e.physicsDebt_ -= Time::fixedDeltaTime;
       ++steps;
     }

@@ -24,6 +24,8 @@
 namespace engine {
 
 class World;
+struct PointerState;
+struct Screen;
 struct ApplicationState;
 struct SceneRegistry;
 struct PrefsStore;
@@ -39,8 +41,17 @@ struct SpriteState;
 namespace services {
 struct Services;
 }
-struct PointerState;
-struct Screen;
+
+// A physics world the engine owns: stepped at the fixed rate, told when the live world is about
+// to unload a scene, and destroyed with the engine.
+class PhysicsWorld {
+ public:
+  virtual ~PhysicsWorld() = default;
+  // One step of Time::fixedDeltaTime.
+  virtual void Step(float dt) = 0;
+  // Before the live world unloads a scene: the scene's parts may all be let go at once.
+  virtual void SceneUnloading(World& world) {}
+};
 
 class Engine {
  public:
@@ -57,7 +68,10 @@ class Engine {
   static bool IsRunning() { return running_ != nullptr; }
 
   // --- the frame loop; static, as the facades are: they run the running engine
-  // One fixed-rate physics step (Time::fixedDeltaTime long); installed by the physics module.
+  // Hands the engine its physics world (null takes it away). The physics module is to make one;
+  // until it does, it installs its step below and keeps its registry itself.
+  static void SetPhysics(std::unique_ptr<PhysicsWorld> physics);
+  // One fixed-rate physics step (Time::fixedDeltaTime long), as a physics world of its own.
   static void SetPhysicsStep(std::function<void(float)> step);
   // Drawing after the frame's logic; installed by a renderer when there is a target.
   static void SetRenderHook(std::function<void()> render);
@@ -75,7 +89,8 @@ class Engine {
   // --- what it owns
   World& world() const { return *world_; }          // the live scene
   World& templates() const { return *templates_; }  // template objects
-  PointerState& input() const { return *input_; }   // the primary pointer
+  PhysicsWorld* physics() const { return physics_.get(); }
+  PointerState& input() const { return *input_; }  // the primary pointer
   Screen& screen() const { return *screen_; }
   ApplicationState& application() const { return *application_; }
   SceneRegistry& scenes() const { return *scenes_; }
@@ -94,8 +109,15 @@ class Engine {
   void notifyPause();
 
   static inline Engine* running_ = nullptr;
+  // Made first and gone last: the engine runs from before its parts are made until they are gone.
+  struct Registration {
+    explicit Registration(Engine* engine);
+    ~Registration();
+  } registration_;
 
+  // The worlds go last of the parts, the physics world just before them.
   std::unique_ptr<World> world_, templates_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PointerState> input_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<ApplicationState> application_;
@@ -109,7 +131,6 @@ class Engine {
   std::unique_ptr<AudioState> audio_;
   std::unique_ptr<render::SpriteState> sprites_;
   std::unique_ptr<services::Services> services_;
-  std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   double physicsDebt_ = 0.0;
   bool quitNotified_ = false;
