@@ -44,12 +44,14 @@ TEST_F(EngineTest, AFreshEngineKeepsNothingOfTheOneBefore) {
     std::function<bool()> fresh;
   };
   const Case cases[] = {
-      {"live world", [] { World::Current().Create("left over"); },
-       [] { return World::Current().ObjectCount() == 0; }},
+      {"live world", [] { World::Current().Create("left over"); }, [] { return World::Current().ObjectCount() == 0; }},
       {"templates", [] { World::Templates().Create("left over"); },
        [] { return World::Templates().ObjectCount() == 0; }},
       {"store", [] { Prefs::SetInt("left over", 1); }, [] { return !Prefs::HasKey("left over"); }},
-      {"screen", [] { Screen::Current() = {300, 200}; },
+      {"screen",
+       [] {
+         Screen::Current() = {300, 200};
+       },
        [] { return Screen::Current().width == 540 && Screen::Current().height == 960; }},
       {"pointer", [] { Input::Press(10, 20); },
        [] { return !Input::GetMouseButton() && Input::pointerEvents().empty(); }},

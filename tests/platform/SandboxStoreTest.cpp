@@ -93,8 +93,7 @@ class SandboxStoreTest : public EngineFixture {
     World::Current().Create("EventSystem")->AddComponent<EventSystem>();
   }
   void TearDown() override {
-    SandboxStore::Shutdown();
-    EngineFixture::TearDown();
+    EngineFixture::TearDown();  // the store's worker and file go with the engine
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

@@ -1,4 +1,5 @@
-// A clean engine for each test: empty world, fresh time, in-memory store, captured log.
+// A fresh engine for each test, made in SetUp and destroyed in TearDown: an empty world, a store
+// in memory, a fixed frame time; and the log captured.
 #pragma once
 #include <gtest/gtest.h>
 
