@@ -365,36 +365,41 @@ void World::RunStarts() {
   }
 }
 
-void World::RunUpdates() {
+// Every started, enabled component of a shown object in the order they were made; while the
+// game is covered, only those that run while covered.
+template <class Hook>
+void World::runFrameHook(Hook hook) {
   const size_t n = frameList_.size();
   const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
         (!covered || c->runsWhileCovered()))
-      c->Update();
+      hook(c);
   }
+}
+
+void World::RunUpdates() {
+  runFrameHook([](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdates() {
-  const size_t n = frameList_.size();
-  const bool covered = Application::isCovered();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
-        (!covered || c->runsWhileCovered()))
-      c->LateUpdate();
-  }
+  runFrameHook([](Component* c) { c->LateUpdate(); });
+}
+
+// Every awake component with frame hooks, by index: a hook may add components.
+template <class Hook>
+void World::broadcast(Hook hook) {
+  for (size_t i = 0; i < frameList_.size(); ++i)
+    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) hook(c);
 }
 
 void World::BroadcastPause(bool paused) {
-  for (size_t i = 0; i < frameList_.size(); ++i)
-    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+  broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastQuit() {
-  for (size_t i = 0; i < frameList_.size(); ++i)
-    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+  broadcast([](Component* c) { c->OnApplicationQuit(); });
 }
 
 void World::UnloadScene() {

@@ -115,6 +115,10 @@ class World {
   void destroyComponentNow(Component* c);
   void notifyEnable(Component* c);
   void notifyDisable(Component* c);
+  template <class Hook>
+  void runFrameHook(Hook hook);
+  template <class Hook>
+  void broadcast(Hook hook);
   struct Running {
     std::weak_ptr<Component> owner;
     Component* ownerRaw;
