@@ -14,6 +14,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SqliteFault.h"
 
 namespace engine {
 namespace {
@@ -76,18 +77,9 @@ enum class Attach {
   Unavailable,  // the file may be fine but we can't use it now (locked, read-only, no memory)
 };
 
+// A file that cannot be opened is set aside as a bad one is.
 Attach classify(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return Attach::Unavailable;
-    default:
-      return Attach::Unusable;
-  }
+  return ClassifySqliteFault(rc) == SqliteFault::Unavailable ? Attach::Unavailable : Attach::Unusable;
 }
 
 // Opens the file into s.db with its statements prepared and its rows loaded into s.values.
