@@ -151,15 +151,7 @@ void RewardedVideoAd::Show() {
   }
   AdServices::SyncCover();
   AdRewardArgs reward{s.rewardType, s.rewardAmount};
-  worker().Post(0.0, [this, gen] {
-    {
-      std::lock_guard lock(state_);
-      if (gen != generation_) return;
-    }
-    std::lock_guard lock(dispatch_);
-    opening.Fire(static_cast<AdObject*>(this), {});
-    started.Fire(static_cast<AdObject*>(this), {});
-  });
+  fireSoon(gen, {&opening, &started});
   worker().Post(length, [this, gen, id, reward] {
     {
       std::lock_guard lock(state_);
@@ -193,14 +185,7 @@ bool RewardedVideoAd::RequestClose() {
     ++show_;
     gen = generation_;
   }
-  worker().Post(0.0, [this, gen] {
-    {
-      std::lock_guard lock(state_);
-      if (gen != generation_) return;
-    }
-    std::lock_guard lock(dispatch_);
-    closed.Fire(static_cast<AdObject*>(this), {});
-  });
+  fireSoon(gen, {&closed});
   return true;
 }
 
@@ -211,15 +196,19 @@ bool RewardedVideoAd::RequestClick() {
     if (!showing_) return false;
     gen = generation_;
   }
-  worker().Post(0.0, [this, gen] {
+  fireSoon(gen, {&left});
+  return true;
+}
+
+void RewardedVideoAd::fireSoon(uint64_t generation, std::initializer_list<AdCallbacks<AdArgs>*> lists) {
+  worker().Post(0.0, [this, generation, lists = std::vector(lists)] {
     {
       std::lock_guard lock(state_);
-      if (gen != generation_) return;
+      if (generation != generation_) return;
     }
     std::lock_guard lock(dispatch_);
-    left.Fire(static_cast<AdObject*>(this), {});
+    for (AdCallbacks<AdArgs>* list : lists) list->Fire(static_cast<AdObject*>(this), {});
   });
-  return true;
 }
 
 void RewardedVideoAd::Reset() {
@@ -340,12 +329,15 @@ void InterstitialAd::Show() {
     showing_ = true;
   }
   AdServices::SyncCover();
-  std::weak_ptr<InterstitialAd> weak = weakSelf();
-  worker().Post(0.0, [weak] {
+  fireSoon(&InterstitialAd::opening);
+}
+
+void InterstitialAd::fireSoon(AdCallbacks<AdArgs> InterstitialAd::*list) {
+  worker().Post(0.0, [weak = weakSelf(), list] {
     auto self = weak.lock();
     if (!self || self->destroyed()) return;
     std::lock_guard lock(self->dispatch_);
-    self->opening.Fire(static_cast<AdObject*>(self.get()), {});
+    ((*self).*list).Fire(static_cast<AdObject*>(self.get()), {});
   });
 }
 
@@ -360,13 +352,7 @@ bool InterstitialAd::RequestClose() {
     if (!showing_) return false;
     showing_ = false;
   }
-  std::weak_ptr<InterstitialAd> weak = weakSelf();
-  worker().Post(0.0, [weak] {
-    auto self = weak.lock();
-    if (!self || self->destroyed()) return;
-    std::lock_guard lock(self->dispatch_);
-    self->closed.Fire(static_cast<AdObject*>(self.get()), {});
-  });
+  fireSoon(&InterstitialAd::closed);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,8 +107,8 @@ class RewardedVideoAd : public AdObject {
   friend struct AdSdkState;
   RewardedVideoAd() = default;
   void removeOwner(const void* owner) override;
-  void finishLoad(uint64_t generation);
-  void finishVideo(uint64_t show);
+  // Fires the lists in order on the worker, unless a Reset comes first.
+  void fireSoon(uint64_t generation, std::initializer_list<AdCallbacks<AdArgs>*> lists);
   bool loading_ = false;
   bool loaded_ = false;
   bool showing_ = false;
@@ -184,6 +185,8 @@ class InterstitialAd : public ScreenAd {
   explicit InterstitialAd(std::string unit) : ScreenAd(std::move(unit)) {}
   bool loadsAgainWhenLoaded() const override { return false; }
   std::weak_ptr<InterstitialAd> weakSelf() { return std::static_pointer_cast<InterstitialAd>(shared_from_this()); }
+  // Fires the list on the worker, unless the ad is destroyed or gone first.
+  void fireSoon(AdCallbacks<AdArgs> InterstitialAd::*list);
   bool showing_ = false;
 };
 
