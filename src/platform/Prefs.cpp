@@ -255,22 +255,29 @@ void noteWrite(Store& s, int rc, const char* what, const std::string& key, Outbo
   s.writeFailing = true;
 }
 
+// Binds a value's kind and the field of that kind to the upsert's ?2 and ?3 (a stored value or
+// a batch's change: both have the four fields).
+template <class Typed>
+void bindValue(sqlite3_stmt* upsert, const Typed& v) {
+  sqlite3_bind_text(upsert, 2, kindName(v.kind), -1, SQLITE_STATIC);
+  switch (v.kind) {
+    case Prefs::Kind::Int:
+      sqlite3_bind_int64(upsert, 3, v.i);
+      break;
+    case Prefs::Kind::Float:
+      sqlite3_bind_double(upsert, 3, v.f);
+      break;
+    case Prefs::Kind::String:
+      sqlite3_bind_text(upsert, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+      break;
+  }
+}
+
 void writeValue(Store& s, const std::string& key, const Value& v, Outbox& out) {
   if (!s.upsert) return;
   sqlite3_stmt* stmt = s.upsert;
   sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(stmt, 2, kindName(v.kind), -1, SQLITE_STATIC);
-  switch (v.kind) {
-    case Prefs::Kind::Int:
-      sqlite3_bind_int64(stmt, 3, v.i);
-      break;
-    case Prefs::Kind::Float:
-      sqlite3_bind_double(stmt, 3, v.f);
-      break;
-    case Prefs::Kind::String:
-      sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
-      break;
-  }
+  bindValue(stmt, v);
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -529,20 +536,7 @@ bool Prefs::Batch::Commit() {
       for (const Change& c : changes) {
         sqlite3_stmt* stmt = c.remove ? s.remove : s.upsert;
         sqlite3_bind_text(stmt, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
-        if (!c.remove) {
-          sqlite3_bind_text(stmt, 2, kindName(c.kind), -1, SQLITE_STATIC);
-          switch (c.kind) {
-            case Kind::Int:
-              sqlite3_bind_int64(stmt, 3, c.i);
-              break;
-            case Kind::Float:
-              sqlite3_bind_double(stmt, 3, c.f);
-              break;
-            case Kind::String:
-              sqlite3_bind_text(stmt, 3, c.s.data(), int(c.s.size()), SQLITE_STATIC);
-              break;
-          }
-        }
+        if (!c.remove) bindValue(stmt, c);
         rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
