@@ -3,11 +3,12 @@
 // destruction and scene loads, then drawing.
 //
 // The program makes one in main, a test fixture one per test. Made fresh it is a fresh engine;
-// destroyed, everything it owned is gone. One engine runs at a time, from its construction to its
-// destruction, and the static calls the game uses (World::Current(), Input::…, Prefs::…,
-// SceneManager::…, Application::…, the services' functions) are thin facades that forward to it
-// through one pointer, Engine::Running(). A call with no engine running is a programmer's mistake:
-// it stops the program with a message.
+// destroyed, everything it owned is gone (the services' worker threads are joined first). One
+// engine runs at a time, from its construction to its destruction, and the static calls the game
+// uses (World::Current(), Input::…, Prefs::…, SceneManager::…, Application::…, Screen::Current(),
+// the services' functions) are thin facades that forward to it through one pointer,
+// Engine::Running(), which any thread may read while the engine lives. A call with no engine
+// running is a programmer's mistake: it stops the program with a message.
 //
 // What still lives in statics, on purpose:
 //   - Engine::Running(): the pointer above.
@@ -15,8 +16,11 @@
 //   - The frame clock (Time.h): read by every update; a new engine sets it back to its start.
 //   - The random generator (Random.h): one sequence for a run, so a seed repeats it draw for draw;
 //     a new engine seeds it as at start-up.
-//   - Physics' registry and its unload listener (World::SetUnloadListener), until physics is an
+//   - Physics' registry, settings and unload listener (World::SetUnloadListener), until physics is an
 //     object the engine owns: SetPhysics below is the place for it.
+//   - What holds no state of a run: the text renderer's fonts and cache of drawn text, the ids of
+//     sprite pictures (unique across engines, for a renderer's cache that outlives one),
+//     ComponentCast's answers per type and the threads' numbers.
 #pragma once
 #include <functional>
 #include <memory>
