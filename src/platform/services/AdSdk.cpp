@@ -245,6 +245,18 @@ void ScreenAd::removeOwner(const void* owner) {
   left.RemoveOwner(owner);
 }
 
+void ScreenAd::destroy(bool& shown) {
+  std::lock_guard d(dispatch_);
+  std::lock_guard lock(state_);
+  destroyed_ = true;
+  shown = false;
+  loadedCb.Clear();
+  failed.Clear();
+  opening.Clear();
+  closed.Clear();
+  left.Clear();
+}
+
 void ScreenAd::Load(const AdLoadRequest&) {
   {
     std::lock_guard lock(state_);
@@ -281,17 +293,7 @@ void BannerView::Hide() {
   std::lock_guard lock(state_);
   visible_ = false;
 }
-void BannerView::Destroy() {
-  std::lock_guard d(dispatch_);
-  std::lock_guard lock(state_);
-  destroyed_ = true;
-  visible_ = false;
-  loadedCb.Clear();
-  failed.Clear();
-  opening.Clear();
-  closed.Clear();
-  left.Clear();
-}
+void BannerView::Destroy() { destroy(visible_); }
 bool BannerView::visible() const {
   std::lock_guard lock(state_);
   return visible_;
@@ -356,17 +358,7 @@ bool InterstitialAd::RequestClose() {
   return true;
 }
 
-void InterstitialAd::Destroy() {
-  std::lock_guard d(dispatch_);
-  std::lock_guard lock(state_);
-  destroyed_ = true;
-  showing_ = false;
-  loadedCb.Clear();
-  failed.Clear();
-  opening.Clear();
-  closed.Clear();
-  left.Clear();
-}
+void InterstitialAd::Destroy() { destroy(showing_); }
 
 // --- the SDK
 

@@ -141,6 +141,8 @@ class ScreenAd : public AdObject, public std::enable_shared_from_this<ScreenAd> 
   virtual bool loadsAgainWhenLoaded() const = 0;
   void removeOwner(const void* owner) override;
   void finishLoad();
+  // Marks it destroyed, drops its callbacks and puts `shown` (on screen) down.
+  void destroy(bool& shown);
   std::string unit_;
   bool loaded_ = false, loading_ = false, destroyed_ = false;
   AdCallbacks<AdArgs> loadedCb, opening, closed, left;
