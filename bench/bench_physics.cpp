@@ -3,7 +3,7 @@
 // 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
+#include "ProgramEngine.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
 
@@ -37,7 +37,7 @@ GameObject* BuildTower(int layers) {
 }
 
 void StepOverTower(benchmark::State& state) {
-  engine::Engine running;  // a fresh engine for each run of the benchmark
+  bench::ProgramEngine();
   const int layers = int(state.range(0));
   const auto scene = Scene(state.range(1));
   World::Current().Clear();

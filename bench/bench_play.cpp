@@ -16,6 +16,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -39,7 +40,7 @@ namespace {
 using bench::Percentile;
 
 void play(benchmark::State& state) {
-  engine::Engine running;  // a fresh engine for each run of the benchmark
+  bench::ProgramEngine();
   const int level = int(state.range(0));
   engine::Log::SetEcho(false);
   engine::Memory::Reserve(size_t(8) << 20);  // as the program does at startup

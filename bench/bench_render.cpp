@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -198,7 +199,7 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
 }
 
 void BM_TowerFrame(benchmark::State& state) {
-  engine::Engine running;  // a fresh engine for each run of the benchmark
+  bench::ProgramEngine();
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
@@ -238,7 +239,7 @@ BENCHMARK(BM_TowerFrame)
     ->MinTime(1.0);
 
 void BM_GameFrame(benchmark::State& state) {
-  engine::Engine running;  // a fresh engine for each run of the benchmark
+  bench::ProgramEngine();
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
@@ -20,7 +21,7 @@
 
 namespace {
 void load(benchmark::State& state) {
-  engine::Engine running;  // a fresh engine for each run of the benchmark
+  bench::ProgramEngine();
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   engine::Prefs::OpenInMemory();

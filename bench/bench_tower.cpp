@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Options.h"
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -26,7 +26,7 @@
 
 namespace {
 void build(benchmark::State& state, bool fileStore) {
-  engine::Engine running;  // a fresh engine for each run of the benchmark
+  bench::ProgramEngine();
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   std::filesystem::path dir;
