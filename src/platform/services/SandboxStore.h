@@ -144,7 +144,8 @@ void Tick(double now);
 bool WaitIdle(int timeoutMs = 2000);
 // The worker's thread number (0 before it started), for logs and tests.
 int WorkerThreadId();
-// Joins the worker, closes the file and forgets everything (exit, and between tests).
+// Joins the worker, closes the file and forgets everything: at exit, or for a fresh start on the
+// same file.
 void Shutdown();
 }  // namespace SandboxStore
 
