@@ -35,8 +35,8 @@ constexpr int kMaxPhysicsSteps = 8;  // a stall must not snowball into a spiral 
   std::abort();
 }
 
-// A physics world that is only its step.
-class StepOnly : public PhysicsWorld {
+// Physics that is only its step.
+class StepOnly : public PhysicsModule {
  public:
   explicit StepOnly(std::function<void(float)> step) : step_(std::move(step)) {}
   void Step(float dt) override { step_(dt); }
@@ -95,7 +95,7 @@ void Engine::notifyPause() {
   world_->BroadcastPause(paused);
 }
 
-void Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) { Running().physics_ = std::move(physics); }
+void Engine::SetPhysics(std::unique_ptr<PhysicsModule> physics) { Running().physics_ = std::move(physics); }
 
 void Engine::SetPhysicsStep(std::function<void(float)> step) {
   SetPhysics(step ? std::make_unique<StepOnly>(std::move(step)) : nullptr);
@@ -108,7 +108,7 @@ void Engine::Frame() {
   // Only a frame with frees waiting needs to know how long it has run.
   const auto frameStart = w.HasUnfreed() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   Time::Advance(e.application_->covered);
-  if (PhysicsWorld* physics = e.physics_.get(); physics && Time::deltaTime > 0.0f) {
+  if (PhysicsModule* physics = e.physics_.get(); physics && Time::deltaTime > 0.0f) {
     e.physicsDebt_ += Time::deltaTime;
     int steps = 0;
     while (e.physicsDebt_ >= Time::fixedDeltaTime && steps < kMaxPhysicsSteps) {

@@ -46,11 +46,11 @@ namespace services {
 struct Services;
 }
 
-// A physics world the engine owns: stepped at the fixed rate, told when the live world is about
-// to unload a scene, and destroyed with the engine.
-class PhysicsWorld {
+// The physics module's state as the engine owns it: stepped at the fixed rate, told when the live
+// world is about to unload a scene, and destroyed with the engine.
+class PhysicsModule {
  public:
-  virtual ~PhysicsWorld() = default;
+  virtual ~PhysicsModule() = default;
   // One step of Time::fixedDeltaTime.
   virtual void Step(float dt) = 0;
   // Before the live world unloads a scene: the scene's parts may all be let go at once.
@@ -72,10 +72,10 @@ class Engine {
   static bool IsRunning() { return running_ != nullptr; }
 
   // --- the frame loop; static, as the facades are: they run the running engine
-  // Hands the engine its physics world (null takes it away). The physics module is to make one;
-  // until it does, it installs its step below and keeps its registry itself.
-  static void SetPhysics(std::unique_ptr<PhysicsWorld> physics);
-  // One fixed-rate physics step (Time::fixedDeltaTime long), as a physics world of its own.
+  // Hands the engine its physics (null takes it away). The physics module is to hand over its
+  // world; until it does, it installs its step below and keeps its registry itself.
+  static void SetPhysics(std::unique_ptr<PhysicsModule> physics);
+  // One fixed-rate physics step (Time::fixedDeltaTime long), as physics of its own.
   static void SetPhysicsStep(std::function<void(float)> step);
   // Drawing after the frame's logic; installed by a renderer when there is a target.
   static void SetRenderHook(std::function<void()> render);
@@ -93,7 +93,7 @@ class Engine {
   // --- what it owns
   World& world() const { return *world_; }          // the live scene
   World& templates() const { return *templates_; }  // template objects
-  PhysicsWorld* physics() const { return physics_.get(); }
+  PhysicsModule* physics() const { return physics_.get(); }
   PointerState& input() const { return *input_; }  // the primary pointer
   Screen& screen() const { return *screen_; }
   ApplicationState& application() const { return *application_; }
@@ -119,9 +119,9 @@ class Engine {
     ~Registration();
   } registration_;
 
-  // The worlds go last of the parts, the physics world just before them.
+  // The worlds go last of the parts, the physics just before them.
   std::unique_ptr<World> world_, templates_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsModule> physics_;
   std::unique_ptr<PointerState> input_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<ApplicationState> application_;

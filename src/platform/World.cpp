@@ -404,7 +404,7 @@ void World::BroadcastQuit() {
 
 void World::UnloadScene() {
   if (unloadListener_) unloadListener_(*this);
-  if (PhysicsWorld* physics = live_ ? Engine::Running().physics() : nullptr) physics->SceneUnloading(*this);
+  if (PhysicsModule* physics = live_ ? Engine::Running().physics() : nullptr) physics->SceneUnloading(*this);
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (o && !o->parent_ && !o->survivesLoad_) roots.push_back(o.get());

@@ -83,8 +83,8 @@ class World {
   void UnloadScene();
   // Told of an unload of the live world before anything goes, so a registry of the world's
   // parts (physics) can let the whole scene go at once rather than a part at a time. One for the
-  // process, for a registry that outlives engines; a physics world the engine owns hears
-  // PhysicsWorld::SceneUnloading instead.
+  // process, for a registry that outlives engines; physics the engine owns hears
+  // PhysicsModule::SceneUnloading instead.
   static void SetUnloadListener(void (*listener)(World&)) { unloadListener_ = listener; }
   // Destroys everything, survivors too (shutdown, tests).
   void Clear();

@@ -97,14 +97,14 @@ TEST_F(EngineTest, AFreshEngineDrawsTheRandomNumbersOfAStartAgain) {
   EXPECT_EQ(Random::Range(0, 1 << 30), first);
 }
 
-TEST_F(EngineTest, ItsPhysicsWorldIsSteppedToldOfUnloadsAndGoesWithIt) {
+TEST_F(EngineTest, ItsPhysicsIsSteppedToldOfUnloadsAndGoesWithIt) {
   struct Seen {
     int steps = 0;
     int unloads = 0;
     bool sceneStillThere = false;
     bool destroyed = false;
   } seen;
-  class Probe : public PhysicsWorld {
+  class Probe : public PhysicsModule {
    public:
     explicit Probe(Seen& seen) : seen_(seen) {}
     ~Probe() override { seen_.destroyed = true; }
