@@ -3,6 +3,7 @@
 // 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
+#include "ProgramEngine.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
 
@@ -36,6 +37,7 @@ GameObject* BuildTower(int layers) {
 }
 
 void StepOverTower(benchmark::State& state) {
+  bench::ProgramEngine();
   const int layers = int(state.range(0));
   const auto scene = Scene(state.range(1));
   World::Current().Clear();

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -39,6 +40,7 @@ namespace {
 using bench::Percentile;
 
 void play(benchmark::State& state) {
+  bench::ProgramEngine();
   const int level = int(state.range(0));
   engine::Log::SetEcho(false);
   engine::Memory::Reserve(size_t(8) << 20);  // as the program does at startup
@@ -57,7 +59,6 @@ void play(benchmark::State& state) {
   BallController::playState = BallController::savedPlayState = PlayState::Waiting;
   BallController::score = 0;
   Profile::hellStage = 0;
-  engine::SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   engine::Physics::Install();
   engine::SceneManager::LoadNow(0);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -198,13 +199,14 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
 }
 
 void BM_TowerFrame(benchmark::State& state) {
+  bench::ProgramEngine();
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
     return;
   }
-  Screen::width = kWidth;
-  Screen::height = kHeight;
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
   GameObject* tower = buildScene(int(state.range(0)), state.range(1) != 0);
   // Warm-up: uploads, text and atlas happen once, not in the timed frames.
   for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();
@@ -237,13 +239,14 @@ BENCHMARK(BM_TowerFrame)
     ->MinTime(1.0);
 
 void BM_GameFrame(benchmark::State& state) {
+  bench::ProgramEngine();
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
     return;
   }
-  Screen::width = kWidth;
-  Screen::height = kHeight;
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
   const int level = int(state.range(0));
   // The second argument: 0 sharp edges, 1 the edge pass, 2 or more that many samples a pixel.
   const int smoothing = int(state.range(1));
@@ -262,7 +265,6 @@ void BM_GameFrame(benchmark::State& state) {
   BallController::rewardRow = -1;
   BallController::playState = BallController::savedPlayState = PlayState::Waiting;
   World::Current().Clear();
-  SceneManager::ClearRegistry();
   GameScene::Register(Options{});
   Physics::Install();
   SceneManager::LoadNow(0);

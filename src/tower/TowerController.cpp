@@ -107,7 +107,7 @@ engine::Vec3 ballPosition() {
 void TowerController::Awake() {
   initAdFrontEnd();
   initDeviceUtilities();
-  engine::Application::targetFrameRate = 60;
+  engine::Application::SetTargetFrameRate(60);
   speedHistory.clear();
 
   if (wipeStoreOnLoad) {
@@ -309,7 +309,7 @@ void TowerController::Update() {
                        (ui && (UiController::Shown(ui->messagePanel) || UiController::Shown(ui->shopBox)));
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
-                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);
+                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::Current().width);
   DragCoastStep(drag, engine::Time::deltaTime);
   Profile::towerAngle = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));

@@ -61,7 +61,7 @@ void UiController::applyCanvasFit() {
 
 void UiController::Start() {
   using engine::Prefs;
-  engine::AudioListener::volume =
+  engine::AudioListener::Current().volume =
       (!Prefs::HasKey(StoredKey::kSoundsOn) || Prefs::GetInt(StoredKey::kSoundsOn) == 1) ? 1.0f : 0.0f;
   Profile::vibrateOn = (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;
   // The menu's counters start from the profile, not from empty labels.

@@ -40,7 +40,6 @@ class TowerControllerHooksTest : public GameSceneFixture {
     AdManager::ObserveReports({});
     EngineFixture::TearDown();
     AdManager::ForgetInstance();
-    services::AdSettings::Reset();
     BallController::rewardRow = -1;
   }
   TowerController* load(int level) {

@@ -34,7 +34,7 @@ class UiControllerTest : public GameSceneFixture {
     GameSceneFixture::SetUp();
     services::AdServices::Shutdown();
     AdManager::ForgetInstance();
-    AudioListener::volume = 0.5f;  // neither value the switches set
+    AudioListener::Current().volume = 0.5f;  // neither value the switches set
     DeviceUtil::_instance = std::make_unique<CountingUtil>();
     DeviceUtil::_made = true;
     CountingUtil::calls.clear();
@@ -77,7 +77,7 @@ TEST_F(UiControllerTest, StoredSwitchesDecideVolumeVibrationAndMarkers) {
     if (c.sounds) Prefs::SetInt("soundsOn", *c.sounds);
     if (c.vibrate) Prefs::SetInt("vibrateOn", *c.vibrate);
     UiController* ui = load();
-    EXPECT_EQ(AudioListener::volume, c.volume);
+    EXPECT_EQ(AudioListener::Current().volume, c.volume);
     EXPECT_EQ(Profile::vibrateOn, c.vibrateOn);
     EXPECT_FALSE(ui->soundOffMarker->activeSelf()) << "markers wait for the box";
 
@@ -88,7 +88,7 @@ TEST_F(UiControllerTest, StoredSwitchesDecideVolumeVibrationAndMarkers) {
     // Whatever was stored, the box leaves a clean 1 or 0.
     EXPECT_EQ(Prefs::GetInt("soundsOn", -1), c.soundOff ? 0 : 1);
     EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), c.vibrateOff ? 0 : 1);
-    EXPECT_EQ(AudioListener::volume, c.soundOff ? 0.0f : 1.0f);
+    EXPECT_EQ(AudioListener::Current().volume, c.soundOff ? 0.0f : 1.0f);
     ui->CloseSettings();
     EXPECT_FALSE(UiController::Shown(ui->settingBox));
   }
@@ -98,11 +98,11 @@ TEST_F(UiControllerTest, SwitchesFlipStoreAndVibrateOnlyWhenTurnedOn) {
   UiController* ui = load();
   ui->SoundsClicked();
   EXPECT_EQ(Prefs::GetInt("soundsOn", -1), 0);
-  EXPECT_EQ(AudioListener::volume, 0.0f);
+  EXPECT_EQ(AudioListener::Current().volume, 0.0f);
   EXPECT_TRUE(ui->soundOffMarker->activeSelf());
   ui->SoundsClicked();
   EXPECT_EQ(Prefs::GetInt("soundsOn", -1), 1);
-  EXPECT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_EQ(AudioListener::Current().volume, 1.0f);
   EXPECT_FALSE(ui->soundOffMarker->activeSelf());
 
   ui->VibrateClicked();  // absent counts as on: this turns it off
