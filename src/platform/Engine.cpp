@@ -95,7 +95,10 @@ void Engine::notifyPause() {
   world_->BroadcastPause(paused);
 }
 
-void Engine::SetPhysics(std::unique_ptr<PhysicsModule> physics) { Running().physics_ = std::move(physics); }
+std::unique_ptr<PhysicsModule> Engine::SetPhysics(std::unique_ptr<PhysicsModule> physics) {
+  std::swap(Running().physics_, physics);
+  return physics;
+}
 
 void Engine::SetPhysicsStep(std::function<void(float)> step) {
   SetPhysics(step ? std::make_unique<StepOnly>(std::move(step)) : nullptr);
@@ -108,7 +111,7 @@ void Engine::Frame() {
   // Only a frame with frees waiting needs to know how long it has run.
   const auto frameStart = w.HasUnfreed() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   Time::Advance(e.application_->covered);
-  if (PhysicsModule* physics = e.physics_.get(); physics && Time::deltaTime > 0.0f) {
+  if (PhysicsModule* physics = e.physics_.get(); physics && physics->StepsWithFrames() && Time::deltaTime > 0.0f) {
     e.physicsDebt_ += Time::deltaTime;
     int steps = 0;
     while (e.physicsDebt_ >= Time::fixedDeltaTime && steps < kMaxPhysicsSteps) {

@@ -16,8 +16,6 @@
 //   - The frame clock (Time.h): read by every update; a new engine sets it back to its start.
 //   - The random generator (Random.h): one sequence for a run, so a seed repeats it draw for draw;
 //     a new engine seeds it as at start-up.
-//   - Physics' registry, settings and unload listener (World::SetUnloadListener), until physics is an
-//     object the engine owns: SetPhysics below is the place for it.
 //   - What holds no state of a run: the text renderer's fonts and cache of drawn text, the ids of
 //     sprite pictures (unique across engines, for a renderer's cache that outlives one),
 //     ComponentCast's answers per type and the threads' numbers.
@@ -55,6 +53,8 @@ class PhysicsModule {
   virtual void Step(float dt) = 0;
   // Before the live world unloads a scene: the scene's parts may all be let go at once.
   virtual void SceneUnloading(World& world) {}
+  // Whether the frame loop steps it; physics that is only queried (ray casts, tests) says no.
+  virtual bool StepsWithFrames() const { return true; }
 };
 
 class Engine {
@@ -72,9 +72,8 @@ class Engine {
   static bool IsRunning() { return running_ != nullptr; }
 
   // --- the frame loop; static, as the facades are: they run the running engine
-  // Hands the engine its physics (null takes it away). The physics module is to hand over its
-  // world; until it does, it installs its step below and keeps its registry itself.
-  static void SetPhysics(std::unique_ptr<PhysicsModule> physics);
+  // Hands the engine its physics (null takes it away) and returns the physics it had.
+  static std::unique_ptr<PhysicsModule> SetPhysics(std::unique_ptr<PhysicsModule> physics);
   // One fixed-rate physics step (Time::fixedDeltaTime long), as physics of its own.
   static void SetPhysicsStep(std::function<void(float)> step);
   // Drawing after the frame's logic; installed by a renderer when there is a target.

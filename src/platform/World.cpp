@@ -403,7 +403,6 @@ void World::BroadcastQuit() {
 }
 
 void World::UnloadScene() {
-  if (unloadListener_) unloadListener_(*this);
   if (PhysicsModule* physics = live_ ? Engine::Running().physics() : nullptr) physics->SceneUnloading(*this);
   std::vector<GameObject*> roots;
   for (auto& o : objects_)

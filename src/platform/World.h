@@ -81,11 +81,6 @@ class World {
   void BroadcastQuit();
   // Destroys every object not marked to survive (a scene unload).
   void UnloadScene();
-  // Told of an unload of the live world before anything goes, so a registry of the world's
-  // parts (physics) can let the whole scene go at once rather than a part at a time. One for the
-  // process, for a registry that outlives engines; physics the engine owns hears
-  // PhysicsModule::SceneUnloading instead.
-  static void SetUnloadListener(void (*listener)(World&)) { unloadListener_ = listener; }
   // Destroys everything, survivors too (shutdown, tests).
   void Clear();
 
@@ -104,7 +99,6 @@ class World {
   size_t CoroutineCount() const { return coroutines_.size(); }
 
  private:
-  static inline void (*unloadListener_)(World&) = nullptr;
   friend class Engine;
   friend class GameObject;
   friend class Component;
