@@ -1,6 +1,7 @@
 // One frame of the loop with 1,000 scene objects that each have a per-frame update.
 #include <benchmark/benchmark.h>
 
+#include "ProgramEngine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -14,6 +15,7 @@ class Spinner : public engine::ComponentT<Spinner> {
 };
 
 void BM_FrameWith1000Updates(benchmark::State& state) {
+  bench::ProgramEngine();
   engine::Log::SetEcho(false);
   engine::World& w = engine::World::Current();
   w.Clear();

@@ -3,6 +3,7 @@
 // 20 us at 110 layers, and not far above the 10-layer cost.
 #include <benchmark/benchmark.h>
 
+#include "ProgramEngine.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
 
@@ -36,11 +37,12 @@ GameObject* BuildTower(int layers) {
 }
 
 void StepOverTower(benchmark::State& state) {
+  bench::ProgramEngine();
   const int layers = int(state.range(0));
   const auto scene = Scene(state.range(1));
   World::Current().Clear();
-  physics::PhysicsWorld world;  // fresh for each run
-  physics::PhysicsWorld* previous = physics::PhysicsWorld::SetCurrent(&world);
+  Engine::SetPhysics(std::make_unique<physics::PhysicsWorld>());  // fresh for each run
+  physics::PhysicsWorld& world = physics::PhysicsWorld::Current();
   world.gravity = {0, -220, 0};
   GameObject* tower = BuildTower(layers);
   GameObject* ball = World::Current().Create("ball");
@@ -62,7 +64,6 @@ void StepOverTower(benchmark::State& state) {
   const char* labels[] = {"mid-air", "mid-air, tower turning", "landing, tower turning"};
   state.SetLabel(labels[scene]);
   World::Current().Clear();
-  physics::PhysicsWorld::SetCurrent(previous);
 }
 
 BENCHMARK(StepOverTower)

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Bot.h"
 #include "ball/BallController.h"
@@ -40,6 +41,7 @@ namespace {
 using bench::Percentile;
 
 void play(benchmark::State& state) {
+  bench::ProgramEngine();
   const int level = int(state.range(0));
   engine::Log::SetEcho(false);
   engine::Memory::Reserve(size_t(8) << 20);  // as the program does at startup
@@ -52,7 +54,6 @@ void play(benchmark::State& state) {
   engine::Time::SetFixedFrameTime(1.0f / 60.0f);
   engine::WallClock::SetLocal("2026-03-07T10:00:00");
   engine::Random::InitState(42);
-  engine::SceneManager::ClearRegistry();
   Game game;  // fresh for each run: the play state that outlives scenes starts afresh
   GameScene::Register(game);
   engine::Physics::Install();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "app/Bot.h"
 #include "ball/BallController.h"
@@ -199,13 +200,14 @@ GameObject* buildScene(int layers, bool meshPerSegment) {
 }
 
 void BM_TowerFrame(benchmark::State& state) {
+  bench::ProgramEngine();
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
     return;
   }
-  Screen::width = kWidth;
-  Screen::height = kHeight;
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
   GameObject* tower = buildScene(int(state.range(0)), state.range(1) != 0);
   // Warm-up: uploads, text and atlas happen once, not in the timed frames.
   for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();
@@ -238,13 +240,14 @@ BENCHMARK(BM_TowerFrame)
     ->MinTime(1.0);
 
 void BM_GameFrame(benchmark::State& state) {
+  bench::ProgramEngine();
   Target& t = target();
   if (!t.ok) {
     state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
     return;
   }
-  Screen::width = kWidth;
-  Screen::height = kHeight;
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
   const int level = int(state.range(0));
   // The second argument: 0 sharp edges, 1 the edge pass, 2 or more that many samples a pixel.
   const int smoothing = int(state.range(1));
@@ -260,7 +263,6 @@ void BM_GameFrame(benchmark::State& state) {
   WallClock::SetLocal("2026-03-07T10:00:00");
   Random::InitState(42);
   World::Current().Clear();
-  SceneManager::ClearRegistry();
   Game game;  // fresh for each run: the play state that outlives scenes starts afresh
   GameScene::Register(game);
   Physics::Install();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -20,6 +21,7 @@
 
 namespace {
 void load(benchmark::State& state) {
+  bench::ProgramEngine();
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   engine::Prefs::OpenInMemory();
@@ -27,7 +29,6 @@ void load(benchmark::State& state) {
   engine::Prefs::SetInt("isFirstPlay", 0);
   engine::Prefs::SetInt("currentSkin", int(state.range(0)));
   engine::Time::SetFixedFrameTime(1.0f / 60.0f);
-  engine::SceneManager::ClearRegistry();
   Game game;  // fresh for each run: the play state that outlives scenes starts afresh
   GameScene::Register(game);
   // The first load also makes the process's templates; a reload reuses them.

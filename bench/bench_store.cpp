@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -50,6 +51,7 @@ bool openStore(benchmark::State& state, bool exclusive = true) {
 // Budget: median ≤ 15 us (the game's exclusive session); range 0 measures a file shared with
 // other processes, as the tests open it.
 void BM_SetInt(benchmark::State& state) {
+  bench::ProgramEngine();
   if (!openStore(state, state.range(0) != 0)) return;
   std::vector<double> micros;
   micros.reserve(1 << 20);
@@ -67,6 +69,7 @@ void BM_SetInt(benchmark::State& state) {
 BENCHMARK(BM_SetInt)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BatchCommit(benchmark::State& state) {
+  bench::ProgramEngine();
   if (!openStore(state)) return;
   const int changes = int(state.range(0));
   std::vector<double> micros;
@@ -86,6 +89,7 @@ void BM_BatchCommit(benchmark::State& state) {
 BENCHMARK(BM_BatchCommit)->Arg(3)->Arg(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
+  bench::ProgramEngine();
   if (!openStore(state)) return;
   Prefs::SetInt("bench.score", 7);
   for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt("bench.score"));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ProgramEngine.h"
 #include "Samples.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -25,6 +26,7 @@
 
 namespace {
 void build(benchmark::State& state, bool fileStore) {
+  bench::ProgramEngine();
   engine::Log::SetEcho(false);
   engine::Resources::SetDataFolder(RINGFALL_DATA);
   std::filesystem::path dir;
@@ -41,7 +43,6 @@ void build(benchmark::State& state, bool fileStore) {
   engine::Prefs::SetInt("currentSpirit", 5);
   engine::Prefs::SetInt("isFirstPlay", 0);
   engine::Prefs::SetInt("currentLevel", int(state.range(0)));
-  engine::SceneManager::ClearRegistry();
   Game game;  // fresh for each run: the play state that outlives scenes starts afresh
   GameScene::Register(game);
   std::vector<double> ms;

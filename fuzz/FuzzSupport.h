@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagnostics/GameLog.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
@@ -12,6 +13,7 @@
 namespace fuzz {
 inline void Quiet() {
   static bool done = [] {
+    new engine::Engine;  // one for the whole run, as the program has; never destroyed
     engine::Log::SetEcho(false);
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     engine::Prefs::OpenInMemory();

@@ -15,8 +15,8 @@
 #include "tower/TowerController.h"
 
 namespace {
-float homeX() { return float(engine::Screen::width) * 0.5f; }
-float homeY() { return float(engine::Screen::height) * 0.7f; }
+float homeX() { return float(engine::Screen::Current().width) * 0.5f; }
+float homeY() { return float(engine::Screen::Current().height) * 0.7f; }
 }  // namespace
 
 // ---------------------------------------------------------------- the finger
@@ -57,7 +57,7 @@ void Bot::regrip() {
 // Right drags lower the angle: dx pixels turn the tower by −dx / width × rotateSpeed, and no
 // more than maxRotSpeed of the width counts in a frame.
 void Bot::drag(const TowerController& base, float turn) {
-  const float w = float(engine::Screen::width);
+  const float w = float(engine::Screen::Current().width);
   const float most = base.maxRotSpeed * w;
   const float dx = std::clamp(-turn / base.rotateSpeed * w, -most, most);
   const bool idle = std::fabs(dx) < 0.05f;

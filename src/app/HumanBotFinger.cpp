@@ -11,9 +11,9 @@
 
 namespace {
 float frameTime() { return engine::Time::deltaTime > 0.0f ? engine::Time::deltaTime : 1.0f / 60.0f; }
-float width() { return float(engine::Screen::width); }
+float width() { return float(engine::Screen::Current().width); }
 float homeX() { return width() * 0.5f; }
-float homeY() { return float(engine::Screen::height) * 0.7f; }
+float homeY() { return float(engine::Screen::Current().height) * 0.7f; }
 }  // namespace
 
 // ---------------------------------------------------------------- the finger

@@ -24,12 +24,14 @@ float wrap180(float d) { return engine::Repeat(d + 180.0f, 360.0f) - 180.0f; }
 
 // Whether some of the circle the ball travels over a layer is in the camera's view.
 bool onScreen(const engine::GameObject* layer, float pathRadius) {
-  const engine::Camera* cam = engine::Camera::main;
+  const engine::Camera* cam = engine::Camera::main();
   if (!cam || !layer) return true;
   const engine::GameObject* eye = cam->gameObject();
   const engine::Vec3 at = eye->position();
   const engine::Quat toCamera = eye->rotation().Normalized().Inverse();
-  const float aspect = engine::Screen::height > 0 ? float(engine::Screen::width) / float(engine::Screen::height) : 1.0f;
+  const float aspect = engine::Screen::Current().height > 0
+                           ? float(engine::Screen::Current().width) / float(engine::Screen::Current().height)
+                           : 1.0f;
   const float tanY = std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad), tanX = tanY * aspect;
   for (int k = 0; k < 16; ++k) {
     const float a = float(k) * 22.5f * engine::kDeg2Rad;

@@ -99,7 +99,9 @@ int RunProgram(const std::vector<std::string>& args) {
   // Room for the scene and a level of a thousand layers (about 2 MB): its first start then
   // reuses pages already in place rather than faulting in fresh ones mid-frame.
   engine::Memory::Reserve(size_t(8) << 20);
-  // What outlives a scene reload; it goes after the scene is cleared below.
+  // Everything below runs on this engine; it goes after the window, renderer and mixer made below.
+  engine::Engine running;
+  // What outlives a scene reload, on that engine; it goes after the scene is cleared below.
   Game game;
 
   std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
@@ -178,8 +180,8 @@ int RunProgram(const std::vector<std::string>& args) {
     wo.height = std::stoi(opt.windowSize.substr(x + 1));
   }
   // Without a window the screen is still the size asked for: layout and drags are measured by it.
-  engine::Screen::width = wo.width;
-  engine::Screen::height = wo.height;
+  engine::Screen::Current().width = wo.width;
+  engine::Screen::Current().height = wo.height;
   if (draw) {
     wo.headless = opt.headless;
     if (!window.Open(wo) || !renderer.Init(window.pixelWidth(), window.pixelHeight())) {

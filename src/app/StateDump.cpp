@@ -33,7 +33,7 @@ StateDump::Json StateDump::Build() const {
   j["adCover"] = {{"showing", ad.showing},
                   {"source", ad.source},
                   {"progress", ad.progress},
-                  {"gameOnHold", engine::Application::isCovered}};
+                  {"gameOnHold", engine::Application::isCovered()}};
   for (const auto& [name, fill] : sections_) j[name] = fill();
 
   Json prefs = Json::object();

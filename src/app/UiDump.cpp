@@ -78,7 +78,7 @@ void RegisterUiDump(StateDump& dump) {
     };
     for (auto& [name, ref] : boxes) shown[name] = shownOf(*ref);
     j["shown"] = shown;
-    j["masterVolume"] = engine::AudioListener::volume;
+    j["masterVolume"] = engine::AudioListener::Current().volume;
     j["stageText"] = textOf(ui->stageText);
     j["spiritCount"] = textOf(ui->staminaCount);
     j["spiritRemainTime"] = textOf(ui->staminaRefillText);

@@ -119,7 +119,7 @@ void BallController::Next() { NextLevel(); }
 void BallController::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
   if (paused) {
-    if (engine::Application::isCovered) coveredSince_ = now;
+    if (engine::Application::isCovered()) coveredSince_ = now;
     return;
   }
   if (!coveredSince_) return;

@@ -53,7 +53,7 @@ void CameraController::Update() {
   PerformanceScope scope("MainCamera");
   shakeStep(engine::Time::deltaTime);
   // A shaken viewport uncovers a strip of the clear colour: make it the foot of the sky.
-  if (camera) camera->backgroundColor = engine::RenderSettings::backgroundBottom;
+  if (camera) camera->backgroundColor = engine::RenderSettings::Current().backgroundBottom;
   if (!following) return;
   engine::GameObject* ball = ballObject.get();
   if (!ball) return;

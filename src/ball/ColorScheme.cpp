@@ -50,8 +50,8 @@ void ColorScheme::applyPalette() {
   if (const engine::MaterialPtr* m = entry(backgroundPalette, color); m && *m && backgroundMaterial)
     backgroundMaterial->SetColor("_BottomColor", (*m)->GetColor("_BottomColor"));
   if (backgroundMaterial) {
-    engine::RenderSettings::backgroundTop = backgroundMaterial->GetColor("_Color");
-    engine::RenderSettings::backgroundBottom = backgroundMaterial->GetColor("_BottomColor");
+    engine::RenderSettings::Current().backgroundTop = backgroundMaterial->GetColor("_Color");
+    engine::RenderSettings::Current().backgroundBottom = backgroundMaterial->GetColor("_BottomColor");
   }
   // Theme materials tinted from the palette follow it.
   if (Theme* theme = ::ThemeChooser::Chosen()) theme->RefreshTints();

@@ -32,7 +32,7 @@ void FpsLabel::Update() {
     timePassed = 0.0f;
     frameCount = 0;
   }
-  int x = engine::Screen::width / 2 - 40;
+  int x = engine::Screen::Current().width / 2 - 40;
   engine::Gui::Label({float(x), 0, 200, 200}, LabelText(), {1.0f, 0.5f, 0.0f, 1.0f}, 40);
 }
 

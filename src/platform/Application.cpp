@@ -1,14 +1,9 @@
 #include "platform/Application.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace engine {
 namespace {
-std::mutex g_mutex;
-std::string g_language;
-bool g_languageSet = false;
-
 // "de_DE.UTF-8" -> "de"; Chinese splits by script: zh_TW/zh_HK -> "zh-Hant", other zh -> "zh-Hans".
 std::string fromLocale(std::string loc) {
   if (loc.empty() || loc == "C" || loc == "POSIX") return "en";
@@ -22,8 +17,9 @@ std::string fromLocale(std::string loc) {
 }  // namespace
 
 std::string Application::systemLanguage() {
-  std::lock_guard lock(g_mutex);
-  if (!g_languageSet) {
+  ApplicationState& s = state();
+  std::lock_guard lock(s.languageMutex);
+  if (!s.languageSet) {
     const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string loc;
     for (const char* v : vars)
@@ -31,16 +27,17 @@ std::string Application::systemLanguage() {
         loc = s;
         break;
       }
-    g_language = fromLocale(loc);
-    g_languageSet = true;
+    s.language = fromLocale(loc);
+    s.languageSet = true;
   }
-  return g_language;
+  return s.language;
 }
 
 void Application::SetSystemLanguage(const std::string& code) {
-  std::lock_guard lock(g_mutex);
-  g_language = code;
-  g_languageSet = true;
+  ApplicationState& s = state();
+  std::lock_guard lock(s.languageMutex);
+  s.language = code;
+  s.languageSet = true;
 }
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 namespace engine {
 
 void Camera::OnEnable() {
+  Camera*& main = Engine::Running().view().mainCamera;
   if (gameObject()->tag == "MainCamera" || !main) main = this;
 }
 
 void Camera::OnDisable() {
+  Camera*& main = Engine::Running().view().mainCamera;
   if (main == this) main = nullptr;
 }
 

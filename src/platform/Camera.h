@@ -1,6 +1,7 @@
 // The camera and the scene's lighting settings.
 #pragma once
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ class Camera : public DataComponentT<Camera> {
   float farClip = 1000.0f;
   Rect rect{0, 0, 1, 1};  // normalised viewport rectangle
   Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
-  static inline Camera* main = nullptr;  // the camera tagged "MainCamera" that woke last
+  // The running engine's main camera: the one tagged "MainCamera" that woke last.
+  static Camera* main();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -20,12 +22,23 @@ class Camera : public DataComponentT<Camera> {
 
 // Scene-wide lighting: the ambient light and one key light.
 struct RenderSettings {
-  static inline Color ambientLight{0.45f, 0.45f, 0.5f, 1};
-  static inline Color keyLightColor{1, 1, 1, 1};
-  static inline Vec3 keyLightDirection{-0.3f, -0.8f, 0.5f};
-  static inline Color backgroundTop{0.2f, 0.3f, 0.5f, 1};
-  static inline Color backgroundBottom{0.1f, 0.1f, 0.2f, 1};
+  Color ambientLight{0.45f, 0.45f, 0.5f, 1};
+  Color keyLightColor{1, 1, 1, 1};
+  Vec3 keyLightDirection{-0.3f, -0.8f, 0.5f};
+  Color backgroundTop{0.2f, 0.3f, 0.5f, 1};
+  Color backgroundBottom{0.1f, 0.1f, 0.2f, 1};
+  // The running engine's.
+  static RenderSettings& Current();
 };
+
+// What one engine's scene is seen through: its main camera and its lighting.
+struct ViewState {
+  Camera* mainCamera = nullptr;
+  RenderSettings settings;
+};
+
+inline Camera* Camera::main() { return Engine::Running().view().mainCamera; }
+inline RenderSettings& RenderSettings::Current() { return Engine::Running().view().settings; }
 
 // A light object: its colour and intensity (direction from its rotation).
 class Light : public DataComponentT<Light> {

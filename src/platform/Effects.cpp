@@ -1,5 +1,6 @@
 #include "platform/Effects.h"
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 
 namespace engine {
@@ -59,16 +60,21 @@ void Animation::Update() {
   }
 }
 
-namespace {
-AudioSource::PlayHook g_playHook = nullptr;
+AudioListener& AudioListener::Current() { return Engine::Running().audio().listener; }
+
+void AudioSource::SetPlayHook(const void* owner, PlayHook hook) {
+  AudioState& a = Engine::Running().audio();
+  a.playHook = std::move(hook);
+  a.playHookOwner = a.playHook ? owner : nullptr;
 }
 
-void AudioSource::SetPlayHook(PlayHook hook) { g_playHook = hook; }
+const void* AudioSource::PlayHookOwner() { return Engine::Running().audio().playHookOwner; }
 
 void AudioSource::Play() {
   playing_ = true;
   ++playCount_;
-  if (g_playHook && !mute) g_playHook(clip, pitch, volume * AudioListener::volume);
+  const AudioState& a = Engine::Running().audio();
+  if (a.playHook && !mute) a.playHook(clip, pitch, volume * a.listener.volume);
 }
 
 }  // namespace engine

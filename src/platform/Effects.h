@@ -1,5 +1,6 @@
 // Particle effects, animator state machines, simple clip animations and sound sources.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,9 +91,11 @@ class Animation : public ComponentT<Animation> {
   float time_ = 0.0f;
 };
 
-// The listener's master volume (0 … 1), which the settings switch.
+// The listener: its master volume (0 … 1), which the settings switch. One per engine.
 struct AudioListener {
-  static inline float volume = 1.0f;
+  float volume = 1.0f;
+  // The running engine's.
+  static AudioListener& Current();
 };
 
 // A sound source: which synthesised clip it plays, its pitch and volume.
@@ -113,12 +116,21 @@ class AudioSource : public ComponentT<AudioSource> {
   }
 
   // The mixer (when there is one) hears every Play with the clip, the pitch and the final volume.
-  using PlayHook = void (*)(const std::string& clip, float pitch, float volume);
-  static void SetPlayHook(PlayHook hook);
+  // One hook per engine; its owner (the mixer) is named so that it can tell its own from another's.
+  using PlayHook = std::function<void(const std::string& clip, float pitch, float volume)>;
+  static void SetPlayHook(const void* owner, PlayHook hook);
+  static const void* PlayHookOwner();
 
  private:
   bool playing_ = false;
   int playCount_ = 0;
+};
+
+// What one engine plays through: its listener, and who hears every play.
+struct AudioState {
+  AudioListener listener;
+  AudioSource::PlayHook playHook;
+  const void* playHookOwner = nullptr;
 };
 
 }  // namespace engine

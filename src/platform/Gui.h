@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -14,18 +15,23 @@ struct GuiLabel {
   int fontSize;
 };
 
+// One engine's labels of this frame; Gui works on the running engine's.
+struct GuiState {
+  std::vector<GuiLabel> labels;
+};
+
 class Gui {
  public:
   // Shows a label for this frame only.
   static void Label(Rect rect, std::string text, Color color, int fontSize) {
-    labels_.push_back({rect, std::move(text), color, fontSize});
+    state().labels.push_back({rect, std::move(text), color, fontSize});
   }
-  static const std::vector<GuiLabel>& labels() { return labels_; }
+  static const std::vector<GuiLabel>& labels() { return state().labels; }
   // The frame loop clears the list before the per-frame updates.
-  static void BeginFrame() { labels_.clear(); }
+  static void BeginFrame() { state().labels.clear(); }
 
  private:
-  static inline std::vector<GuiLabel> labels_;
+  static GuiState& state() { return Engine::Running().gui(); }
 };
 
 }  // namespace engine

@@ -12,19 +12,17 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SqliteFault.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Value {
-  Prefs::Kind kind = Prefs::Kind::Int;
-  long long i = 0;
-  double f = 0.0;
-  std::string s;
-};
+using Value = PrefsStore::Value;
+using Store = PrefsStore;
 
 // Lines are queued while the store's mutex is held and written after it is released,
 // so a log sink that reads prefs cannot deadlock against us.
@@ -44,40 +42,7 @@ class Outbox {
   std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
-struct Store {
-  std::mutex mutex;
-  std::map<std::string, Value, std::less<>> values;
-  std::string path;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* clear = nullptr;
-  bool writeFailing = false;  // only the first failure of a run is logged
-  int grouping = 0;           // open groups: file writes wait in `grouped`
-  Prefs::Batch grouped;
-
-  void Detach() {
-    for (sqlite3_stmt** stmt : {&upsert, &remove, &clear}) {
-      sqlite3_finalize(*stmt);
-      *stmt = nullptr;
-    }
-    if (db) sqlite3_close(db);
-    db = nullptr;
-  }
-  void Reset() {
-    Detach();
-    values.clear();
-    path.clear();
-    writeFailing = false;
-  }
-};
-
-// Never destroyed, so a call from another static's destructor at exit stays safe.
-// Every write is already committed, so nothing is lost by not closing at exit.
-Store& store() {
-  static Store* s = new Store;
-  return *s;
-}
+Store& store() { return Engine::Running().prefs(); }
 
 const char* kindName(Prefs::Kind kind) {
   switch (kind) {
@@ -112,18 +77,9 @@ enum class Attach {
   Unavailable,  // the file may be fine but we can't use it now (locked, read-only, no memory)
 };
 
+// A file that cannot be opened is set aside as a bad one is.
 Attach classify(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return Attach::Unavailable;
-    default:
-      return Attach::Unusable;
-  }
+  return ClassifySqliteFault(rc) == SqliteFault::Unavailable ? Attach::Unavailable : Attach::Unusable;
 }
 
 // Opens the file into s.db with its statements prepared and its rows loaded into s.values.
@@ -299,22 +255,29 @@ void noteWrite(Store& s, int rc, const char* what, const std::string& key, Outbo
   s.writeFailing = true;
 }
 
+// Binds a value's kind and the field of that kind to the upsert's ?2 and ?3 (a stored value or
+// a batch's change: both have the four fields).
+template <class Typed>
+void bindValue(sqlite3_stmt* upsert, const Typed& v) {
+  sqlite3_bind_text(upsert, 2, kindName(v.kind), -1, SQLITE_STATIC);
+  switch (v.kind) {
+    case Prefs::Kind::Int:
+      sqlite3_bind_int64(upsert, 3, v.i);
+      break;
+    case Prefs::Kind::Float:
+      sqlite3_bind_double(upsert, 3, v.f);
+      break;
+    case Prefs::Kind::String:
+      sqlite3_bind_text(upsert, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+      break;
+  }
+}
+
 void writeValue(Store& s, const std::string& key, const Value& v, Outbox& out) {
   if (!s.upsert) return;
   sqlite3_stmt* stmt = s.upsert;
   sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(stmt, 2, kindName(v.kind), -1, SQLITE_STATIC);
-  switch (v.kind) {
-    case Prefs::Kind::Int:
-      sqlite3_bind_int64(stmt, 3, v.i);
-      break;
-    case Prefs::Kind::Float:
-      sqlite3_bind_double(stmt, 3, v.f);
-      break;
-    case Prefs::Kind::String:
-      sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
-      break;
-  }
+  bindValue(stmt, v);
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -354,6 +317,22 @@ void set(const std::string& key, Value v) {
 }
 
 }  // namespace
+
+void PrefsStore::Detach() {
+  for (sqlite3_stmt** stmt : {&upsert, &remove, &clear}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+void PrefsStore::Reset() {
+  Detach();
+  values.clear();
+  path.clear();
+  writeFailing = false;
+}
 
 bool Prefs::Open(const std::string& path, bool exclusive) {
   Store& s = store();
@@ -557,20 +536,7 @@ bool Prefs::Batch::Commit() {
       for (const Change& c : changes) {
         sqlite3_stmt* stmt = c.remove ? s.remove : s.upsert;
         sqlite3_bind_text(stmt, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
-        if (!c.remove) {
-          sqlite3_bind_text(stmt, 2, kindName(c.kind), -1, SQLITE_STATIC);
-          switch (c.kind) {
-            case Kind::Int:
-              sqlite3_bind_int64(stmt, 3, c.i);
-              break;
-            case Kind::Float:
-              sqlite3_bind_double(stmt, 3, c.f);
-              break;
-            case Kind::String:
-              sqlite3_bind_text(stmt, 3, c.s.data(), int(c.s.size()), SQLITE_STATIC);
-              break;
-          }
-        }
+        if (!c.remove) bindValue(stmt, c);
         rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);

@@ -5,8 +5,14 @@
 // commits several changes as one. Meant for the main thread; one mutex makes a stray call from
 // elsewhere safe.
 #pragma once
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -92,6 +98,36 @@ class Prefs {
     };
     std::vector<Change> changes_;
   };
+};
+
+// One engine's store: what is in memory and the file it is kept in (none: memory only). Prefs
+// works on the running engine's.
+struct PrefsStore {
+  struct Value {
+    Prefs::Kind kind = Prefs::Kind::Int;
+    long long i = 0;
+    double f = 0.0;
+    std::string s;
+  };
+  PrefsStore() = default;
+  ~PrefsStore() { Detach(); }
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+  // Lets the file go (every write is committed already).
+  void Detach();
+  // A store in memory with nothing in it.
+  void Reset();
+
+  std::mutex mutex;
+  std::map<std::string, Value, std::less<>> values;
+  std::string path;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* clear = nullptr;
+  bool writeFailing = false;  // only the first failure of a run is logged
+  int grouping = 0;           // open groups: file writes wait in `grouped`
+  Prefs::Batch grouped;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 
 class Random {
  public:
+  static constexpr uint64_t kStartSeed = 0x52696e67ull;  // the seed it starts from
   static void InitState(uint64_t seed) { engine_().seed(seed); }
   // An integer in [min, max); min when the range is empty.
   static int Range(int min, int max) {
@@ -24,7 +25,7 @@ class Random {
 
  private:
   static std::mt19937_64& engine_() {
-    static std::mt19937_64 e(0x52696e67ull);
+    static std::mt19937_64 e(kStartSeed);
     return e;
   }
 };

@@ -4,21 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
-
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace engine {
 namespace {
-std::string& folder() {
-  static std::string f = "data";
-  return f;
-}
-std::map<std::string, ObjectRef>& templates() {
-  static std::map<std::string, ObjectRef> t;
-  return t;
-}
+std::string& folder() { return Engine::Running().resources().dataFolder; }
+std::map<std::string, ObjectRef>& templates() { return Engine::Running().resources().templates; }
 // Read straight into one string sized from the file: a scene load reads several texts, and a
 // stream with its locale and its copy through a string stream cost more than the reading.
 std::optional<std::string> readFile(const std::string& path) {

@@ -1,12 +1,20 @@
 // Packaged resources: text assets read from the data folder, template objects registered by name.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "platform/GameObject.h"
+
 namespace engine {
 
-class GameObject;
+// One engine's resources: where its data folder is, and its templates by name. Resources works
+// on the running engine's.
+struct ResourceStore {
+  std::string dataFolder = "data";
+  std::map<std::string, ObjectRef> templates;
+};
 
 class Resources {
  public:

@@ -1,58 +1,43 @@
 #include "platform/SceneManager.h"
 
-#include <vector>
-
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
 namespace engine {
 namespace {
-struct Entry {
-  std::string name;
-  SceneManager::Builder builder;
-};
-std::vector<Entry>& registry() {
-  static std::vector<Entry> r;
-  return r;
-}
-int g_active = -1;
-int g_pending = -1;
-int g_loads = 0;
 const std::string kNone;
 
-int indexOf(const std::string& name) {
-  auto& r = registry();
-  for (size_t i = 0; i < r.size(); ++i)
-    if (r[i].name == name) return int(i);
+SceneRegistry& registry() { return Engine::Running().scenes(); }
+
+int indexOf(const SceneRegistry& r, const std::string& name) {
+  for (size_t i = 0; i < r.scenes.size(); ++i)
+    if (r.scenes[i].name == name) return int(i);
   return -1;
 }
 }  // namespace
 
 void SceneManager::Register(const std::string& name, Builder builder) {
-  int i = indexOf(name);
+  SceneRegistry& r = registry();
+  int i = indexOf(r, name);
   if (i >= 0)
-    registry()[size_t(i)].builder = std::move(builder);
+    r.scenes[size_t(i)].builder = std::move(builder);
   else
-    registry().push_back({name, std::move(builder)});
-}
-
-void SceneManager::ClearRegistry() {
-  registry().clear();
-  g_active = g_pending = -1;
-  g_loads = 0;
+    r.scenes.push_back({name, std::move(builder)});
 }
 
 bool SceneManager::LoadScene(int index) {
-  if (index < 0 || index >= int(registry().size())) {
+  SceneRegistry& r = registry();
+  if (index < 0 || index >= int(r.scenes.size())) {
     Log::Error("Scene with build index " + std::to_string(index) + " couldn't be loaded");
     return false;
   }
-  g_pending = index;
+  r.pending = index;
   return true;
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
-  int i = indexOf(name);
+  int i = indexOf(registry(), name);
   if (i < 0) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return false;
@@ -67,23 +52,26 @@ bool SceneManager::LoadNow(int index) {
 }
 
 void SceneManager::ProcessPending() {
-  if (g_pending < 0) return;
-  int index = g_pending;
-  g_pending = -1;
-  World& w = World::Current();
+  Engine& e = Engine::Running();
+  SceneRegistry& r = e.scenes();
+  if (r.pending < 0) return;
+  int index = r.pending;
+  r.pending = -1;
+  World& w = e.world();
   w.UnloadScene();
-  g_active = index;
-  ++g_loads;
+  r.active = index;
+  ++r.loads;
   w.BeginBatch();
-  registry()[size_t(index)].builder();
+  r.scenes[size_t(index)].builder();
   w.EndBatch();
 }
 
-bool SceneManager::HasPending() { return g_pending >= 0; }
-int SceneManager::activeSceneIndex() { return g_active; }
+bool SceneManager::HasPending() { return registry().pending >= 0; }
+int SceneManager::activeSceneIndex() { return registry().active; }
 const std::string& SceneManager::activeSceneName() {
-  return g_active >= 0 && g_active < int(registry().size()) ? registry()[size_t(g_active)].name : kNone;
+  const SceneRegistry& r = registry();
+  return r.active >= 0 && r.active < int(r.scenes.size()) ? r.scenes[size_t(r.active)].name : kNone;
 }
-int SceneManager::loadCount() { return g_loads; }
+int SceneManager::loadCount() { return registry().loads; }
 
 }  // namespace engine

@@ -3,15 +3,28 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+// The scenes one engine knows and how far its loading is; SceneManager works on the running
+// engine's.
+struct SceneRegistry {
+  struct Entry {
+    std::string name;
+    std::function<void()> builder;
+  };
+  std::vector<Entry> scenes;  // by index, in the order registered
+  int active = -1;
+  int pending = -1;
+  int loads = 0;
+};
 
 class SceneManager {
  public:
   using Builder = std::function<void()>;
   // Registers a scene; its index is the order of registration.
   static void Register(const std::string& name, Builder builder);
-  static void ClearRegistry();
   // Requests a load at the end of the current frame; false for an unknown scene.
   static bool LoadScene(int index);
   static bool LoadScene(const std::string& name);

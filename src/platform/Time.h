@@ -21,7 +21,7 @@ struct Time {
   static float FixedFrameTime();
   // Advances one frame; called by the frame loop. On hold, real time moves but game time does not.
   static void Advance(bool onHold = false);
-  // Back to start-up values (tests).
+  // Back to start-up values (a new engine; a test of a loop that starts again).
   static void Reset();
 };
 

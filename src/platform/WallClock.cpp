@@ -5,17 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 
 namespace engine {
 namespace {
-std::mutex g_mutex;
-bool g_set = false;
-int64_t g_baseUtc = 0;    // the clock's value when it was set
-double g_baseReal = 0.0;  // the loop's real time then
-int64_t g_offset = 0;     // moves added since
+WallClockState& state() { return Engine::Running().wallClock(); }
 
 int64_t systemNow() {
   using namespace std::chrono;
@@ -39,10 +35,11 @@ std::time_t secondsOf(int64_t utcMillis) {
 }  // namespace
 
 int64_t WallClock::NowUtcMillis() {
-  std::lock_guard lock(g_mutex);
-  if (!g_set) return systemNow() + g_offset;
-  double elapsed = Time::realtimeSinceStartup() - g_baseReal;
-  return g_baseUtc + int64_t(elapsed * 1000.0) + g_offset;
+  WallClockState& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.set) return systemNow() + s.offset;
+  double elapsed = Time::realtimeSinceStartup() - s.baseReal;
+  return s.baseUtc + int64_t(elapsed * 1000.0) + s.offset;
 }
 
 DateTime WallClock::NowLocal() { return ToLocal(NowUtcMillis()); }
@@ -102,26 +99,22 @@ bool WallClock::SetLocal(const std::string& iso) {
 }
 
 void WallClock::SetUtcMillis(int64_t utcMillis) {
-  std::lock_guard lock(g_mutex);
-  g_set = true;
-  g_baseUtc = utcMillis;
-  g_baseReal = Time::realtimeSinceStartup();
-  g_offset = 0;
+  WallClockState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.set = true;
+  s.baseUtc = utcMillis;
+  s.baseReal = Time::realtimeSinceStartup();
+  s.offset = 0;
 }
 
 void WallClock::Advance(double seconds) {
   // Held within some thirty thousand years either way, so the sum stays a calendar date and an int64.
   constexpr double kMostMillis = 1e15;
-  std::lock_guard lock(g_mutex);
+  WallClockState& s = state();
+  std::lock_guard lock(s.mutex);
   if (std::isnan(seconds)) return;
   const int64_t step = int64_t(std::clamp(seconds * 1000.0, -2 * kMostMillis, 2 * kMostMillis));
-  g_offset = std::clamp<int64_t>(g_offset + step, int64_t(-kMostMillis), int64_t(kMostMillis));
-}
-
-void WallClock::Reset() {
-  std::lock_guard lock(g_mutex);
-  g_set = false;
-  g_offset = 0;
+  s.offset = std::clamp<int64_t>(s.offset + step, int64_t(-kMostMillis), int64_t(kMostMillis));
 }
 
 }  // namespace engine

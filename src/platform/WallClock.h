@@ -2,6 +2,7 @@
 // It runs with the frame loop's real time, so a fixed frame time makes runs repeat.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,16 @@ struct DateTime {
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
   int dayOfWeek = 4;  // 0 Sunday … 6 Saturday
   bool operator==(const DateTime&) const = default;
+};
+
+// One engine's wall clock: the system clock, or a time it was set to and runs on from. WallClock
+// reads and sets the running engine's; any thread may read it.
+struct WallClockState {
+  std::mutex mutex;
+  bool set = false;
+  int64_t baseUtc = 0;    // the clock's value when it was set
+  double baseReal = 0.0;  // the loop's real time then
+  int64_t offset = 0;     // moves added since
 };
 
 class WallClock {
@@ -24,8 +35,6 @@ class WallClock {
   static void SetUtcMillis(int64_t utcMillis);
   // Moves the clock by the given seconds (may be negative).
   static void Advance(double seconds);
-  // Back to the system clock.
-  static void Reset();
 
   // Conversions between UTC milliseconds and local calendar time.
   static DateTime ToLocal(int64_t utcMillis);

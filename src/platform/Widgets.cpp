@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -11,15 +12,9 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& liveCanvases() {
-  static std::vector<Canvas*> list;
-  return list;
-}
+std::vector<Canvas*>& liveCanvases() { return Engine::Running().widgets().canvases; }
 // Awake scroll views: a press asks for them, and a scene with a tall tower is thousands of objects.
-std::vector<ScrollRect*>& liveScrolls() {
-  static std::vector<ScrollRect*> list;
-  return list;
-}
+std::vector<ScrollRect*>& liveScrolls() { return Engine::Running().widgets().scrolls; }
 }  // namespace
 
 void Canvas::Awake() { liveCanvases().push_back(this); }
@@ -78,9 +73,10 @@ namespace {
 bool canvasRect(const GameObject* g, Rect& out, float& scale) {
   if (!g) return false;
   if (g->GetComponent<Canvas>() && (!g->parent() || !g->parent()->GetComponent<RectTransform>())) {
+    const Screen& screen = Screen::Current();
     scale = 1.0f;
-    if (auto* s = g->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
-    out = {0, 0, float(Screen::width) / scale, float(Screen::height) / scale};
+    if (auto* s = g->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(screen.width, screen.height);
+    out = {0, 0, float(screen.width) / scale, float(screen.height) / scale};
     return true;
   }
   Rect parent;
@@ -155,7 +151,7 @@ Rect ScreenRectOf(const GameObject* widget) {
   float scale = 1.0f;
   if (!canvasRect(widget, r, scale)) return {};
   // Canvas units to pixels, flipping y so the origin is the top-left corner.
-  return {r.x * scale, float(Screen::height) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  return {r.x * scale, float(Screen::Current().height) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
 }
 
 Vec2 CanvasCentreOf(const GameObject* widget) {
@@ -188,6 +184,8 @@ void EventSystem::hold(Button* b) {
   if (b) b->pressed_ = true;
 }
 
+bool EventSystem::pointerOverUI() { return Engine::Running().widgets().pointerOverUI; }
+
 void EventSystem::Update() {
   // By index: a listener may feed the pointer, which would grow the list under an iterator.
   const std::vector<PointerEvent>& events = Input::pointerEvents();
@@ -200,7 +198,7 @@ void EventSystem::Update() {
       scroll_.reset(s);
       if (s) s->StopMovement();
       pressAt_ = lastAt_ = e.position;
-      overUI_ = b != nullptr || s != nullptr;
+      Engine::Running().widgets().pointerOverUI = b != nullptr || s != nullptr;
     } else if (e.type == PointerEvent::Type::Move) {
       drag(e.position);
     } else if (e.type == PointerEvent::Type::Release) {
@@ -215,7 +213,7 @@ void EventSystem::Update() {
       Button* b = ButtonAt(e.position);
       Button* p = pressed_.get();
       hold(nullptr);
-      overUI_ = false;
+      Engine::Running().widgets().pointerOverUI = false;
       if (p && b == p) p->Click();
     }
   }

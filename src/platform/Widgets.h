@@ -11,6 +11,16 @@
 namespace engine {
 
 class GameObject;
+class Canvas;
+class ScrollRect;
+
+// What one engine's widgets share: the canvases and scroll views that are awake, and whether the
+// pointer went down on a widget. The widgets use the running engine's.
+struct WidgetState {
+  std::vector<Canvas*> canvases;  // in the order they woke
+  std::vector<ScrollRect*> scrolls;
+  bool pointerOverUI = false;
+};
 
 class RectTransform : public DataComponentT<RectTransform> {
  public:
@@ -189,7 +199,7 @@ class EventSystem : public ComponentT<EventSystem> {
   bool runsWhileCovered() const override { return true; }
   void Update() override;
   // True while the pointer went down on a widget (game input should ignore it).
-  static bool pointerOverUI() { return overUI_; }
+  static bool pointerOverUI();
 
  private:
   void drag(Vec2 at);
@@ -198,7 +208,6 @@ class EventSystem : public ComponentT<EventSystem> {
   Weak<Button> pressed_;
   Weak<ScrollRect> scroll_;  // the scroll view the held touch began over
   Vec2 pressAt_{}, lastAt_{};
-  static inline bool overUI_ = false;
 };
 
 }  // namespace engine

@@ -17,14 +17,10 @@ namespace {
 constexpr auto laterDue = [](const auto& a, const auto& b) { return a.at > b.at; };
 }  // namespace
 
-World& World::Current() {
-  static World w(true);
-  return w;
-}
-
-World& World::Templates() {
-  static World w(false);
-  return w;
+World::~World() {
+  // Sequences whose owners went with a Clear wait for a pass that no longer comes.
+  for (Running& r : coroutines_)
+    if (r.handle) r.handle.destroy();
 }
 
 GameObject* World::createRaw(const std::string& name, GameObject* parent) {
@@ -359,7 +355,7 @@ size_t World::ObjectCount() const {
 
 void World::RunStarts() {
   const size_t n = frameList_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled_) continue;
@@ -369,40 +365,45 @@ void World::RunStarts() {
   }
 }
 
-void World::RunUpdates() {
+// Every started, enabled component of a shown object in the order they were made; while the
+// game is covered, only those that run while covered.
+template <class Hook>
+void World::runFrameHook(Hook hook) {
   const size_t n = frameList_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
         (!covered || c->runsWhileCovered()))
-      c->Update();
+      hook(c);
   }
+}
+
+void World::RunUpdates() {
+  runFrameHook([](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdates() {
-  const size_t n = frameList_.size();
-  const bool covered = Application::isCovered;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ &&
-        (!covered || c->runsWhileCovered()))
-      c->LateUpdate();
-  }
+  runFrameHook([](Component* c) { c->LateUpdate(); });
+}
+
+// Every awake component with frame hooks, by index: a hook may add components.
+template <class Hook>
+void World::broadcast(Hook hook) {
+  for (size_t i = 0; i < frameList_.size(); ++i)
+    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) hook(c);
 }
 
 void World::BroadcastPause(bool paused) {
-  for (size_t i = 0; i < frameList_.size(); ++i)
-    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+  broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastQuit() {
-  for (size_t i = 0; i < frameList_.size(); ++i)
-    if (Component* c = frameList_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+  broadcast([](Component* c) { c->OnApplicationQuit(); });
 }
 
 void World::UnloadScene() {
-  if (unloadListener_) unloadListener_(*this);
+  if (PhysicsModule* physics = live_ ? Engine::Running().physics() : nullptr) physics->SceneUnloading(*this);
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (o && !o->parent_ && !o->survivesLoad_) roots.push_back(o.get());
@@ -471,7 +472,7 @@ void World::resumeAt(size_t index) {
 
 void World::RunCoroutines() {
   const size_t n = coroutines_.size();
-  const bool covered = Application::isCovered;
+  const bool covered = Application::isCovered();
   for (size_t i = 0; i < n; ++i) {
     Running& r = coroutines_[i];
     if (r.dead) continue;

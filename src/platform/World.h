@@ -1,5 +1,5 @@
 // The set of live scene objects and the per-frame passes over their components.
-// There is one live world (the loaded scene plus its survivors) and one store of templates.
+// An engine owns one live world (the loaded scene plus its survivors) and one of templates.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "platform/Coroutine.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace engine {
 
 class World {
  public:
-  // The live scene.
-  static World& Current();
-  // Template objects (never updated, never found by the live lookups).
-  static World& Templates();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The running engine's live scene.
+  static World& Current() { return Engine::Running().world(); }
+  // Its template objects (never updated, never found by the live lookups).
+  static World& Templates() { return Engine::Running().templates(); }
 
   GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr);
   // Spawns a copy of an object (often a template) with its components and children.
@@ -76,9 +81,6 @@ class World {
   void BroadcastQuit();
   // Destroys every object not marked to survive (a scene unload).
   void UnloadScene();
-  // Told of an unload of the live world before anything goes, so a registry of the world's
-  // parts (physics) can let the whole scene go at once rather than a part at a time.
-  static void SetUnloadListener(void (*listener)(World&)) { unloadListener_ = listener; }
   // Destroys everything, survivors too (shutdown, tests).
   void Clear();
 
@@ -97,10 +99,10 @@ class World {
   size_t CoroutineCount() const { return coroutines_.size(); }
 
  private:
-  static inline void (*unloadListener_)(World&) = nullptr;
+  friend class Engine;
   friend class GameObject;
   friend class Component;
-  World(bool live) : live_(live) {}
+  explicit World(bool live) : live_(live) {}
   GameObject* createRaw(const std::string& name, GameObject* parent);
   GameObject* cloneTree(const GameObject* src, GameObject* parent);
   void registerComponent(GameObject* o, Component* c);
@@ -109,6 +111,10 @@ class World {
   void destroyComponentNow(Component* c);
   void notifyEnable(Component* c);
   void notifyDisable(Component* c);
+  template <class Hook>
+  void runFrameHook(Hook hook);
+  template <class Hook>
+  void broadcast(Hook hook);
   struct Running {
     std::weak_ptr<Component> owner;
     Component* ownerRaw;

@@ -37,7 +37,8 @@ void ThemeChooser::Choose(int levelKind, int index) {
   Theme* theme = chosen ? chosen->GetComponent<Theme>() : nullptr;
   if (!theme) return;
 
-  engine::RenderSettings::ambientLight = theme->light == engine::Color::clear() ? theme->baseLight : theme->light;
+  engine::RenderSettings::Current().ambientLight =
+      theme->light == engine::Color::clear() ? theme->baseLight : theme->light;
   engine::World& w = engine::World::Current();
   // A copy of a template keeps the template's shown flag; decorations are meant to be seen.
   auto spawn = [&w](engine::GameObject* tmpl, engine::GameObject* parent) {

@@ -76,7 +76,7 @@ engine::Vec3 TowerController::ballPosition() const { return events ? events->Bal
 void TowerController::Awake() {
   initAdFrontEnd();
   initDeviceUtilities();
-  engine::Application::targetFrameRate = 60;
+  engine::Application::SetTargetFrameRate(60);
   speedHistory.clear();
 
   if (wipeStoreOnLoad) {
@@ -267,7 +267,7 @@ void TowerController::Update() {
   const bool blocked = RunState::Current().playState == PlayState::UnderAd || events->DragBlocked();
   if (!blocked)
     DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
-                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::width);
+                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::Current().width);
   DragCoastStep(drag, engine::Time::deltaTime);
   Profile::Current().towerAngle = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));

@@ -62,7 +62,7 @@ void UiController::applyCanvasFit() {
 
 void UiController::Start() {
   using engine::Prefs;
-  engine::AudioListener::volume =
+  engine::AudioListener::Current().volume =
       (!Prefs::HasKey(StoredKey::kSoundsOn) || Prefs::GetInt(StoredKey::kSoundsOn) == 1) ? 1.0f : 0.0f;
   Profile::Current().vibrateOn =
       (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;

@@ -17,7 +17,7 @@ void UiController::OpenSettings() {
   const bool s = Prefs::GetInt(StoredKey::kSoundsOn) == 1;
   Show(soundOffMarker, !s);
   Prefs::SetInt(StoredKey::kSoundsOn, s ? 1 : 0);
-  engine::AudioListener::volume = s ? 1.0f : 0.0f;
+  engine::AudioListener::Current().volume = s ? 1.0f : 0.0f;
   const bool v = Prefs::GetInt(StoredKey::kVibrateOn) == 1;
   Show(vibrateOffMarker, !v);
   Prefs::SetInt(StoredKey::kVibrateOn, v ? 1 : 0);
@@ -33,7 +33,7 @@ void UiController::CloseSettings() {
 void UiController::SoundsClicked() {
   const bool on = switchOn(StoredKey::kSoundsOn);
   engine::Prefs::SetInt(StoredKey::kSoundsOn, on ? 0 : 1);
-  engine::AudioListener::volume = on ? 0.0f : 1.0f;
+  engine::AudioListener::Current().volume = on ? 0.0f : 1.0f;
   Show(soundOffMarker, on);
   if (!on) playClick();
 }

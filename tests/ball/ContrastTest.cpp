@@ -104,10 +104,10 @@ class ContrastTest : public GameSceneFixture {
     // From the front of the ring under the ball to the camera that follows it.
     const float yOffset = CameraController::Instance() ? CameraController::Instance()->heightAboveBall : 12.0f;
     const Vec3 toEye = Vec3{0, yOffset, CameraController::kCameraZ + set->geometry.pickupRadius}.Normalized();
-    const Vec3 toLight = -RenderSettings::keyLightDirection.Normalized();
-    const Color light = RenderSettings::keyLightColor, ambient = RenderSettings::ambientLight;
+    const Vec3 toLight = -RenderSettings::Current().keyLightDirection.Normalized();
+    const Color light = RenderSettings::Current().keyLightColor, ambient = RenderSettings::Current().ambientLight;
     Look out;
-    out.sky = {RenderSettings::backgroundTop, RenderSettings::backgroundBottom};
+    out.sky = {RenderSettings::Current().backgroundTop, RenderSettings::Current().backgroundBottom};
     // Decorations ride with the camera far behind the tower, facing it; those that show where
     // rings can be on screen count as sky. Rings are at least heightAboveBall below the camera (the ball
     // rests on the one it follows, the ones above are broken); what is compared are the slopes
@@ -152,7 +152,7 @@ class ContrastTest : public GameSceneFixture {
                                        light));
       }
     }
-    for (Color end : {RenderSettings::backgroundTop, RenderSettings::backgroundBottom})
+    for (Color end : {RenderSettings::Current().backgroundTop, RenderSettings::Current().backgroundBottom})
       for (Color d : decorations) out.sky.push_back(Over(d, end));
 
     Theme* theme = ThemeChooser::Chosen();

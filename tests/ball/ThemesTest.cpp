@@ -137,10 +137,10 @@ TEST_F(ChooserTest, PicksByIndexOrTheBossThemeAndShowsItsLook) {
   t0->baseLight = {0.2f, 0.3f, 0.4f, 1};
   t0->light = Color::clear();
   changer->Choose(0, 0);
-  EXPECT_EQ(RenderSettings::ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
+  EXPECT_EQ(RenderSettings::Current().ambientLight, (Color{0.2f, 0.3f, 0.4f, 1}));
   t0->light = {0.6f, 0.5f, 0.4f, 1};
   changer->Choose(0, 0);
-  EXPECT_EQ(RenderSettings::ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
+  EXPECT_EQ(RenderSettings::Current().ambientLight, (Color{0.6f, 0.5f, 0.4f, 1}));
 
   // Decorations: the background is always replaced, the effect only by a theme that has one.
   Theme* t2 = changer->themes[2]->GetComponent<Theme>();
@@ -349,8 +349,9 @@ TEST_F(SceneTest, LevelPicksTableRowThemeGlassAndPalette) {
     EXPECT_EQ(colors->ringMaterial->color(), colors->ringPalette[size_t(c.palette)]->color());
     EXPECT_EQ(colors->deadlyMaterial->color(), colors->deadlyPalette[size_t(c.palette)]->color());
     EXPECT_EQ(colors->poleMaterial->color(), colors->polePalette[size_t(c.palette)]->color());
-    EXPECT_EQ(RenderSettings::backgroundTop, colors->backgroundPalette[size_t(c.palette)]->color());
-    EXPECT_EQ(RenderSettings::backgroundBottom, colors->backgroundPalette[size_t(c.palette)]->GetColor("_BottomColor"));
+    EXPECT_EQ(RenderSettings::Current().backgroundTop, colors->backgroundPalette[size_t(c.palette)]->color());
+    EXPECT_EQ(RenderSettings::Current().backgroundBottom,
+              colors->backgroundPalette[size_t(c.palette)]->GetColor("_BottomColor"));
     ASSERT_NE(ThemeChooser::Chosen(), nullptr);
   }
 

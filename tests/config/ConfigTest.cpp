@@ -12,6 +12,7 @@
 #include "support/RunProgram.h"
 
 TEST(Config, LoadsEachTableOnceKeepsItAndNamesTheVariableRows) {
+  engine::Engine running;
   testrun::TempDir dir;
   std::filesystem::copy_file(std::string(RINGFALL_DATA) + "/variable.csv", dir / "variable.csv");
   const std::string saved = engine::Resources::DataFolder();

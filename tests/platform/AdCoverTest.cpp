@@ -6,13 +6,7 @@
 
 using namespace engine;
 
-class AdCoverTest : public EngineFixture {
- protected:
-  void TearDown() override {
-    services::AdServices::Shutdown();
-    EngineFixture::TearDown();
-  }
-};
+using AdCoverTest = EngineFixture;
 
 TEST_F(AdCoverTest, AnInterstitialCoversTheGameUntilItsCloseControlIsTapped) {
   GameObject* canvas = World::Current().Create("AdCanvas");

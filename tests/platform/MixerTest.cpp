@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
 using engine::audio::Mixer;
 
 constexpr int kBlock = 512;  // the device's buffer
+
+using MixerHeadroom = EngineFixture;
 
 struct Event {
   double at;  // seconds
@@ -47,7 +50,7 @@ std::vector<Event> busySequence() {
   return ev;
 }
 
-TEST(MixerHeadroom, ABusyMixStaysBelowFullScale) {
+TEST_F(MixerHeadroom, ABusyMixStaysBelowFullScale) {
   Mixer mixer;
   ASSERT_TRUE(mixer.Init(false));
   const std::vector<Event> events = busySequence();
@@ -78,7 +81,7 @@ TEST(MixerHeadroom, ABusyMixStaysBelowFullScale) {
 
 // One clip alone keeps its shape and most of its level: the same gain on its peak and on its
 // energy means the limiter left it alone.
-TEST(MixerHeadroom, ALoneClipPlaysAtAConstantGainNearItsOwnLevel) {
+TEST_F(MixerHeadroom, ALoneClipPlaysAtAConstantGainNearItsOwnLevel) {
   Mixer mixer;
   ASSERT_TRUE(mixer.Init(false));
   ASSERT_EQ(mixer.sampleRate(), 44100);

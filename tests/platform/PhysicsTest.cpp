@@ -27,18 +27,14 @@ struct Ring {
   float inner = 1, outer = 4, start = 0, sweep = 90, bottom = 0, height = 1;
 };
 
-// Each test steps a fresh physics world of its own.
+// Each test steps the fresh physics world of its fresh engine.
 class PhysicsTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    previous_ = physics::PhysicsWorld::SetCurrent(&world_);
-    world_.gravity = {0, -220, 0};
+    world().gravity = {0, -220, 0};
   }
-  void TearDown() override {
-    physics::PhysicsWorld::SetCurrent(previous_);
-    EngineFixture::TearDown();
-  }
+  static physics::PhysicsWorld& world() { return physics::PhysicsWorld::Current(); }
 
   static GameObject* Ball(Vec3 at, float radius = 0.5f, float bounce = 0.0f) {
     GameObject* g = World::Current().Create("ball");
@@ -94,9 +90,6 @@ class PhysicsTest : public EngineFixture {
     }
     return -1;
   }
-
-  physics::PhysicsWorld world_;
-  physics::PhysicsWorld* previous_ = nullptr;
 };
 
 void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
@@ -654,7 +647,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyDisableAndRelaunch) {
 }
 
 TEST_F(PhysicsTest, MovingBallsBounceOffEachOtherByMass) {
-  world_.gravity = {0, 0, 0};
+  world().gravity = {0, 0, 0};
   GameObject* a = Ball({-3, 0, 0}, 0.5f, 1.0f);
   GameObject* b = Ball({3, 0, 0}, 0.5f, 1.0f);
   Body(a)->velocity = {20, 0, 0};
@@ -737,34 +730,37 @@ TEST_F(PhysicsTest, AWorldHoldsWhatJoinedItAndLetsItGoWhenItGoes) {
   Slab({0, 0, 0}, {10, 1, 10}, false, "floor");
   GameObject* here = Ball({0, 3, 0});
   GameObject* there = nullptr;
+  physics::PhysicsWorld& first = world();
   {
-    physics::PhysicsWorld other;
-    physics::PhysicsWorld* outer = physics::PhysicsWorld::SetCurrent(&other);
+    // Another world becomes the engine's for a while; the first is kept aside meanwhile.
+    std::unique_ptr<PhysicsModule> kept = Engine::SetPhysics(std::make_unique<physics::PhysicsWorld>());
+    physics::PhysicsWorld& other = world();
     Physics::gravity = {0, -100, 0};  // the current world's
     EXPECT_EQ(other.gravity.y, -100.0f);
-    EXPECT_EQ(world_.gravity.y, -220.0f);
+    EXPECT_EQ(first.gravity.y, -220.0f);
     there = Ball({2, 3, 0});
     EXPECT_EQ(other.ColliderCount(), 1u);
-    EXPECT_EQ(world_.ColliderCount(), 2u);
+    EXPECT_EQ(first.ColliderCount(), 2u);
     for (int i = 0; i < 120; ++i) {
       other.Step(kDt);
-      world_.Step(kDt);
+      first.Step(kDt);
     }
     EXPECT_NEAR(here->position().y, 1.0f, 0.02f) << "rests on its world's floor";
     EXPECT_NEAR(there->position().y, 3 - 50.0f, 1.0f) << "falls by its own world's gravity, through no floor";
     EXPECT_TRUE(Log(there)->collisions.empty());
 
     here->SetActive(false);
-    EXPECT_EQ(world_.BodyCount(), 0u) << "left the world it joined";
+    EXPECT_EQ(first.BodyCount(), 0u) << "left the world it joined";
     EXPECT_EQ(other.BodyCount(), 1u);
-    physics::PhysicsWorld::SetCurrent(outer);
+    Engine::SetPhysics(std::move(kept));  // the other world goes
   }
-  EXPECT_EQ(world_.ColliderCount(), 1u);
+  EXPECT_EQ(&world(), &first);
+  EXPECT_EQ(first.ColliderCount(), 1u);
   World::Current().Destroy(there);  // its world is gone: nothing to leave
   World::Current().FlushDestroyed();
   here->SetActive(true);
-  EXPECT_EQ(world_.BodyCount(), 1u) << "joined the current world again";
-  EXPECT_EQ(world_.ColliderCount(), 2u);
+  EXPECT_EQ(first.BodyCount(), 1u) << "joined the current world again";
+  EXPECT_EQ(first.ColliderCount(), 2u);
 }
 
 // ---------------------------------------------------------------- the frame loop

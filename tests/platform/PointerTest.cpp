@@ -143,8 +143,8 @@ TEST_F(PointerTest, APanelComingInTakesNoTapAndAHeldButtonShowsPressed) {
 
 // A list taller than its view: a drag moves it inside its bounds and is no tap; a short wobble is.
 TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {
-  Screen::width = 540;
-  Screen::height = 960;
+  Screen::Current().width = 540;
+  Screen::Current().height = 960;
   GameObject* canvas = World::Current().Create("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};  // two canvas units a pixel
@@ -206,8 +206,8 @@ TEST_F(PointerTest, AScrollViewFollowsADragStaysInItsBoundsAndCoastsToAStop) {
 // Of overlapping scroll views the last made takes the drag; hidden or destroyed, it leaves the
 // drag to the one under it.
 TEST_F(PointerTest, ADragGoesToTheLastShownScrollViewUnderIt) {
-  Screen::width = 540;
-  Screen::height = 960;
+  Screen::Current().width = 540;
+  Screen::Current().height = 960;
   GameObject* canvas = World::Current().Create("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};

@@ -18,6 +18,7 @@
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public EngineFixture {
  protected:
   void SetUp() override {
+    EngineFixture::SetUp();
     std::string dir = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     dir_ = dir;
@@ -80,8 +82,7 @@ class PrefsTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    Prefs::OpenInMemory();
-    engine::Log::SetSink({});
+    EngineFixture::TearDown();  // the store lets its file go
     fs::remove_all(dir_);
   }
 

@@ -93,8 +93,7 @@ class SandboxStoreTest : public EngineFixture {
     World::Current().Create("EventSystem")->AddComponent<EventSystem>();
   }
   void TearDown() override {
-    SandboxStore::Shutdown();
-    EngineFixture::TearDown();
+    EngineFixture::TearDown();  // the store's worker and file go with the engine
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -253,7 +252,7 @@ TEST_F(SandboxStoreTest, APurchaseIsAnsweredThroughTheSheet) {
       r->controller->InitiatePurchase("coins.100");
       Frames(2);
       ASSERT_TRUE(SandboxStore::Sheet().has_value());
-      EXPECT_TRUE(Application::isCovered) << "the sheet holds the game as a full-screen ad does";
+      EXPECT_TRUE(Application::isCovered()) << "the sheet holds the game as a full-screen ad does";
       EXPECT_EQ(World::Current().Find("StoreSheetTitle")->GetComponent<Text>()->text, "100 coins");
       EXPECT_EQ(World::Current().Find("StoreSheetPrice")->GetComponent<Text>()->text, "1.99 USD");
       const int held = ticker->frames;
@@ -277,7 +276,7 @@ TEST_F(SandboxStoreTest, APurchaseIsAnsweredThroughTheSheet) {
       ExpectAllOnMain(*r);
       EXPECT_FALSE(SandboxStore::Sheet().has_value());
       EXPECT_EQ(World::Current().Find("StoreSheet"), nullptr);
-      EXPECT_FALSE(Application::isCovered);
+      EXPECT_FALSE(Application::isCovered());
       EXPECT_EQ(fileRows(path_), c.recorded);
       EXPECT_GT(ticker->frames, held) << "the game runs again";
       World::Current().DestroyImmediate(ticker->gameObject());
@@ -338,7 +337,7 @@ TEST_F(SandboxStoreTest, APurchaseTheStoreCannotTakeFailsWithoutASheet) {
     Frames(1);
     EXPECT_EQ(r->events, Events{std::string("failed ") + c.product + " " + c.reason});
     ExpectAllOnMain(*r);
-    EXPECT_FALSE(Application::isCovered);
+    EXPECT_FALSE(Application::isCovered());
   }
   // "unavailable" holds for one purchase only.
   ASSERT_EQ(SandboxStore::RunCommand({"unavailable"}), "");

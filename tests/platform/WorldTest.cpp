@@ -104,7 +104,6 @@ TEST_F(WorldTest, InstantiateCopiesComponentsAndChildren) {
   ASSERT_NE(copy->FindChild("kid"), nullptr);
   EXPECT_EQ(copy->FindChild("kid")->localPosition(), (Vec3{1, 2, 3}));
   EXPECT_EQ(g_events, (std::vector<std::string>{"t:Awake", "t:OnEnable"}));
-  World::Templates().Clear();
 }
 
 TEST_F(WorldTest, SceneReloadKeepsSurvivorsAndClassWideState) {

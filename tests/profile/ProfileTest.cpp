@@ -48,7 +48,7 @@ class ProfileTest : public GameFixture {
 };
 
 TEST_F(ProfileTest, FirstLaunchStartsAFreshProfile) {
-  engine::Application::targetFrameRate = -1;
+  engine::Application::SetTargetFrameRate(-1);
   Load("2024-03-07T10:05:09");
   EXPECT_EQ(Profile::Current().loginDays, 1);
   EXPECT_EQ(Profile::Current().firstStamp, "2024#3#7#5#9");
@@ -62,7 +62,7 @@ TEST_F(ProfileTest, FirstLaunchStartsAFreshProfile) {
   EXPECT_EQ(Prefs::GetString("strShopData"), kZeros);
   EXPECT_EQ(Prefs::GetString("strHellData"), kZeros);
   EXPECT_EQ(Profile::Current().buildName, "release");
-  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 60);
 }
 
 TEST_F(ProfileTest, StoredValuesAreReadBackIncludingTheBoughtFlags) {

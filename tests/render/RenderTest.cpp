@@ -182,13 +182,10 @@ class RenderFixture : public EngineFixture {
     if (!g.ok && g.error.rfind("renderer:", 0) == 0) FAIL() << g.error;
     if (!g.ok) GTEST_SKIP() << "no offscreen GL context on this machine: " << g.error;
     r().Resize(kW, kH);
-    Screen::width = kW;
-    Screen::height = kH;
-    RenderSettings::backgroundTop = {0.0f, 0.0f, 1.0f, 1};
-    RenderSettings::backgroundBottom = {0.0f, 1.0f, 0.0f, 1};
-    RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
-    RenderSettings::keyLightDirection = {-0.3f, -0.8f, 0.5f};
-    RenderSettings::keyLightColor = Color::white();
+    Screen::Current().width = kW;
+    Screen::Current().height = kH;
+    RenderSettings::Current().backgroundTop = {0.0f, 0.0f, 1.0f, 1};
+    RenderSettings::Current().backgroundBottom = {0.0f, 1.0f, 0.0f, 1};
   }
   render::Renderer& r() { return gpu().renderer; }
   Picture frame() {
@@ -212,8 +209,8 @@ TEST_F(RenderSceneTest, ObjectShowsInItsColourAndTheGradientElsewhere) {
   ASSERT_EQ(p.h, kH);
   EXPECT_TRUE(reddish(p.at(kW / 2, kH / 2)));
   // Top row is the top colour, bottom row the bottom colour, the middle of the edge a mix.
-  EXPECT_TRUE(near(p.at(2, 0), RenderSettings::backgroundTop));
-  EXPECT_TRUE(near(p.at(2, kH - 1), RenderSettings::backgroundBottom));
+  EXPECT_TRUE(near(p.at(2, 0), RenderSettings::Current().backgroundTop));
+  EXPECT_TRUE(near(p.at(2, kH - 1), RenderSettings::Current().backgroundBottom));
   Rgb mid = p.at(2, kH / 2);
   EXPECT_GT(mid.g, 80);
   EXPECT_GT(mid.b, 80);
@@ -258,8 +255,8 @@ TEST_F(RenderSceneTest, AWideTargetKeepsTheViewAtFullHeightAndCentred) {
   for (auto [w, h] : {std::pair{kW, kH}, std::pair{kH * 16 / 9, kH}, std::pair{kH * 3, kH}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     r().Resize(w, h);
-    Screen::width = w;
-    Screen::height = h;
+    Screen::Current().width = w;
+    Screen::Current().height = h;
     Rect b = frame().box(reddish);
     ASSERT_GT(b.height, 0);
     if (portrait.height == 0) portrait = b;
@@ -409,7 +406,7 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
   // top reads as the shading twin (RenderMath.h) predicts, blended once over the sky, in its
   // middle and on the seam where the neighbours overlap alike.
   const Color sky{0.2f, 0.3f, 0.4f, 1}, glass{0.9f, 0.85f, 0.95f, 0.6f};
-  RenderSettings::backgroundTop = RenderSettings::backgroundBottom = sky;
+  RenderSettings::Current().backgroundTop = RenderSettings::Current().backgroundBottom = sky;
   camera();
   GameObject* ring = World::Current().Create("ring");
   ring->SetLocalPosition({0, -5, 20});
@@ -421,9 +418,10 @@ TEST_F(RenderSceneTest, GlassRingSegmentsShowTheirLitTopBlendedOnceEvenWhereThey
     seg->SetLocalRotation(Quat::AngleAxis(turn, Vec3::up()));
   }
   Picture p = frame();
-  const Vec3 toLight = -RenderSettings::keyLightDirection.Normalized();
-  Color lit = render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::ambientLight,
-                               toLight, RenderSettings::keyLightColor);
+  const Vec3 toLight = -RenderSettings::Current().keyLightDirection.Normalized();
+  Color lit =
+      render::LitColor(glass, render::kDefaultShine, {0, 0, -1}, {0, 0, -1}, RenderSettings::Current().ambientLight,
+                       toLight, RenderSettings::Current().keyLightColor);
   Color want = render::Over(lit, sky);
   // The top's middle at radius 4.85 and the seam 15 degrees round, in pixels of this view.
   const float pxPerUnit = (kH / 2.0f) / (19.5f * std::tan(30.0f * kDeg2Rad));
@@ -459,8 +457,8 @@ TEST_F(RenderSceneTest, MultisamplingOrTheEdgePassSoftensEdgesAndEveryPassRunsWi
   widget<Image>(ui, {80, -120}, {50, 50})->sprite = "star";
   // Lit by ambient light alone the ball is flat red, so around its upper half a red between the
   // background's (none) and the ball's (full) can only come from a blended edge.
-  RenderSettings::ambientLight = Color::white();
-  RenderSettings::keyLightColor = Color::black();
+  RenderSettings::Current().ambientLight = Color::white();
+  RenderSettings::Current().keyLightColor = Color::black();
   auto edgeBlends = [](const Picture& p) {
     int n = 0;
     for (int y = p.h / 2 - 80; y < p.h / 2; ++y)
@@ -892,8 +890,8 @@ TEST_F(RenderWindowTest, ResizeReachesScreenAndTheRenderer) {
   });
   SDL_SetWindowSize(w.handle(), 300, 200);
   w.PumpEvents();
-  EXPECT_EQ(Screen::width, 300);
-  EXPECT_EQ(Screen::height, 200);
+  EXPECT_EQ(Screen::Current().width, 300);
+  EXPECT_EQ(Screen::Current().height, 200);
   EXPECT_GE(heard, 1);
   camera();
   meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
@@ -963,10 +961,10 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   win.type = SDL_WINDOWEVENT;
   win.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   send(win);
-  EXPECT_TRUE(Application::isPaused);
+  EXPECT_TRUE(Application::isPaused());
   win.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   send(win);
-  EXPECT_FALSE(Application::isPaused);
+  EXPECT_FALSE(Application::isPaused());
 
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
@@ -977,11 +975,10 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   send(key);
   EXPECT_EQ(w.fullscreen(), wasFull);
 
-  Application::ResetQuit();
+  EXPECT_FALSE(Application::quitRequested());
   win.window.event = SDL_WINDOWEVENT_CLOSE;
   send(win);
   EXPECT_TRUE(Application::quitRequested());
-  Application::ResetQuit();
 }
 
 TEST_F(RenderWindowTest, SavedPngHoldsTheFramePixels) {
@@ -1084,11 +1081,11 @@ TEST_F(MixerTest, SourcesPlayThroughTheMixerWhichNeverExceedsItsVoices) {
   src->mute = true;
   src->Play();
   EXPECT_EQ(mixer.activeVoices(), 1);
-  AudioListener::volume = 0.0f;
+  AudioListener::Current().volume = 0.0f;
   src->mute = false;
   src->Play();
   EXPECT_EQ(mixer.activeVoices(), 1) << "a silenced listener starts nothing";
-  AudioListener::volume = 1.0f;
+  AudioListener::Current().volume = 1.0f;
   for (int i = 0; i < audio::Mixer::kVoices + 3; ++i) mixer.Play("win");
   EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
   mixer.Shutdown();

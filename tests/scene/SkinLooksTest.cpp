@@ -3,10 +3,12 @@
 #include <set>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/render/SpriteLibrary.h"
 #include "scene/SkinLooks.h"
 
 TEST(SkinLooks, EverySkinHasItsOwnPictureAndBadIdsWearTheFirst) {
+  engine::Engine running;
   SkinLooks::Register();
   std::set<std::string> seen;  // the pictures' bytes
   for (int id = 0; id < SkinLooks::kCount; ++id) {

@@ -1,8 +1,10 @@
-// A clean engine for each test: empty world, fresh time, in-memory store, captured log.
+// A fresh engine for each test, made in SetUp and destroyed in TearDown: an empty world, a store
+// in memory, a fixed frame time; and the log captured.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,8 @@
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::World::Current().Clear();
-    engine::SceneManager::ClearRegistry();
-    engine::Engine::Reset();
-    engine::Time::Reset();
+    engine_.emplace();
     engine::Time::SetFixedFrameTime(1.0f / 60.0f);
-    engine::Input::Reset();
-    engine::WallClock::Reset();
-    engine::Prefs::OpenInMemory();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view t) {
       std::lock_guard lock(logMutex);
       logLines.emplace_back(t);
@@ -33,9 +29,7 @@ class EngineFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::Log::SetSink({});
-    engine::World::Current().Clear();
-    engine::SceneManager::ClearRegistry();
-    engine::Engine::Reset();
+    engine_.reset();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::Frame();
@@ -51,6 +45,7 @@ class EngineFixture : public ::testing::Test {
     return n;
   }
 
+  std::optional<engine::Engine> engine_;  // from SetUp to TearDown
   std::mutex logMutex;
   std::vector<std::string> logLines;
 };

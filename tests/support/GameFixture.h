@@ -4,7 +4,6 @@
 #pragma once
 #include <memory>
 
-#include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "scene/Game.h"
 #include "support/EngineFixture.h"
@@ -44,10 +43,10 @@ class GameFixture : public EngineFixture {
   std::unique_ptr<Game> game;
 
  private:
-  // The scene goes while the game it was wired to still stands.
+  // The scene goes while the game it was wired to still stands (a load registers the scene of
+  // the game then standing).
   void endGame() {
     engine::World::Current().Clear();
-    engine::SceneManager::ClearRegistry();
     game.reset();
   }
 };

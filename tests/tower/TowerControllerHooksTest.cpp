@@ -37,7 +37,6 @@ class TowerControllerHooksTest : public GameSceneFixture {
   }
   void Finish() override {
     services::AdServices::Shutdown();  // the SDK's worker goes before the world
-    services::AdSettings::Reset();
     GameSceneFixture::Finish();
   }
   TowerController* load(int level) {

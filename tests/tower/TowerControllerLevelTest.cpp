@@ -246,7 +246,7 @@ TEST_F(TowerControllerLevelTest, ExtraPickupsByLevel) {
 
 TEST_F(TowerControllerLevelTest, DraggingTurnsTheTowerOnceTheGameHasStarted) {
   TowerController* b = load(0);
-  Screen::width = 540;
+  Screen::Current().width = 540;
   Input::Press(100, 500);
   Frames(1);
   Input::Move(154, 500);

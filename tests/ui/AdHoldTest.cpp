@@ -82,7 +82,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     ASSERT_NE(ball, nullptr);
     c.show(*ball);
     ASSERT_TRUE(ads::AdServices::Covering().showing);
-    ASSERT_TRUE(engine::Application::isCovered);
+    ASSERT_TRUE(engine::Application::isCovered());
     const double time = engine::Time::time;
     const engine::Vec3 at = ball->gameObject()->position();
     const float angle = TowerController::Instance()->currentAngle;
@@ -103,7 +103,7 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
 
     ASSERT_TRUE(ads::AdServices::Close());
     Frames(10);
-    EXPECT_FALSE(engine::Application::isCovered);
+    EXPECT_FALSE(engine::Application::isCovered());
     EXPECT_GT(engine::Time::time, time) << "play resumes";
     EXPECT_EQ(TowerController::Instance()->currentAngle, angle) << "nothing of the drag is left over";
     StartOver();
@@ -117,7 +117,7 @@ TEST_F(AdHoldTest, ATouchThatOutlivesTheCoverDoesNotTurnTheTower) {
   Frames(2);
   ads::AdServices::Close();
   Frames(1);
-  ASSERT_FALSE(engine::Application::isCovered);
+  ASSERT_FALSE(engine::Application::isCovered());
   const float angle = TowerController::Instance()->currentAngle;
   for (int x = 140; x <= 400; x += 40) {
     engine::Input::Move(float(x), 500);

@@ -15,8 +15,8 @@ namespace {
 class CanvasFitTest : public GameSceneFixture {
  protected:
   void TearDown() override {
-    Screen::width = 540;
-    Screen::height = 960;
+    Screen::Current().width = 540;
+    Screen::Current().height = 960;
     GameSceneFixture::TearDown();
   }
   // Screen pixels per canvas unit, read off the best-score label (80 units high).
@@ -27,8 +27,8 @@ class CanvasFitTest : public GameSceneFixture {
     const std::string& n = g->name;
     if ((n == "card" || n == "stamina" || n == "revive" || n == "StartButton" || n == "RankButton" ||
          n == "SevenDayButton" || n == "ADButton") &&
-        (r.x < -0.5f || r.y < -0.5f || r.x + r.width > float(Screen::width) + 0.5f ||
-         r.y + r.height > float(Screen::height) + 0.5f))
+        (r.x < -0.5f || r.y < -0.5f || r.x + r.width > float(Screen::Current().width) + 0.5f ||
+         r.y + r.height > float(Screen::Current().height) + 0.5f))
       return n;
     for (GameObject* ch : g->children())
       if (std::string o = outside(ch); !o.empty()) return n + "/" + o;
@@ -53,11 +53,11 @@ TEST_F(CanvasFitTest, TextGrowsWithTheWindowAsFarAsEveryBoxStaysWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.resized ? " after a resize" : ""));
     World::Current().Clear();
-    Screen::width = c.resized ? 540 : c.w;
-    Screen::height = c.resized ? 960 : c.h;
+    Screen::Current().width = c.resized ? 540 : c.w;
+    Screen::Current().height = c.resized ? 960 : c.h;
     ASSERT_TRUE(LoadGameScene());
-    Screen::width = c.w;
-    Screen::height = c.h;
+    Screen::Current().width = c.w;
+    Screen::Current().height = c.h;
     Frames(1);
     EXPECT_NEAR(pixelsPerUnit(), c.scale, 1e-4f);
     GameObject* canvas = UiController::Instance()->mainScreen->parent();

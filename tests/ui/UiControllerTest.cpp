@@ -35,7 +35,7 @@ class UiControllerTest : public GameSceneFixture {
   void Prepare() override {
     GameSceneFixture::Prepare();
     services::AdServices::Shutdown();
-    AudioListener::volume = 0.5f;  // neither value the switches set
+    AudioListener::Current().volume = 0.5f;  // neither value the switches set
     ServiceState::Current().deviceUtil = std::make_unique<CountingUtil>();
     ServiceState::Current().deviceUtilMade = true;
     CountingUtil::calls.clear();
@@ -75,7 +75,7 @@ TEST_F(UiControllerTest, StoredSwitchesDecideVolumeVibrationAndMarkers) {
     if (c.sounds) Prefs::SetInt("soundsOn", *c.sounds);
     if (c.vibrate) Prefs::SetInt("vibrateOn", *c.vibrate);
     UiController* ui = load();
-    EXPECT_EQ(AudioListener::volume, c.volume);
+    EXPECT_EQ(AudioListener::Current().volume, c.volume);
     EXPECT_EQ(Profile::Current().vibrateOn, c.vibrateOn);
     EXPECT_FALSE(ui->soundOffMarker->activeSelf()) << "markers wait for the box";
 
@@ -86,7 +86,7 @@ TEST_F(UiControllerTest, StoredSwitchesDecideVolumeVibrationAndMarkers) {
     // Whatever was stored, the box leaves a clean 1 or 0.
     EXPECT_EQ(Prefs::GetInt("soundsOn", -1), c.soundOff ? 0 : 1);
     EXPECT_EQ(Prefs::GetInt("vibrateOn", -1), c.vibrateOff ? 0 : 1);
-    EXPECT_EQ(AudioListener::volume, c.soundOff ? 0.0f : 1.0f);
+    EXPECT_EQ(AudioListener::Current().volume, c.soundOff ? 0.0f : 1.0f);
     ui->CloseSettings();
     EXPECT_FALSE(UiController::Shown(ui->settingBox));
   }
@@ -96,11 +96,11 @@ TEST_F(UiControllerTest, SwitchesFlipStoreAndVibrateOnlyWhenTurnedOn) {
   UiController* ui = load();
   ui->SoundsClicked();
   EXPECT_EQ(Prefs::GetInt("soundsOn", -1), 0);
-  EXPECT_EQ(AudioListener::volume, 0.0f);
+  EXPECT_EQ(AudioListener::Current().volume, 0.0f);
   EXPECT_TRUE(ui->soundOffMarker->activeSelf());
   ui->SoundsClicked();
   EXPECT_EQ(Prefs::GetInt("soundsOn", -1), 1);
-  EXPECT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_EQ(AudioListener::Current().volume, 1.0f);
   EXPECT_FALSE(ui->soundOffMarker->activeSelf());
 
   ui->VibrateClicked();  // absent counts as on: this turns it off

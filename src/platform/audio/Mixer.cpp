@@ -7,16 +7,10 @@
 #include <cstring>
 
 #include "platform/Effects.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace engine::audio {
-namespace {
-Mixer* g_active = nullptr;
-
-void hook(const std::string& clip, float pitch, float volume) {
-  if (g_active) g_active->Play(clip, pitch, volume);
-}
-}  // namespace
 
 Mixer::Mixer() = default;
 
@@ -24,7 +18,7 @@ Mixer::~Mixer() { Shutdown(); }
 
 bool Mixer::Init(bool openDevice) {
   if (installed_) return true;
-  if (g_active && g_active != this) {
+  if (AudioSource::PlayHookOwner()) {
     Log::Error("audio: another mixer is already installed");
     return false;
   }
@@ -51,8 +45,8 @@ bool Mixer::Init(bool openDevice) {
   limiter_.SetRate(rate_);
   for (const std::string& name : BuiltInClipNames())
     clips_[name] = std::make_shared<const Clip>(Synthesize(name, 44100));
-  g_active = this;
-  AudioSource::SetPlayHook(&hook);
+  AudioSource::SetPlayHook(this,
+                           [this](const std::string& clip, float pitch, float volume) { Play(clip, pitch, volume); });
   installed_ = true;
   if (device_) SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -60,10 +54,8 @@ bool Mixer::Init(bool openDevice) {
 
 void Mixer::Shutdown() {
   if (!installed_) return;
-  if (g_active == this) {
-    AudioSource::SetPlayHook(nullptr);
-    g_active = nullptr;
-  }
+  // A mixer may outlive its engine, whose hook is then gone with it.
+  if (Engine::IsRunning() && AudioSource::PlayHookOwner() == this) AudioSource::SetPlayHook(nullptr, {});
   if (device_) SDL_CloseAudioDevice(device_);
   device_ = 0;
   if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

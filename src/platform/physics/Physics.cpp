@@ -9,18 +9,14 @@ namespace physics {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : sim_(std::make_unique<Simulation>(*this)) {
-  // A scene unload lets the current world drop the scene's static colliders at once.
-  World::SetUnloadListener([](World& w) {
-    if (&w == &World::Current() && current_) current_->sim_->Unloading();
-  });
-}
+PhysicsWorld::PhysicsWorld() : sim_(std::make_unique<Simulation>(*this)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-  if (current_ == this) current_ = nullptr;
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) { sim_->Step(dt); }
+void PhysicsWorld::SceneUnloading(World& world) {
+  if (&world == &World::Current()) sim_->Unloading();
+}
 void PhysicsWorld::SyncTransforms() { sim_->SyncAll(); }
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
   return sim_->Raycast(origin, direction, maxDistance, hit);
@@ -29,14 +25,13 @@ size_t PhysicsWorld::ColliderCount() const { return sim_->colliderCount(); }
 size_t PhysicsWorld::BodyCount() const { return sim_->bodyCount(); }
 
 PhysicsWorld& PhysicsWorld::Current() {
-  if (!current_) current_ = new PhysicsWorld;
-  return *current_;
-}
-
-PhysicsWorld* PhysicsWorld::SetCurrent(PhysicsWorld* world) {
-  PhysicsWorld* previous = current_;
-  current_ = world;
-  return previous;
+  Engine& engine = Engine::Running();
+  // The engine's physics is a world unless a test handed it a module of its own.
+  if (auto* world = dynamic_cast<PhysicsWorld*>(engine.physics())) return *world;
+  auto made = std::make_unique<PhysicsWorld>();
+  PhysicsWorld& world = *made;
+  Engine::SetPhysics(std::move(made));
+  return world;
 }
 
 // ---------------------------------------------------------------- CurrentGravity
@@ -55,9 +50,7 @@ const CurrentGravity& CurrentGravity::operator=(Vec3 g) const {
 using physics::PhysicsWorld;
 
 void Physics::Step(float dt) { PhysicsWorld::Current().Step(dt); }
-void Physics::Install() {
-  Engine::SetPhysicsStep([](float dt) { Physics::Step(dt); });
-}
+void Physics::Install() { PhysicsWorld::Current().SetStepsWithFrames(true); }
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
   return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, hit);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/physics/internal/Geometry.h"
 
@@ -258,9 +259,10 @@ class SectorCollider final : public ColliderT<SectorCollider> {
 namespace physics {
 
 // A physics world: the bodies and colliders that meet one another, and the settings their
-// steps run by. An enabled body or collider joins the current world (see Current) and stays
-// with that world until it is disabled or destroyed, or the world goes.
-class PhysicsWorld {
+// steps run by. The running engine owns the current one (see Current). An enabled body or
+// collider joins the current world and stays with that world until it is disabled or
+// destroyed, or the world goes.
+class PhysicsWorld final : public PhysicsModule {
  public:
   PhysicsWorld();
   // Its bodies and colliders are then in no world; enabled again, they join the current one.
@@ -273,7 +275,12 @@ class PhysicsWorld {
   float bounceThreshold = 2.0f;
 
   // One step over World::Current(): integrate, collide, then report the contacts that began.
-  void Step(float dt);
+  void Step(float dt) override;
+  // The live world's scene is going: its static colliders are let go at once.
+  void SceneUnloading(World& world) override;
+  // The frame loop steps it only once asked to (Physics::Install).
+  bool StepsWithFrames() const override { return stepsWithFrames_; }
+  void SetStepsWithFrames(bool on) { stepsWithFrames_ = on; }
   // See Physics::SyncTransforms.
   void SyncTransforms();
   // The nearest solid (non-trigger) collider along the ray; rays starting inside a collider
@@ -283,18 +290,15 @@ class PhysicsWorld {
   size_t ColliderCount() const;
   size_t BodyCount() const;
 
-  // Until the engine owns its physics world, this one pointer stands for it: the world that
-  // components join and the static Physics calls reach. While none is set, a default world
-  // is made when first asked for and never destroyed, as objects may still leave the scene
-  // while statics are torn down. SetCurrent returns the world it replaces (null if none).
+  // The running engine's physics world, the one components join and the static Physics calls
+  // reach; made and handed to the engine when it has none.
   static PhysicsWorld& Current();
-  static PhysicsWorld* SetCurrent(PhysicsWorld* world);
 
  private:
   friend class engine::Rigidbody;
   friend class engine::Collider;
-  static inline PhysicsWorld* current_ = nullptr;
   std::unique_ptr<Simulation> sim_;
+  bool stepsWithFrames_ = false;
 };
 
 // The current world's gravity, read and set as a field would be:
@@ -326,7 +330,7 @@ class Physics {
 
   // One step of the current world.
   static void Step(float dt);
-  // Makes Step the frame loop's fixed-rate physics step.
+  // Makes the frame loop step the current world at its fixed rate.
   static void Install();
   // Static colliders (no body, or a kinematic one) follow their objects. Objects with
   // children, objects that keep moving, kinematic bodies' objects and anything near a moving

@@ -365,9 +365,9 @@ void Renderer::DrawFrame() {
   gl::BindFramebuffer(GL_FRAMEBUFFER, toWindow && !d.edgePass ? 0 : d.drawFbo);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Viewport(0, 0, d.width, d.height);
-  Camera* cam = Camera::main;
+  Camera* cam = Camera::main();
   if (cam && (!cam->isActiveAndEnabled() || !cam->gameObject())) cam = nullptr;
-  Color clear = cam ? cam->backgroundColor : RenderSettings::backgroundBottom;
+  Color clear = cam ? cam->backgroundColor : RenderSettings::Current().backgroundBottom;
   gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
   gl::DepthMask(GL_TRUE);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -1,6 +1,7 @@
 // The renderer's private state, shared by its passes (frame, scene, widgets).
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,7 @@ struct Renderer::Impl {
   std::vector<UiVertex> ui;
   bool uiPlain = false;  // the queued quads are plain pictures (uiPlainProg draws them)
   float uiScreenW = 1, uiScreenH = 1;
+  std::set<std::string> warnedSprites;  // named by an image yet missing: said once each
 
   bool createTarget();                // picks the kind of target (samples, edge pass)
   bool ensureTargets(bool toWindow);  // makes the buffers a frame of that kind draws into

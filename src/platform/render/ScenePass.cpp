@@ -357,9 +357,10 @@ void Renderer::Impl::drawScene(Camera* cam, int vx, int vy, int vw, int vh) {
     return a.transparent && a.depth > b.depth;
   });
 
-  Vec3 dir = w.haveLight ? w.lightDir : RenderSettings::keyLightDirection.Normalized();
-  Color lc = w.haveLight ? w.lightColor : RenderSettings::keyLightColor;
-  Color amb = RenderSettings::ambientLight;
+  const RenderSettings& lights = RenderSettings::Current();
+  Vec3 dir = w.haveLight ? w.lightDir : lights.keyLightDirection.Normalized();
+  Color lc = w.haveLight ? w.lightColor : lights.keyLightColor;
+  Color amb = lights.ambientLight;
 
   // The sky first, in place of the colour clear: it covers the view with the cheapest shader and
   // no depth test, which a software rasteriser fills faster than it tests the depth of what the

@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <map>
-#include <memory>
-#include <mutex>
 
+#include "platform/Engine.h"
 #include "platform/Math.h"
 
 namespace engine::render {
 namespace {
 
-struct Entry {
-  SpriteLibrary::Painter painter;
-  int width = 0, height = 0;
-  std::unique_ptr<SpriteBitmap> bitmap;  // made lazily from the painter
-};
+using Entry = SpriteState::Entry;
 
+// Ids stay unique across engines: a renderer's cache of pictures by id may outlive one.
 std::atomic<uint64_t> g_nextId{1};
 
 float box(float x, float y, float hx, float hy) {
@@ -88,20 +83,7 @@ const std::vector<Vec2>& boltPoints() {
   return p;
 }
 
-std::map<std::string, Entry>& registry();
-
-void registerBuiltIns(std::map<std::string, Entry>& reg);
-
-std::mutex g_mutex;
-
-std::map<std::string, Entry>& registry() {
-  static std::map<std::string, Entry> reg = [] {
-    std::map<std::string, Entry> r;
-    registerBuiltIns(r);
-    return r;
-  }();
-  return reg;
-}
+SpriteState& state() { return Engine::Running().sprites(); }
 
 SpriteLibrary::Painter shapePainter(SpriteLibrary::Shape shape) {
   return [shape = std::move(shape)](int w, int h, uint8_t* rgba) {
@@ -140,18 +122,23 @@ void registerBuiltIns(std::map<std::string, Entry>& reg) {
 
 }  // namespace
 
+SpriteState::SpriteState() { registerBuiltIns(entries); }
+
 void SpriteLibrary::RegisterShape(const std::string& name, Shape shape, int size) {
-  std::lock_guard lock(g_mutex);
-  put(registry(), name, shapePainter(std::move(shape)), size, size);
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
+  put(s.entries, name, shapePainter(std::move(shape)), size, size);
 }
 
 void SpriteLibrary::RegisterPainter(const std::string& name, Painter painter, int width, int height) {
-  std::lock_guard lock(g_mutex);
-  put(registry(), name, std::move(painter), width, height);
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
+  put(s.entries, name, std::move(painter), width, height);
 }
 
 void SpriteLibrary::RegisterImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba) {
-  std::lock_guard lock(g_mutex);
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
   Entry e;
   e.width = width;
   e.height = height;
@@ -161,17 +148,19 @@ void SpriteLibrary::RegisterImage(const std::string& name, int width, int height
   rgba.resize(size_t(std::max(0, width)) * size_t(std::max(0, height)) * 4);
   e.bitmap->rgba = std::move(rgba);
   e.bitmap->id = g_nextId++;
-  registry()[name] = std::move(e);
+  s.entries[name] = std::move(e);
 }
 
 bool SpriteLibrary::Has(const std::string& name) {
-  std::lock_guard lock(g_mutex);
-  return registry().count(name) != 0;
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.entries.count(name) != 0;
 }
 
 const SpriteBitmap* SpriteLibrary::Get(const std::string& name) {
-  std::lock_guard lock(g_mutex);
-  auto& reg = registry();
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
+  auto& reg = s.entries;
   auto it = reg.find(name);
   if (it == reg.end()) return nullptr;
   Entry& e = it->second;
@@ -187,15 +176,9 @@ const SpriteBitmap* SpriteLibrary::Get(const std::string& name) {
 }
 
 void SpriteLibrary::Remove(const std::string& name) {
-  std::lock_guard lock(g_mutex);
-  registry().erase(name);
-}
-
-void SpriteLibrary::Reset() {
-  std::lock_guard lock(g_mutex);
-  auto& reg = registry();
-  reg.clear();
-  registerBuiltIns(reg);
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.entries.erase(name);
 }
 
 }  // namespace engine::render

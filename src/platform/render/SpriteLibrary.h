@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,19 @@ class SpriteLibrary {
   // The picture, made on first use; null for an unknown name.
   static const SpriteBitmap* Get(const std::string& name);
   static void Remove(const std::string& name);
-  // Back to the built-in shapes only (tests).
-  static void Reset();
+};
+
+// One engine's pictures, the built-in shapes among them; SpriteLibrary works on the running
+// engine's. The renderer may ask from its own thread, hence the lock.
+struct SpriteState {
+  struct Entry {
+    SpriteLibrary::Painter painter;
+    int width = 0, height = 0;
+    std::unique_ptr<SpriteBitmap> bitmap;  // made from the painter on first use
+  };
+  SpriteState();  // with the built-in shapes
+  std::mutex mutex;
+  std::map<std::string, Entry> entries;
 };
 
 }  // namespace engine::render

@@ -2,7 +2,6 @@
 // its images and labels in hierarchy order, all from one atlas so they batch into few draws.
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -40,11 +39,6 @@ void pushQuad(std::vector<UiVertex>& out, Rect r, const float uv[4], Color c, fl
 constexpr uint64_t kTextKey = 1ull << 63;
 
 bool isRootCanvas(const GameObject* g) { return !g->parent() || !g->parent()->GetComponent<RectTransform>(); }
-
-std::set<std::string>& warnedSprites() {
-  static std::set<std::string> s;
-  return s;
-}
 
 }  // namespace
 
@@ -105,7 +99,8 @@ void Renderer::Impl::flushUi() {
 }
 
 void Renderer::Impl::drawBackground(int vx, int vy, int vw, int vh) {
-  Color top = RenderSettings::backgroundTop, bottom = RenderSettings::backgroundBottom;
+  const RenderSettings& lights = RenderSettings::Current();
+  Color top = lights.backgroundTop, bottom = lights.backgroundBottom;
   const float none[4] = {0, 0, 0, 0};
   std::vector<UiVertex> quad;
   pushQuad(quad, {0, 0, float(vw), float(vh)}, none, top, 0, 1, 0, false);
@@ -166,8 +161,9 @@ void Renderer::Impl::drawCanvases() {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
   // Widget rectangles are in screen pixels; the target may be another size (a capture).
-  uiScreenW = float(std::max(1, Screen::width));
-  uiScreenH = float(std::max(1, Screen::height));
+  const Screen& screen = Screen::Current();
+  uiScreenW = float(std::max(1, screen.width));
+  uiScreenH = float(std::max(1, screen.height));
   float toTargetX = float(width) / uiScreenW, toTargetY = float(height) / uiScreenH;
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_SCISSOR_TEST);
@@ -212,7 +208,7 @@ void Renderer::Impl::drawCanvases() {
             if (!img->sprite.empty()) {
               if (const SpriteBitmap* bmp = SpriteLibrary::Get(img->sprite)) {
                 textured = atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
-              } else if (warnedSprites().insert(img->sprite).second) {
+              } else if (warnedSprites.insert(img->sprite).second) {
                 Log::Warning("render: no sprite named '" + img->sprite + "'; drawn as a plain rectangle");
               }
             }
@@ -285,7 +281,10 @@ void Renderer::Impl::drawCanvases() {
   for (Canvas* c : canvases) {
     GameObject* root = c->gameObject();
     float scale = 1.0f;
-    if (auto* s = root->GetComponent<CanvasScaler>()) scale = s->ScaleFactor(Screen::width, Screen::height);
+    if (auto* s = root->GetComponent<CanvasScaler>()) {
+      const Screen& screen = Screen::Current();
+      scale = s->ScaleFactor(screen.width, screen.height);
+    }
     walk(root, scale, Clip{}, 1.0f, 1.0f);
   }
   // Immediate-mode labels (the frame-rate overlay) go over every canvas.

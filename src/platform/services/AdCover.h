@@ -1,7 +1,7 @@
 // What a player sees while an ad covers the game: a dark full-screen panel, the video's progress
 // bar and a close control ("AdCloseButton"). Put it on its own canvas above every screen.
 #pragma once
-#include "platform/Component.h"
+#include "platform/services/OverlayView.h"
 
 namespace engine {
 class GameObject;
@@ -10,16 +10,14 @@ class Image;
 
 namespace engine::services {
 
-class AdCoverView : public ComponentT<AdCoverView> {
+class AdCoverView : public OverlayView<AdCoverView> {
  public:
   AdCoverView() = default;
-  AdCoverView(const AdCoverView& o) : ComponentT(o) {}
-  bool runsWhileCovered() const override { return true; }
+  AdCoverView(const AdCoverView& o) : OverlayView(o) {}
   void Awake() override;
   void Update() override;
 
  private:
-  GameObject* panel_ = nullptr;
   GameObject* bar_ = nullptr;
   Image* barFill_ = nullptr;
 };

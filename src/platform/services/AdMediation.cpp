@@ -8,60 +8,47 @@
 #include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
+#include "platform/services/Services.h"
 
 namespace engine::services::AdMediation {
 namespace {
-bool g_initialized = false;
-size_t g_turn = 0;
-double g_sessionStart = 0.0;               // real time of the first Initialize
-std::optional<double> g_lastInterstitial;  // real time the last interstitial was shown
+using Interstitial = AdMediationState::Interstitial;
+using Video = AdMediationState::Video;
 
-struct Interstitial {
-  std::string advertiser;
-  InterstitialClosed closed;
-  bool closing = false;
-};
-struct Video {
-  std::string advertiser;
-  VideoCompleted completed;
-  double start = 0.0, length = 0.0;
-  std::optional<bool> ending;  // decided (watched to the end or not), reported next step
-};
-std::optional<Interstitial> g_interstitial;
-std::optional<Video> g_video;
-std::vector<VideoCompleted> g_unfilled;  // video asks with no ad: answered next step
-bool g_banner = false;
-MediationBannerPosition g_bannerPosition = MediationBannerPosition::Bottom;
+AdMediationState& state() { return Engine::Running().services().mediation; }
 
 std::string nextAdvertiser(const AdServiceSettings& s) {
   if (s.mediationAdvertisers.empty()) return "";
-  return s.mediationAdvertisers[g_turn++ % s.mediationAdvertisers.size()];
+  return s.mediationAdvertisers[state().turn++ % s.mediationAdvertisers.size()];
 }
 // Why the frequency cap holds an interstitial back now, or "" when one may show.
 std::string capped(const AdServiceSettings& s, double now) {
-  const double age = now - g_sessionStart;
+  const AdMediationState& m = state();
+  const double age = now - m.sessionStart;
   if (age < s.mediationInterstitialStartDelaySeconds) return "the session is " + std::to_string(int(age)) + " s old";
-  if (g_lastInterstitial && now - *g_lastInterstitial < s.mediationInterstitialIntervalSeconds)
-    return "the last one was " + std::to_string(int(now - *g_lastInterstitial)) + " s ago";
+  if (m.lastInterstitial && now - *m.lastInterstitial < s.mediationInterstitialIntervalSeconds)
+    return "the last one was " + std::to_string(int(now - *m.lastInterstitial)) + " s ago";
   return "";
 }
 
 bool ready() {
-  if (!g_initialized) Log::Warning("[AdMediation] used before Initialize");
-  return g_initialized && !g_interstitial && !g_video;
+  const AdMediationState& m = state();
+  if (!m.initialized) Log::Warning("[AdMediation] used before Initialize");
+  return m.initialized && !m.interstitial && !m.video;
 }
 }  // namespace
 
 void Initialize() {
   AdSettings::EnsureLoaded();
   AdServices::EnsureFrameStep();
-  if (!g_initialized) {
+  AdMediationState& m = state();
+  if (!m.initialized) {
     Log::Info("[AdMediation] initialised");
-    g_sessionStart = Time::realtimeSinceStartup();
+    m.sessionStart = Time::realtimeSinceStartup();
   }
-  g_initialized = true;
+  m.initialized = true;
 }
-bool IsInitialized() { return g_initialized; }
+bool IsInitialized() { return state().initialized; }
 
 void ShowInterstitial(InterstitialClosed closed) {
   AdServiceSettings s = AdSettings::Get();
@@ -74,9 +61,10 @@ void ShowInterstitial(InterstitialClosed closed) {
     Log::Info("[AdMediation] interstitial held back by the frequency cap: " + why);
     return;
   }
-  g_lastInterstitial = now;
-  g_interstitial = Interstitial{nextAdvertiser(s), std::move(closed)};
-  Log::Info("[AdMediation] interstitial from " + g_interstitial->advertiser);
+  AdMediationState& m = state();
+  m.lastInterstitial = now;
+  m.interstitial = Interstitial{nextAdvertiser(s), std::move(closed)};
+  Log::Info("[AdMediation] interstitial from " + m.interstitial->advertiser);
   AdServices::SyncCover();
 }
 
@@ -84,75 +72,76 @@ void ShowRewardedVideo(VideoCompleted completed) {
   AdServiceSettings s = AdSettings::Get();
   if (!ready() || !s.mediationRewardedReady) {
     Log::Info("[AdMediation] no rewarded video to show");
-    g_unfilled.push_back(std::move(completed));
+    state().unfilled.push_back(std::move(completed));
     return;
   }
-  g_video = Video{nextAdvertiser(s), std::move(completed), Time::realtimeSinceStartup(), s.mediationVideoSeconds,
+  AdMediationState& m = state();
+  m.video = Video{nextAdvertiser(s), std::move(completed), Time::realtimeSinceStartup(), s.mediationVideoSeconds,
                   std::nullopt};
-  Log::Info("[AdMediation] rewarded video from " + g_video->advertiser);
+  Log::Info("[AdMediation] rewarded video from " + m.video->advertiser);
   AdServices::SyncCover();
 }
 
 void ShowBanner(MediationBannerPosition position, MediationBannerType) {
-  if (!g_initialized) {
+  AdMediationState& m = state();
+  if (!m.initialized) {
     Log::Warning("[AdMediation] used before Initialize");
     return;
   }
-  g_banner = true;
-  g_bannerPosition = position;
+  m.banner = true;
+  m.bannerPosition = position;
 }
-void HideBanner() { g_banner = false; }
+void HideBanner() { state().banner = false; }
 
-bool interstitialShowing() { return g_interstitial && !g_interstitial->closing; }
-bool videoShowing() { return g_video && !g_video->ending; }
+bool interstitialShowing() {
+  const AdMediationState& m = state();
+  return m.interstitial && !m.interstitial->closing;
+}
+bool videoShowing() {
+  const AdMediationState& m = state();
+  return m.video && !m.video->ending;
+}
 float videoProgress() {
   if (!videoShowing()) return 0.0f;
-  if (g_video->length <= 0.0) return 1.0f;
-  return float(std::clamp((Time::realtimeSinceStartup() - g_video->start) / g_video->length, 0.0, 1.0));
+  const Video& v = *state().video;
+  if (v.length <= 0.0) return 1.0f;
+  return float(std::clamp((Time::realtimeSinceStartup() - v.start) / v.length, 0.0, 1.0));
 }
-bool bannerShown() { return g_banner; }
-MediationBannerPosition bannerPosition() { return g_bannerPosition; }
+bool bannerShown() { return state().banner; }
+MediationBannerPosition bannerPosition() { return state().bannerPosition; }
 
 bool RequestClose() {
+  AdMediationState& m = state();
   if (interstitialShowing()) {
-    g_interstitial->closing = true;
+    m.interstitial->closing = true;
     return true;
   }
   if (videoShowing()) {
-    g_video->ending = false;  // closed early: not completed
+    m.video->ending = false;  // closed early: not completed
     return true;
   }
   return false;
 }
 
 void Tick(double now) {
-  std::vector<VideoCompleted> unfilled = std::move(g_unfilled);
-  g_unfilled.clear();
+  AdMediationState& m = state();
+  std::vector<VideoCompleted> unfilled = std::move(m.unfilled);
+  m.unfilled.clear();
   for (auto& cb : unfilled)
     if (cb) cb(false, "");
-  if (g_interstitial && g_interstitial->closing) {
-    Interstitial done = std::move(*g_interstitial);
-    g_interstitial.reset();
+  if (m.interstitial && m.interstitial->closing) {
+    Interstitial done = std::move(*m.interstitial);
+    m.interstitial.reset();
     if (done.closed) done.closed(done.advertiser);
   }
-  if (g_video && !g_video->ending && now >= g_video->start + g_video->length) g_video->ending = true;
-  if (g_video && g_video->ending) {
-    Video done = std::move(*g_video);
-    g_video.reset();
+  if (m.video && !m.video->ending && now >= m.video->start + m.video->length) m.video->ending = true;
+  if (m.video && m.video->ending) {
+    Video done = std::move(*m.video);
+    m.video.reset();
     if (done.completed) done.completed(*done.ending, done.advertiser);
   }
 }
 
-void Reset() {
-  g_initialized = false;
-  g_turn = 0;
-  g_sessionStart = 0.0;
-  g_lastInterstitial.reset();
-  g_interstitial.reset();
-  g_video.reset();
-  g_unfilled.clear();
-  g_banner = false;
-  g_bannerPosition = MediationBannerPosition::Bottom;
-}
+void Reset() { state() = {}; }
 
 }  // namespace engine::services::AdMediation

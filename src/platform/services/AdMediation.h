@@ -3,7 +3,9 @@
 // arrive from the services' frame step.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::services {
 
@@ -36,5 +38,30 @@ bool RequestClose();
 void Tick(double now);  // the services' frame step
 void Reset();
 }  // namespace AdMediation
+
+// One engine's mediation front end (Services::mediation); the functions above work on the
+// running engine's.
+struct AdMediationState {
+  struct Interstitial {
+    std::string advertiser;
+    AdMediation::InterstitialClosed closed;
+    bool closing = false;
+  };
+  struct Video {
+    std::string advertiser;
+    AdMediation::VideoCompleted completed;
+    double start = 0.0, length = 0.0;
+    std::optional<bool> ending;  // decided (watched to the end or not), reported next step
+  };
+  bool initialized = false;
+  size_t turn = 0;
+  double sessionStart = 0.0;               // real time of the first Initialize
+  std::optional<double> lastInterstitial;  // real time the last interstitial was shown
+  std::optional<Interstitial> interstitial;
+  std::optional<Video> video;
+  std::vector<AdMediation::VideoCompleted> unfilled;  // video asks with no ad: answered next step
+  bool banner = false;
+  MediationBannerPosition bannerPosition = MediationBannerPosition::Bottom;
+};
 
 }  // namespace engine::services

@@ -8,7 +8,7 @@
 #include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
-#include "platform/services/PumpedWorker.h"
+#include "platform/services/Services.h"
 
 namespace engine::services {
 namespace {
@@ -19,12 +19,8 @@ namespace {
 // lands at a fixed point of a frame, so runs repeat exactly. On the real clock (play in a
 // window) the frame never waits for it: what falls due runs on the worker at once and reaches
 // the game through the main-thread queue, as a real SDK's callbacks do.
-PumpedWorker& worker() {
-  static PumpedWorker w("[AdSdk]");
-  return w;
-}
-
-std::atomic<bool> g_initialized{false};
+AdSdkState& sdk() { return Engine::Running().services().adSdk; }
+PumpedWorker& worker() { return sdk().worker; }
 
 struct Outcome {
   bool fill = false;
@@ -32,21 +28,9 @@ struct Outcome {
   std::optional<std::string> adapter;
 };
 
-// The fill draws: one seeded sequence, restarted when the seed setting changes or at shutdown.
-struct Draws {
-  std::mutex m;
-  std::mt19937_64 rng;
-  std::optional<uint64_t> seeded;
-  uint64_t turn = 0;
-};
-Draws& draws() {
-  static Draws d;
-  return d;
-}
-
 Outcome draw() {
   AdServiceSettings s = AdSettings::Get();
-  Draws& d = draws();
+  AdSdkState::Draws& d = sdk().draws;
   std::lock_guard lock(d.m);
   if (d.seeded != s.seed) {
     d.rng.seed(s.seed);
@@ -65,13 +49,9 @@ Outcome draw() {
 }
 
 Outcome loadOutcome(const std::string& unit) {
-  if (!g_initialized || unit.empty()) return {false, "internal error", std::nullopt};
+  if (!sdk().initialized || unit.empty()) return {false, "internal error", std::nullopt};
   return draw();
 }
-
-std::mutex g_liveMutex;
-std::vector<std::weak_ptr<InterstitialAd>> g_interstitials;
-std::vector<std::weak_ptr<BannerView>> g_banners;
 }  // namespace
 
 // --- AdObject
@@ -88,10 +68,7 @@ void AdObject::RemoveHandlers(const void* owner) {
 
 // --- RewardedVideoAd
 
-RewardedVideoAd& RewardedVideoAd::Shared() {
-  static RewardedVideoAd ad;
-  return ad;
-}
+RewardedVideoAd& RewardedVideoAd::Shared() { return sdk().rewarded; }
 
 #define RF_ADD_HANDLER(Class, Name, list, Args)                   \
   void Class::Name(const void* owner, AdCallbacks<Args>::Fn fn) { \
@@ -174,15 +151,7 @@ void RewardedVideoAd::Show() {
   }
   AdServices::SyncCover();
   AdRewardArgs reward{s.rewardType, s.rewardAmount};
-  worker().Post(0.0, [this, gen] {
-    {
-      std::lock_guard lock(state_);
-      if (gen != generation_) return;
-    }
-    std::lock_guard lock(dispatch_);
-    opening.Fire(static_cast<AdObject*>(this), {});
-    started.Fire(static_cast<AdObject*>(this), {});
-  });
+  fireSoon(gen, {&opening, &started});
   worker().Post(length, [this, gen, id, reward] {
     {
       std::lock_guard lock(state_);
@@ -216,14 +185,7 @@ bool RewardedVideoAd::RequestClose() {
     ++show_;
     gen = generation_;
   }
-  worker().Post(0.0, [this, gen] {
-    {
-      std::lock_guard lock(state_);
-      if (gen != generation_) return;
-    }
-    std::lock_guard lock(dispatch_);
-    closed.Fire(static_cast<AdObject*>(this), {});
-  });
+  fireSoon(gen, {&closed});
   return true;
 }
 
@@ -234,15 +196,19 @@ bool RewardedVideoAd::RequestClick() {
     if (!showing_) return false;
     gen = generation_;
   }
-  worker().Post(0.0, [this, gen] {
+  fireSoon(gen, {&left});
+  return true;
+}
+
+void RewardedVideoAd::fireSoon(uint64_t generation, std::initializer_list<AdCallbacks<AdArgs>*> lists) {
+  worker().Post(0.0, [this, generation, lists = std::vector(lists)] {
     {
       std::lock_guard lock(state_);
-      if (gen != generation_) return;
+      if (generation != generation_) return;
     }
     std::lock_guard lock(dispatch_);
-    left.Fire(static_cast<AdObject*>(this), {});
+    for (AdCallbacks<AdArgs>* list : lists) list->Fire(static_cast<AdObject*>(this), {});
   });
-  return true;
 }
 
 void RewardedVideoAd::Reset() {
@@ -264,9 +230,10 @@ void RewardedVideoAd::Reset() {
 
 std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize size, int position) {
   std::shared_ptr<BannerView> v(new BannerView(unitId, size, position));
-  std::lock_guard lock(g_liveMutex);
-  std::erase_if(g_banners, [](auto& w) { return w.expired(); });
-  g_banners.push_back(v);
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  std::erase_if(s.banners, [](auto& w) { return w.expired(); });
+  s.banners.push_back(v);
   return v;
 }
 
@@ -276,6 +243,18 @@ void ScreenAd::removeOwner(const void* owner) {
   opening.RemoveOwner(owner);
   closed.RemoveOwner(owner);
   left.RemoveOwner(owner);
+}
+
+void ScreenAd::destroy(bool& shown) {
+  std::lock_guard d(dispatch_);
+  std::lock_guard lock(state_);
+  destroyed_ = true;
+  shown = false;
+  loadedCb.Clear();
+  failed.Clear();
+  opening.Clear();
+  closed.Clear();
+  left.Clear();
 }
 
 void ScreenAd::Load(const AdLoadRequest&) {
@@ -314,17 +293,7 @@ void BannerView::Hide() {
   std::lock_guard lock(state_);
   visible_ = false;
 }
-void BannerView::Destroy() {
-  std::lock_guard d(dispatch_);
-  std::lock_guard lock(state_);
-  destroyed_ = true;
-  visible_ = false;
-  loadedCb.Clear();
-  failed.Clear();
-  opening.Clear();
-  closed.Clear();
-  left.Clear();
-}
+void BannerView::Destroy() { destroy(visible_); }
 bool BannerView::visible() const {
   std::lock_guard lock(state_);
   return visible_;
@@ -342,9 +311,10 @@ bool ScreenAd::destroyed() const {
 
 std::shared_ptr<InterstitialAd> InterstitialAd::Create(const std::string& unitId) {
   std::shared_ptr<InterstitialAd> a(new InterstitialAd(unitId));
-  std::lock_guard lock(g_liveMutex);
-  std::erase_if(g_interstitials, [](auto& w) { return w.expired(); });
-  g_interstitials.push_back(a);
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  std::erase_if(s.interstitials, [](auto& w) { return w.expired(); });
+  s.interstitials.push_back(a);
   return a;
 }
 
@@ -361,12 +331,15 @@ void InterstitialAd::Show() {
     showing_ = true;
   }
   AdServices::SyncCover();
-  std::weak_ptr<InterstitialAd> weak = weakSelf();
-  worker().Post(0.0, [weak] {
+  fireSoon(&InterstitialAd::opening);
+}
+
+void InterstitialAd::fireSoon(AdCallbacks<AdArgs> InterstitialAd::*list) {
+  worker().Post(0.0, [weak = weakSelf(), list] {
     auto self = weak.lock();
     if (!self || self->destroyed()) return;
     std::lock_guard lock(self->dispatch_);
-    self->opening.Fire(static_cast<AdObject*>(self.get()), {});
+    ((*self).*list).Fire(static_cast<AdObject*>(self.get()), {});
   });
 }
 
@@ -381,27 +354,11 @@ bool InterstitialAd::RequestClose() {
     if (!showing_) return false;
     showing_ = false;
   }
-  std::weak_ptr<InterstitialAd> weak = weakSelf();
-  worker().Post(0.0, [weak] {
-    auto self = weak.lock();
-    if (!self || self->destroyed()) return;
-    std::lock_guard lock(self->dispatch_);
-    self->closed.Fire(static_cast<AdObject*>(self.get()), {});
-  });
+  fireSoon(&InterstitialAd::closed);
   return true;
 }
 
-void InterstitialAd::Destroy() {
-  std::lock_guard d(dispatch_);
-  std::lock_guard lock(state_);
-  destroyed_ = true;
-  showing_ = false;
-  loadedCb.Clear();
-  failed.Clear();
-  opening.Clear();
-  closed.Clear();
-  left.Clear();
-}
+void InterstitialAd::Destroy() { destroy(showing_); }
 
 // --- the SDK
 
@@ -409,38 +366,41 @@ namespace AdSdk {
 void Initialize(const std::string& appId) {
   AdSettings::EnsureLoaded();
   AdServices::EnsureFrameStep();
-  if (!g_initialized.exchange(true)) Log::Info("[AdSdk] initialised for application " + appId);
+  if (!sdk().initialized.exchange(true)) Log::Info("[AdSdk] initialised for application " + appId);
 }
-bool IsInitialized() { return g_initialized; }
+bool IsInitialized() { return sdk().initialized; }
 void Tick(double now) { worker().Pump(now, 2000, Time::FixedFrameTime() <= 0.0f); }
 bool WaitIdle(int timeoutMs) { return worker().Pump(std::nullopt, timeoutMs); }
 
 std::shared_ptr<InterstitialAd> ShowingInterstitial() {
-  std::lock_guard lock(g_liveMutex);
-  for (auto& w : g_interstitials)
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  for (auto& w : s.interstitials)
     if (auto a = w.lock(); a && a->showing()) return a;
   return nullptr;
 }
 std::shared_ptr<BannerView> VisibleBanner() {
-  std::lock_guard lock(g_liveMutex);
-  for (auto& w : g_banners)
+  AdSdkState& s = sdk();
+  std::lock_guard lock(s.liveMutex);
+  for (auto& w : s.banners)
     if (auto b = w.lock(); b && b->visible()) return b;
   return nullptr;
 }
 
 void Shutdown() {
-  worker().Stop();
-  RewardedVideoAd::Shared().Reset();
+  AdSdkState& s = sdk();
+  s.worker.Stop();
+  s.rewarded.Reset();
   {
-    std::lock_guard lock(g_liveMutex);
-    g_interstitials.clear();
-    g_banners.clear();
+    std::lock_guard lock(s.liveMutex);
+    s.interstitials.clear();
+    s.banners.clear();
   }
   {
-    std::lock_guard lock(draws().m);
-    draws().seeded.reset();
+    std::lock_guard lock(s.draws.m);
+    s.draws.seeded.reset();
   }
-  g_initialized = false;
+  s.initialized = false;
 }
 }  // namespace AdSdk
 

@@ -5,13 +5,18 @@
 // repeat exactly; on the real clock the frame never waits for it. Fills and failures come from
 // AdSettings.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/services/PumpedWorker.h"
 
 namespace engine::services {
 
@@ -68,7 +73,7 @@ class AdObject {
   std::recursive_mutex dispatch_;  // held while callbacks run; a callback may call back in
 };
 
-// The SDK's single shared rewarded-video object.
+// The SDK's single shared rewarded-video object (the running engine's).
 class RewardedVideoAd : public AdObject {
  public:
   static RewardedVideoAd& Shared();
@@ -99,10 +104,11 @@ class RewardedVideoAd : public AdObject {
   void Reset();  // forget held ads and callbacks (shutdown)
 
  private:
+  friend struct AdSdkState;
   RewardedVideoAd() = default;
   void removeOwner(const void* owner) override;
-  void finishLoad(uint64_t generation);
-  void finishVideo(uint64_t show);
+  // Fires the lists in order on the worker, unless a Reset comes first.
+  void fireSoon(uint64_t generation, std::initializer_list<AdCallbacks<AdArgs>*> lists);
   bool loading_ = false;
   bool loaded_ = false;
   bool showing_ = false;
@@ -135,6 +141,8 @@ class ScreenAd : public AdObject, public std::enable_shared_from_this<ScreenAd> 
   virtual bool loadsAgainWhenLoaded() const = 0;
   void removeOwner(const void* owner) override;
   void finishLoad();
+  // Marks it destroyed, drops its callbacks and puts `shown` (on screen) down.
+  void destroy(bool& shown);
   std::string unit_;
   bool loaded_ = false, loading_ = false, destroyed_ = false;
   AdCallbacks<AdArgs> loadedCb, opening, closed, left;
@@ -179,6 +187,8 @@ class InterstitialAd : public ScreenAd {
   explicit InterstitialAd(std::string unit) : ScreenAd(std::move(unit)) {}
   bool loadsAgainWhenLoaded() const override { return false; }
   std::weak_ptr<InterstitialAd> weakSelf() { return std::static_pointer_cast<InterstitialAd>(shared_from_this()); }
+  // Fires the list on the worker, unless the ad is destroyed or gone first.
+  void fireSoon(AdCallbacks<AdArgs> InterstitialAd::*list);
   bool showing_ = false;
 };
 
@@ -197,5 +207,25 @@ std::shared_ptr<BannerView> VisibleBanner();
 // Stops and joins the worker, drops pending jobs and resets the shared rewarded object.
 void Shutdown();
 }  // namespace AdSdk
+
+// One engine's SDK (Services::adSdk): the ads it made, its fill draws and its worker. The SDK's
+// functions and ad objects work on the running engine's.
+struct AdSdkState {
+  // The fill draws: one seeded sequence, restarted when the seed setting changes or at shutdown.
+  struct Draws {
+    std::mutex m;
+    std::mt19937_64 rng;
+    std::optional<uint64_t> seeded;
+    uint64_t turn = 0;
+  };
+  std::atomic<bool> initialized{false};
+  Draws draws;
+  RewardedVideoAd rewarded;
+  std::mutex liveMutex;  // the two lists
+  std::vector<std::weak_ptr<InterstitialAd>> interstitials;
+  std::vector<std::weak_ptr<BannerView>> banners;
+  // Last, so that it is joined before what its jobs use goes.
+  PumpedWorker worker{"[AdSdk]"};
+};
 
 }  // namespace engine::services

@@ -1,7 +1,5 @@
 #include "platform/services/AdServices.h"
 
-#include <cstdlib>
-
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -14,6 +12,7 @@
 #include "platform/services/AdSettings.h"
 #include "platform/services/EngineVideoAds.h"
 #include "platform/services/SandboxStore.h"
+#include "platform/services/Services.h"
 
 namespace engine::services {
 namespace {
@@ -30,14 +29,7 @@ class AdServicesFrameStep : public ComponentT<AdServicesFrameStep> {
   }
 };
 
-Weak<AdServicesFrameStep> g_step;
-
-bool seconds(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return *end == 0 && out >= 0.0 && out <= 600.0;
-}
+Weak<Component>& frameStep() { return Engine::Running().services().adFrameStep; }
 
 const char* kUsage =
     "ad needs fill, nofill, fail, delay SECONDS, video SECONDS, engine ready|off|fail, cap SECONDS SECONDS, cap off "
@@ -47,11 +39,11 @@ const char* kUsage =
 namespace AdServices {
 
 void EnsureFrameStep() {
-  if (g_step) return;
+  if (frameStep()) return;
   World& w = World::Current();
   GameObject* holder = w.Create("AdServices");
   w.DontDestroyOnLoad(holder);
-  g_step.reset(holder->AddComponent<AdServicesFrameStep>());
+  frameStep().reset(holder->AddComponent<AdServicesFrameStep>());
   AdSdk::Tick(Time::realtimeSinceStartup());
 }
 
@@ -78,7 +70,7 @@ BannerState Banner() {
 void SyncCover() {
   // The store's purchase sheet holds the game the same way.
   const bool covered = Covering().showing || SandboxStore::Sheet().has_value();
-  if (covered != Application::isCovered) Engine::SetCovered(covered);
+  if (covered != Application::isCovered()) Engine::SetCovered(covered);
 }
 
 bool Close() {
@@ -91,11 +83,11 @@ bool Close() {
 std::string CheckCommand(const std::vector<std::string>& a) {
   double x = 0;
   if (a.size() == 1 && (a[0] == "fill" || a[0] == "nofill" || a[0] == "fail" || a[0] == "close")) return "";
-  if (a.size() == 2 && (a[0] == "delay" || a[0] == "video") && seconds(a[1], x)) return "";
+  if (a.size() == 2 && (a[0] == "delay" || a[0] == "video") && ParseSeconds(a[1], x)) return "";
   if (a.size() == 2 && a[0] == "engine" && (a[1] == "ready" || a[1] == "off" || a[1] == "fail")) return "";
   double y = 0;
   if (a.size() == 2 && a[0] == "cap" && a[1] == "off") return "";
-  if (a.size() == 3 && a[0] == "cap" && seconds(a[1], x) && seconds(a[2], y)) return "";
+  if (a.size() == 3 && a[0] == "cap" && ParseSeconds(a[1], x) && ParseSeconds(a[2], y)) return "";
   return kUsage;
 }
 
@@ -112,13 +104,13 @@ std::string RunCommand(const std::vector<std::string>& a) {
   AdSettings::EnsureLoaded();
   AdServiceSettings s = AdSettings::Get();
   double x = 0;
-  if (a[0] == "delay" && seconds(a[1], x)) s.loadDelaySeconds = x;
-  if (a[0] == "video" && seconds(a[1], x)) s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = x;
+  if (a[0] == "delay" && ParseSeconds(a[1], x)) s.loadDelaySeconds = x;
+  if (a[0] == "video" && ParseSeconds(a[1], x)) s.videoSeconds = s.engineVideoSeconds = s.mediationVideoSeconds = x;
   if (a[0] == "cap") {
     double y = 0;
     const bool off = a[1] == "off";
-    s.mediationInterstitialIntervalSeconds = off ? 0.0 : (seconds(a[1], x) ? x : 0.0);
-    s.mediationInterstitialStartDelaySeconds = off ? 0.0 : (seconds(a[2], y) ? y : 0.0);
+    s.mediationInterstitialIntervalSeconds = off ? 0.0 : (ParseSeconds(a[1], x) ? x : 0.0);
+    s.mediationInterstitialStartDelaySeconds = off ? 0.0 : (ParseSeconds(a[2], y) ? y : 0.0);
   }
   if (a[0] == "engine") {
     s.engineVideoReady = a[1] != "off";
@@ -133,9 +125,9 @@ void Shutdown() {
   EngineVideoAds::Reset();
   AdMediation::Reset();
   AdSettings::Reset();
-  if (Application::isCovered) Engine::SetCovered(false);
-  if (AdServicesFrameStep* step = g_step.get()) World::Current().DestroyImmediate(step->gameObject());
-  g_step.reset(nullptr);
+  if (Application::isCovered()) Engine::SetCovered(false);
+  if (Component* step = frameStep().get()) World::Current().DestroyImmediate(step->gameObject());
+  frameStep().reset(nullptr);
 }
 
 }  // namespace AdServices

@@ -43,8 +43,8 @@ std::string RunCommand(const std::vector<std::string>& args);
 
 // Makes sure the per-frame step exists (a hidden object kept across scene loads).
 void EnsureFrameStep();
-// Joins the SDK worker and resets every service and setting; call before the world is cleared
-// at exit, and between tests.
+// Joins the SDK worker and resets every service and setting; the engine does this before its
+// world goes, and the program before it clears the world at exit.
 void Shutdown();
 }  // namespace AdServices
 

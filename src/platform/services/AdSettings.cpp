@@ -1,49 +1,13 @@
 #include "platform/services/AdSettings.h"
 
-#include <algorithm>
-#include <cmath>
-#include <mutex>
-#include <nlohmann/json.hpp>
-
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/services/JsonFields.h"
+#include "platform/services/Services.h"
 
 namespace engine::services::AdSettings {
 namespace {
-std::mutex g_mutex;
-AdServiceSettings g_settings;
-bool g_loaded = false;
+using namespace json_fields;
 
-using nlohmann::json;
-
-void readNumber(const json& o, const char* key, double& out, double lo, double hi) {
-  auto it = o.find(key);
-  if (it == o.end() || !it->is_number()) return;
-  double v = it->get<double>();
-  if (!std::isfinite(v)) return;
-  out = std::clamp(v, lo, hi);
-}
-void readBool(const json& o, const char* key, bool& out) {
-  auto it = o.find(key);
-  if (it != o.end() && it->is_boolean()) out = it->get<bool>();
-}
-void readString(const json& o, const char* key, std::string& out) {
-  auto it = o.find(key);
-  if (it != o.end() && it->is_string()) out = it->get<std::string>();
-}
-void readStrings(const json& o, const char* key, std::vector<std::string>& out) {
-  auto it = o.find(key);
-  if (it == o.end() || !it->is_array()) return;
-  std::vector<std::string> v;
-  for (auto& e : *it)
-    if (e.is_string()) v.push_back(e.get<std::string>());
-  out = std::move(v);
-}
-const json& section(const json& o, const char* key) {
-  static const json empty = json::object();
-  auto it = o.find(key);
-  return it != o.end() && it->is_object() ? *it : empty;
-}
+SettingsFile<AdServiceSettings>& file() { return Engine::Running().services().adSettings; }
 
 // Rates share one draw, so together they cannot pass 1.
 void normalise(AdServiceSettings& s) {
@@ -52,93 +16,56 @@ void normalise(AdServiceSettings& s) {
 }
 }  // namespace
 
-AdServiceSettings Get() {
-  std::lock_guard lock(g_mutex);
-  return g_settings;
-}
+AdServiceSettings Get() { return file().Get(); }
 
 void Set(const AdServiceSettings& s) {
-  std::lock_guard lock(g_mutex);
-  g_settings = s;
-  normalise(g_settings);
-  g_loaded = true;  // explicit settings win over the file
+  AdServiceSettings normal = s;
+  normalise(normal);
+  file().Set(normal);
 }
 
 bool Parse(const std::string& text, AdServiceSettings& out, std::string& error) {
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = "not a JSON object";
-    return false;
-  }
-  const json& services = section(root, "services");
-  const json& sdk = section(services, "sdk");
-  readNumber(sdk, "load_delay_seconds", out.loadDelaySeconds, 0.0, 600.0);
-  readNumber(sdk, "fill_rate", out.fillRate, 0.0, 1.0);
-  readNumber(sdk, "network_error_rate", out.networkErrorRate, 0.0, 1.0);
+  std::optional<json> root = ParseObject(text, error);
+  if (!root) return false;
+  const json& services = Section(*root, "services");
+  const json& sdk = Section(services, "sdk");
+  ReadNumber(sdk, "load_delay_seconds", out.loadDelaySeconds, 0.0, 600.0);
+  ReadNumber(sdk, "fill_rate", out.fillRate, 0.0, 1.0);
+  ReadNumber(sdk, "network_error_rate", out.networkErrorRate, 0.0, 1.0);
   if (auto it = sdk.find("seed"); it != sdk.end() && it->is_number_unsigned()) out.seed = it->get<uint64_t>();
-  readNumber(sdk, "video_seconds", out.videoSeconds, 0.0, 600.0);
-  readString(sdk, "reward_type", out.rewardType);
-  readNumber(sdk, "reward_amount", out.rewardAmount, -1e9, 1e9);
-  readStrings(sdk, "adapters", out.adapters);
-  const json& video = section(services, "engine_video");
-  readBool(video, "ready", out.engineVideoReady);
-  readBool(video, "fails", out.engineVideoFails);
-  readNumber(video, "video_seconds", out.engineVideoSeconds, 0.0, 600.0);
-  const json& med = section(services, "mediation");
-  readBool(med, "interstitial_ready", out.mediationInterstitialReady);
-  readBool(med, "rewarded_ready", out.mediationRewardedReady);
-  readNumber(med, "video_seconds", out.mediationVideoSeconds, 0.0, 600.0);
-  readStrings(med, "advertisers", out.mediationAdvertisers);
-  const json& cap = section(med, "interstitial_cap");
-  readNumber(cap, "interval_seconds", out.mediationInterstitialIntervalSeconds, 0.0, 86400.0);
-  readNumber(cap, "start_delay_seconds", out.mediationInterstitialStartDelaySeconds, 0.0, 86400.0);
+  ReadNumber(sdk, "video_seconds", out.videoSeconds, 0.0, 600.0);
+  ReadString(sdk, "reward_type", out.rewardType);
+  ReadNumber(sdk, "reward_amount", out.rewardAmount, -1e9, 1e9);
+  ReadStrings(sdk, "adapters", out.adapters);
+  const json& video = Section(services, "engine_video");
+  ReadBool(video, "ready", out.engineVideoReady);
+  ReadBool(video, "fails", out.engineVideoFails);
+  ReadNumber(video, "video_seconds", out.engineVideoSeconds, 0.0, 600.0);
+  const json& med = Section(services, "mediation");
+  ReadBool(med, "interstitial_ready", out.mediationInterstitialReady);
+  ReadBool(med, "rewarded_ready", out.mediationRewardedReady);
+  ReadNumber(med, "video_seconds", out.mediationVideoSeconds, 0.0, 600.0);
+  ReadStrings(med, "advertisers", out.mediationAdvertisers);
+  const json& cap = Section(med, "interstitial_cap");
+  ReadNumber(cap, "interval_seconds", out.mediationInterstitialIntervalSeconds, 0.0, 86400.0);
+  ReadNumber(cap, "start_delay_seconds", out.mediationInterstitialStartDelaySeconds, 0.0, 86400.0);
   normalise(out);
   return true;
 }
 
-bool EnsureLoaded() {
-  {
-    std::lock_guard lock(g_mutex);
-    if (g_loaded) return true;
-  }
-  // Read outside the lock; only the main thread loads.
-  AdServiceSettings s;
-  bool ok = false;
-  if (auto text = Resources::LoadText("ads.json")) {
-    std::string error;
-    ok = Parse(*text, s, error);
-    if (!ok) Log::Warning("[AdServices] ads.json: " + error + "; using the built-in settings");
-  }
-  std::lock_guard lock(g_mutex);
-  if (!g_loaded) {
-    g_settings = s;
-    g_loaded = true;
-  }
-  return ok;
-}
+bool EnsureLoaded() { return file().EnsureLoaded(); }
 
 bool SetFill(const std::string& mode) {
-  EnsureLoaded();  // an override made before the services start must not be replaced by the file
-  std::lock_guard lock(g_mutex);
-  if (mode == "fill") {
-    g_settings.fillRate = 1.0;
-    g_settings.networkErrorRate = 0.0;
-  } else if (mode == "nofill") {
-    g_settings.fillRate = 0.0;
-    g_settings.networkErrorRate = 0.0;
-  } else if (mode == "fail") {
-    g_settings.fillRate = 0.0;
-    g_settings.networkErrorRate = 1.0;
-  } else {
-    return false;
-  }
+  SettingsFile<AdServiceSettings>& f = file();
+  f.EnsureLoaded();  // an override made before the services start must not be replaced by the file
+  if (mode != "fill" && mode != "nofill" && mode != "fail") return false;
+  f.Edit([&mode](AdServiceSettings& s) {
+    s.fillRate = mode == "fill" ? 1.0 : 0.0;
+    s.networkErrorRate = mode == "fail" ? 1.0 : 0.0;
+  });
   return true;
 }
 
-void Reset() {
-  std::lock_guard lock(g_mutex);
-  g_settings = {};
-  g_loaded = false;
-}
+void Reset() { file().Reset(); }
 
 }  // namespace engine::services::AdSettings

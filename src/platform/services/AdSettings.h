@@ -33,10 +33,11 @@ struct AdServiceSettings {
   double mediationInterstitialStartDelaySeconds = 0.0;
 };
 
+// The running engine's settings (Services::adSettings).
 namespace AdSettings {
 AdServiceSettings Get();
 void Set(const AdServiceSettings& s);
-// Reads ads.json once per process (or after Reset); false, with defaults kept, when it is
+// Reads ads.json once per engine (or after Reset); false, with defaults kept, when it is
 // missing or unreadable. Fields that are absent or of the wrong type keep their value.
 bool EnsureLoaded();
 // Applies the "services" section of an ads.json text over `out`; false with a reason on bad JSON.

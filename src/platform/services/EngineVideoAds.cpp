@@ -7,17 +7,13 @@
 #include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
+#include "platform/services/Services.h"
 
 namespace engine::services::EngineVideoAds {
 namespace {
-struct Play {
-  std::string placement;
-  ShowOptions options;
-  double start = 0.0, length = 0.0;
-  std::optional<ShowResult> ending;  // decided but not yet reported
-};
-std::optional<Play> g_play;
-std::vector<Play> g_refused;  // shows asked for while another plays; they fail next frame
+using Play = EngineVideoAdsState::Play;
+
+EngineVideoAdsState& state() { return Engine::Running().services().videoAds; }
 
 std::string placementOf(const std::string& p) { return p.empty() ? kDefaultPlacement : p; }
 bool knownPlacement(const std::string& p) { return p == kDefaultPlacement || p == kRewardedPlacement; }
@@ -32,54 +28,57 @@ void report(Play play, ShowResult r) {
 
 bool IsReady(const std::string& placement) {
   AdSettings::EnsureLoaded();
-  return !g_play && knownPlacement(placementOf(placement)) && AdSettings::Get().engineVideoReady;
+  return !state().play && knownPlacement(placementOf(placement)) && AdSettings::Get().engineVideoReady;
 }
 
 void Show(const std::string& placement, ShowOptions options) {
   AdServices::EnsureFrameStep();
   AdServiceSettings s = AdSettings::Get();
   bool ready = IsReady(placement);
-  if (g_play) {  // one video at a time
-    g_refused.push_back({placementOf(placement), std::move(options), 0.0, 0.0, ShowResult::Failed});
+  EngineVideoAdsState& v = state();
+  if (v.play) {  // one video at a time
+    v.refused.push_back({placementOf(placement), std::move(options), 0.0, 0.0, ShowResult::Failed});
     return;
   }
   Play p{placementOf(placement), std::move(options), Time::realtimeSinceStartup(), s.engineVideoSeconds, std::nullopt};
   if (!ready || s.engineVideoFails) p.ending = ShowResult::Failed;
-  g_play = std::move(p);
+  v.play = std::move(p);
   AdServices::SyncCover();
 }
 
-bool showing() { return g_play && !g_play->ending; }
-std::string showingPlacement() { return showing() ? g_play->placement : std::string(); }
+bool showing() {
+  const EngineVideoAdsState& v = state();
+  return v.play && !v.play->ending;
+}
+std::string showingPlacement() { return showing() ? state().play->placement : std::string(); }
 
 float progress() {
   if (!showing()) return 0.0f;
-  if (g_play->length <= 0.0) return 1.0f;
-  return float(std::clamp((Time::realtimeSinceStartup() - g_play->start) / g_play->length, 0.0, 1.0));
+  const Play& p = *state().play;
+  if (p.length <= 0.0) return 1.0f;
+  return float(std::clamp((Time::realtimeSinceStartup() - p.start) / p.length, 0.0, 1.0));
 }
 
 bool RequestClose() {
   if (!showing()) return false;
-  g_play->ending = ShowResult::Skipped;
+  state().play->ending = ShowResult::Skipped;
   return true;
 }
 
 void Tick(double now) {
-  std::vector<Play> refused = std::move(g_refused);
-  g_refused.clear();
+  EngineVideoAdsState& v = state();
+  std::vector<Play> refused = std::move(v.refused);
+  v.refused.clear();
   for (auto& r : refused) report(std::move(r), ShowResult::Failed);
-  if (!g_play) return;
-  if (!g_play->ending && now >= g_play->start + g_play->length) g_play->ending = ShowResult::Finished;
-  if (!g_play->ending) return;
-  Play done = std::move(*g_play);
-  g_play.reset();  // a callback may show the next video
+  if (!v.play) return;
+  if (!v.play->ending && now >= v.play->start + v.play->length) v.play->ending = ShowResult::Finished;
+  if (!v.play->ending) return;
+  Play done = std::move(*v.play);
+  v.play.reset();  // a callback may show the next video
   ShowResult result = *done.ending;
   report(std::move(done), result);
 }
 
-void Reset() {
-  g_play.reset();
-  g_refused.clear();
-}
+void Reset() { state() = {}; }
 
 }  // namespace engine::services::EngineVideoAds

@@ -2,6 +2,7 @@
 // from the services' frame step. Placements: "video" (the default) and "rewardedVideo".
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,18 @@ bool RequestClose();
 void Tick(double now);  // the services' frame step
 void Reset();
 }  // namespace EngineVideoAds
+
+// One engine's video-ad service (Services::videoAds); the functions above work on the running
+// engine's.
+struct EngineVideoAdsState {
+  struct Play {
+    std::string placement;
+    ShowOptions options;
+    double start = 0.0, length = 0.0;
+    std::optional<ShowResult> ending;  // decided but not yet reported
+  };
+  std::optional<Play> play;
+  std::vector<Play> refused;  // shows asked for while another plays; they fail next frame
+};
 
 }  // namespace engine::services

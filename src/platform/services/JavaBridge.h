@@ -3,6 +3,7 @@
 // read them) and logged; the device model comes from Application::deviceModel.
 #pragma once
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ class JavaObject {
 
  private:
   std::string className_;
+};
+
+// The calls one engine's bridge has recorded (Services::javaCalls); the bridge records into the
+// running engine's.
+struct JavaCallRecord {
+  std::mutex mutex;
+  std::vector<JavaCall> calls;
 };
 
 namespace JavaBridge {

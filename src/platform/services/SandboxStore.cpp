@@ -1,6 +1,5 @@
 #include "platform/services/SandboxStore.h"
 
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -12,41 +11,19 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/services/AdServices.h"
-#include "platform/services/PumpedWorker.h"
+#include "platform/services/Services.h"
 #include "platform/services/StoreSettings.h"
 #include "platform/services/StoreSheetView.h"
 
 namespace engine::services {
 namespace {
 
-enum class Init { None, Running, Ready, Failed };
-enum class NextBuy { Approve, Decline, Pending };
+using State = SandboxStoreState;
+using Init = State::Init;
+using NextBuy = State::NextBuy;
 
-// Everything the main thread and the worker share, under one lock.
-struct State {
-  std::mutex m;
-  std::shared_ptr<StoreListener> listener;
-  std::vector<std::pair<std::string, ProductType>> registered;
-  std::vector<Product> catalogue;
-  Init init = Init::None;
-  std::optional<StoreSheet> sheet;
-  NextBuy nextBuy = NextBuy::Approve;
-  bool nextUnavailable = false;
-  bool nextInitFails = false;
-  StoreTransactions file;
-  std::vector<std::function<void()>> outbox;  // callbacks for the main thread, in order
-  uint64_t generation = 0;                    // bumped by Shutdown so stale jobs do nothing
-};
-
-// Never destroyed, so a late call at exit stays safe.
-State& state() {
-  static State* s = new State;
-  return *s;
-}
-PumpedWorker& worker() {
-  static PumpedWorker w("[SandboxStore]");
-  return w;
-}
+State& state() { return Engine::Running().services().store; }
+PumpedWorker& worker() { return state().worker; }
 
 void info(const std::string& text) { Log::Info("[SandboxStore] " + text); }
 
@@ -150,15 +127,6 @@ class SandboxStoreFrameStep : public ComponentT<SandboxStoreFrameStep> {
   bool runsWhileCovered() const override { return true; }
   void Update() override { SandboxStore::Tick(Time::realtimeSinceStartup()); }
 };
-
-Weak<SandboxStoreFrameStep> g_step;
-
-bool seconds(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return *end == 0 && out >= 0.0 && out <= 600.0;
-}
 
 const char* kUsage = "iap needs approve, cancel, decline, pending, unavailable, init-fail or delay SECONDS";
 }  // namespace
@@ -269,8 +237,7 @@ void Initialize(std::shared_ptr<StoreListener> listener, const ConfigurationBuil
     s.init = Init::Ready;
     info("initialised: " + std::to_string(s.catalogue.size()) + " product(s) in the catalogue");
     s.outbox.push_back([l = s.listener] {
-      static StoreExtensions extensions;
-      if (l) l->OnInitialized(Controller(), extensions);
+      if (l) l->OnInitialized(Controller(), state().extensions);
     });
     // Paid but never acknowledged: the game may not have granted it, so it hears it again.
     for (const StoreTransaction& t : s.file.all()) {
@@ -287,10 +254,7 @@ bool IsInitialized() {
   return s.init == Init::Ready;
 }
 
-StoreController& Controller() {
-  static StoreController controller;
-  return controller;
-}
+StoreController& Controller() { return state().controller; }
 
 std::vector<Product> Products() {
   State& s = state();
@@ -416,7 +380,7 @@ std::string CheckCommand(const std::vector<std::string>& a) {
   if (a.size() == 1 && (a[0] == "approve" || a[0] == "cancel" || a[0] == "decline" || a[0] == "pending" ||
                         a[0] == "unavailable" || a[0] == "init-fail"))
     return "";
-  if (a.size() == 2 && a[0] == "delay" && seconds(a[1], x)) return "";
+  if (a.size() == 2 && a[0] == "delay" && ParseSeconds(a[1], x)) return "";
   return kUsage;
 }
 
@@ -431,7 +395,7 @@ std::string RunCommand(const std::vector<std::string>& a) {
   }
   if (verb == "delay") {
     double x = 0;
-    seconds(a[1], x);
+    ParseSeconds(a[1], x);
     StoreSettings::EnsureLoaded();
     StoreSettingsData settings = StoreSettings::Get();
     settings.initDelaySeconds = settings.purchaseDelaySeconds = x;
@@ -452,7 +416,7 @@ std::string RunCommand(const std::vector<std::string>& a) {
 }
 
 void EnsureFrameStep() {
-  if (g_step) return;
+  if (state().frameStep) return;
   World& w = World::Current();
   // Its own canvas, above the screens and the ads, as a phone's sheet is.
   GameObject* holder = w.Create("SandboxStore");
@@ -460,7 +424,7 @@ void EnsureFrameStep() {
   holder->AddComponent<Canvas>()->sortingOrder = 600;
   holder->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
   holder->AddComponent<StoreSheetView>();
-  g_step.reset(holder->AddComponent<SandboxStoreFrameStep>());
+  state().frameStep.reset(holder->AddComponent<SandboxStoreFrameStep>());
 }
 
 void Tick(double now) {
@@ -501,8 +465,8 @@ void Shutdown() {
   undelivered.clear();  // outside the lock: they hold the listener, whose destructor may call in
   listener.reset();
   StoreSettings::Reset();
-  if (SandboxStoreFrameStep* step = g_step.get()) World::Current().DestroyImmediate(step->gameObject());
-  g_step.reset(nullptr);
+  if (Component* step = s.frameStep.get()) World::Current().DestroyImmediate(step->gameObject());
+  s.frameStep.reset(nullptr);
   AdServices::SyncCover();
 }
 

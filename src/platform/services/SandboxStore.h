@@ -5,12 +5,17 @@
 // Answers are worked out on the store's worker thread; the listener hears them on the main
 // thread only, from the store's frame step, in the order the worker made them.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/Component.h"
+#include "platform/services/PumpedWorker.h"
 #include "platform/services/StoreTransactions.h"
 
 namespace engine::services {
@@ -139,8 +144,35 @@ void Tick(double now);
 bool WaitIdle(int timeoutMs = 2000);
 // The worker's thread number (0 before it started), for logs and tests.
 int WorkerThreadId();
-// Joins the worker, closes the file and forgets everything (exit, and between tests).
+// Joins the worker, closes the file and forgets everything: at exit, or for a fresh start on the
+// same file.
 void Shutdown();
 }  // namespace SandboxStore
+
+// One engine's sandbox store (Services::store); the store's functions work on the running
+// engine's.
+struct SandboxStoreState {
+  enum class Init { None, Running, Ready, Failed };
+  enum class NextBuy { Approve, Decline, Pending };
+  // Everything the main thread and the worker share, under `m`.
+  std::mutex m;
+  std::shared_ptr<StoreListener> listener;
+  std::vector<std::pair<std::string, ProductType>> registered;
+  std::vector<Product> catalogue;
+  Init init = Init::None;
+  std::optional<StoreSheet> sheet;
+  NextBuy nextBuy = NextBuy::Approve;
+  bool nextUnavailable = false;
+  bool nextInitFails = false;
+  StoreTransactions file;
+  std::vector<std::function<void()>> outbox;  // callbacks for the main thread, in order
+  uint64_t generation = 0;                    // bumped by Shutdown so stale jobs do nothing
+  // The main thread's alone.
+  StoreController controller;
+  StoreExtensions extensions;
+  Weak<Component> frameStep;
+  // Last, so that it is joined before what its jobs use goes.
+  PumpedWorker worker{"[SandboxStore]"};
+};
 
 }  // namespace engine::services

@@ -20,10 +20,11 @@ struct StoreSettingsData {
   std::map<std::string, StoreProductSettings> products;  // by product id
 };
 
+// The running engine's settings (Services::storeSettings).
 namespace StoreSettings {
 StoreSettingsData Get();
 void Set(const StoreSettingsData& s);
-// Reads store.json once per process (or after Reset); false, with defaults kept, when it is
+// Reads store.json once per engine (or after Reset); false, with defaults kept, when it is
 // missing or unreadable. Fields that are absent or of the wrong type keep their value.
 bool EnsureLoaded();
 // Applies the "store" section of a store.json text over `out`; false with a reason on bad JSON.

@@ -7,12 +7,6 @@
 
 namespace engine::services {
 namespace {
-GameObject* child(GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos) {
-  GameObject* g = World::Current().Create(name, parent);
-  g->AddComponent<RectTransform>()->Place(anchor, pos, size);
-  return g;
-}
-
 Text* label(GameObject* g, const char* text, int size, bool bold, Color color) {
   auto* t = g->AddComponent<Text>();
   t->text = text;
@@ -24,7 +18,7 @@ Text* label(GameObject* g, const char* text, int size, bool bold, Color color) {
 
 GameObject* button(GameObject* parent, const char* name, Vec2 pos, Vec2 size, Color fill, const char* text, Color ink,
                    bool (*press)()) {
-  GameObject* b = child(parent, name, {0.5f, 0.0f}, size, pos);
+  GameObject* b = PlaceWidget(parent, name, {0.5f, 0.0f}, size, pos);
   auto* img = b->AddComponent<Image>();
   img->sprite = "rounded";
   img->cornerRadius = size.y / 2;
@@ -42,12 +36,10 @@ void StoreSheetView::Awake() {
   const Color ink{0.1f, 0.1f, 0.12f, 1};
   // The dimmed game behind: it shows through, yet takes no touch. A button that does nothing,
   // since only a button on a higher canvas shadows the canvases under it.
-  sheet_ = w.Create("StoreSheet", gameObject());
-  sheet_->AddComponent<RectTransform>()->Fill();
-  sheet_->AddComponent<Image>()->color = {0, 0, 0, 0.55f};
-  sheet_->AddComponent<Button>();
+  GameObject* sheet = MakePanel("StoreSheet", {0, 0, 0, 0.55f});
+  sheet->AddComponent<Button>();
 
-  GameObject* panel = w.Create("StoreSheetPanel", sheet_);
+  GameObject* panel = w.Create("StoreSheetPanel", sheet);
   auto* pr = panel->AddComponent<RectTransform>();
   pr->anchorMin = {0, 0};
   pr->anchorMax = {1, 0};
@@ -59,23 +51,22 @@ void StoreSheetView::Awake() {
   pi->cornerRadius = 40;
   pi->color = {0.98f, 0.98f, 0.98f, 1};
 
-  label(child(panel, "StoreSheetStore", {0.5f, 1}, {900, 60}, {0, -70}), "Sandbox store", 32, false,
+  label(PlaceWidget(panel, "StoreSheetStore", {0.5f, 1}, {900, 60}, {0, -70}), "Sandbox store", 32, false,
         {0.45f, 0.45f, 0.5f, 1});
-  title_ = label(child(panel, "StoreSheetTitle", {0.5f, 1}, {900, 100}, {0, -170}), "", 52, true, ink);
-  price_ = label(child(panel, "StoreSheetPrice", {0.5f, 1}, {900, 100}, {0, -290}), "", 64, true, ink);
+  title_ = label(PlaceWidget(panel, "StoreSheetTitle", {0.5f, 1}, {900, 100}, {0, -170}), "", 52, true, ink);
+  price_ = label(PlaceWidget(panel, "StoreSheetPrice", {0.5f, 1}, {900, 100}, {0, -290}), "", 64, true, ink);
   buy_ =
       button(panel, "StoreBuy", {0, 300}, {880, 140}, {0.16f, 0.6f, 0.34f, 1}, "Buy", {1, 1, 1, 1}, &SandboxStore::Buy);
   cancel_ =
       button(panel, "StoreCancel", {0, 140}, {880, 120}, {0.9f, 0.9f, 0.92f, 1}, "Cancel", ink, &SandboxStore::Cancel);
-  status_ = child(panel, "StoreSheetStatus", {0.5f, 0}, {880, 140}, {0, 300});
+  status_ = PlaceWidget(panel, "StoreSheetStatus", {0.5f, 0}, {880, 140}, {0, 300});
   label(status_, "Processing\u2026", 44, false, ink);
-  sheet_->SetActive(false);
+  ShowPanel(false);
 }
 
 void StoreSheetView::Update() {
   const std::optional<StoreSheet> sheet = SandboxStore::Sheet();
-  if (sheet_->activeSelf() != sheet.has_value()) sheet_->SetActive(sheet.has_value());
-  if (!sheet) return;
+  if (!ShowPanel(sheet.has_value())) return;
   title_->text = sheet->product.title;
   price_->text = sheet->product.priceText;
   buy_->SetActive(!sheet->answering);

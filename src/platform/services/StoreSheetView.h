@@ -2,7 +2,7 @@
 // sheet from the bottom edge with the product, its price, "Buy" ("StoreBuy") and "Cancel"
 // ("StoreCancel"). The store puts it on its own canvas above every screen.
 #pragma once
-#include "platform/Component.h"
+#include "platform/services/OverlayView.h"
 
 namespace engine {
 class GameObject;
@@ -11,16 +11,14 @@ class Text;
 
 namespace engine::services {
 
-class StoreSheetView : public ComponentT<StoreSheetView> {
+class StoreSheetView : public OverlayView<StoreSheetView> {
  public:
   StoreSheetView() = default;
-  StoreSheetView(const StoreSheetView& o) : ComponentT(o) {}
-  bool runsWhileCovered() const override { return true; }
+  StoreSheetView(const StoreSheetView& o) : OverlayView(o) {}
   void Awake() override;
   void Update() override;
 
  private:
-  GameObject* sheet_ = nullptr;
   GameObject* buy_ = nullptr;
   GameObject* cancel_ = nullptr;
   GameObject* status_ = nullptr;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/Log.h"
+#include "platform/SqliteFault.h"
 
 namespace engine::services {
 namespace {
@@ -28,21 +29,8 @@ bool parseState(const std::string& s, TransactionState& out) {
 }
 
 // A file that is not a database or has the wrong tables is replaced; a busy, read-only or full
-// one may be fine and is left alone.
-bool isUnusable(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-    case SQLITE_CANTOPEN:
-      return false;
-    default:
-      return true;
-  }
-}
+// one may be fine and is left alone, as is one that cannot be opened.
+bool isUnusable(int rc) { return ClassifySqliteFault(rc) == SqliteFault::BadFile; }
 
 // Ids made after a lost file must not repeat the lost file's, which the game may have granted.
 std::string newFileId() {

@@ -120,8 +120,7 @@ void Window::refreshSize() {
   bool changed = w != pixelW_ || h != pixelH_;
   pixelW_ = w;
   pixelH_ = h;
-  Screen::width = w;
-  Screen::height = h;
+  Screen::Current() = {w, h};
   if (changed && onResize_) onResize_(w, h);
 }
 
