@@ -4,6 +4,7 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "services/AdManager.h"
+#include "ui/BoxQueue.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -97,6 +98,13 @@ void RegisterUiDump(StateDump& dump) {
     j["messagebox"] = box;
 
     j["_reviveMoneyCount"] = ui->revivePrice;
+
+    // The boxes the game opens by itself: what covers the main screen, and what waits its turn.
+    if (const BoxQueue* q = BoxQueue::Instance()) {
+      StateDump::Json waiting = StateDump::Json::array();
+      for (BoxQueue::Kind k : q->WaitingKinds()) waiting.push_back(BoxQueue::NameOf(k));
+      j["boxQueue"] = {{"up", q->BoxesUp()}, {"waiting", waiting}};
+    }
 
     // Read without creating a manager or asking the SDK anything.
     StateDump::Json mgr = nullptr;

@@ -12,8 +12,11 @@
 #include "scene/SkinsScene.h"
 #include "scene/UiBuild.h"
 #include "tower/TowerController.h"
+#include "ui/BoxQueue.h"
+#include "ui/DailyLoginCheck.h"
 #include "ui/GameStarter.h"
 #include "ui/LocalizedText.h"
+#include "ui/LoginReviveOffer.h"
 #include "ui/PanelIntro.h"
 #include "ui/ReviveButtons.h"
 #include "ui/ShopPage.h"
@@ -356,6 +359,15 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);
   buildMessageBox(*u, canvas);
+
+  // Made last, so that its start comes after every start that asks it for a box.
+  auto* queue = holder->AddComponent<BoxQueue>();
+  queue->mainScreen = u->mainScreen;
+  queue->boxesIn = u->secondLevelBoxes;
+  for (const engine::ObjectRef* r : {&u->messagePanel, &u->adBox, &u->skinShowBox, &u->skinChanceBox, &u->hellModeBox})
+    queue->boxes.push_back(*r);
+  for (const char* name : {DailyLoginCheck::kPage, LoginReviveOffer::kOffer, "GiftOffer"})
+    if (GameObject* box = w.Find(name, true)) queue->boxes.emplace_back(box);
 
   engine::GameObject* hint = w.Create("m_Beginer_RightLeft", canvas);
   auto* hr = hint->AddComponent<engine::RectTransform>();

@@ -15,6 +15,7 @@
 #include "platform/World.h"
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
+#include "ui/BoxQueue.h"
 #include "ui/SevenDayCell.h"
 #include "ui/UiController.h"
 
@@ -58,7 +59,9 @@ void DailyLoginCheck::Start() {
   engine::GameObject* p = gameObject()->FindChild(kPage);
   refreshCells(p);
   if (p && !RunState::Current().startNextLevelOnLoad && RunState::Current().playState == PlayState::Waiting)
-    p->SetActive(true);
+    BoxQueue::Ask(BoxQueue::Kind::SevenDay, [page = engine::ObjectRef(p)] {
+      if (engine::GameObject* g = page.get()) g->SetActive(true);
+    });
 }
 
 void DailyLoginCheck::ShowPage(bool on) {

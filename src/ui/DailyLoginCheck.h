@@ -1,6 +1,7 @@
 // The daily login check: the first start on a new calendar day counts a login day, resets the
 // day's failure and revive counts and grants 10 stamina (and 3 revive money on the very first
-// day). The seven-day page, its child "7day", opens then by itself over the main screen.
+// day). The seven-day page, its child "7day", opens then by itself over the main screen, before
+// any other box the start opens by itself (ui/BoxQueue.h).
 #pragma once
 #include "common/SceneNames.h"
 #include "platform/Component.h"

@@ -4,6 +4,7 @@
 #include "common/StoredKeys.h"
 #include "platform/Prefs.h"
 #include "profile/RunState.h"
+#include "ui/BoxQueue.h"
 #include "ui/LimitedOfferTimer.h"
 #include "ui/ScreensState.h"
 #include "ui/UiController.h"
@@ -23,7 +24,9 @@ void LimitedOfferTrigger::Start() {
       RunState::Current().playState != PlayState::Waiting)
     return;
   if (Prefs::GetInt(StoredKey::kLimitedOfferShown) != 0) return;
-  Open();
+  BoxQueue::Ask(BoxQueue::Kind::LimitedOffer, [self = engine::Weak<LimitedOfferTrigger>(this)] {
+    if (LimitedOfferTrigger* t = self.get()) t->Open();
+  });
 }
 
 void LimitedOfferTrigger::Open() {

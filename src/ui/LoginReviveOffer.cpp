@@ -10,9 +10,11 @@
 #include "diagnostics/GameLog.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "profile/RunState.h"
 #include "services/AdManager.h"
+#include "ui/BoxQueue.h"
 
 using engine::Prefs;
 
@@ -49,6 +51,7 @@ bool LoginReviveOffer::ShouldShow() const {
   if (const engine::GameObject* page = gameObject()->FindChild(ObjectName::kSevenDayPage);
       page && page->activeInHierarchy())
     return false;
+  if (const BoxQueue* q = BoxQueue::Instance(); q && q->Waiting(BoxQueue::Kind::SevenDay)) return false;
   if (Prefs::GetString(StoredKey::kLoginOfferTime).empty()) return profileWantsIt() && videoReady();
   if (withinTheHour(StoredKey::kLoginOfferTime) || !videoReady()) return false;
   return profileWantsIt();
@@ -58,6 +61,13 @@ void LoginReviveOffer::Start() {
   // A login offer: for the main screen, never over a level that starts at once after a reload.
   if (RunState::Current().startNextLevelOnLoad || RunState::Current().playState != PlayState::Waiting || !ShouldShow())
     return;
-  if (engine::GameObject* offer = gameObject()->FindChild(kOffer)) offer->SetActive(true);
-  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true, 0, false, 0, 0);
+  // When its turn comes after another box, the checks must hold again.
+  BoxQueue::Ask(BoxQueue::Kind::LoginOffer,
+                [self = engine::Weak<LoginReviveOffer>(this), askedAt = engine::Time::frameCount] {
+                  LoginReviveOffer* o = self.get();
+                  if (!o || (engine::Time::frameCount != askedAt && !o->ShouldShow())) return;
+                  if (engine::GameObject* offer = o->gameObject()->FindChild(kOffer)) offer->SetActive(true);
+                  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo, AdManager::AdsAction::SHOW_BUTTON, true,
+                                      0, false, 0, 0);
+                });
 }

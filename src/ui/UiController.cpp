@@ -18,6 +18,7 @@
 #include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
+#include "ui/BoxQueue.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
@@ -75,7 +76,9 @@ void UiController::Start() {
 
   Profile::Current().reopenHellBox = Prefs::GetInt(StoredKey::kReopenHellBox, 0);
   if (Profile::Current().reopenHellBox >= 1) {
-    showHellModeBox();
+    BoxQueue::Ask(BoxQueue::Kind::HellBox, [self = engine::Weak<UiController>(this)] {
+      if (UiController* u = self.get()) u->showHellModeBox();
+    });
     Profile::Current().reopenHellBox = 0;
     Prefs::SetInt(StoredKey::kReopenHellBox, 0);
   }

@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
+#include "ui/BoxQueue.h"
 #include "ui/UiController.h"
 
 void UiController::OpenSkinBox() {
@@ -45,11 +46,16 @@ void UiController::closeSkinShow() {
 }
 
 void UiController::showSkinChance() {
-  Profile::Current().skinTrialState = 1;
-  Profile::Current().skinTrialLevel = Profile::Current().currentLevel;
-  engine::Prefs::SetInt(StoredKey::kSkinTrialState, Profile::Current().skinTrialState);
-  engine::Prefs::SetInt(StoredKey::kSkinTrialLevel, Profile::Current().skinTrialLevel);
-  Show(skinChanceBox, true);
+  // The trial begins with its box, whenever that gets its turn.
+  BoxQueue::Ask(BoxQueue::Kind::SkinChance, [self = engine::Weak<UiController>(this)] {
+    UiController* u = self.get();
+    if (!u) return;
+    Profile::Current().skinTrialState = 1;
+    Profile::Current().skinTrialLevel = Profile::Current().currentLevel;
+    engine::Prefs::SetInt(StoredKey::kSkinTrialState, Profile::Current().skinTrialState);
+    engine::Prefs::SetInt(StoredKey::kSkinTrialLevel, Profile::Current().skinTrialLevel);
+    Show(u->skinChanceBox, true);
+  });
 }
 
 void UiController::closeSkinChance() { Show(skinChanceBox, false); }

@@ -2,6 +2,9 @@
 // a game, the shop when money is short, videos that pay once, the login offer.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
@@ -266,4 +269,45 @@ TEST_F(ReviveOfferTest, TheFirstReviveGuideBuysTheReviveAndIsNotShownAgain) {
   texts->Init(80.9f, 2);
   EXPECT_EQ(text(texts->progressText), "80%");
   EXPECT_EQ(text(texts->priceText), "(-2)");
+}
+
+// The boxes a start opens by itself come one at a time, each once the one before is closed,
+// the seven-day page first; the login offer gives way to that page altogether.
+TEST_F(ReviveOfferTest, BoxesAStartOpensComeOneAtATime) {
+  struct Case {
+    const char* what;
+    bool newDay;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"a new day", true, {"7day", "hellModeBox", "GiftOffer"}},
+      {"the same day", false, {"hellModeBox", "AnChanceToGetRevive", "GiftOffer"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::WallClock::SetLocal("2026-03-07T10:00:00");
+    Prefs::SetInt("currentLevel", 20);
+    Prefs::SetInt("revivemoney", 5);
+    ASSERT_TRUE(LoadGameScene());
+    for (int i = 0; i < 30 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
+    // Back from a hell game, with the limited offer due between games.
+    Prefs::SetString("lastrewards", c.newDay ? "" : TimeFormats::ProfileStampNow());
+    Prefs::SetInt("crazyStat", 1);
+    Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
+    Prefs::SetInt("2018.11.7GiftShowFlag", 0);
+    ASSERT_TRUE(engine::SceneManager::LoadNow(0));
+    Step(1);
+    std::vector<engine::GameObject*> boxes;
+    for (const char* name : {"7day", "hellModeBox", "AnChanceToGetRevive", "GiftOffer"})
+      boxes.push_back(engine::World::Current().Find(name, true));
+    for (const std::string& next : c.order) {
+      std::vector<std::string> up;
+      for (engine::GameObject* b : boxes)
+        if (b && b->activeInHierarchy()) up.push_back(b->name);
+      ASSERT_EQ(up, std::vector<std::string>{next});
+      engine::World::Current().Find(next)->SetActive(false);
+      Step(1);
+    }
+    for (engine::GameObject* b : boxes) EXPECT_FALSE(b && b->activeInHierarchy()) << b->name;
+    StartOver();
+  }
 }

@@ -241,6 +241,22 @@ TEST_F(SkinsPageTest, TheShownModelOutlivesAReloadWithoutTheStoredKey) {
   EXPECT_EQ(seen.size(), 20u * 9u);
 }
 
+// The game offers the trial by itself: over a box the player opened it waits, and the trial with it.
+TEST_F(SkinsPageTest, TheTrialWaitsForTheBoxThePlayerOpened) {
+  ASSERT_TRUE(LoadGameScene());
+  UiController* ui = UiController::Instance();
+  ui->OpenSettings();
+  ui->showSkinChance();
+  Frames(1);
+  EXPECT_FALSE(UiController::Shown(ui->skinChanceBox));
+  EXPECT_EQ(Prefs::GetInt("testedSkinStat"), 0);
+  ui->CloseSettings();
+  Frames(1);
+  EXPECT_TRUE(UiController::Shown(ui->skinChanceBox));
+  EXPECT_EQ(Prefs::GetInt("testedSkinStat"), 1);
+  EXPECT_FALSE(UiController::Shown(ui->settingBox));
+}
+
 TEST_F(SkinsPageTest, TheTrialLendsTheBatForItsLevelOnly) {
   Prefs::SetInt("currentLevel", 3);
   ASSERT_TRUE(LoadGameScene());
