@@ -12,7 +12,7 @@
 #include "ui/UiController.h"
 
 namespace {
-std::string textOf(const engine::ObjectRef& r) {
+std::string labelOf(const engine::ObjectRef& r) {
   engine::GameObject* g = r.get();
   auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
   return t ? t->text : std::string();
@@ -56,8 +56,8 @@ void RegisterSkinsDump(StateDump& dump) {
         const engine::Image* fill = c->progressFill.get();
         cell["bar"] = bar && fill ? StateDump::Json(fill->fillAmount) : StateDump::Json(nullptr);
         cell["choose"] = shownSelf(c->wornMarker);
-        cell["name"] = textOf(c->nameText);
-        cell["desc"] = shownSelf(c->desc) ? StateDump::Json(textOf(c->desc)) : StateDump::Json(nullptr);
+        cell["name"] = labelOf(c->nameText);
+        cell["desc"] = shownSelf(c->desc) ? StateDump::Json(labelOf(c->desc)) : StateDump::Json(nullptr);
         cells.push_back(cell);
       }
     j["cells"] = cells;

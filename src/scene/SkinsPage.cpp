@@ -31,7 +31,7 @@ using engine::TextAnchor;
 const Vec2 kCell{960, 200};
 const Color kRow{0.2f, 0.2f, 0.28f, 0.92f};
 
-UiController* ui() { return UiController::Instance(); }
+UiController* uiController() { return UiController::Instance(); }
 
 // ---------------------------------------------------------------- the cell template
 
@@ -140,14 +140,14 @@ void BuildShopAndSkins(UiController& u, GameObject* second) {
   tab(
       tabs, "ShopTab", "ShopTabOn", -170, "SHOP", kMainAccent,
       [] {
-        if (UiController* v = ui())
+        if (UiController* v = uiController())
           if (ShopPageSwitcher* s = v->shopPages.get()) s->ShowShop(-1);
       },
       pages->shopTab, pages->shopTabLit, &shopTitle);
   tab(
       tabs, "SkinTab", "SkinTabOn", 170, "SKINS", kBoxAccent,
       [] {
-        if (UiController* v = ui())
+        if (UiController* v = uiController())
           if (ShopPageSwitcher* s = v->shopPages.get()) s->ShowSkins();
       },
       pages->skinTab, pages->skinTabLit);
@@ -158,7 +158,7 @@ void BuildShopAndSkins(UiController& u, GameObject* second) {
   // The skins page: a scrolling list inside a rounded panel, as wide as a phone.
   GameObject* skins = panel("skinBox", box, false);
   closeButton(skins, "SkinClose", [] {
-    if (UiController* v = ui()) v->CloseSkinBox();
+    if (UiController* v = uiController()) v->CloseSkinBox();
   });
   u.skinBox = skins;
   pages->skinsPage = skins;
@@ -213,7 +213,7 @@ void BuildSkinBoxes(UiController& u, GameObject* canvas) {
   // Part of the bar, so a skin sold for money shows neither.
   u.skinShowRateText = value("SKINSSHOWTRATEEXT", bar, {0.5f, 1}, {0, 50}, {400, 60}, 44, kSoft);
   closeButton(sc, "SkinShowClose", [] {
-    if (UiController* v = ui()) v->closeSkinShow();
+    if (UiController* v = uiController()) v->closeSkinShow();
   });
   u.shownWhilePresenting = {show};
 
@@ -227,7 +227,7 @@ void BuildSkinBoxes(UiController& u, GameObject* canvas) {
   label("name", cc, {0.5f, 0.5f}, {0, -210}, {700, 80}, names[7].c_str(), 52, true, kWhite);
   wideButton("SkinTrialYes", cc, {0.5f, 0}, {0, 140}, {620, 150}, kBoxAccent, "SKIN_TRY", "icon_play", [] {
     SkinModelList::Wear(7, false);
-    if (UiController* v = ui()) v->closeSkinChance();
+    if (UiController* v = uiController()) v->closeSkinChance();
   });
   GameObject* close = closeButton(cc, "SkinTrialClose", {});
   auto* hide = close->AddComponent<ClosePanelButton>();

@@ -19,7 +19,7 @@
 using engine::Prefs;
 
 namespace {
-bool videoReady() {
+bool aVideoIsReady() {
   AdManager* ads = AdManager::Instance();
   return ads && ads->IsRewardedVideoReady();
 }
@@ -46,14 +46,14 @@ bool profileWantsIt() {
 }  // namespace
 
 bool LoginReviveOffer::ShouldShow() const {
-  if (!videoReady()) return false;
+  if (!aVideoIsReady()) return false;
   if (withinTheHour("7dayUIOpenTime")) return false;
   if (const engine::GameObject* page = gameObject()->FindChild(ObjectName::kSevenDayPage);
       page && page->activeInHierarchy())
     return false;
   if (const BoxQueue* q = BoxQueue::Instance(); q && q->Waiting(BoxQueue::Kind::SevenDay)) return false;
-  if (Prefs::GetString(StoredKey::kLoginOfferTime).empty()) return profileWantsIt() && videoReady();
-  if (withinTheHour(StoredKey::kLoginOfferTime) || !videoReady()) return false;
+  if (Prefs::GetString(StoredKey::kLoginOfferTime).empty()) return profileWantsIt() && aVideoIsReady();
+  if (withinTheHour(StoredKey::kLoginOfferTime) || !aVideoIsReady()) return false;
   return profileWantsIt();
 }
 

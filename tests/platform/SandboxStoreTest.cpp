@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every callback as one line, with the thread it came on.
-class Recorder : public StoreListener {
+class StoreRecorder : public StoreListener {
  public:
   void OnInitialized(StoreController& c, StoreExtensions&) override {
     controller = &c;
@@ -59,7 +59,7 @@ class Recorder : public StoreListener {
 using Events = std::vector<std::string>;
 
 // The file's rows as "product state", as another tool sees them.
-std::vector<std::string> fileRows(const std::string& path) {
+std::vector<std::string> receiptRows(const std::string& path) {
   std::vector<std::string> rows;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -115,17 +115,17 @@ class SandboxStoreTest : public EngineFixture {
     StoreSettings::Set(s);
   }
   // A fresh process's store on the file, initialised.
-  std::shared_ptr<Recorder> Start(const ConfigurationBuilder& products = Products(),
-                                  PurchaseProcessingResult answer = PurchaseProcessingResult::Complete) {
+  std::shared_ptr<StoreRecorder> Start(const ConfigurationBuilder& products = Products(),
+                                       PurchaseProcessingResult answer = PurchaseProcessingResult::Complete) {
     Settings();
     SandboxStore::Open(path_);
-    auto r = std::make_shared<Recorder>();
+    auto r = std::make_shared<StoreRecorder>();
     r->answer = answer;
     SandboxStore::Initialize(r, products);
     Frames(2);
     return r;
   }
-  std::shared_ptr<Recorder> Restart(PurchaseProcessingResult answer = PurchaseProcessingResult::Complete) {
+  std::shared_ptr<StoreRecorder> Restart(PurchaseProcessingResult answer = PurchaseProcessingResult::Complete) {
     SandboxStore::Shutdown();
     return Start(Products(), answer);
   }
@@ -139,7 +139,7 @@ class SandboxStoreTest : public EngineFixture {
     Input::Release(r.x + r.width / 2, r.y + r.height / 2);
     Frames(1);
   }
-  void ExpectAllOnMain(const Recorder& r) {
+  void ExpectAllOnMain(const StoreRecorder& r) {
     for (int t : r.threads) EXPECT_EQ(t, main_) << "a callback came on another thread";
   }
 
@@ -151,7 +151,7 @@ class SandboxStoreTest : public EngineFixture {
 TEST_F(SandboxStoreTest, InitialisationIsWorkedOutOnTheWorkerAndAnsweredOnTheMainThread) {
   Settings(0.5);
   SandboxStore::Open(path_);
-  auto r = std::make_shared<Recorder>();
+  auto r = std::make_shared<StoreRecorder>();
   ConfigurationBuilder products = Products();
   products.AddProduct("", ProductType::Consumable).AddProduct("coins.100", ProductType::NonConsumable);
   SandboxStore::Initialize(r, products);
@@ -277,7 +277,7 @@ TEST_F(SandboxStoreTest, APurchaseIsAnsweredThroughTheSheet) {
       EXPECT_FALSE(SandboxStore::Sheet().has_value());
       EXPECT_EQ(World::Current().Find("StoreSheet"), nullptr);
       EXPECT_FALSE(Application::isCovered());
-      EXPECT_EQ(fileRows(path_), c.recorded);
+      EXPECT_EQ(receiptRows(path_), c.recorded);
       EXPECT_GT(ticker->frames, held) << "the game runs again";
       World::Current().DestroyImmediate(ticker->gameObject());
     }
@@ -319,12 +319,12 @@ TEST_F(SandboxStoreTest, APurchaseTheStoreCannotTakeFailsWithoutASheet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SandboxStore::Shutdown();
-    std::shared_ptr<Recorder> r;
+    std::shared_ptr<StoreRecorder> r;
     if (c.initialise) {
       r = Start();
     } else {
       Settings(5.0);  // still initialising
-      r = std::make_shared<Recorder>();
+      r = std::make_shared<StoreRecorder>();
       SandboxStore::Initialize(r, Products());
     }
     r->events.clear();
@@ -361,7 +361,7 @@ TEST_F(SandboxStoreTest, AConsumableBoughtTwiceIsTwoPurchasesANonConsumableOne) 
                                "failed noads DuplicateTransaction"}));
   ASSERT_EQ(r->transactions.size(), 3u);
   EXPECT_NE(r->transactions[0], r->transactions[1]);
-  EXPECT_EQ(fileRows(path_),
+  EXPECT_EQ(receiptRows(path_),
             (std::vector<std::string>{"coins.100 acknowledged", "coins.100 acknowledged", "noads acknowledged"}));
 
   // A second sheet while one is up is refused.
@@ -393,7 +393,7 @@ TEST_F(SandboxStoreTest, APendingPaymentSettlesLater) {
     Frames(20);
     EXPECT_EQ(r->events, Events{paid ? "purchase coins.100" : "failed coins.100 UserCancelled"});
     ExpectAllOnMain(*r);
-    EXPECT_EQ(fileRows(path_), std::vector<std::string>{paid ? "coins.100 acknowledged" : "coins.100 failed"});
+    EXPECT_EQ(receiptRows(path_), std::vector<std::string>{paid ? "coins.100 acknowledged" : "coins.100 failed"});
   }
 }
 
@@ -413,7 +413,7 @@ TEST_F(SandboxStoreTest, AnUnacknowledgedPurchaseIsDeliveredAgainAfterAKill) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-  EXPECT_EQ(fileRows(path_), std::vector<std::string>{"coins.100 completed"});
+  EXPECT_EQ(receiptRows(path_), std::vector<std::string>{"coins.100 completed"});
 
   // Two ways to acknowledge: answer Complete, or answer Pending and confirm once granted.
   for (bool confirmLater : {false, true}) {
@@ -424,11 +424,11 @@ TEST_F(SandboxStoreTest, AnUnacknowledgedPurchaseIsDeliveredAgainAfterAKill) {
     ASSERT_EQ(r->transactions.size(), 1u);
     const std::string id = r->transactions[0];
     if (confirmLater) {
-      EXPECT_EQ(fileRows(path_), std::vector<std::string>{"coins.100 completed"});
+      EXPECT_EQ(receiptRows(path_), std::vector<std::string>{"coins.100 completed"});
       EXPECT_TRUE(SandboxStore::ConfirmPendingPurchase(id));
       EXPECT_FALSE(SandboxStore::ConfirmPendingPurchase(id)) << "only once";
     }
-    EXPECT_EQ(fileRows(path_), std::vector<std::string>{"coins.100 acknowledged"});
+    EXPECT_EQ(receiptRows(path_), std::vector<std::string>{"coins.100 acknowledged"});
     r = Restart();
     EXPECT_EQ(r->events, Events{"initialized"}) << "an acknowledged purchase is not delivered again";
     // Back to unacknowledged for the second way.
@@ -459,7 +459,7 @@ TEST_F(SandboxStoreTest, AnUnusableFileIsMovedAsideAndANewOneNeverReusesItsIds) 
   SandboxStore::Buy();
   Frames(20);
   ASSERT_EQ(r->transactions.size(), 1u);
-  EXPECT_EQ(fileRows(path_), std::vector<std::string>{"coins.100 acknowledged"});
+  EXPECT_EQ(receiptRows(path_), std::vector<std::string>{"coins.100 acknowledged"});
   EXPECT_NE(r->transactions[0], lost) << "the game may have granted the lost file's ids";
 }
 
