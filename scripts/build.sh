@@ -5,5 +5,6 @@ cd "$(dirname "$0")/.."
 dir=${1:-build/release}
 type=${2:-Release}
 shift 2 || true
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+source scripts/build-options.sh
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${build_options[@]}" "$@" >/dev/null
 cmake --build "$dir" --parallel

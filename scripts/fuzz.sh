@@ -4,17 +4,25 @@
 #   fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default: 20 seconds, every target)
 # Optimised (FUZZ_BUILD_TYPE, default RelWithDebInfo): unoptimised, the build takes half the time but
 # the readers of JSON run ten times slower.
-# A crash leaves its input in build/fuzz/found/<target>/ and fails the run.
+# FUZZ_DIR names a tree configured with -DRINGFALL_FUZZ=ON already (CI's sanitizer tree, which builds
+# the tests too); the targets are built there instead of in build/fuzz.
+# A crash leaves its input in <tree>/found/<target>/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 seconds=${1:-20}
 shift || true
-dir=build/fuzz
-cc=$(command -v clang-14 || command -v clang)
-cxx=$(command -v clang++-14 || command -v clang++)
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DRINGFALL_FUZZ=ON -DRINGFALL_TESTS=OFF -DRINGFALL_BENCH=OFF >/dev/null
+dir=${FUZZ_DIR:-build/fuzz}
+if [ -z "${FUZZ_DIR:-}" ]; then
+  cc=$(command -v clang-14 || command -v clang)
+  cxx=$(command -v clang++-14 || command -v clang++)
+  source scripts/build-options.sh
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" -DCMAKE_C_COMPILER="$cc" \
+    -DCMAKE_CXX_COMPILER="$cxx" -DRINGFALL_FUZZ=ON -DRINGFALL_TESTS=OFF -DRINGFALL_BENCH=OFF "${build_options[@]}" >/dev/null
+elif ! grep -q '^RINGFALL_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" 2>/dev/null; then
+  echo "fuzz: $dir is not a tree configured with -DRINGFALL_FUZZ=ON"
+  exit 2
+fi
 cmake --build "$dir" --parallel --target fuzz_all
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The tests of code that crosses threads (the call queue, the ad services, the sandbox store)
-# under ThreadSanitizer.
+# under ThreadSanitizer, which instruments the libraries whose threads cross (CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 dir=build/tsan
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRINGFALL_TSAN=ON -DRINGFALL_BENCH=OFF >/dev/null
+source scripts/build-options.sh
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRINGFALL_TSAN=ON -DRINGFALL_BENCH=OFF "${build_options[@]}" >/dev/null
 cmake --build "$dir" --parallel --target test_diagnostics test_services test_platform
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir "$dir" --output-on-failure \
   -R '^(MainThreadQueue|Ad|Device|SandboxStore)' -j "$(nproc 2>/dev/null || echo 2)"
