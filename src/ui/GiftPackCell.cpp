@@ -8,6 +8,7 @@
 #include "ball/SkinModelList.h"
 #include "config/Localization.h"
 #include "platform/Effects.h"
+#include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AdManager.h"
@@ -208,7 +209,10 @@ void GiftPackCell::showVideoMarker() {
 }
 
 void GiftPackCell::Buy() {
-  if (!hasPack || !pay(_pack.money)) return;
+  if (!hasPack) return;
+  // The price and the goods reach the save file in one commit: a kill between them loses neither.
+  engine::Prefs::Group purchase;
+  if (!pay(_pack.money)) return;
   GrantAll(_pack.item.amounts, false);
 }
 

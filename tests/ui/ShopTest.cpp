@@ -1,7 +1,10 @@
 // The shop: which packs a page lists, what a pack entry shows and what a purchase takes and
 // gives, the time-limited offer, and in-app purchases through the sandbox store.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "ball/BallController.h"
@@ -138,6 +141,37 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   Profile::Current().Set("spirit", 6);
   entry(pack(9, 2, {{GoodsKind::ReviveMoney, 3}}, {0, 0, 0, 0, 5}))->Buy();
   EXPECT_EQ(Profile::Current().stamina, 1);
+}
+
+// The game is killed the moment the price is taken, before the goods come: the save file then
+// holds both or neither.
+TEST_F(ShopTest, AKillBetweenThePriceAndTheGoodsLeavesTheSaveFileWhole) {
+  testrun::TempDir dir;
+  const std::string path = dir / "s.db";
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (!Prefs::Open(path)) _exit(1);
+    Prefs::SetInt("currentCrown", 5);
+    Prefs::SetInt("currentCoin", 0);
+    if (!LoadGameScene()) _exit(2);
+    struct KillOnceThePriceIsTaken : ProfileListener {
+      void CountersChanged() override {
+        if (Profile::Current().currentCrown == 0) kill(getpid(), SIGKILL);
+      }
+    } killer;
+    GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 500}}, {0, 0, 0, 5, 0}));
+    Profile::Current().listener = &killer;
+    crowns->Buy();
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  const auto crowns = testrun::StoredValue(path, "currentCrown"), coins = testrun::StoredValue(path, "currentCoin");
+  ASSERT_TRUE(crowns && coins);
+  EXPECT_TRUE((*crowns == "5" && *coins == "0") || (*crowns == "0" && *coins == "500"))
+      << "crowns " << *crowns << ", coins " << *coins;
 }
 
 TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
