@@ -89,7 +89,8 @@ void GiftPackCell::ShowPrice(const GiftPack& c) {
 }
 
 void GiftPackCell::ShowAmounts(const GiftPack& c) {
-  if (c.item.amounts.size() == 1)
+  // A skin's amount names the skin; it is not a count.
+  if (c.item.amounts.size() == 1 && c.item.amounts.begin()->first != GoodsKind::Skin)
     UiController::SetText(gameObject()->FindChild("count"), "x" + std::to_string(c.item.amounts.begin()->second));
 }
 

@@ -18,6 +18,11 @@ bool ShopPage::Listed(int type, int packType, int version, int limit, int id, in
   return packType == type;
 }
 
+bool ShopPage::SellsOwnedSkin(const GiftPack& pack) {
+  auto skin = pack.item.amounts.find(GoodsKind::Skin);
+  return skin != pack.item.amounts.end() && Profile::Current().OwnsSkin(skin->second - 1);
+}
+
 void ShopPage::Add(int type) {
   shopType = type;
   GiftPackTable* config = GiftPackTable::instance();
@@ -28,7 +33,8 @@ void ShopPage::Add(int type) {
     if (child->tag != "ignore") w.Destroy(child);
   if (!config || !config->entryTemplate) return;
   for (const GiftPack& pack : config->packs) {
-    if (!Listed(type, pack.shopType, pack.version, pack.limit, pack.id, pack.money.videos)) continue;
+    if (!Listed(type, pack.shopType, pack.version, pack.limit, pack.id, pack.money.videos) || SellsOwnedSkin(pack))
+      continue;
     engine::GameObject* entry = w.Instantiate(config->entryTemplate, layout);
     entry->name = "GiftItem" + std::to_string(pack.id);
     entry->SetActive(true);

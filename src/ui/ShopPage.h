@@ -4,6 +4,8 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
+struct GiftPack;
+
 class ShopPage : public engine::ComponentT<ShopPage> {
  public:
   static constexpr const char* kLayout = "bg-2/background/layout";
@@ -18,4 +20,6 @@ class ShopPage : public engine::ComponentT<ShopPage> {
   void Close();
   // Whether a pack is listed for a shop type.
   static bool Listed(int type, int packType, int version, int limit, int id, int videos);
+  // A pack that grants a skin the player owns already is not listed either: a skin is had once.
+  static bool SellsOwnedSkin(const GiftPack& pack);
 };

@@ -91,6 +91,34 @@ TEST(PurchaseRun, ARealMoneyPackIsGrantedOnceAndNotAgainAtTheNextStart) {
   EXPECT_EQ(bought(dir, 11), 1);
 }
 
+// The skins sold alone for money: bought in the shop, owned and worn at once, and gone from the
+// shop at the next launch, as a second purchase would buy nothing.
+TEST(PurchaseRun, ASkinSoldForMoneyIsBoughtOnceAndWorn) {
+  struct Case {
+    const char* entry;
+    int skin;
+  } cases[] = {{"GiftItem20", 9}, {"GiftItem21", 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {testrun::CountedToday()}));
+    testrun::WriteFile(dir / "buy.txt", std::string("wait 60\ntap ShopButton\nwait 2\ntap ") + c.entry +
+                                            "\nwait-for StoreBuy 600\niap approve\nwait 180\nquit\n");
+    auto r = RunRingfall(args(dir, dir / "buy.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(StoredValue(dir / "s.db", "strSkin").value_or("").substr(size_t(c.skin), 1), "1");
+    EXPECT_EQ(stored(dir, "currentSkin"), c.skin);
+    EXPECT_EQ(paid(dir), 1);
+    testrun::WriteFile(dir / "look.txt", "wait 60\ntap ShopButton\nwait 2\ndump " + dir / "shop.json" + "\nquit\n");
+    ASSERT_EQ(RunRingfall(args(dir, dir / "look.txt")).exitCode, 0);
+    const auto shop = testrun::ReadJson(dir / "shop.json");
+    ASSERT_TRUE(shop["shop"]["packs"].is_array());
+    EXPECT_GT(shop["shop"]["packs"].size(), 10u);
+    for (const auto& p : shop["shop"]["packs"]) EXPECT_NE(p["object"], c.entry) << "listed after it was bought";
+    EXPECT_EQ(stored(dir, "currentSkin"), c.skin);
+  }
+}
+
 TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
   // Kills are spread over the length of a whole run on this machine (sanitizer builds are slower).
   int runMs = 0;

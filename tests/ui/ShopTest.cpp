@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "ball/BallController.h"
+#include "config/Config.h"
+#include "config/CsvTable.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
@@ -22,6 +24,7 @@
 #include "ui/LimitedOfferTimer.h"
 #include "ui/ShopPage.h"
 #include "ui/ShopPageSwitcher.h"
+#include "ui/SkinsPage.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
@@ -133,6 +136,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   Profile::Current().SetSkinOwned(0, false);
   GiftPackCell* skin = entry(pack(16, 3, {{GoodsKind::Skin, 1}}));
   EXPECT_EQ(skin->gameObject()->FindChild("itemIcon")->childCount(), 0);
+  EXPECT_EQ(text(skin->gameObject()->FindChild("count")), "") << "a skin's amount is its id, not a count";
   skin->Buy();  // no price at all: free
   EXPECT_TRUE(Profile::Current().OwnsSkin(0));
   EXPECT_EQ(Profile::Current().currentSkin, 0);
@@ -141,6 +145,37 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   Profile::Current().Set("spirit", 6);
   entry(pack(9, 2, {{GoodsKind::ReviveMoney, 3}}, {0, 0, 0, 0, 5}))->Buy();
   EXPECT_EQ(Profile::Current().stamina, 1);
+}
+
+// Every skin the skins page offers for money is sold by one store product at that price: a
+// lasting one, listed in the shop, with the same price in the store's catalogue.
+TEST_F(ShopTest, EverySkinOfferedForMoneyHasOneProductAtItsPrice) {
+  GiftPackTable table;
+  table.Load();
+  const nlohmann::json catalogue = testrun::ReadJson(std::string(RINGFALL_DATA) + "/store.json")["store"]["products"];
+  CsvTable& skins = Config::skinTable();
+  int offered = 0;
+  for (int r = 1; r <= skins.length; ++r) {
+    const int id = skins.getInt(r, "skinid");
+    const double cash = std::stod(skins.getString(r, "cash"));
+    if (id < 0 || cash <= 0) continue;
+    SCOPED_TRACE("skin " + std::to_string(id));
+    ++offered;
+    std::vector<const GiftPack*> selling;
+    for (const GiftPack& p : table.packs) {
+      auto skin = p.item.amounts.find(GoodsKind::Skin);
+      if (skin != p.item.amounts.end() && skin->second == id + 1 && std::abs(p.money.money - cash) < 0.005 &&
+          !p.productId().empty())
+        selling.push_back(&p);
+    }
+    ASSERT_EQ(selling.size(), 1u);
+    const GiftPack& p = *selling[0];
+    EXPECT_NE(p.storeSubtype, 0) << "a skin is owned once: not a consumable";
+    EXPECT_TRUE(ShopPage::Listed(ShopPage::kEveryPack, p.shopType, p.version, p.limit, p.id, p.money.videos));
+    ASSERT_TRUE(catalogue.contains(p.productId()));
+    EXPECT_EQ(catalogue[p.productId()]["price"], "$" + SkinsPage::Price(cash));
+  }
+  EXPECT_EQ(offered, 3) << "skins 9, 13 and 16";
 }
 
 // The game is killed the moment the price is taken, before the goods come: the save file then
@@ -230,7 +265,7 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   std::vector<std::string> ids;
   for (const store::Product& p : store::SandboxStore::Products()) ids.push_back(p.id);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "com.ringfall.infinite_stamina"), 1) << "blanks around it are trimmed";
-  EXPECT_EQ(ids.size(), 9u);
+  EXPECT_EQ(ids.size(), 11u);
 
   // A consumable bought twice in a row: two purchases, each granted once.
   Profile::Current().Set("coin", 0);
