@@ -288,6 +288,15 @@ void buildPopups(UiController& u, GameObject* canvas) {
   u.skinTip = tip;
 }
 
+// A short line over everything near the bottom, gone after a moment: what a purchase granted.
+void buildToast(UiController& u, GameObject* canvas) {
+  GameObject* toast = node("toast", canvas, {0.5f, 0}, {0, 300}, {920, 150});
+  paint(toast, "rounded", {0.05f, 0.05f, 0.08f, 0.92f}, 60, false);
+  u.toastText = value("toastText", toast, {0.5f, 0.5f}, {0, 0}, {860, 130}, 40, kWhite);
+  toast->SetActive(false);
+  u.toast = toast;
+}
+
 void buildAdBox(UiController& u, GameObject* canvas) {
   GameObject* box = panel("ADBox", canvas, false);
   u.adBox = box;
@@ -356,6 +365,7 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);
   buildMessageBox(*u, canvas);
+  buildToast(*u, canvas);
 
   engine::GameObject* hint = w.Create("m_Beginer_RightLeft", canvas);
   auto* hr = hint->AddComponent<engine::RectTransform>();

@@ -6,6 +6,8 @@
 
 #include "ball/BallController.h"
 #include "ball/SkinModelList.h"
+#include "config/Config.h"
+#include "config/CsvTable.h"
 #include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
@@ -15,6 +17,7 @@
 #include "services/PurchaseManager.h"
 #include "tower/TowerController.h"
 #include "ui/ScreensState.h"
+#include "ui/ShopPage.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -136,45 +139,68 @@ void GiftPackCell::ShowIcons(const GiftPack& c) {
   if (tpl) engine::World::Current().Instantiate(tpl, holder)->SetActive(true);
 }
 
+namespace {
+// The text key of a goods kind's name, and whether its amount is a count; none for other kinds.
+const char* goodsKey(GoodsKind kind, bool& counted) {
+  counted = true;
+  switch (kind) {
+    case GoodsKind::RemoveAds:
+      return counted = false, "GOODS_NOADS";
+    case GoodsKind::Coin:
+      return "金币";
+    case GoodsKind::Crown:
+      return "GOODS_CROWNS";
+    case GoodsKind::Stamina:
+      return "体力";
+    case GoodsKind::ReviveMoney:
+      return "复活币";
+    case GoodsKind::InfiniteStamina:
+      return counted = false, "GOODS_INF_STAMINA";
+    case GoodsKind::InfiniteRevive:
+      return counted = false, "GOODS_INF_REVIVES";
+    case GoodsKind::Skin:
+      return counted = false, "GOODS_SKIN";
+    default:
+      return nullptr;
+  }
+}
+
+// The name of skin `id` from the skin table, or none.
+std::string skinName(int id) {
+  CsvTable& table = Config::skinTable();
+  for (int r = 1; r <= table.length; ++r)
+    if (table.getInt(r, "skinid") == id) return Localization::TextOr(table.getString(r, "name"));
+  return "";
+}
+}  // namespace
+
 void GiftPackCell::ShowContents(const GiftPack& c) {
   std::string line;
   for (const auto& [kind, amount] : c.item.amounts) {
-    const char* key = nullptr;
     bool counted = true;
-    switch (kind) {
-      case GoodsKind::RemoveAds:
-        key = "GOODS_NOADS", counted = false;
-        break;
-      case GoodsKind::Coin:
-        key = "金币";
-        break;
-      case GoodsKind::Crown:
-        key = "GOODS_CROWNS";
-        break;
-      case GoodsKind::Stamina:
-        key = "体力";
-        break;
-      case GoodsKind::ReviveMoney:
-        key = "复活币";
-        break;
-      case GoodsKind::InfiniteStamina:
-        key = "GOODS_INF_STAMINA", counted = false;
-        break;
-      case GoodsKind::InfiniteRevive:
-        key = "GOODS_INF_REVIVES", counted = false;
-        break;
-      case GoodsKind::Skin:
-        key = "GOODS_SKIN", counted = false;
-        break;
-      default:
-        continue;
-    }
+    const char* key = goodsKey(kind, counted);
+    if (!key) continue;
     if (!line.empty()) line += "  \u00B7  ";
     line += Localization::TextOr(key);
     // A lone kind's amount is the count beside its icon already.
     if (counted && c.item.amounts.size() > 1) line += " " + std::to_string(amount);
   }
   UiController::SetText(gameObject()->FindChild("contents"), line);
+}
+
+std::string GiftPackCell::GoodsText(const std::map<GoodsKind, int>& items) {
+  std::string line;
+  for (const auto& [kind, amount] : items) {
+    bool counted = true;
+    const char* key = goodsKey(kind, counted);
+    if (!key) continue;
+    std::string name = kind == GoodsKind::Skin ? skinName(amount - 1) : "";
+    if (name.empty()) name = Localization::TextOr(key);
+    if (counted) name += " \u00D7" + std::to_string(amount);
+    if (!line.empty()) line += "  \u00B7  ";
+    line += name;
+  }
+  return line;
 }
 
 void GiftPackCell::Start() {
@@ -215,6 +241,7 @@ void GiftPackCell::Buy() {
   engine::Prefs::Group purchase;
   if (!pay(_pack.money)) return;
   GrantAll(_pack.item.amounts, false);
+  ShopPage::ShowBought(_pack);
 }
 
 bool GiftPackCell::pay(const GiftPackPrice& money) {
@@ -269,8 +296,9 @@ void GiftPackCell::Grant(GoodsKind type, int value, bool) {
       Profile::Current().Set(ProfileValue::kInfiniteRevives, 1);
       break;
     case GoodsKind::Skin:
-      Profile::Current().SetSkinOwned(value - 1, true);
+      // Worn first: owning it rebuilds the skins page, which then marks it as the one worn.
       SkinModelList::Wear(value - 1, true);
+      Profile::Current().SetSkinOwned(value - 1, true);
       break;
     default:
       break;

@@ -40,6 +40,8 @@ class GiftPackCell : public engine::ComponentT<GiftPackCell> {
   // Hands out goods (withLimit is not used).
   static void Grant(GoodsKind type, int value, bool withLimit);
   static void GrantAll(const std::map<GoodsKind, int>& items, bool withLimit);
+  // Goods as a player reads them, each with its amount and a skin by its name: "Coins ×1000 · Diamond".
+  static std::string GoodsText(const std::map<GoodsKind, int>& items);
 
  private:
   void showVideoMarker();

@@ -2,6 +2,7 @@
 
 #include "profile/Profile.h"
 #include "ui/GiftPackCell.h"
+#include "ui/ShopPage.h"
 
 const std::vector<GiftPack>& ShopCatalog::packs() {
   if (GiftPackTable* c = GiftPackTable::instance()) return c->packs;
@@ -27,6 +28,7 @@ void ShopCatalog::Grant(const std::string& productId) {
     GiftPackCell::GrantAll(g.item.amounts, false);
     // Packs past the purchase counts (the skins sold alone) go by what they grant, not by a count.
     if (g.id >= 0 && g.id < Profile::kIdCount) Profile::Current().AddShopCount(g.id, 1);
+    ShopPage::ShowBought(g);
     return;
   }
 }

@@ -1,11 +1,13 @@
 #include "ui/ShopPage.h"
 
 #include "ball/BallController.h"
+#include "config/Localization.h"
 #include "platform/World.h"
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
 #include "ui/GiftPackCell.h"
 #include "ui/GiftPackTable.h"
+#include "ui/ShopPageSwitcher.h"
 #include "ui/UiController.h"
 
 bool ShopPage::Listed(int type, int packType, int version, int limit, int id, int videos) {
@@ -41,6 +43,27 @@ void ShopPage::Add(int type) {
     lastCell = entry;
     if (auto* item = entry->GetComponent<GiftPackCell>()) item->Set(pack);
   }
+}
+
+void ShopPage::DropUnsellable() {
+  engine::GameObject* layout = gameObject()->FindChild(kLayout);
+  if (!layout) return;
+  for (engine::GameObject* child : layout->children()) {
+    auto* cell = child->GetComponent<GiftPackCell>();
+    if (!cell || !cell->hasPack || child->pendingDestroy()) continue;
+    const GiftPack& p = cell->pack();
+    if (!Listed(shopType, p.shopType, p.version, p.limit, p.id, p.money.videos) || SellsOwnedSkin(p))
+      engine::World::Current().Destroy(child);
+  }
+}
+
+void ShopPage::ShowBought(const GiftPack& pack) {
+  UiController* ui = UiController::Instance();
+  if (!ui) return;
+  if (ShopPageSwitcher* pages = ui->shopPages.get())
+    if (auto* page = pages->gameObject()->GetComponent<ShopPage>()) page->DropUnsellable();
+  const std::string goods = GiftPackCell::GoodsText(pack.item.amounts);
+  if (!goods.empty()) ui->ShowToast(Localization::TextOr("GOT_GOODS", goods));
 }
 
 void ShopPage::Close() {

@@ -16,6 +16,11 @@ class ShopPage : public engine::ComponentT<ShopPage> {
 
   // Rebuilds the entries for a shop type.
   void Add(int type);
+  // Takes away at once the entries that may no longer be sold (bought out, owned).
+  void DropUnsellable();
+  // What a purchase shows when its goods are granted: the shop page loses what may no longer be
+  // sold, and a toast names the goods.
+  static void ShowBought(const GiftPack& pack);
   // Back to the game or the main screen.
   void Close();
   // Whether a pack is listed for a shop type.

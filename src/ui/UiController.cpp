@@ -113,6 +113,10 @@ void UiController::Update() {
     skinTipTime -= dt;
     if (skinTipTime <= 0.0f) Show(skinTip, false);
   }
+  if (Shown(toast)) {
+    toastTime -= dt;
+    if (toastTime <= 0.0f) Show(toast, false);
+  }
 
   if (ball && Shown(ball->restartMenu) && ball->restartButton && !ball->restartButton->activeSelf()) {
     ball->restartButtonDelay -= dt;
@@ -160,6 +164,12 @@ void UiController::ShowSkinTip(const std::string& text, int icon) {
 void UiController::ShowStageText(const std::string& text) {
   SetText(stageText, text);
   Show(stageText, true);
+}
+
+void UiController::ShowToast(const std::string& text, float seconds) {
+  SetText(toastText, text);
+  Show(toast, true);
+  toastTime = seconds;
 }
 
 void UiController::showMainMenu() {

@@ -64,6 +64,10 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // ===== Skin display
   engine::ObjectRef skinTip, skinIcon, skinText;
   float skinTipTime = 0.0f;
+
+  // ===== Toast: a short line that goes by itself ("toast", its text "toastText")
+  engine::ObjectRef toast, toastText;
+  float toastTime = 0.0f;
   engine::ObjectRef skinShowText, skinShowRateText, skinShowBar, skinShowBarFill, skinsComingSoon, skinShowBox;
   std::vector<engine::ObjectRef> skinPictures;           // the large picture of each skin, by id
   std::vector<engine::ObjectRef> shownWhilePresenting;   // shown while a skin is presented
@@ -130,6 +134,8 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void HideAdBox();
   // Shows the stage caption with a text.
   void ShowStageText(const std::string& text);
+  // Shows a line for a few seconds without asking for a tap (the message box holds one message).
+  void ShowToast(const std::string& text, float seconds = 2.5f);
 
   // ----- message box (one at a time; a request while it is up is dropped)
   void MessageBox(const std::string& text, const std::string& title, ClickCallback callback);

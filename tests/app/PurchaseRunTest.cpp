@@ -119,6 +119,44 @@ TEST(PurchaseRun, ASkinSoldForMoneyIsBoughtOnceAndWorn) {
   }
 }
 
+// A purchase shows its result at once: the entry goes when the table says it may no longer be
+// sold, a toast names the goods and goes by itself, and a skin bought is the one the skins page
+// marks as worn (the page was built before the purchase).
+TEST(PurchaseRun, APurchaseShowsWhatItGrantedAtOnce) {
+  struct Case {
+    const char* entry;
+    bool store;  // paid through the store's sheet
+    const char* toast;
+    bool listedAfter;
+    int worn;
+  } cases[] = {
+      {"GiftItem15", false, "You got: Coins \u00D7500", true, 0},
+      {"GiftItem16", true, "You got: Coins \u00D71000  \u00B7  Diamond", false, 13},
+      {"GiftItem19", true, "You got: No ads", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCrown", "int", "5"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "buy.txt", std::string("wait 60\ntap SkinButton\nwait 10\ntap ShopTab\nwait 2\ntap ") +
+                                            c.entry + "\n" + (c.store ? "wait-for StoreBuy 600\niap approve\n" : "") +
+                                            "wait-for toast 600\nwait 1\ndump " + dir / "bought.json" +
+                                            "\ntap SkinTab\nwait 200\ndump " + dir / "later.json" + "\nquit\n");
+    auto r = RunRingfall(args(dir, dir / "buy.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto bought = testrun::ReadJson(dir / "bought.json"), later = testrun::ReadJson(dir / "later.json");
+    ASSERT_TRUE(bought.is_object() && later.is_object());
+    EXPECT_EQ(bought["texts"]["toastText"], c.toast);
+    bool listed = false;
+    for (const auto& p : bought["shop"]["packs"]) listed = listed || p["object"] == c.entry;
+    EXPECT_EQ(listed, c.listedAfter);
+    const auto& shownLater = later["shownObjects"];
+    EXPECT_EQ(std::count(shownLater.begin(), shownLater.end(), "toast"), 0) << "gone without a tap";
+    for (const auto& cell : later["skins"]["cells"])
+      if (cell["id"] == 0 || cell["id"] == 13) EXPECT_EQ(cell["choose"], cell["id"] == c.worn) << cell["id"];
+  }
+}
+
 TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
   // Kills are spread over the length of a whole run on this machine (sanitizer builds are slower).
   int runMs = 0;
