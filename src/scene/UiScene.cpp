@@ -55,6 +55,11 @@ void buildMain(UiController& u, GameObject* canvas) {
   u.staminaRefillText = value("spiritRemainTime", stamina, {0.5f, 0.5f}, {40, -34}, {180, 36}, 26, kSoft);
   GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
   u.reviveMoneyText = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // The coins, between the two: what the shop's prices are paid with.
+  GameObject* coins = pill("coins", main, {0.5f, 1}, {0, -40}, {0.5f, 1}, "icon_coin", kPlayAccent);
+  u.coinCount = value("coinCount", coins, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // The level the start control plays, above the best score.
+  u.mainLevelText = value("mainLevelText", main, {0.5f, 1}, {0, -215}, {800, 90}, 60);
   // Where reward icons fly: over the two pills' icons, on the canvas itself so they stay put
   // (and findable) while the main screen is hidden during play.
   node("spriteTargetPos", canvas, {0, 1}, {36 + 150 - 95, -40 - 55}, {72, 72})->tag = "spriteTargetPos";
@@ -162,6 +167,11 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
         if (UiController* v = ui()) v->Revive(false);
       });
   u.revivePriceText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
+  // Shown while the price is more than the revive money: the tap then opens the shop.
+  GameObject* reviveShort =
+      label("reviveShortText", fc, {0.5f, 0}, {0, 585}, {800, 60}, "REVIVE_SHORT", 36, true, kFailAccent);
+  reviveShort->SetActive(false);
+  u.reviveShortText = reviveShort;
   // The free revive for a video, shown only while a video is ready.
   GameObject* adHolder = node("restartADCheck", fc, {0.5f, 0}, {0, 300}, {700, 130});
   GameObject* adBtn =
@@ -353,6 +363,9 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   auto* sound = clickSound->AddComponent<engine::AudioSource>();
   sound->clip = "click";
   u->clickSound = clickSound;
+  GameObject* refusal = w.Create("refusal", holder);
+  refusal->AddComponent<engine::AudioSource>()->clip = "denied";
+  u->refusalSound = refusal;
 
   buildMain(*u, canvas);
   buildInGame(*u, ball, canvas);

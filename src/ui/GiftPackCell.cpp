@@ -17,6 +17,7 @@
 #include "services/PurchaseManager.h"
 #include "tower/TowerController.h"
 #include "ui/ScreensState.h"
+#include "ui/Shake.h"
 #include "ui/ShopPage.h"
 #include "ui/UiController.h"
 
@@ -259,8 +260,12 @@ bool GiftPackCell::pay(const GiftPackPrice& money) {
     return false;
   }
   if (money.coins > Profile::Current().currentCoin || money.crowns > Profile::Current().currentCrown ||
-      money.stamina > Profile::Current().stamina)
+      money.stamina > Profile::Current().stamina) {
+    // Nothing is taken; the entry shakes its head.
+    Shake::Widget(gameObject());
+    if (UiController* ui = UiController::Instance()) ui->PlayRefusal();
     return false;
+  }
   Profile::Current().Set(ProfileValue::kCoins, held(int64_t(Profile::Current().currentCoin) - money.coins));
   Profile::Current().Set(ProfileValue::kCrowns, held(int64_t(Profile::Current().currentCrown) - money.crowns));
   Profile::Current().AddStamina(-money.stamina, false);

@@ -34,7 +34,8 @@ class GiftPackCell : public engine::ComponentT<GiftPackCell> {
   void Start() override;
   // The entry's tap.
   void Buy();
-  // Takes the price; true when the goods may be handed out now.
+  // Takes the price; true when the goods may be handed out now. A price in coins, crowns or
+  // stamina the player cannot pay is refused with a shake of the entry and a sound.
   bool pay(const GiftPackPrice& money);
   void WatchVideo();
   // Hands out goods (withLimit is not used).

@@ -33,6 +33,11 @@ void UiController::playClick() {
     if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
 }
 
+void UiController::PlayRefusal() {
+  if (engine::GameObject* g = refusalSound.get())
+    if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 void UiController::Awake() {

@@ -60,6 +60,9 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;
   int revivePrice = 0;
+  // The level and the coins on the main screen, the wallet in the shop's header, and the revive
+  // button's line for a price the revive money does not reach.
+  engine::ObjectRef mainLevelText, coinCount, shopCoinCount, shopCrownCount, reviveShortText;
 
   // ===== Skin display
   engine::ObjectRef skinTip, skinIcon, skinText;
@@ -83,7 +86,7 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
 
   // ===== Links
   std::vector<std::string> packBackgrounds;  // gift-item backgrounds
-  engine::ObjectRef vipButton, clickSound;
+  engine::ObjectRef vipButton, clickSound, refusalSound;
 
   // ----- lifecycle
   // Ad box parts, the ad events, the canvas fit.
@@ -149,6 +152,12 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void updateCounters();
   void updateStaminaCounter();
   void updateReviveMoneyCounter();
+  // The level, the coins and the crowns wherever they are shown.
+  void updateWallet();
+  // Marks the revive button while its price is more than the revive money.
+  void updateReviveShortage();
+  // The sound of a tap that is refused (a price the player cannot pay).
+  void PlayRefusal();
   // "yyyy-MM-dd   HH:mm:ss"; none for text of any other shape.
   static std::optional<engine::DateTime> ToDateTime(const std::string& value);
   static std::string toString(const engine::DateTime& time);

@@ -157,6 +157,42 @@ TEST(PurchaseRun, APurchaseShowsWhatItGrantedAtOnce) {
   }
 }
 
+// The wallet is shown where it is spent: the level and the coins on the main screen, coins and
+// crowns in the shop's header, each following a purchase at once; a pack the player cannot pay
+// takes nothing.
+TEST(PurchaseRun, TheWalletIsShownOnTheMainScreenAndInTheShop) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentLevel", "int", "6"},
+                                           {"currentCoin", "int", "1234"},
+                                           {"currentCrown", "int", "5"},
+                                           testrun::CountedToday()}));
+  const std::string open = "tap SkinButton\nwait 10\ntap ShopTab\nwait 2\n";
+  testrun::WriteFile(dir / "buy.txt", "wait 60\ndump " + dir / "main.json\n" + open + "dump " + dir / "shop.json" +
+                                          "\ntap GiftItem15\nwait 2\ndump " + dir / "bought.json" +
+                                          "\ntap GiftItem15\nwait 2\ndump " + dir / "refused.json" +
+                                          "\ntap ShopClose\nwait 10\ndump " + dir / "back.json\nquit\n");
+  auto r = RunRingfall(args(dir, dir / "buy.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  struct Shown {
+    const char* dump;
+    std::vector<std::pair<const char*, const char*>> texts;
+  } expected[] = {
+      {"main.json", {{"mainLevelText", "Level 7"}, {"coinCount", "1234"}}},
+      {"shop.json", {{"shopCoinCount", "1234"}, {"shopCrownCount", "5"}}},
+      {"bought.json", {{"shopCoinCount", "1734"}, {"shopCrownCount", "0"}}},  // 500 coins for 5 crowns
+      {"refused.json", {{"shopCoinCount", "1734"}, {"shopCrownCount", "0"}}},
+      {"back.json", {{"mainLevelText", "Level 7"}, {"coinCount", "1734"}}},
+  };
+  for (const Shown& e : expected) {
+    SCOPED_TRACE(e.dump);
+    const auto d = testrun::ReadJson(dir / e.dump);
+    ASSERT_TRUE(d.is_object());
+    for (const auto& [name, text] : e.texts) EXPECT_EQ(d["texts"][name], text) << name;
+  }
+  EXPECT_EQ(stored(dir, "currentCoin"), 1734);
+  EXPECT_EQ(stored(dir, "currentCrown"), 0);
+}
+
 TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
   // Kills are spread over the length of a whole run on this machine (sanitizer builds are slower).
   int runMs = 0;

@@ -109,16 +109,27 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
 
 TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   ASSERT_TRUE(LoadGameScene());
+  UiController::Instance()->shopPages->ShowShop(3);  // shown, so that its entries move
+  Frames(1);
   // 100 coins for 5 crowns, with 3 crowns and then with 5.
   GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
   EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
   EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
   Profile::Current().Set("crown", 3);
   Profile::Current().Set("coin", 0);
+  Frames(1);
+  const engine::Vec3 rest = crowns->gameObject()->localPosition();
+  auto* refusal = UiController::Instance()->refusalSound->GetComponent<engine::AudioSource>();
   crowns->Buy();
   EXPECT_EQ(Profile::Current().currentCrown, 3);
   EXPECT_EQ(Profile::Current().currentCoin, 0);
-  EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "nothing is shown";
+  EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "no box to tap away";
+  // The refusal is seen and heard: the entry shakes and comes back to rest, a sound plays.
+  EXPECT_EQ(refusal->playCount(), 1);
+  Frames(5);
+  EXPECT_NE(crowns->gameObject()->localPosition().x, rest.x) << "the entry shakes";
+  Frames(60);
+  EXPECT_EQ(crowns->gameObject()->localPosition().x, rest.x) << "and settles where it was";
   Profile::Current().Set("crown", 5);
   crowns->Buy();
   EXPECT_EQ(Profile::Current().currentCrown, 0);
