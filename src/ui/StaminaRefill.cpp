@@ -80,8 +80,11 @@ void StaminaRefill::Update() {
       warnedPeriod_ = true;
       setText(timeText, "--:--");
     } else {
+      // A stamp ahead of the clock was written by a clock that ran fast: waiting for the clock to
+      // catch up would stop the refill (for good, for a stamp years ahead), so it counts from now.
+      if (engine::WallClock::NowUtcMillis() < lastAddUtc_) restartClock();
       const int64_t ms = engine::WallClock::NowUtcMillis() - lastAddUtc_;
-      const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds; a clock set back counts 0
+      const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds
       setText(timeText, Countdown(period - e));
       if (e > period) {
         BallController* ball = BallController::Instance();

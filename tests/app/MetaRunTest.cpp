@@ -59,3 +59,19 @@ TEST(MetaRun, StaminaRefillsWhileTheGameIsClosed) {
   EXPECT_EQ(StoredValue(dir / "S", "LastSpiritAddTime"), "null");
   EXPECT_EQ(testrun::ReadJson(dir / "D")["ui"]["spiritRemainTime"], "MAX");
 }
+
+TEST(MetaRun, ARefillStampFromAFastClockCostsOnePeriodAtMost) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "S", {{"currentSpirit", "int", "3"},
+                                        {"LastSpiritAddTime", "string", "2099-01-01   00:00:00"},
+                                        testrun::CountedToday()}));
+  testrun::WriteFile(dir / "s.txt", "wait 5\ndump " + dir / "a.json" + "\nclock +301\nwait 5\nquit\n");
+  auto r = RunRingfall({"--headless", "--script", dir / "s.txt", "--store", dir / "S", "--dump", dir / "b.json",
+                        "--clock", testrun::kClock});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto a = testrun::ReadJson(dir / "a.json"), b = testrun::ReadJson(dir / "b.json");
+  EXPECT_EQ(a["stamina"]["timeText"], "05:00");
+  EXPECT_EQ(a["stamina"]["LastSpiritAddTime"], "2026-03-07   10:00:00");
+  EXPECT_EQ(b["stamina"]["count"], 4);
+  EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "4");
+}
