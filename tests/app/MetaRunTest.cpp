@@ -75,3 +75,39 @@ TEST(MetaRun, ARefillStampFromAFastClockCostsOnePeriodAtMost) {
   EXPECT_EQ(b["stamina"]["count"], 4);
   EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "4");
 }
+
+TEST(MetaRun, ALoginDayCountsOnlyWhenLaterThanTheLastCountedOne) {
+  struct Launch {
+    const char* clock;
+    std::string rewardsTimes;  // stored after the launch
+    std::string stamina;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> stored;
+    std::vector<Launch> launches;
+  } cases[] = {
+      // Back to the 10th: no pay, and its stamp replaces the 11th's, so the 11th counts again
+      // once; without the stamp each move paid a day.
+      {"the clock moved between two days and back",
+       {},
+       {{"2026-03-10T10:00:00", "1", "10"},
+        {"2026-03-11T10:00:00", "2", "20"},
+        {"2026-03-10T10:00:00", "2", "20"},
+        {"2026-03-11T10:00:00", "3", "30"}}},
+      {"a stamp in 2099 is today's, unpaid, and the next day counts",
+       {{"lastrewards", "string", "2099#1#1#0#0"}, {"rewardsTimes", "int", "3"}, {"currentSpirit", "int", "5"}},
+       {{"2026-03-10T10:00:00", "3", "5"}, {"2026-03-10T18:00:00", "3", "5"}, {"2026-03-11T08:00:00", "4", "15"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "S", c.stored));
+    for (const Launch& l : c.launches) {
+      SCOPED_TRACE(l.clock);
+      ASSERT_EQ(RunRingfall({"--headless", "--frames", "30", "--store", dir / "S", "--clock", l.clock}).exitCode, 0);
+      EXPECT_EQ(StoredValue(dir / "S", "rewardsTimes"), l.rewardsTimes);
+      EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), l.stamina);
+    }
+  }
+}
