@@ -50,7 +50,8 @@ void RegisterMetaDump(StateDump& dump) {
       c["mengban"] = markShown(g, "mengban");
       c["picHasGot"] = markShown(g, "picHasGot");
       c["nice"] = markShown(g, "nice");
-      c["count"] = textOf(g->FindChild("count"));
+      c["count"] = textOf(g->FindChild("goods/revive/count"));  // the revive money the day pays
+      c["staminaCount"] = textOf(g->FindChild("goods/stamina/count"));
       cells[g->parent() ? g->parent()->name : g->name] = c;
     }
     j["cells"] = cells;
