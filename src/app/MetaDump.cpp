@@ -33,6 +33,7 @@ void RegisterMetaDump(StateDump& dump) {
     UiController* ui = UiController::Instance();
     j["countText"] = ui ? textOf(ui->staminaCount.get()) : "";
     j["timeText"] = ui ? textOf(ui->staminaRefillText.get()) : "";
+    j["timeShown"] = ui && UiController::Shown(ui->staminaRefillText);
     j[StaminaRefill::kLastAddKey] = engine::Prefs::GetString(StaminaRefill::kLastAddKey, "null");
     return j;
   });

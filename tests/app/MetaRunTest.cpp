@@ -111,3 +111,39 @@ TEST(MetaRun, ALoginDayCountsOnlyWhenLaterThanTheLastCountedOne) {
     }
   }
 }
+
+TEST(MetaRun, TheStaminaCounterShowsTheCountAndApartFromItTheRefill) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> stored;
+    std::string countText, timeText;
+    bool timeShown;
+  } cases[] = {
+      {"infinite stamina, after a relaunch",
+       {{"inifiteSpirite", "int", "1"}, {"currentSpirit", "int", "10"}},
+       "∞",
+       "MAX",
+       false},
+      {"full", {{"currentSpirit", "int", "5"}}, "5", "MAX", true},
+      {"refilling",
+       {{"currentSpirit", "int", "3"}, {"LastSpiritAddTime", "string", "2026-03-07   09:58:00"}},
+       "3",
+       "03:00",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto stored = c.stored;
+    stored.push_back(testrun::CountedToday());
+    ASSERT_TRUE(testrun::Seed(dir / "S", stored));
+    ASSERT_EQ(RunRingfall({"--headless", "--frames", "30", "--store", dir / "S", "--dump", dir / "D", "--clock",
+                           testrun::kClock})
+                  .exitCode,
+              0);
+    auto stamina = testrun::ReadJson(dir / "D")["stamina"];
+    EXPECT_EQ(stamina["countText"], c.countText);
+    EXPECT_EQ(stamina["timeText"], c.timeText);
+    EXPECT_EQ(stamina["timeShown"], c.timeShown);
+  }
+}

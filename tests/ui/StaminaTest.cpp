@@ -113,6 +113,19 @@ TEST_F(StaminaTest, AStampAheadOfTheClockCostsAtMostOnePeriod) {
   }
 }
 
+TEST_F(StaminaTest, TheRefillTextStandsApartFromTheCount) {
+  // Inside one box "10" over "MAX" read as "at most 10".
+  atNow();
+  ASSERT_TRUE(LoadGameScene());
+  UiController* ui = UiController::Instance();
+  const engine::Rect count = engine::ScreenRectOf(ui->staminaCount.get());
+  const engine::Rect refill = engine::ScreenRectOf(ui->staminaRefillText.get());
+  const engine::Rect pill = engine::ScreenRectOf(ui->staminaCount->parent());
+  EXPECT_GE(refill.y, count.y + count.height) << "below the count, not beside or over it";
+  EXPECT_GT(refill.y + refill.height, pill.y + pill.height) << "out of the count's box";
+  EXPECT_NE(ui->staminaRefillText->GetComponent<engine::Image>(), nullptr) << "on a tab of its own";
+}
+
 TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {
   atNow();
   Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(0));
