@@ -126,6 +126,7 @@ TEST_F(SevenDayTest, EachDaysCellShowsWhatThatDaysLoginGrants) {
          {std::tuple{"stamina", "icon_stamina", stamina}, std::tuple{"revive", "icon_revive", revive}}) {
       SCOPED_TRACE(slot);
       engine::GameObject* g = cell->FindChild(std::string("goods/") + slot);
+      ASSERT_NE(g, nullptr);
       EXPECT_EQ(g->activeSelf(), amount > 0);
       if (amount == 0) continue;
       EXPECT_EQ(g->FindChild("count")->GetComponent<engine::Text>()->text, "x" + std::to_string(amount));
