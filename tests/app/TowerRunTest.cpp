@@ -136,7 +136,7 @@ TEST(TowerRun, WithoutASeedEveryLaunchBuildsItsOwnTowerAndTheSeedToldRepeatsIt) 
     std::vector<std::string> args = {"--headless", "--clock", testrun::kClock, "--script", dir / "run.txt", "--store",
                                      dir / "s.db", "--dump",  dir / "d.json",  "--log",    dir / "log.txt"};
     args.insert(args.end(), extra.begin(), extra.end());
-    auto r = RunRingfall(args);
+    auto r = testrun::RunRingfallAsGiven(args);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     dump = testrun::ReadJson(dir / "d.json");
     std::ifstream in(dir / "log.txt");
