@@ -133,7 +133,9 @@ void UiController::GamePlay() {
   Show(mainMenu, true);
   CloseSecondBox();
   Show(mainScreen, false);
-  Show(infoBar, true);
+  // A hell stage has its own overlay (shown when play begins): the level bar and score would
+  // lie under its counters.
+  Show(infoBar, Profile::Current().hellStage == 0);
   Show(mainMenu, false);
   if (BallController* ball = BallController::Instance()) ball->gameStarted = true;
   if (TowerController* base = TowerController::Instance()) base->StartGame();
