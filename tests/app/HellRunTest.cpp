@@ -48,3 +48,29 @@ TEST(HellRun, AHellStageShowsItsOwnOverlayAlone) {
   EXPECT_TRUE(shown(play, "HELLREMAINTEXT"));
   EXPECT_FALSE(shown(play, "scoreText"));
 }
+
+TEST(HellRun, AHellDeathOffersNoVideoAndTakesNothingButTheTicket) {
+  TempDir dir;
+  ASSERT_TRUE(seedHellPlayer(dir));
+  testrun::WriteFile(dir / "run.txt", std::string(kIntoStageOne) +
+                                          "autoplay lose\n"
+                                          "wait-for restartBTN 3000\n"
+                                          "autoplay off\n"
+                                          "wait 90\n"  // the watch-a-video button looks again after a second
+                                          "dump " +
+                                          dir / "dead.json" +
+                                          "\n"
+                                          "quit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto dead = testrun::ReadJson(dir / "dead.json");
+  ASSERT_TRUE(dead.is_object());
+  ASSERT_EQ(dead["mc"]["stat"], "DEAD");
+  ASSERT_GE(dead["ui"]["adManager"]["rewardedVideo"]["loadedCount"].get<int>(), 1) << "a video could be watched";
+  EXPECT_FALSE(shown(dead, "restartADBTN")) << "a video would revive nothing";
+  EXPECT_FALSE(shown(dead, "reviveBTN"));
+  EXPECT_TRUE(shown(dead, "restartBTN"));
+  EXPECT_EQ(StoredValue(dir / "s.db", "revivemoney"), "5");
+  EXPECT_EQ(StoredValue(dir / "s.db", "currentTickets"), "2");
+}
