@@ -351,7 +351,7 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   buildSecondBoxes(*u, canvas);
   buildPopups(*u, canvas);
   BuildHellBox(*u, canvas);
-  BuildGiftOffer(*u, u->mainScreen.get());
+  BuildGiftOffer(*u, canvas, u->mainScreen.get());
   BuildSevenDay(canvas, u->mainScreen.get());
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);
