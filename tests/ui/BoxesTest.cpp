@@ -27,8 +27,7 @@ void drawnWidgets(GameObject* g, std::vector<GameObject*>& out) {
   if (auto* group = g->GetComponent<engine::CanvasGroup>(); group && group->alpha <= 0) return;
   auto* img = g->GetComponent<engine::Image>();
   auto* text = g->GetComponent<engine::Text>();
-  if ((img && img->enabled() && img->color.a > 0) || (text && text->enabled() && !text->text.empty()))
-    out.push_back(g);
+  if ((img && img->enabled() && img->color.a > 0) || (text && text->enabled() && !text->text.empty())) out.push_back(g);
   for (GameObject* child : g->children()) drawnWidgets(child, out);
 }
 

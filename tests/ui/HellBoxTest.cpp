@@ -76,7 +76,9 @@ TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketOnlyForAGame) {
     EXPECT_EQ(Profile::Current().hellStage, c.plays ? 2 : 0);
     EXPECT_EQ(Prefs::GetInt("crazyStat"), c.plays ? 1 : 0);
     EXPECT_EQ(UiController::Shown(ui->messagePanel), !c.plays);
-    if (!c.plays) EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
+    if (!c.plays) {
+      EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
+    }
     Frames(120);
     EXPECT_EQ(RunState::Current().playState, c.plays ? PlayState::Playing : PlayState::Waiting);
     StartOver();
