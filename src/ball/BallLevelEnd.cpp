@@ -15,6 +15,7 @@
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "profile/RunRanking.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
 
@@ -304,6 +305,7 @@ void BallController::Restart() {
     return;
   }
   restarting_ = true;
+  rankEndedRun();
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   GameLog::Info("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();
@@ -325,6 +327,19 @@ void BallController::Restart() {
       var(Config::ProtectLevel) < Profile::Current().currentLevel + 1)
     if (screens) screens->RequestInterstitial();
   StartCoroutine(restartRoutine());
+}
+
+void BallController::rankEndedRun() {
+  const RunState& run = RunState::Current();
+  // Dead, or dead under the video of a revive that did not come.
+  const bool dead = run.playState == PlayState::Dead ||
+                    (run.playState == PlayState::UnderAd && run.savedPlayState == PlayState::Dead);
+  if (!dead || Profile::Current().hellStage != 0) return;
+  RunRanking::Record(run.score, Profile::Current().currentLevel + 1, engine::WallClock::NowLocal());
+}
+
+void BallController::OnApplicationQuit() {
+  if (!restarting_) rankEndedRun();
 }
 
 engine::Coroutine BallController::restartRoutine() {
