@@ -15,9 +15,11 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
+#include "ui/RankPage.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
@@ -250,8 +252,15 @@ void UiController::ShopClicked() {
 }
 
 void UiController::ShowLeaderboard() {
-  // The platform's leaderboard screen; the local build has none to open.
   GameLog::Info("[GameServices] show the leaderboard");
+  if (engine::GameObject* box = rankBox.get())
+    if (auto* page = box->GetComponent<RankPage>()) page->Fill(RunRanking::Stored());
+  Show(rankBox, true);
+  playClick();
+}
+
+void UiController::CloseLeaderboard() {
+  Show(rankBox, false);
   playClick();
 }
 

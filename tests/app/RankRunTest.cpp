@@ -12,6 +12,11 @@ using testrun::StoredValue;
 using testrun::TempDir;
 
 namespace {
+bool shown(const nlohmann::json& dump, const std::string& name) {
+  const auto& list = dump["shownObjects"];
+  return list.is_array() && std::find(list.begin(), list.end(), name) != list.end();
+}
+
 // Level 30, stamina, a hell ticket and no seven-day page to close first.
 bool seedPlayer(const TempDir& dir) {
   return testrun::Seed(dir / "s.db", {{"currentLevel", "int", "29"},
@@ -79,5 +84,46 @@ TEST(RankRun, ANormalGameIsRankedAtTheDeathARestartOrAQuitFollows) {
       EXPECT_EQ(StoredValue(dir / "s.db", "bestRuns"), std::nullopt);
     else
       EXPECT_EQ(StoredValue(dir / "s.db", "bestRuns"), expected);
+  }
+}
+
+TEST(RankRun, TheRankingPageListsTheStoredRunsBestFirstAndCloses) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    nlohmann::json runs;
+  } cases[] = {
+      {"none yet", "", nlohmann::json::array()},
+      {"three runs and a damaged entry", "80,12,2026-03-06;junk;120,30,2026-03-07;80,14,2026-03-05",
+       nlohmann::json::parse(R"([{"score": 120, "level": 30, "date": "2026-03-07"},
+                                 {"score": 80, "level": 14, "date": "2026-03-05"},
+                                 {"score": 80, "level": 12, "date": "2026-03-06"}])")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(seedPlayer(dir));
+    if (*c.stored) {
+      ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"bestRuns", "string", c.stored}}));
+    }
+    testrun::WriteFile(dir / "run.txt", "wait 3\ntap RankButton\nwait 5\ndump " + dir / "open.json" +
+                                            "\ntap RankClose\nwait 5\ndump " + dir / "closed.json" + "\nquit\n");
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt",
+                          "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto open = testrun::ReadJson(dir / "open.json"), closed = testrun::ReadJson(dir / "closed.json");
+    ASSERT_TRUE(open.is_object() && closed.is_object());
+    EXPECT_EQ(open["rank"]["runs"], c.runs);
+    EXPECT_TRUE(open["rank"]["boxShown"].get<bool>());
+    const size_t n = c.runs.size();
+    for (size_t place = 1; place <= 10; ++place)
+      EXPECT_EQ(shown(open, "RankRow" + std::to_string(place)), place <= n) << "row " << place;
+    EXPECT_EQ(shown(open, "RankEmpty"), n == 0);
+    if (n > 0) {
+      EXPECT_EQ(open["texts"]["score"], "120") << "the first row is the best";
+    }
+    EXPECT_FALSE(closed["rank"]["boxShown"].get<bool>());
+    EXPECT_FALSE(shown(closed, "RankBox"));
+    EXPECT_TRUE(shown(closed, "StartButton"));
   }
 }

@@ -64,6 +64,12 @@ TEST_F(BoxesTest, ABoxDrawnOverTheGameCoversEverythingBeneathIt) {
          ui.OpenSettings();
          return ui.settingBox.get();
        }},
+      {"the ranking",
+       [](UiController& ui) {
+         Prefs::SetString("bestRuns", "120,30,2026-03-07;80,12,2026-03-06");
+         ui.ShowLeaderboard();
+         return ui.rankBox.get();
+       }},
       {"the hell box",
        [](UiController& ui) {
          ui.showHellModeBox();
