@@ -241,14 +241,16 @@ void buildRankBox(UiController& u, GameObject* parent) {
   u.rankBox = box;
   dim(box);
   auto* page = box->AddComponent<RankPage>();
-  const float rowHeight = 100, rowGap = 6;
   GameObject* c = card("card", box, {960, 1440});
   label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LEADERBOARD", 66, true, kBoxAccent);
   label("subtitle", c, {0.5f, 1}, {0, -190}, {840, 60}, "RANK_SUBTITLE", 36, false, kSoft);
   closeButton(c, "RankClose", [] {
     if (UiController* v = ui()) v->CloseLeaderboard();
   });
-  for (size_t i = 0; i < RunRanking::kKept; ++i) {
+  page->makeRow = [card = engine::ObjectRef(c)](size_t i) -> GameObject* {
+    GameObject* c = card.get();
+    if (!c) return nullptr;
+    const float rowHeight = 100, rowGap = 6;
     const std::string name = "RankRow" + std::to_string(i + 1);
     const float y = -280 - float(i) * (rowHeight + rowGap);
     GameObject* row = node(name.c_str(), c, {0.5f, 1}, {0, y}, {880, rowHeight}, {0.5f, 1});
@@ -257,9 +259,8 @@ void buildRankBox(UiController& u, GameObject* parent) {
     value("score", row, {0.5f, 0.5f}, {-215, 0}, {240, 90}, 56);
     value("level", row, {0.5f, 0.5f}, {60, 0}, {290, 70}, 38, kSoft);
     value("date", row, {0.5f, 0.5f}, {320, 0}, {230, 70}, 34, kSoft);
-    row->SetActive(false);
-    page->rows.push_back(row);
-  }
+    return row;
+  };
   GameObject* empty = label("RankEmpty", c, {0.5f, 0.5f}, {0, 0}, {760, 200}, "RANK_EMPTY", 44, false, kSoft);
   page->emptyText = empty;
 }

@@ -6,6 +6,7 @@
 #include "ui/UiController.h"
 
 void RankPage::Fill(const std::vector<RankedRun>& runs) {
+  while (rows.size() < runs.size() && makeRow) rows.push_back(makeRow(rows.size()));
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::GameObject* row = rows[i].get();
     if (!row) continue;
