@@ -72,6 +72,7 @@ void BallController::Win() {
     return;
   }
   RunState::Current().startNextLevelOnLoad = true;
+  KeepBest();
   const int skin = SkinEarned();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
@@ -117,9 +118,30 @@ void BallController::NextLevel() {
 
 void BallController::Next() { NextLevel(); }
 
+void BallController::KeepBest() {
+  if (Profile::Current().hellStage != 0) return;
+  RunState& run = RunState::Current();
+  const int stored = Prefs::GetInt(StoredKey::kBestScore);
+  if (run.score <= stored) return;
+  if (run.bestBeforeRun < 0) run.bestBeforeRun = stored;
+  Prefs::SetInt(StoredKey::kBestScore, run.score);
+}
+
+int BallController::BestBeforeRun() {
+  const int before = RunState::Current().bestBeforeRun;
+  return before >= 0 ? before : Prefs::GetInt(StoredKey::kBestScore);
+}
+
+void BallController::OnApplicationQuit() {
+  KeepBest();
+  if (!restarting_) rankEndedRun();
+}
+
 void BallController::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
   if (paused) {
+    // A paused app may never come back.
+    KeepBest();
     if (engine::Application::isCovered()) coveredSince_ = now;
     return;
   }
@@ -242,7 +264,7 @@ void BallController::Fail() {
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   show(bestUI, false);
-  int bestSoFar = Prefs::GetInt(StoredKey::kBestScore);
+  const int bestSoFar = BestBeforeRun();
   const int n = layerCount();
   if (hell) {
     const int pct = hellPercent(nextLayerIndex, n);
@@ -257,9 +279,11 @@ void BallController::Fail() {
     setText(bestScore, std::to_string(prev) + "%");
     show(restartAdButton, false);
   } else {
+    // Measured against the best the run started with: a best stored at a win or a pause of this
+    // run is still this run's record.
     if (bestSoFar < RunState::Current().score) {
       show(newRecord, true);
-      Prefs::SetInt(StoredKey::kBestScore, RunState::Current().score);
+      KeepBest();
       setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(RunState::Current().score));
     }
     setText(nowScore, std::to_string(RunState::Current().score));
@@ -338,16 +362,13 @@ void BallController::rankEndedRun() {
   RunRanking::Record(run.score, Profile::Current().currentLevel + 1, engine::WallClock::NowLocal());
 }
 
-void BallController::OnApplicationQuit() {
-  if (!restarting_) rankEndedRun();
-}
-
 engine::Coroutine BallController::restartRoutine() {
   RunState::Current().playState = PlayState::Waiting;
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   ++sessionsCount;
   Prefs::SetInt(StoredKey::kSessionsCount, sessionsCount);
   RunState::Current().score = 0;
+  RunState::Current().bestBeforeRun = -1;
   RunState::Current().playedBeforeRevive = 0.0;
   co_await engine::WaitForSeconds{0.2f};
   reloadScene();
