@@ -6,6 +6,7 @@
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "tower/TowerController.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/HellStageList.h"
@@ -74,6 +75,22 @@ void RegisterMetaDump(StateDump& dump) {
       stages.push_back(s);
     }
     j["stages"] = stages;
+    return j;
+  });
+
+  dump.AddSection("rank", [] {
+    StateDump::Json j;
+    StateDump::Json runs = StateDump::Json::array();
+    for (const RankedRun& run : RunRanking::Stored()) {
+      StateDump::Json r;
+      r["score"] = run.score;
+      r["level"] = run.level;
+      r["date"] = run.date;
+      runs.push_back(r);
+    }
+    j["runs"] = runs;
+    UiController* ui = UiController::Instance();
+    j["boxShown"] = ui && UiController::Shown(ui->rankBox);
     return j;
   });
 }

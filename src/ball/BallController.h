@@ -101,7 +101,7 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   void OnCollisionEnter(const engine::Collision& c) override;
   // Time spent under a full-screen ad is not play time; a pause keeps the run's best.
   void OnApplicationPause(bool paused) override;
-  // A closed app keeps the run's best.
+  // A closed app keeps the run's best; a quit after a death ends the run there.
   void OnApplicationQuit() override;
   void OnTriggerEnter(engine::Collider* other) override;
 
@@ -180,6 +180,8 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   engine::Coroutine boostRoutine();
   engine::Coroutine nextLevelRoutine();
   engine::Coroutine restartRoutine();
+  // A normal game's run ends at the death a restart or a quit follows: it goes into the ranking.
+  void rankEndedRun();
   bool restarting_ = false;              // a reload is on its way: a second tap must not charge again
   std::optional<int64_t> coveredSince_;  // wall clock (UTC ms) when a cover put the game on hold
   void splashMark();

@@ -15,6 +15,7 @@
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "profile/RunRanking.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
 
@@ -131,7 +132,10 @@ int BallController::BestBeforeRun() {
   return before >= 0 ? before : Prefs::GetInt(StoredKey::kBestScore);
 }
 
-void BallController::OnApplicationQuit() { KeepBest(); }
+void BallController::OnApplicationQuit() {
+  KeepBest();
+  if (!restarting_) rankEndedRun();
+}
 
 void BallController::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
@@ -325,6 +329,7 @@ void BallController::Restart() {
     return;
   }
   restarting_ = true;
+  rankEndedRun();
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   GameLog::Info("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();
@@ -346,6 +351,15 @@ void BallController::Restart() {
       var(Config::ProtectLevel) < Profile::Current().currentLevel + 1)
     if (screens) screens->RequestInterstitial();
   StartCoroutine(restartRoutine());
+}
+
+void BallController::rankEndedRun() {
+  const RunState& run = RunState::Current();
+  // Dead, or dead under the video of a revive that did not come.
+  const bool dead = run.playState == PlayState::Dead ||
+                    (run.playState == PlayState::UnderAd && run.savedPlayState == PlayState::Dead);
+  if (!dead || Profile::Current().hellStage != 0) return;
+  RunRanking::Record(run.score, Profile::Current().currentLevel + 1, engine::WallClock::NowLocal());
 }
 
 engine::Coroutine BallController::restartRoutine() {

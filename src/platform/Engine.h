@@ -1,6 +1,6 @@
 // The engine: one object that owns the engine layer's state and runs the frame loop over it:
 // time, fixed-rate physics steps, starts, updates, timed sequences, after-update step, deferred
-// destruction and scene loads, then drawing.
+// destruction and scene loads (whose objects start at once), then drawing.
 //
 // The program makes one in main, a test fixture one per test. Made fresh it is a fresh engine;
 // destroyed, everything it owned is gone (the services' worker threads are joined first). One

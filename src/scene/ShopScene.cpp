@@ -131,11 +131,16 @@ void BuildShopPage(UiController& u, GameObject* switcher) {
 
 namespace GameScene {
 
-void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
+void BuildGiftOffer(UiController& u, GameObject* canvas, GameObject* mainScreen) {
   using namespace GameScene::widgets;
-  // Part of the main screen: it goes when play begins, and its time on screen stops with it.
-  GameObject* host = panel("GiftOfferHost", mainScreen, true);
-  GameObject* box = panel("GiftOffer", host, false);
+  // Over the main screen, its caption and side buttons, drawn after them all; shown only with
+  // the main screen, so it goes when play begins and its time on screen stops with it.
+  GameObject* host = panel("GiftOfferHost", canvas, true);
+  auto* check = host->AddComponent<LimitedOfferTrigger>();
+  check->screen = mainScreen;
+  GameObject* withScreen = panel("GiftOfferLayer", host, true);
+  check->layer = withScreen;
+  GameObject* box = panel("GiftOffer", withScreen, false);
   dim(box);
   GameObject* c = card("card", box, {960, 860});
   label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LIMITED_OFFER", 64, true, kPlayAccent);
@@ -165,7 +170,6 @@ void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
   paint(open, "circle", kPlayAccent);
   icon("icon", open, {0, 8}, 84, "icon_gift");
   label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "OFFER", 30, true, kSoft);
-  auto* check = host->AddComponent<LimitedOfferTrigger>();
   check->offer = box;
   check->button = open;
   open->AddComponent<engine::Button>()->AddListener([check] { check->Open(); });

@@ -7,6 +7,7 @@
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "scene/MetaScreens.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
@@ -15,6 +16,7 @@
 #include "ui/GameStarter.h"
 #include "ui/LocalizedText.h"
 #include "ui/PanelIntro.h"
+#include "ui/RankPage.h"
 #include "ui/ReviveButtons.h"
 #include "ui/ShopPage.h"
 #include "ui/UiController.h"
@@ -247,6 +249,36 @@ GameObject* page(const char* name, GameObject* parent, const char* titleKey, Col
   return p;
 }
 
+// The ranking: over the main screen like the settings, a row per best run.
+void buildRankBox(UiController& u, GameObject* parent) {
+  GameObject* box = panel("RankBox", parent, false);
+  u.rankBox = box;
+  dim(box);
+  auto* page = box->AddComponent<RankPage>();
+  GameObject* c = card("card", box, {960, 1440});
+  label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LEADERBOARD", 66, true, kBoxAccent);
+  label("subtitle", c, {0.5f, 1}, {0, -190}, {840, 60}, "RANK_SUBTITLE", 36, false, kSoft);
+  closeButton(c, "RankClose", [] {
+    if (UiController* v = ui()) v->CloseLeaderboard();
+  });
+  page->makeRow = [card = engine::ObjectRef(c)](size_t i) -> GameObject* {
+    GameObject* c = card.get();
+    if (!c) return nullptr;
+    const float rowHeight = 100, rowGap = 6;
+    const std::string name = "RankRow" + std::to_string(i + 1);
+    const float y = -280 - float(i) * (rowHeight + rowGap);
+    GameObject* row = node(name.c_str(), c, {0.5f, 1}, {0, y}, {880, rowHeight}, {0.5f, 1});
+    paint(row, "rounded", i == 0 ? Color{1.0f, 0.78f, 0.2f, 0.22f} : kGlass, 40, false);
+    value("rank", row, {0.5f, 0.5f}, {-385, 0}, {80, 80}, 44, i < 3 ? kPlayAccent : kSoft);
+    value("score", row, {0.5f, 0.5f}, {-215, 0}, {240, 90}, 56);
+    value("level", row, {0.5f, 0.5f}, {60, 0}, {290, 70}, 38, kSoft);
+    value("date", row, {0.5f, 0.5f}, {320, 0}, {230, 70}, 34, kSoft);
+    return row;
+  };
+  GameObject* empty = label("RankEmpty", c, {0.5f, 0.5f}, {0, 0}, {760, 200}, "RANK_EMPTY", 44, false, kSoft);
+  page->emptyText = empty;
+}
+
 void buildSecondBoxes(UiController& u, GameObject* canvas) {
   GameObject* second = panel("secondFuncBox", canvas, true);
   u.secondLevelBoxes = second;
@@ -288,6 +320,8 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
         if (UiController* v = ui()) v->VibrateClicked();
       },
       u.vibrateOffMarker);
+
+  buildRankBox(u, second);
 }
 
 void buildPopups(UiController& u, GameObject* canvas) {
@@ -377,7 +411,7 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   buildSecondBoxes(*u, canvas);
   buildPopups(*u, canvas);
   BuildHellBox(*u, canvas);
-  BuildGiftOffer(*u, u->mainScreen.get());
+  BuildGiftOffer(*u, canvas, u->mainScreen.get());
   BuildSevenDay(canvas, u->mainScreen.get());
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);

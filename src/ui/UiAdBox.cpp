@@ -112,6 +112,11 @@ void UiController::ShowAdBox() { Show(adBox, true); }
 void UiController::HideAdBox() { Show(adBox, false); }
 
 void UiController::RequestAd(int type, std::any param) {
+  // A hell game's ball ignores revives: a video for one would pay nothing.
+  if (type == AdRequest::FreeRevive && Profile::Current().hellStage != 0) {
+    GameLog::Info("[UI] no revive in a hell game; no video asked for");
+    return;
+  }
   adPayout = 0;
   adRequestKind = type;
   adRequestParam = std::move(param);
@@ -212,6 +217,11 @@ void UiController::Revive(bool instance) {
     GameLog::Info("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
+  // Nor a ball of a hell game, which stays dead: neither money nor a video is taken for nothing.
+  if (Profile::Current().hellStage != 0) {
+    GameLog::Info("[UI] no revive in a hell game; nothing done");
+    return;
+  }
   if (!Profile::Current().infiniteRevives && !instance) {
     if (revivePrice > Profile::Current().reviveMoney) {
       if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(2);
@@ -227,11 +237,8 @@ void UiController::Revive(bool instance) {
 }
 
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
+  // The revive was paid and given when the video was asked for; a hell game has none to pay for.
   GameLog::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
-  if (Profile::Current().hellStage == 0) return;
-  engine::Prefs::SetInt(StoredKey::kReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kReviveUseCount)));
-  Profile::Current().AddReviveMoney(-revivePrice);
-  if (BallController* ball = BallController::Instance()) ball->Revive();
 }
 
 void UiController::WatchVideoForTickets() {

@@ -15,9 +15,11 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
+#include "ui/RankPage.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
@@ -142,7 +144,9 @@ void UiController::GamePlay() {
   Show(mainMenu, true);
   CloseSecondBox();
   Show(mainScreen, false);
-  Show(infoBar, true);
+  // A hell stage has its own overlay (shown when play begins): the level bar and score would
+  // lie under its counters.
+  Show(infoBar, Profile::Current().hellStage == 0);
   Show(mainMenu, false);
   if (BallController* ball = BallController::Instance()) ball->gameStarted = true;
   if (TowerController* base = TowerController::Instance()) base->StartGame();
@@ -263,8 +267,15 @@ void UiController::ShopClicked() {
 }
 
 void UiController::ShowLeaderboard() {
-  // The platform's leaderboard screen; the local build has none to open.
   GameLog::Info("[GameServices] show the leaderboard");
+  if (engine::GameObject* box = rankBox.get())
+    if (auto* page = box->GetComponent<RankPage>()) page->Fill(RunRanking::Stored());
+  Show(rankBox, true);
+  playClick();
+}
+
+void UiController::CloseLeaderboard() {
+  Show(rankBox, false);
   playClick();
 }
 

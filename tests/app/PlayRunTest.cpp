@@ -234,6 +234,45 @@ TEST(PlayRun, NoAdsOwnersSeeNoFullScreenAdTheyDidNotAskFor) {
     }
 }
 
+TEST(PlayRun, TheFirstFrameAfterAReloadShowsTheSceneAsItsStartMadeIt) {
+  // A dump between frames sees what the last frame drew: the frame of the load itself.
+  struct Case {
+    const char* name;
+    const char* level;
+    std::string script;
+    bool inPlay;
+  } cases[] = {
+      {"the next level", "0",
+       "autoplay win\nwait-for ContinueButton 3000\nautoplay off\nwait 5\ntap ContinueButton\nwait 1\n", true},
+      {"a restart", "29",
+       "wait 3\ntap StartButton\nautoplay lose\nwait-for restartBTN 3000\nautoplay off\ntap restartBTN\n"
+       "wait-for StartButton 600\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                             {"currentLevel", "int", c.level},
+                                             {"strSkin", "string", "10010000000000000000"},
+                                             {"currentSkin", "int", "3"},
+                                             {"2018.11.7GiftTimeOut", "int", "1"},
+                                             {"isFirstPlay", "int", "0"},
+                                             testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt", c.script + "dump " + dir / "first.json" + "\nquit\n");
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt",
+                          "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto first = testrun::ReadJson(dir / "first.json");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["sceneLoads"], 2);
+    EXPECT_EQ(shown(first, "mainScence"), !c.inPlay);
+    EXPECT_EQ(shown(first, "InfoBox"), c.inPlay);
+    EXPECT_FALSE(shown(first, "GiftOfferButton")) << "the offer is over";
+    EXPECT_EQ(first["skins"]["modelShown"], 3) << "the worn skin";
+  }
+}
+
 TEST(PlayRun, TheBestIsStoredAtAWinAndAQuitAndAGameOverStillShowsTheRecord) {
   const std::vector<std::vector<std::string>> stored = {
       {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()};
