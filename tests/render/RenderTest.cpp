@@ -28,6 +28,7 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/window/SdlWindow.h"
+#include "render/OffscreenGpu.h"
 #include "scene/TowerTemplates.h"
 #include "support/EngineFixture.h"
 
@@ -143,41 +144,11 @@ W* widget(GameObject* parent, Vec2 centre, Vec2 size) {
   return g->AddComponent<W>();
 }
 
-// One hidden window and renderer for the whole program: contexts are slow to make.
-struct Gpu {
-  window::Window win;
-  render::Renderer renderer;
-  std::string error;
-  bool ok = false;
-};
-Gpu* g_gpu = nullptr;
-
-Gpu& gpu() {
-  if (!g_gpu) {
-    g_gpu = new Gpu;
-    window::WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.headless = true;
-    // The same pictures on any machine: the edge pass is chosen by the cores otherwise.
-    g_gpu->renderer.SetEdgePass(false);
-    if (!g_gpu->win.Open(o)) {
-      g_gpu->error = g_gpu->win.lastError();
-    } else if (!g_gpu->renderer.Init(g_gpu->win.pixelWidth(), g_gpu->win.pixelHeight())) {
-      g_gpu->error = "renderer: " + g_gpu->renderer.lastError();
-    } else {
-      g_gpu->renderer.SetPresent(false);
-      g_gpu->ok = true;
-    }
-  }
-  return *g_gpu;
-}
-
 class RenderFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Gpu& g = gpu();
+    OffscreenGpu& g = gpu(kW, kH);
     // Only a missing GL context is a reason to skip; a context whose shaders fail is a fault.
     if (!g.ok && g.error.rfind("renderer:", 0) == 0) FAIL() << g.error;
     if (!g.ok) GTEST_SKIP() << "no offscreen GL context on this machine: " << g.error;
@@ -586,11 +557,8 @@ TEST_F(RenderSceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
     er.Shutdown();
   }
   // Back to a fresh shared desktop context for the tests that follow.
-  gpu().win.MakeCurrent();
-  gpu().renderer.Shutdown();
-  delete g_gpu;
-  g_gpu = nullptr;
-  ASSERT_TRUE(gpu().ok) << gpu().error;
+  closeGpu();
+  ASSERT_TRUE(gpu(kW, kH).ok) << gpu().error;
 }
 
 // ---------------------------------------------------------------- widgets
