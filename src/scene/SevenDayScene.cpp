@@ -24,8 +24,8 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   paint(cell, "rounded", kGlass, 40, false);
   cell->AddComponent<SevenDayCell>();
   GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
-  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 32, kDayAccent);
-  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 32, kSoft);
+  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 38, kDayAccent);
+  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 38, kSoft);
   got->SetActive(false);
   const float iconX = wide ? -120.0f : 0.0f, iconY = wide ? -20.0f : 10.0f;
   icon("icon", cell, {iconX, iconY}, wide ? 120.0f : 110.0f, "icon_revive", kFailAccent);
@@ -85,7 +85,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   paint(open, "circle", kGlass);
   open->AddComponent<engine::Button>()->AddListener([] { DailyLoginCheck::ShowPage(true); });
   icon("icon", open, {0, 8}, 84, "icon_calendar", kDayAccent);
-  label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "DAILY", 30, true, kSoft);
+  label("caption", open, {0.5f, 0.0f}, {0, -36}, {210, 56}, "DAILY", 36, true, kSoft);
 }
 
 }  // namespace GameScene

@@ -37,6 +37,9 @@ void pushQuad(std::vector<UiVertex>& out, Rect r, const float uv[4], Color c, fl
 
 // Labels and sprites number their bitmaps independently; the atlas keeps them apart by this bit.
 constexpr uint64_t kTextKey = 1ull << 63;
+// Best fit shrinks letters no further than this (screen pixels): smaller ones do not read on a
+// phone, so a text that needs less is a layout to fix rather than one to squeeze.
+constexpr int kSmallestFitText = 12;
 
 bool isRootCanvas(const GameObject* g) { return !g->parent() || !g->parent()->GetComponent<RectTransform>(); }
 
@@ -244,7 +247,8 @@ void Renderer::Impl::drawCanvases() {
           style.alignment = t->alignment;
           style.richText = t->richText;
           if (t->bestFit && rr.width > 0 && rr.height > 0)
-            style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy, std::max(1, style.size / 2));
+            style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy,
+                                      std::min(style.size, std::max(kSmallestFitText, style.size / 2)));
           // Each bitmap placed in the label's box by its alignment, grown by `grow` pixels a side;
           // where the text itself lies (without the growth).
           auto place = [&](const TextBitmap* bmp, float alpha, int grow = 0) {
