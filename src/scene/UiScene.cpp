@@ -4,6 +4,7 @@
 
 #include "ball/BallController.h"
 #include "ball/DragHint.h"
+#include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -301,7 +302,7 @@ void buildAdBox(UiController& u, GameObject* canvas) {
   engine::Image* ring = circle->GetComponent<engine::Image>();
   ring->filled = true;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
-  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, "Loading Ads, please wait ...");
+  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, Localization::TextOr("AD_LOADING"));
 }
 
 void buildMessageBox(UiController& u, GameObject* canvas) {
