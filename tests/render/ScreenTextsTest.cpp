@@ -18,6 +18,7 @@
 
 #include "ball/BallController.h"
 #include "config/Localization.h"
+#include "diagnostics/Event.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -66,6 +67,7 @@ class ScreenTextsTest : public GameSceneFixture, public ::testing::WithParamInte
     skins[17] = '0';
     Prefs::SetString("strSkin", skins);
   }
+
  public:
   UiController* ui() { return UiController::Instance(); }
   BallController* ball() { return BallController::Instance(); }
@@ -101,8 +103,20 @@ const ScreenCase kScreens[] = {
     {"skins", [](ScreenTextsTest& t) { t.ui()->OpenSkinBox(); }},
     {"settings", [](ScreenTextsTest& t) { t.ui()->OpenSettings(); }},
     {"seven days", [](ScreenTextsTest&) { DailyLoginCheck::ShowPage(true); }},
-    {"login offer", [](ScreenTextsTest&) { engine::World::Current().Find(LoginReviveOffer::kOffer, true)->SetActive(true); }},
+    {"login offer",
+     [](ScreenTextsTest&) { engine::World::Current().Find(LoginReviveOffer::kOffer, true)->SetActive(true); }},
     {"message", [](ScreenTextsTest& t) { t.ui()->MessageBox(Localization::TextOr("NOSPIRIT"), "", nullptr); }},
+    {"question", [](ScreenTextsTest& t) { t.ui()->AskYesNo(Localization::TextOr("GETSKIN"), nullptr, nullptr, 3); }},
+    {"stamina refilling", [](ScreenTextsTest&) { Profile::Current().stamina = 3; }},
+    {"skin chance", [](ScreenTextsTest& t) { t.ui()->showSkinChance(); }},
+    {"video box", [](ScreenTextsTest& t) { t.ui()->ShowAdBox(); }},
+    {"video failed",
+     [](ScreenTextsTest& t) {
+       t.ui()->ShowAdBox();
+       t.ui()->adShowing = true;  // the box stays while a video plays
+       t.ui()->onHandleInterstitialAdFailed(nullptr, EventArgs{});
+     }},
+    {"ranking", [](ScreenTextsTest& t) { t.ui()->ShowLeaderboard(); }},
 };
 
 // Labels that keep to one line in every language (they shrink rather than wrap).
@@ -130,6 +144,25 @@ bool showsKey(const std::string& text, const std::string& key) {
     return false;
   const std::string middle = text.substr(head.size(), text.size() - head.size() - tail.size());
   return std::all_of(middle.begin(), middle.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A word of three Latin letters or more, outside colour tags: text left in English. "MAX" is
+// read as a mark in every script.
+bool hasLatinWord(const std::string& text) {
+  std::string word;
+  bool tag = false;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (c == '<') tag = true;
+    if (c == '>') tag = false;
+    if (!tag && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+      word += c;
+      continue;
+    }
+    if (word.size() >= 3 && word != "MAX") return true;
+    word.clear();
+  }
+  return false;
 }
 
 bool endsWith(const std::string& s, const std::string& end) {
@@ -179,7 +212,7 @@ std::vector<std::string> tableKeys() {
 }
 
 // The faults of one drawn screen, one line each.
-std::vector<std::string> faults(const std::vector<DrawnWidget>& drawn, const Window& win, bool smallest,
+std::vector<std::string> faults(const std::vector<DrawnWidget>& drawn, const Window& win, bool smallest, bool latinFree,
                                 const std::vector<std::string>& keys) {
   std::vector<std::string> out;
   const Rect screen{0, 0, float(win.w), float(win.h)};
@@ -196,6 +229,8 @@ std::vector<std::string> faults(const std::vector<DrawnWidget>& drawn, const Win
     if (!d.clipped && !contains(screen, d.drawn, 0.5f)) out.push_back(who + ": runs off the window");
     if (smallest && d.pixelSize < kSmallestText) out.push_back(who + ": smaller than 12 px");
     if (d.text.find(Localization::kNotFound) != std::string::npos) out.push_back(who + ": a text not found");
+    if (latinFree && hasLatinWord(d.text))
+      out.push_back(who + ": shows Latin words in a language written without them");
     for (const char* one : kOneLine)
       if (d.lines.size() > 1 && endsWith(pathOf(d.object), one)) out.push_back(who + ": breaks onto a second line");
     for (const std::string& k : keys)
@@ -246,6 +281,8 @@ TEST_P(ScreenTextsTest, EveryLabelReadsWholeInItsBoxAtEveryWindowSize) {
   ASSERT_TRUE(engine::render::TextRenderer::Shared().Init()) << "no font: labels cannot be drawn";
   const char* shots = std::getenv("RINGFALL_SCREEN_SHOTS");
   const std::vector<std::string> keys = tableKeys();
+  const std::string language = GetParam();
+  const bool latinFree = language == "ja" || language == "zh-Hans" || language == "ru";
   ASSERT_GT(keys.size(), 10u);
   g.renderer.SetRecordWidgets(true);
   for (const ScreenCase& screen : kScreens) {
@@ -257,8 +294,8 @@ TEST_P(ScreenTextsTest, EveryLabelReadsWholeInItsBoxAtEveryWindowSize) {
     screen.open(*this);
     Frames(150);  // panels come in, the level's end plays out
     for (const Window& win : kWindows) {
-      const std::string where = std::string(GetParam()) + " " + screen.name + " " + std::to_string(win.w) + "x" +
-                                std::to_string(win.h);
+      const std::string where =
+          std::string(GetParam()) + " " + screen.name + " " + std::to_string(win.w) + "x" + std::to_string(win.h);
       engine::Screen::Current().width = win.w;
       engine::Screen::Current().height = win.h;
       g.renderer.Resize(win.w, win.h);
@@ -273,7 +310,7 @@ TEST_P(ScreenTextsTest, EveryLabelReadsWholeInItsBoxAtEveryWindowSize) {
       size_t labels = 0;
       for (const DrawnWidget& d : g.renderer.drawnWidgets()) labels += d.label ? 1 : 0;
       EXPECT_GT(labels, 2u) << where << ": the screen shows its texts";
-      for (const std::string& f : faults(g.renderer.drawnWidgets(), win, &win == &kWindows[0], keys))
+      for (const std::string& f : faults(g.renderer.drawnWidgets(), win, &win == &kWindows[0], latinFree, keys))
         ADD_FAILURE() << where << ": " << f;
       for (const ShownText& s : kShownTexts) {
         if (s.screen != std::string(screen.name)) continue;
@@ -283,8 +320,8 @@ TEST_P(ScreenTextsTest, EveryLabelReadsWholeInItsBoxAtEveryWindowSize) {
         if (it == drawn.end())
           ADD_FAILURE() << where << ": no " << s.object << " drawn";
         else
-          EXPECT_TRUE(showsKey(it->text, s.key)) << where << ": " << s.object << " shows \"" << it->text
-                                                 << "\", not the text of " << s.key;
+          EXPECT_TRUE(showsKey(it->text, s.key))
+              << where << ": " << s.object << " shows \"" << it->text << "\", not the text of " << s.key;
       }
     }
   }
