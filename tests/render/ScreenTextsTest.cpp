@@ -1,6 +1,8 @@
 // Every screen in every language on windows of every shape, drawn by the real renderer: each
 // label reads whole inside its box and clear of the others, and none is smaller than 12 px on
-// the smallest phone. A missing font fails here rather than skipping.
+// the smallest phone. A missing font fails here rather than skipping. Labels named in kOneLine
+// keep to one line, those in kShownTexts show their table text, and in the languages written
+// without Latin letters a Latin word is a text left untranslated.
 //
 // A screen is one line of kScreens: how to bring it up from the main screen of a fresh game.
 // Every label the frame draws is checked, so a new label needs no line of its own.
