@@ -33,6 +33,7 @@ void RegisterMetaDump(StateDump& dump) {
     UiController* ui = UiController::Instance();
     j["countText"] = ui ? textOf(ui->staminaCount.get()) : "";
     j["timeText"] = ui ? textOf(ui->staminaRefillText.get()) : "";
+    j["timeShown"] = ui && UiController::Shown(ui->staminaRefillText);
     j[StaminaRefill::kLastAddKey] = engine::Prefs::GetString(StaminaRefill::kLastAddKey, "null");
     return j;
   });
@@ -50,7 +51,8 @@ void RegisterMetaDump(StateDump& dump) {
       c["mengban"] = markShown(g, "mengban");
       c["picHasGot"] = markShown(g, "picHasGot");
       c["nice"] = markShown(g, "nice");
-      c["count"] = textOf(g->FindChild("count"));
+      c["count"] = textOf(g->FindChild("goods/revive/count"));  // the revive money the day pays
+      c["staminaCount"] = textOf(g->FindChild("goods/stamina/count"));
       cells[g->parent() ? g->parent()->name : g->name] = c;
     }
     j["cells"] = cells;

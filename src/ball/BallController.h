@@ -99,8 +99,10 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   // The requested upward velocities.
   void LateUpdate() override;
   void OnCollisionEnter(const engine::Collision& c) override;
-  // Time spent under a full-screen ad is not play time.
+  // Time spent under a full-screen ad is not play time; a pause keeps the run's best.
   void OnApplicationPause(bool paused) override;
+  // A closed app keeps the run's best.
+  void OnApplicationQuit() override;
   void OnTriggerEnter(engine::Collider* other) override;
 
   // ===== Motion and scoring ===========================================================
@@ -154,6 +156,11 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   // ===== Level end ====================================================================
   void Win();
   void Fail();
+  // Stores the run's score as the best when it beats the stored one (normal games only), and
+  // remembers the best the run started with, which the game-over card compares with.
+  void KeepBest();
+  // The best score before this run: what a record of this run is measured against.
+  static int BestBeforeRun();
   void Revive();
   void NextLevel();
   void Next();

@@ -71,6 +71,7 @@ void BallController::Win() {
     return;
   }
   RunState::Current().startNextLevelOnLoad = true;
+  KeepBest();
   const int skin = SkinEarned();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
@@ -116,9 +117,27 @@ void BallController::NextLevel() {
 
 void BallController::Next() { NextLevel(); }
 
+void BallController::KeepBest() {
+  if (Profile::Current().hellStage != 0) return;
+  RunState& run = RunState::Current();
+  const int stored = Prefs::GetInt(StoredKey::kBestScore);
+  if (run.score <= stored) return;
+  if (run.bestBeforeRun < 0) run.bestBeforeRun = stored;
+  Prefs::SetInt(StoredKey::kBestScore, run.score);
+}
+
+int BallController::BestBeforeRun() {
+  const int before = RunState::Current().bestBeforeRun;
+  return before >= 0 ? before : Prefs::GetInt(StoredKey::kBestScore);
+}
+
+void BallController::OnApplicationQuit() { KeepBest(); }
+
 void BallController::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
   if (paused) {
+    // A paused app may never come back.
+    KeepBest();
     if (engine::Application::isCovered()) coveredSince_ = now;
     return;
   }
@@ -241,7 +260,7 @@ void BallController::Fail() {
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   show(bestUI, false);
-  int bestSoFar = Prefs::GetInt(StoredKey::kBestScore);
+  const int bestSoFar = BestBeforeRun();
   const int n = layerCount();
   if (hell) {
     const int pct = hellPercent(nextLayerIndex, n);
@@ -256,9 +275,11 @@ void BallController::Fail() {
     setText(bestScore, std::to_string(prev) + "%");
     show(restartAdButton, false);
   } else {
+    // Measured against the best the run started with: a best stored at a win or a pause of this
+    // run is still this run's record.
     if (bestSoFar < RunState::Current().score) {
       show(newRecord, true);
-      Prefs::SetInt(StoredKey::kBestScore, RunState::Current().score);
+      KeepBest();
       setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(RunState::Current().score));
     }
     setText(nowScore, std::to_string(RunState::Current().score));
@@ -333,6 +354,7 @@ engine::Coroutine BallController::restartRoutine() {
   ++sessionsCount;
   Prefs::SetInt(StoredKey::kSessionsCount, sessionsCount);
   RunState::Current().score = 0;
+  RunState::Current().bestBeforeRun = -1;
   RunState::Current().playedBeforeRevive = 0.0;
   co_await engine::WaitForSeconds{0.2f};
   reloadScene();

@@ -52,8 +52,12 @@ void buildMain(UiController& u, GameObject* canvas) {
   u.mainScreen = main;
 
   GameObject* stamina = pill("stamina", main, {0, 1}, {36, -40}, {0, 1}, "icon_stamina", kPlayAccent);
-  u.staminaCount = value("spiritCount", stamina, {0.5f, 0.5f}, {40, 16}, {180, 66}, 54);
-  u.staminaRefillText = value("spiritRemainTime", stamina, {0.5f, 0.5f}, {40, -30}, {180, 44}, 36, kSoft);
+  u.staminaCount = value("spiritCount", stamina, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // "MAX" or the time to the next point on a tab of its own under the pill, so that it does not
+  // read as part of the count ("10 MAX" is not "at most 10").
+  GameObject* refill = value("spiritRemainTime", stamina, {0.5f, 0}, {40, -34}, {190, 58}, 36, kPlayAccent);
+  paint(refill, "rounded", kGlass, 29, false);
+  u.staminaRefillText = refill;
   GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
   u.reviveMoneyText = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
   // Where reward icons fly: over the two pills' icons, on the canvas itself so they stay put

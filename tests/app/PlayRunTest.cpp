@@ -212,3 +212,42 @@ TEST(PlayRun, TheFinishCardSaysTheLevelPassedInTheSystemLanguage) {
     EXPECT_EQ(won["texts"]["finishLevelText"], c.passed);
   }
 }
+
+TEST(PlayRun, TheBestIsStoredAtAWinAndAQuitAndAGameOverStillShowsTheRecord) {
+  const std::vector<std::vector<std::string>> stored = {
+      {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()};
+  // Won levels, then a death: the card measures the run against the best it started with.
+  TempDir dir;
+  auto seeded = stored;
+  seeded.push_back({"bestScore", "int", "5"});
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", seeded));
+  testrun::WriteFile(dir / "run.txt",
+                     "wait 3\ntap StartButton\nautoplay win\nwait-for finishMenu 3600\ndump " + dir / "won.json" +
+                         "\nautoplay lose\nwait-for restartMenu 3600\nwait 60\ndump " + dir / "dead.json" + "\nquit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto won = testrun::ReadJson(dir / "won.json"), dead = testrun::ReadJson(dir / "dead.json");
+  ASSERT_GT(won["mc"]["score"].get<int>(), 5);
+  EXPECT_EQ(won["prefs"]["bestScore"], won["mc"]["score"]) << "stored at the win";
+  const std::string score = std::to_string(dead["mc"]["score"].get<int>());
+  EXPECT_EQ(dead["mc"]["stat"], "DEAD");
+  EXPECT_EQ(dead["texts"]["newRecord"], "NEW RECORD!\n" + score);
+  EXPECT_EQ(dead["texts"]["bestScore"], "5");
+
+  // Closed mid-level: the next launch's menu shows the score the app was closed with.
+  TempDir quit;
+  ASSERT_TRUE(testrun::Seed(quit / "s.db", stored));
+  ASSERT_EQ(RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "win", "--frames",
+                         "900", "--store", quit / "s.db", "--dump", quit / "end.json"})
+                .exitCode,
+            0);
+  auto end = testrun::ReadJson(quit / "end.json");
+  EXPECT_EQ(end["mc"]["stat"], "PLAYING");
+  ASSERT_EQ(RunRingfall({"--headless", "--clock", testrun::kClock, "--frames", "5", "--store", quit / "s.db", "--dump",
+                         quit / "menu.json"})
+                .exitCode,
+            0);
+  EXPECT_EQ(testrun::ReadJson(quit / "menu.json")["texts"]["best"],
+            "BEST " + std::to_string(end["mc"]["score"].get<int>()));
+}
