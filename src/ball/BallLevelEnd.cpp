@@ -183,12 +183,12 @@ engine::Coroutine BallController::nextLevelRoutine() {
   show(finishSkinBar, false);
   if (hell) {
     Profile::Current().SetHellRate(Profile::Current().hellStage, 100);
-    setText(finishLevelText, "THIS STAGE PASSED");
+    setText(finishLevelText, localized("HELL_STAGE_PASSED"));
     show(nextLevelText, false);
     show(finishMenu, true);
   } else {
     const int give = var(Config::StaminaPerWin);
-    setText(finishLevelText, "Level " + std::to_string(finished) + " passed");
+    setText(finishLevelText, localized("LEVEL_PASSED", std::to_string(finished)));
     setText(finishStaminaText, "+" + std::to_string(give));
     nextSkinHint();
     // What comes next, by the number the player will see (a reward level keeps the counter).

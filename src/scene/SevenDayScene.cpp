@@ -32,11 +32,11 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   paint(cell, "rounded", kGlass, 40, false);
   cell->AddComponent<SevenDayCell>();
   GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
-  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 32, kDayAccent);
-  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 32, kSoft);
+  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 38, kDayAccent);
+  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 38, kSoft);
   got->SetActive(false);
   GameObject* goods =
-      node("goods", cell, {0.5f, 1}, {0, wide ? -62.0f : -100.0f}, {wide ? 520.0f : 270.0f, 180}, {0.5f, 1});
+      node("goods", cell, {0.5f, 1}, {0, wide ? -74.0f : -100.0f}, {wide ? 520.0f : 270.0f, 180}, {0.5f, 1});
   auto* row = goods->AddComponent<engine::LayoutGroup>();
   row->columns = 2;
   row->cellSize = {130, 180};
@@ -86,9 +86,9 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   dayCell(holder7, true);
   // "Every day" is the card's badge, not a control: nothing is taken by tapping it. It is white
   // (greyed only on a day the repeating reward was taken already).
-  GameObject* loop = node("button", seventh, {0.5f, 0}, {0, 140}, {320, 64}, {0.5f, 0.5f});
+  GameObject* loop = node("button", seventh, {0.5f, 0}, {0, 140}, {380, 64}, {0.5f, 0.5f});
   paint(loop, "rounded", kWhite, 32, false);
-  label("text", loop, {0.5f, 0.5f}, {0, 0}, {300, 60}, "EVERY_DAY", 30, true, {0.1f, 0.1f, 0.12f, 1});
+  label("text", loop, {0.5f, 0.5f}, {0, 0}, {360, 60}, "EVERY_DAY", 36, true, {0.1f, 0.1f, 0.12f, 1});
 
   GameObject* staminaLine = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
   value("text", staminaLine, {0.5f, 0.5f}, {0, 0}, {400, 80}, 40, kPlayAccent);
@@ -101,7 +101,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   paint(open, "circle", kGlass);
   open->AddComponent<engine::Button>()->AddListener([] { DailyLoginCheck::ShowPage(true); });
   icon("icon", open, {0, 8}, 84, "icon_calendar", kDayAccent);
-  label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "DAILY", 30, true, kSoft);
+  label("caption", open, {0.5f, 0.0f}, {0, -36}, {210, 56}, "DAILY", 36, true, kSoft);
 }
 
 }  // namespace GameScene

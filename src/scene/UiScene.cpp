@@ -4,6 +4,7 @@
 
 #include "ball/BallController.h"
 #include "ball/DragHint.h"
+#include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -72,26 +73,28 @@ void buildMain(UiController& u, GameObject* canvas) {
   node("reveiveTargetPos", canvas, {1, 1}, {-36 - 150 - 95, -40 - 55}, {72, 72})->tag = "reveiveTargetPos";
 
   // Below the resting tower, so the ball stays in sight.
-  wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play",
-             startPressed);
+  // Its caption keeps to one line, smaller rather than broken.
+  GameObject* start = wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {800, 160}, kMainAccent, "TAP_TO_START",
+                                 "icon_play", startPressed);
+  start->FindChild("text")->GetComponent<engine::Text>()->wrap = false;
 
   const float y = 150, step = 195;
-  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] {
+  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "CAPTION_SETTINGS", [] {
     if (UiController* v = ui()) v->OpenSettings();
   });
-  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] {
+  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "CAPTION_SHOP", [] {
     if (UiController* v = ui()) v->OpenShop(ShopPage::kEveryPack);
   });
-  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] {
+  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "CAPTION_SKINS", [] {
     if (UiController* v = ui()) v->OpenSkinBox();
   });
   roundButton(
-      "HellButton", main, {step, y}, "icon_hell", "HELL_MODE",
+      "HellButton", main, {step, y}, "icon_hell", "CAPTION_HELL",
       [] {
         if (UiController* v = ui()) v->showHellModeBox();
       },
       kHellAccent);
-  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] {
+  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "CAPTION_RANKING", [] {
     if (UiController* v = ui()) v->ShowLeaderboard();
   });
 
@@ -168,10 +171,12 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
   GameObject* now = value("nowScore", fc, {0.5f, 1}, {0, -370}, {800, 180}, 140);
   label("bestLabel", fc, {0.5f, 1}, {-120, -500}, {300, 60}, "BEST_SCORE", 40, true, kSoft);
   GameObject* best = value("bestScore", fc, {0.5f, 1}, {120, -500}, {300, 60}, 44, kSoft);
-  GameObject* reviveBtn =
-      wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive", [] {
+  GameObject* reviveBtn = wideButton(
+      "reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive",
+      [] {
         if (UiController* v = ui()) v->Revive(false);
-      });
+      },
+      140);
   u.revivePriceText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
   // Shown while the price is more than the revive money: the tap then opens the shop.
   GameObject* reviveShort =
@@ -354,7 +359,7 @@ void buildAdBox(UiController& u, GameObject* canvas) {
   engine::Image* ring = circle->GetComponent<engine::Image>();
   ring->filled = true;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
-  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, "Loading Ads, please wait ...");
+  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, Localization::TextOr("AD_LOADING"));
 }
 
 void buildMessageBox(UiController& u, GameObject* canvas) {
@@ -417,6 +422,8 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   buildAdBox(*u, canvas);
   buildMessageBox(*u, canvas);
   buildToast(*u, canvas);
+  // The offer opens over the whole main screen, its own buttons included.
+  if (GameObject* offer = u->mainScreen->FindChild("GiftOfferHost")) offer->SetSiblingIndex(1 << 20);
 
   engine::GameObject* hint = w.Create("m_Beginer_RightLeft", canvas);
   auto* hr = hint->AddComponent<engine::RectTransform>();

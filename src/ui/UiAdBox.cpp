@@ -23,8 +23,6 @@
 #include "ui/UiController.h"
 
 namespace {
-constexpr const char* kLoading = "Loading Ads, please wait ...";
-constexpr const char* kFailed = "Maybe network failure and Ads failed.";
 
 // A stored use counter one higher, held at the int range's end.
 int heldUp(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
@@ -123,7 +121,7 @@ void UiController::RequestAd(int type, std::any param) {
   GameLog::Info("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" +
                 (Profile::Current().noAds ? "(NOADS)" : "") + " ...");
   adShowing = adHandedOver = false;
-  SetText(adLoadingText, kLoading);
+  SetText(adLoadingText, Localization::TextOr("AD_LOADING"));
   setFill(adLoadingImage, 1.0f);
   AdManager* ads = AdManager::Instance();
   if (type == AdRequest::Interstitial) {
@@ -258,7 +256,7 @@ void UiController::onHandleBannerAdClosed(void*, const EventArgs&) {}
 void UiController::onHandleInterstitialAdLoaded(void*, const EventArgs&) {}
 
 void UiController::onHandleInterstitialAdFailed(void*, const EventArgs&) {
-  SetText(adLoadingText, kFailed);
+  SetText(adLoadingText, Localization::TextOr("AD_FAILED"));
   if (adShowing) return;
   adShowing = false;
   CloseAdRequest();
@@ -294,7 +292,7 @@ void UiController::onHandleRewardBasedVideoAdLoaded(void*, const EventArgs&) {
 }
 
 void UiController::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
-  SetText(adLoadingText, kFailed);
+  SetText(adLoadingText, Localization::TextOr("AD_FAILED"));
   if (adShowing) return;
   adRewarded = false;
   adShowing = false;

@@ -158,7 +158,7 @@ void UiController::Play() {
 
 void UiController::ShowHellProgress(int passed, int remaining) {
   SetText(hellCurrentText, std::to_string(passed));
-  SetText(hellRemainText, "REMAIN: " + std::to_string(remaining));
+  SetText(hellRemainText, Localization::TextOr("HELL_REMAIN", std::to_string(remaining)));
 }
 
 void UiController::ShowSkinTip(const std::string& text, int icon) {

@@ -273,6 +273,26 @@ TEST(PlayRun, TheFirstFrameAfterAReloadShowsTheSceneAsItsStartMadeIt) {
   }
 }
 
+TEST(PlayRun, TheFinishCardSaysTheLevelPassedInTheSystemLanguage) {
+  struct Case {
+    const char* lang;
+    const char* passed;
+  } cases[] = {{"de", "Level 1 geschafft"}, {"ja", "レベル1クリア"}, {"ru", "Уровень 1 пройден"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db",
+                              {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt", "autoplay win\nwait-for ContinueButton 3000\ndump " + dir / "won.json\nquit\n");
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--lang", c.lang, "--script",
+                          dir / "run.txt", "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto won = testrun::ReadJson(dir / "won.json");
+    ASSERT_TRUE(won.is_object());
+    EXPECT_EQ(won["texts"]["finishLevelText"], c.passed);
+  }
+}
+
 TEST(PlayRun, TheBestIsStoredAtAWinAndAQuitAndAGameOverStillShowsTheRecord) {
   const std::vector<std::vector<std::string>> stored = {
       {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()};
