@@ -10,12 +10,16 @@ frames=${2:-50000}
 stretch=${3:-10000}
 program=${4:-build/release/ringfall}
 [ -x "$program" ] || { echo "bot-stretches: no program at $program (build it first)"; exit 2; }
+command -v sqlite3 >/dev/null || { echo "bot-stretches: needs sqlite3 (scripts/setup.sh installs it)"; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One run a seed: a dump after each stretch.
+# One run a seed: a dump after each stretch. Endless stamina, as in the kill test: a refill takes
+# longer than a stretch, and the bot does not buy stamina; this is about what holds it on a screen.
 run() {
   local seed=$1 script="$work/$1.txt" n=0
+  sqlite3 "$work/$seed.db" "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);
+                            INSERT INTO prefs VALUES('inifiteSpirite', 'int', 1);"
   : >"$script"
   while ((n * stretch < frames)); do
     n=$((n + 1))

@@ -15,10 +15,12 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/BoxQueue.h"
+#include "ui/RankPage.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
@@ -31,6 +33,11 @@ void UiController::SetText(const engine::ObjectRef& r, const std::string& text) 
 
 void UiController::playClick() {
   if (engine::GameObject* g = clickSound.get())
+    if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
+}
+
+void UiController::PlayRefusal() {
+  if (engine::GameObject* g = refusalSound.get())
     if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
 }
 
@@ -116,6 +123,10 @@ void UiController::Update() {
     skinTipTime -= dt;
     if (skinTipTime <= 0.0f) Show(skinTip, false);
   }
+  if (Shown(toast)) {
+    toastTime -= dt;
+    if (toastTime <= 0.0f) Show(toast, false);
+  }
 
   if (ball && Shown(ball->restartMenu) && ball->restartButton && !ball->restartButton->activeSelf()) {
     ball->restartButtonDelay -= dt;
@@ -136,7 +147,9 @@ void UiController::GamePlay() {
   Show(mainMenu, true);
   CloseSecondBox();
   Show(mainScreen, false);
-  Show(infoBar, true);
+  // A hell stage has its own overlay (shown when play begins): the level bar and score would
+  // lie under its counters.
+  Show(infoBar, Profile::Current().hellStage == 0);
   Show(mainMenu, false);
   if (BallController* ball = BallController::Instance()) ball->gameStarted = true;
   if (TowerController* base = TowerController::Instance()) base->StartGame();
@@ -148,7 +161,7 @@ void UiController::Play() {
 
 void UiController::ShowHellProgress(int passed, int remaining) {
   SetText(hellCurrentText, std::to_string(passed));
-  SetText(hellRemainText, "REMAIN: " + std::to_string(remaining));
+  SetText(hellRemainText, Localization::TextOr("HELL_REMAIN", std::to_string(remaining)));
 }
 
 void UiController::ShowSkinTip(const std::string& text, int icon) {
@@ -163,6 +176,12 @@ void UiController::ShowSkinTip(const std::string& text, int icon) {
 void UiController::ShowStageText(const std::string& text) {
   SetText(stageText, text);
   Show(stageText, true);
+}
+
+void UiController::ShowToast(const std::string& text, float seconds) {
+  SetText(toastText, text);
+  Show(toast, true);
+  toastTime = seconds;
 }
 
 void UiController::showMainMenu() {
@@ -251,8 +270,15 @@ void UiController::ShopClicked() {
 }
 
 void UiController::ShowLeaderboard() {
-  // The platform's leaderboard screen; the local build has none to open.
   GameLog::Info("[GameServices] show the leaderboard");
+  if (engine::GameObject* box = rankBox.get())
+    if (auto* page = box->GetComponent<RankPage>()) page->Fill(RunRanking::Stored());
+  Show(rankBox, true);
+  playClick();
+}
+
+void UiController::CloseLeaderboard() {
+  Show(rankBox, false);
   playClick();
 }
 
