@@ -93,6 +93,7 @@ void Engine::notifyPause() {
   if (app.paused == paused) return;
   app.paused = paused;
   world_->BroadcastPause(paused);
+  if (paused) Prefs::Flush();
 }
 
 std::unique_ptr<PhysicsModule> Engine::SetPhysics(std::unique_ptr<PhysicsModule> physics) {
@@ -127,7 +128,11 @@ void Engine::Frame() {
   w.RunCoroutines();
   w.RunLateUpdates();
   w.FlushDestroyed(frameStart);
+  const int loads = SceneManager::loadCount();
   SceneManager::ProcessPending();
+  // What waits to be saved goes at a scene load, and otherwise within a second.
+  Prefs::Tick(Time::unscaledTime);
+  if (SceneManager::loadCount() != loads) Prefs::Flush();
   if (e.render_) e.render_();
   Input::BeginFrame();
 }
@@ -150,6 +155,7 @@ void Engine::NotifyQuit() {
   if (e.quitNotified_) return;
   e.quitNotified_ = true;
   e.world_->BroadcastQuit();
+  Prefs::Flush();
 }
 
 }  // namespace engine
