@@ -85,3 +85,20 @@ TEST(SaveRun, ASecondGameOnTheSaveStopsWithAMessage) {
   r = RunRingfall(runArgs(dir, save));
   EXPECT_EQ(r.exitCode, 0) << "the save is free once the first game is gone: " << r.output;
 }
+
+TEST(SaveRun, TheSaveAndEverythingBesideItArePrivate) {
+  TempDir dir;
+  const std::string folder = dir / "new";
+  const std::string save = folder + "/prefs.db";
+  auto r = RunRingfall(runArgs(dir, save));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto mode = [](const std::string& p) { return fs::status(p).permissions() & fs::perms::all; };
+  EXPECT_EQ(mode(folder), fs::perms::owner_all);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(mode(entry.path().string()), fs::perms::owner_read | fs::perms::owner_write);
+    ++files;
+  }
+  EXPECT_GE(files, 3) << "the save, its lock and the purchases' record";
+}
