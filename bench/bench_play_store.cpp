@@ -4,7 +4,8 @@
 // loop, without drawing. Arguments: 0 the win/lose bot (a death, then a win, and so on), 1 the
 // human-like bot; 20,000 frames each.
 //
-// Goal: frame_max_us ≤ 2,000 with both bots: no frame waits for the disk.
+// Goal: frame_max_us ≤ 2,000 with both bots: no frame waits for the disk. load_frame_max_us and
+// play_frame_max_us split it between the frames that reload the scene and the others.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,7 +73,7 @@ void playStore(benchmark::State& state) {
   engine::Physics::Install();
   engine::SceneManager::LoadNow(0);
 
-  std::vector<double> us;
+  std::vector<double> us, loadUs, playUs;  // every frame; the scene loads'; the others
   us.reserve(size_t(state.max_iterations));
   Bot bot;
   bot.SetSeed(7);
@@ -80,10 +81,12 @@ void playStore(benchmark::State& state) {
   const int loadsBefore = engine::SceneManager::loadCount();
   for (auto _ : state) {
     const PlayState before = RunState::Current().playState;
+    const int loads = engine::SceneManager::loadCount();
     const auto t0 = std::chrono::steady_clock::now();
     bot.Step();
     engine::Engine::Frame();
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    (engine::SceneManager::loadCount() != loads ? loadUs : playUs).push_back(us.back());
     if (!human) {
       // Turns: lose a round, then win one.
       state.PauseTiming();
@@ -99,6 +102,8 @@ void playStore(benchmark::State& state) {
   state.counters["frame_median_us"] = Percentile(us, 0.5);
   state.counters["frame_p99_us"] = Percentile(us, 0.99);
   state.counters["frame_max_us"] = Percentile(us, 1.0);
+  state.counters["load_frame_max_us"] = Percentile(loadUs, 1.0);
+  state.counters["play_frame_max_us"] = Percentile(playUs, 1.0);
   state.counters["loads"] = double(engine::SceneManager::loadCount() - loadsBefore);
   state.counters["offer_seconds"] = engine::Prefs::GetFloat("2018.11.7GiftTimePass");
   engine::services::AdServices::Shutdown();
