@@ -380,9 +380,9 @@ TEST_F(PrefsTest, SavesAreKeptPrivate) {
   EXPECT_EQ(mode(nested), perms::owner_read);
 }
 
-// Runs `body` in a child that sees `dir` as a read-only mount; its exit code comes back, or 77
-// when this machine gives no such view (no mount namespace to be had).
-int inReadOnlyView(const fs::path& dir, const std::function<int()>& body) {
+// Runs `body` in a child with mounts of its own, after `mountIt` made the one it needs; its exit
+// code comes back, or 77 when this machine gives no mount namespace.
+int withOwnMounts(const std::function<bool()>& mountIt, const std::function<int()>& body) {
   const pid_t child = fork();
   if (child == 0) {
     const uid_t uid = getuid();
@@ -393,21 +393,24 @@ int inReadOnlyView(const fs::path& dir, const std::function<int()>& body) {
       std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
       std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
     }
-    struct statvfs vfs {};
-    statvfs(dir.c_str(), &vfs);
-    unsigned long keep = 0;  // flags a user namespace may not drop
-    if (vfs.f_flag & ST_NOSUID) keep |= MS_NOSUID;
-    if (vfs.f_flag & ST_NODEV) keep |= MS_NODEV;
-    if (vfs.f_flag & ST_NOEXEC) keep |= MS_NOEXEC;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | keep, nullptr) != 0)
-      _exit(77);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mountIt()) _exit(77);
     _exit(body());
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// `dir` seen read-only, as on a read-only medium.
+bool mountReadOnly(const fs::path& dir) {
+  struct statvfs vfs {};
+  statvfs(dir.c_str(), &vfs);
+  unsigned long keep = 0;  // flags a user namespace may not drop
+  if (vfs.f_flag & ST_NOSUID) keep |= MS_NOSUID;
+  if (vfs.f_flag & ST_NODEV) keep |= MS_NODEV;
+  if (vfs.f_flag & ST_NOEXEC) keep |= MS_NOEXEC;
+  return mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | keep, nullptr) == 0;
 }
 
 // A save that can be read but not written is the player's all the same: it plays with its
@@ -435,21 +438,22 @@ TEST_F(PrefsTest, AReadOnlySaveIsReadKeptAndWrittenOnceItCanBe) {
     }
     const std::string before = readFile(path_);
 
-    const int code = inReadOnlyView(folder, [&] {
-      if (!Prefs::Open(path_)) return 1;
-      if (Prefs::State() != Prefs::Access::ReadOnly) return 2;
-      if (Prefs::GetInt("score") != 7) return 3;
-      if (c.leftOpen && Prefs::GetInt("logged") != 3) return 4;
-      Prefs::SetInt("score", 9);  // kept in memory, retried each second
-      Prefs::Tick(1.0);
-      Prefs::Tick(2.0);
-      if (Prefs::GetInt("score") != 9) return 5;
-      // The folder can be written again: the next try saves what memory holds.
-      if (umount2(folder.c_str(), MNT_DETACH) != 0) return 6;
-      Prefs::Tick(3.0);
-      if (Prefs::State() != Prefs::Access::File) return 7;
-      return 0;
-    });
+    const int code = withOwnMounts([&] { return mountReadOnly(folder); },
+                                   [&] {
+                                     if (!Prefs::Open(path_)) return 1;
+                                     if (Prefs::State() != Prefs::Access::ReadOnly) return 2;
+                                     if (Prefs::GetInt("score") != 7) return 3;
+                                     if (c.leftOpen && Prefs::GetInt("logged") != 3) return 4;
+                                     Prefs::SetInt("score", 9);  // kept in memory, retried each second
+                                     Prefs::Tick(1.0);
+                                     Prefs::Tick(2.0);
+                                     if (Prefs::GetInt("score") != 9) return 5;
+                                     // The folder can be written again: the next try saves what memory holds.
+                                     if (umount2(folder.c_str(), MNT_DETACH) != 0) return 6;
+                                     Prefs::Tick(3.0);
+                                     if (Prefs::State() != Prefs::Access::File) return 7;
+                                     return 0;
+                                   });
     if (code == 77) GTEST_SKIP() << "no read-only mount to be had here";
     ASSERT_EQ(code, 0) << "the child's check that failed";
     EXPECT_TRUE(AsideFiles(path_).empty()) << "never moved aside";
@@ -459,6 +463,41 @@ TEST_F(PrefsTest, AReadOnlySaveIsReadKeptAndWrittenOnceItCanBe) {
     Prefs::Close();
     EXPECT_NE(readFile(path_), before);
   }
+}
+
+// A full disk: the changes wait in memory and are saved once there is room; the save stays.
+TEST_F(PrefsTest, OnAFullDiskChangesWaitAndAreSavedOnceThereIsRoom) {
+  const fs::path small = dir_ / "small";
+  fs::create_directories(small);
+  path_ = (small / "prefs.db").string();
+  const std::string filler = (small / "filler").string();
+  const int code = withOwnMounts(
+      [&] { return mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") == 0; },
+      [&] {
+        if (!Prefs::Open(path_)) return 1;
+        Prefs::SetString("small", "x");
+        {
+          std::ofstream fill(filler, std::ios::binary);
+          const std::string block(4096, 'f');
+          while (fill.write(block.data(), block.size()) && fill.flush()) {
+          }
+        }
+        const std::string big(64 * 1024, 'b');
+        Prefs::SetString("big", big);
+        Prefs::SetInt("score", 5);
+        if (Prefs::GetString("big") != big || Prefs::GetInt("score") != 5) return 2;
+        if (Logged(LogLevel::Error).size() != 1) return 6;  // the disk was full, said once
+        fs::remove(filler);
+        Prefs::Tick(1.0);
+        Prefs::Tick(2.0);
+        Prefs::Close();
+        if (!AsideFiles(path_).empty()) return 3;
+        if (!Prefs::Open(path_)) return 4;
+        if (Prefs::GetString("big") != big || Prefs::GetInt("score") != 5 || Prefs::GetString("small") != "x") return 5;
+        return 0;
+      });
+  if (code == 77) GTEST_SKIP() << "no small disk to be had here";
+  EXPECT_EQ(code, 0) << "the child's check that failed";
 }
 
 TEST_F(PrefsTest, FailedWriteIsLoggedHeldInMemoryAndSavedByTheNextOne) {
