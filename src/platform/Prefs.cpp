@@ -1,6 +1,8 @@
 #include "platform/Prefs.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -436,6 +438,12 @@ struct PrefsCheckpointer {
     wake_.notify_one();
   }
   void run() {
+#ifdef __linux__
+    // Runs only when the cores have nothing else to do: on a busy machine it must never take the
+    // main thread's core for a time slice.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       sqlite3_close(db);
