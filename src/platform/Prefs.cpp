@@ -317,13 +317,15 @@ int writeKey(Store& s, const std::string& key) {
 // Everything a write needs; read-only and memory stores have none of it.
 bool canWrite(const Store& s) { return s.db && s.upsert && s.remove; }
 
-// Writes the keys (and any the file refused before) as memory holds them, all in one
-// transaction when there are several. True when the file holds them all; otherwise they wait
-// in `unsaved` for the next try. `what` names the change in the one line a failing stretch logs.
 // A second has passed since `last`; a clock that went back (a new engine's) counts as one.
 bool due(const Store& s, double last) { return s.now - last >= Prefs::kSoonSeconds || s.now < last; }
 
-bool persist(Store& s, std::vector<std::string> keys, const std::string& what, Outbox& out) {
+// Writes the keys (and any the file refused before) as memory holds them, all in one
+// transaction when there are several. True when the file holds them all; otherwise they wait
+// in `unsaved` for the next try. `what` names the change in the one line a failing stretch logs.
+// `what` is a callable, so that a write that succeeds builds no message.
+template <class What>
+bool persist(Store& s, std::vector<std::string> keys, const What& what, Outbox& out) {
   for (const std::string& key : keys) s.soon.erase(key);
   if (s.access == Prefs::Access::Memory || s.access == Prefs::Access::InUse) return false;
   if (!s.unsaved.empty()) {
@@ -366,8 +368,8 @@ bool persist(Store& s, std::vector<std::string> keys, const std::string& what, O
   }
   // Logged before the rollback, which would replace the error message.
   if (!s.writeFailing) {
-    out.Error("cannot " + what + (failed && keys.size() > 1 ? " (at '" + *failed + "')" : "") + " in " + s.path + ": " +
-              sqlite3_errmsg(s.db) +
+    out.Error("cannot " + what() + (failed && keys.size() > 1 ? " (at '" + *failed + "')" : "") + " in " + s.path +
+              ": " + sqlite3_errmsg(s.db) +
               "; keeping the change in memory and trying again (further failures are not logged until a write "
               "succeeds)");
   }
@@ -394,7 +396,8 @@ void set(const std::string& key, Value v, bool soon = false) {
     s.soon.insert(key);
   } else {
     if (soon) s.lastSoonWrite = s.now;
-    persist(s, {key}, "write '" + key + "'", out);
+    persist(
+        s, {key}, [&key] { return "write '" + key + "'"; }, out);
   }
 }
 
@@ -499,14 +502,16 @@ void retry(Store& s, bool force, Outbox& out) {
     startCheckpoints(s, false);
     out.Info(s.path + " can be written again");
   }
-  persist(s, {}, "save the changes kept in memory", out);
+  persist(
+      s, {}, [] { return std::string("save the changes kept in memory"); }, out);
 }
 
 void flushSoon(Store& s, Outbox& out) {
   if (s.soon.empty()) return;
   std::vector<std::string> keys(s.soon.begin(), s.soon.end());
   s.lastSoonWrite = s.now;
-  persist(s, std::move(keys), "write", out);
+  persist(
+      s, std::move(keys), [] { return std::string("write"); }, out);
 }
 
 // Makes a file (and the logs beside it) private to its owner; a read-only one stays read-only.
@@ -760,7 +765,8 @@ void Prefs::DeleteKey(const std::string& key) {
     s.grouped.insert(key);
     return;
   }
-  persist(s, {key}, "delete '" + key + "'", out);
+  persist(
+      s, {key}, [&key] { return "delete '" + key + "'"; }, out);
 }
 
 void Prefs::DeleteAll() {
@@ -772,13 +778,16 @@ void Prefs::DeleteAll() {
   s.values.clear();
   if (!canWrite(s) || !s.unsaved.empty()) {
     // Each key goes when the file can be written again.
-    persist(s, std::move(keys), "delete all keys", out);
+    persist(
+        s, std::move(keys), [] { return std::string("delete all keys"); }, out);
     return;
   }
   s.soon.clear();
   int rc = sqlite3_step(s.clear);
   sqlite3_reset(s.clear);
-  if (rc != SQLITE_DONE) persist(s, std::move(keys), "delete all keys", out);
+  if (rc != SQLITE_DONE)
+    persist(
+        s, std::move(keys), [] { return std::string("delete all keys"); }, out);
 }
 
 // --- Group
@@ -801,8 +810,9 @@ bool Prefs::Group::Commit() {
   std::vector<std::string> keys(s.grouped.begin(), s.grouped.end());
   s.grouped.clear();
   if (keys.empty()) return true;
-  const std::string what = "commit a group of " + std::to_string(keys.size()) + " change(s)";
-  return persist(s, std::move(keys), what, out);
+  const size_t count = keys.size();
+  return persist(
+      s, std::move(keys), [count] { return "commit a group of " + std::to_string(count) + " change(s)"; }, out);
 }
 
 // --- Batch
@@ -862,8 +872,9 @@ bool Prefs::Batch::Commit() {
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  const std::string what = "commit a batch of " + std::to_string(changes.size()) + " change(s)";
-  return persist(s, std::move(keys), what, out);
+  const size_t count = changes.size();
+  return persist(
+      s, std::move(keys), [count] { return "commit a batch of " + std::to_string(count) + " change(s)"; }, out);
 }
 
 std::vector<Prefs::Entry> Prefs::All() {
