@@ -625,7 +625,11 @@ bool Prefs::Open(const std::string& path, bool exclusive) {
     // Kept as found: read what can be read, and say nothing will be saved for now.
     std::string writeWhy = why;
     result = attach(s, path, Mode::ReadOnly, false, true, why, out);
-    if (result == Attach::Unavailable) result = attach(s, path, Mode::Immutable, false, true, why, out);
+    if (result == Attach::Unavailable) {
+      // Read past every lock, it may catch another tool mid-write: what it finds proves nothing.
+      result = attach(s, path, Mode::Immutable, false, true, why, out);
+      if (result == Attach::Unusable) result = Attach::Unavailable;
+    }
     if (result == Attach::Ok) {
       s.Detach();  // nothing to do with it until it can be written
       s.path = path;

@@ -465,6 +465,26 @@ TEST_F(PrefsTest, AReadOnlySaveIsReadKeptAndWrittenOnceItCanBe) {
   }
 }
 
+// Another tool holding the file's lock at start: it is read, never moved, and saved to later.
+TEST_F(PrefsTest, ASaveBusyAtStartIsReadAndNeverMovedAside) {
+  fs::create_directories(fs::path(path_).parent_path());
+  Db other(path_);
+  other.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); INSERT INTO prefs VALUES('score', 'int', 7)");
+  other.Exec("BEGIN EXCLUSIVE");
+  other.Exec("INSERT INTO prefs VALUES('half', 'int', 1)");  // not committed: never seen
+  EXPECT_TRUE(Prefs::Open(path_));
+  EXPECT_EQ(Prefs::State(), Prefs::Access::ReadOnly);
+  EXPECT_EQ(Prefs::GetInt("score"), 7);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  Prefs::SetInt("score", 8);
+  other.Exec("ROLLBACK");
+  Prefs::Tick(5.0);
+  EXPECT_EQ(Prefs::State(), Prefs::Access::File);
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Prefs::GetInt("score"), 8);
+  EXPECT_FALSE(Prefs::HasKey("half"));
+}
+
 // A full disk: the changes wait in memory and are saved once there is room; the save stays.
 TEST_F(PrefsTest, OnAFullDiskChangesWaitAndAreSavedOnceThereIsRoom) {
   const fs::path small = dir_ / "small";
