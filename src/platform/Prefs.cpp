@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -432,8 +433,6 @@ struct PrefsCheckpointer {
     return SQLITE_OK;
   }
 
-  int checkpoints() const { return done_.load(); }
-
  private:
   void request() {
     if (asked_.exchange(true)) return;
@@ -458,13 +457,12 @@ struct PrefsCheckpointer {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || asked_.load(); });
       if (stop_) break;
+      asked_.store(false);  // a commit during the checkpoint asks again
       lock.unlock();
       // Passive: never waits for the main connection, which goes on appending meanwhile.
       // A read first: a connection learns the file is in WAL mode only when it reads it.
       if (db && sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
         sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-      done_.fetch_add(1);
-      asked_.store(false);
       lock.lock();
     }
     lock.unlock();
@@ -477,7 +475,6 @@ struct PrefsCheckpointer {
   std::condition_variable wake_;
   bool stop_ = false;
   std::atomic<bool> asked_{false};
-  std::atomic<int> done_{0};
   std::unique_ptr<std::thread> thread_;
 };
 
@@ -549,8 +546,10 @@ bool takeLock(Store& s, const std::string& path) {
   if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
     close(fd);
-    return false;
+    if (held) return false;
+    return true;  // a file system without locks: as before them
   }
   s.lockFd = fd;
   return true;
