@@ -153,6 +153,9 @@ int RunProgram(const std::vector<std::string>& args) {
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
+  // The default save's folder is the game's own: private, whoever made it. A folder given with
+  // --store is only made private when the store creates it.
+  if (opt.storePath.empty()) fs::permissions(fs::path(store).parent_path(), fs::perms::owner_all, ec);
   // The save file is this game's own while it runs: a second game on it stops here.
   engine::Prefs::Open(store);
   switch (engine::Prefs::State()) {
