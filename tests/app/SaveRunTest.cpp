@@ -106,11 +106,10 @@ TEST(SaveRun, TheSaveAndEverythingBesideItArePrivate) {
   const std::string data = dir / "data";
   fs::create_directories(data + "/ringfall");
   fs::permissions(data + "/ringfall", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  const fs::perms above = mode(data);
   r = RunRingfall({"--headless", "--frames", "10"}, "XDG_DATA_HOME=" + testrun::Quote(data));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(mode(data + "/ringfall"), fs::perms::owner_all);
   EXPECT_EQ(mode(data + "/ringfall/prefs.db"), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(mode(data), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                            fs::perms::others_exec)
-      << "above it, nothing changes";
+  EXPECT_EQ(mode(data), above) << "above it, nothing changes";
 }
