@@ -128,11 +128,13 @@ void Engine::Frame() {
   w.RunCoroutines();
   w.RunLateUpdates();
   w.FlushDestroyed(frameStart);
-  const int loads = SceneManager::loadCount();
-  SceneManager::ProcessPending();
+  // A scene is drawn as its objects' Start makes it, never as built: the frame of the load
+  // starts them before it draws.
+  const bool loaded = SceneManager::ProcessPending();
+  if (loaded) w.RunStarts();
   // What waits to be saved goes at a scene load, and otherwise within a second.
   Prefs::Tick(Time::unscaledTime);
-  if (SceneManager::loadCount() != loads) Prefs::Flush();
+  if (loaded) Prefs::Flush();
   if (e.render_) e.render_();
   Input::BeginFrame();
 }
