@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ class Prefs {
   // "" when in memory.
   static const std::string& Path();
 
-  // A key holding another kind reads as the default.
+  // A key holding another kind reads as the default. A stored float beyond the float range
+  // reads as the largest float of its sign.
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -52,6 +54,8 @@ class Prefs {
   static void DeleteAll();
   // Every key, sorted by key (for state dumps).
   static std::vector<Entry> All();
+  // One key's value as stored, of whichever kind; null when absent.
+  static std::optional<Entry> Find(const std::string& key);
 
   // Changes that reach the file together or not at all, in one SQLite transaction: goods and
   // the record that they were granted. Nothing is applied before Commit; a batch dropped
