@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/BallDump.h"
@@ -41,6 +42,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/window/SdlWindow.h"
+#include "scene/DataCheck.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
 
@@ -124,6 +126,12 @@ int RunProgram(const std::vector<std::string>& args) {
   if (opt.clock.empty() && opt.headless) engine::WallClock::SetUtcMillis(engine::WallClock::NowUtcMillis());
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
   if (opt.seed) engine::Random::InitState(*opt.seed);
+
+  // Data that cannot make a game stops the start, before the save is opened or a scene is built.
+  if (std::optional<DataCheck::Fault> fault = DataCheck::Run()) {
+    if (!opt.headless) engine::window::Window::ShowError("Ringfall cannot start", fault->Line());
+    return fail(fault->Line());
+  }
 
   // The dump's sections and the bots; the script's commands and hooks point at them, so it is
   // made after them.
@@ -213,6 +221,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   GameScene::Register(game, opt.debugOverlay);
   engine::Physics::Install();
+
   engine::SceneManager::LoadNow(0);
 
   int code = 0;

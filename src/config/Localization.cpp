@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/StoredKeys.h"
+#include "config/DataFiles.h"
 #include "config/TextDecoder.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
@@ -91,7 +92,8 @@ void Localization::ReplaceAll(std::string& text, std::string_view from, std::str
 
 void Localization::Load() {
   std::string text;
-  if (std::optional<std::string> raw = engine::Resources::LoadText("Localization")) {
+  const DataFiles::Limit limit = DataFiles::Of("Localization");
+  if (std::optional<std::string> raw = engine::Resources::LoadText("Localization", limit.bytes)) {
     try {
       text = TextDecoder::Decode(*raw);
     } catch (const std::exception& e) {
@@ -115,6 +117,11 @@ void Localization::Load() {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
+    if (table->size() >= size_t(limit.rows)) {
+      GameLog::Warning("[Localization] line " + std::to_string(lineNo) + ": more than " + std::to_string(limit.rows) +
+                       " keys; the rest are left out");
+      break;
+    }
     std::vector<std::string> cells = SplitLine(line);
     const std::string& key = cells[0];
     const std::string where = "[Localization] line " + std::to_string(lineNo) + " (" + key + ")";

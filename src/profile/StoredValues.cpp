@@ -53,7 +53,9 @@ std::string mendCounts(const Range& r, const std::string& text) {
 // True when the value was repaired (and the repair stored).
 bool repairOne(const Range& r, const Prefs::Entry& e) {
   const bool number = r.shape == Shape::Int || r.shape == Shape::Choice;
-  const Prefs::Kind kind = number ? Prefs::Kind::Int : r.shape == Shape::Seconds ? Prefs::Kind::Float : Prefs::Kind::String;
+  const Prefs::Kind kind = number                      ? Prefs::Kind::Int
+                           : r.shape == Shape::Seconds ? Prefs::Kind::Float
+                                                       : Prefs::Kind::String;
   if (e.kind != kind) {
     std::string repaired;
     if (number) {

@@ -22,7 +22,7 @@ struct Range {
   const char* key;
   Shape shape;
   long long lo, hi;
-  long long fallback;  // a key stored as another kind: what its reader made of it
+  long long fallback;     // a key stored as another kind: what its reader made of it
   long long outside = 0;  // a choice outside its range: what its reader made of it
 };
 

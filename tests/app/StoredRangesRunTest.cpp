@@ -71,19 +71,17 @@ const std::vector<Value> kBadCounts = {
     {"int", "-2147483648"}, {"int", "-1"}, {"int", "2147483647", false}, {"string", "lots"}};
 const std::vector<Value> kBadLevels = {
     {"int", "-2147483648"}, {"int", "-1"}, {"int", "2147483647"}, {"string", "lots"}};
-const std::vector<Value> kBadFlags = {
-    {"int", "-1"}, {"int", "7"}, {"float", "0.5"}, {"string", "yes"}};
-const std::vector<Value> kBadLists = {
-    {"string", "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
-    {"string", "99999999999,1,x"},
-    {"int", "3"}};
+const std::vector<Value> kBadFlags = {{"int", "-1"}, {"int", "7"}, {"float", "0.5"}, {"string", "yes"}};
+const std::vector<Value> kBadLists = {{"string", "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
+                                      {"string", "99999999999,1,x"},
+                                      {"int", "3"}};
 
 std::vector<Key> Keys() {
   std::vector<Key> keys;
-  for (const char* k : {"currentSpirit", "currentCoin", "currentDiamond", "currentCrown", "revivemoney",
-                        "currentTickets", "bestScore", "sessionsCount", "loginDays", "rewardsTimes", "noadboxCount",
-                        "ReviveCount", "ReviveUseCount", "ADReviveUseCount", "BoostCount", "FlashCount",
-                        "GotPumpinCount", "currentDepth", "currentObjectLevel"})
+  for (const char* k :
+       {"currentSpirit", "currentCoin", "currentDiamond", "currentCrown", "revivemoney", "currentTickets", "bestScore",
+        "sessionsCount", "loginDays", "rewardsTimes", "noadboxCount", "ReviveCount", "ReviveUseCount",
+        "ADReviveUseCount", "BoostCount", "FlashCount", "GotPumpinCount", "currentDepth", "currentObjectLevel"})
     keys.push_back({k, kCount, kBadCounts});
   for (const char* k : {"currentLevel", "testSkinLevel"}) keys.push_back({k, between(0, 99999), kBadLevels});
   keys.push_back({"FailCount", between(0, 10000), kBadLevels});
@@ -180,8 +178,8 @@ TEST(StoredRangesRun, CountersAtTheirMostAndAnOfferClockFarBelowZeroThroughADeat
                      "ad close\n"
                      "wait 120\n"
                      "quit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store",
-                        dir / "s.db"});
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* k : counters) {
     auto v = StoredValue(dir / "s.db", k);
