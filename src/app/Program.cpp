@@ -129,7 +129,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   // Data that cannot make a game stops the start, before the save is opened or a scene is built.
   if (std::optional<DataCheck::Fault> fault = DataCheck::Run()) {
-    if (!opt.headless) engine::window::Window::ShowError("Ringfall cannot start", fault->Line());
+    if (!opt.headless) engine::window::Window::ShowError("Ringfall", fault->Line());
     return fail(fault->Line());
   }
 

@@ -31,13 +31,13 @@ std::string shown(const std::string& cell) {
 std::optional<Fault> sizes() {
   for (const DataFiles::Limit& l : DataFiles::kLimits) {
     std::optional<engine::Resources::Stamp> stamp = engine::Resources::StampOf(l.file);
-    const bool needed = std::any_of(std::begin(kNeeded), std::end(kNeeded),
-                                    [&](const char* n) { return std::string(n) == l.file; });
+    const bool needed =
+        std::any_of(std::begin(kNeeded), std::end(kNeeded), [&](const char* n) { return std::string(n) == l.file; });
     if (!stamp && needed) return Fault{l.file, "", "missing"};
     if (stamp && stamp->size > l.bytes)
-      return Fault{l.file, "",
-                   std::to_string(stamp->size) + " bytes, more than the " + std::to_string(l.bytes) +
-                       " the game reads"};
+      return Fault{
+          l.file, "",
+          std::to_string(stamp->size) + " bytes, more than the " + std::to_string(l.bytes) + " the game reads"};
   }
   return std::nullopt;
 }
@@ -75,9 +75,9 @@ std::optional<Fault> levels() {
   for (int i = 1; i <= 10; ++i) degrees.push_back("degree" + std::to_string(i));
   if (auto f = missingColumns(t, "GradeSet.csv", degrees)) return f;
   if (t.length < kLevelRows)
-    return Fault{"GradeSet.csv", "",
-                 std::to_string(std::max(0, t.length)) + " level rows; the levels cycle through " +
-                     std::to_string(kLevelRows)};
+    return Fault{
+        "GradeSet.csv", "",
+        std::to_string(std::max(0, t.length)) + " level rows; the levels cycle through " + std::to_string(kLevelRows)};
   for (int row = 1; row <= kLevelRows; ++row) {
     long long layers = 0;
     for (const std::string& d : degrees) {
@@ -117,9 +117,9 @@ std::optional<Fault> texts() {
   std::vector<std::string> header = Localization::SplitLine(first);
   if (!header.empty() && !header.back().empty() && header.back().back() == '\r') header.back().pop_back();
   if (header.size() < size_t(kLanguages) + 1 || header[0] != "LANGUAGE")
-    return Fault{"Localization.csv", "line 1",
-                 "not the languages' header (LANGUAGE and the names of the " + std::to_string(kLanguages) +
-                     " languages)"};
+    return Fault{
+        "Localization.csv", "line 1",
+        "not the languages' header (LANGUAGE and the names of the " + std::to_string(kLanguages) + " languages)"};
   if (text.find('\n') == std::string::npos || text.find_first_not_of("\r\n", text.find('\n')) == std::string::npos)
     return Fault{"Localization.csv", "", "no texts"};
   return std::nullopt;

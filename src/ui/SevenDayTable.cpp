@@ -1,5 +1,7 @@
 #include "ui/SevenDayTable.h"
 
+#include <utility>
+
 #include "config/CsvTable.h"
 #include "config/DataFiles.h"
 #include "diagnostics/GameLog.h"
@@ -33,7 +35,7 @@ void SevenDayTable::Load() {
     GameLog::Warning("[Activity7dayConfig] the seven-day table \"" + text + "\" cannot be read");
     return;
   }
-  if (table.cut)
+  if (table.cut && !std::exchange(ScreensState::Current().sevenDayCutSaid, true))
     GameLog::Warning("[Activity7dayConfig] the seven-day table \"" + text + "\" holds more than " +
                      std::to_string(limit.rows) + " days; the rest are left out");
   for (int r = 1; r <= table.length; ++r) days.push_back(GiftGoods::FromRow(table, r));

@@ -121,8 +121,7 @@ TEST(BrokenDataRun, AMissingOrHugeFileStopsTheStartUnread) {
     fs::resize_file(data + "/" + file, 47'000'000);  // sparse: its size is all that is read
     auto r = RunRingfall({"--headless", "--frames", "30", "--data", data, "--store", dir / "s.db"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.output.rfind("ringfall: " + data + "/" + file + ": 47000000 bytes, more than the ", 0), 0u)
-        << r.output;
+    EXPECT_EQ(r.output.rfind("ringfall: " + data + "/" + file + ": 47000000 bytes, more than the ", 0), 0u) << r.output;
   }
 }
 
@@ -130,14 +129,16 @@ TEST(BrokenDataRun, TablesLongerThanTheGameUsesPlayOnTheirFirstRowsWithOneWarnin
   TempDir dir;
   const std::string data = copyData(dir);
   std::string skins = readAll(data + "/skin.csv"), packs = readAll(data + "/giftshop.csv");
-  const std::string skinRow = skins.substr(skins.find("\n3,") + 1, skins.find('\n', skins.find("\n3,") + 1) - skins.find("\n3,"));
-  const std::string packRow = packs.substr(packs.find("\n2,") + 1, packs.find('\n', packs.find("\n2,") + 1) - packs.find("\n2,"));
+  const std::string skinRow =
+      skins.substr(skins.find("\n3,") + 1, skins.find('\n', skins.find("\n3,") + 1) - skins.find("\n3,"));
+  const std::string packRow =
+      packs.substr(packs.find("\n2,") + 1, packs.find('\n', packs.find("\n2,") + 1) - packs.find("\n2,"));
   for (int i = 0; i < 500; ++i) skins += skinRow, packs += packRow;
   std::ofstream(data + "/skin.csv", std::ios::trunc) << skins;
   std::ofstream(data + "/giftshop.csv", std::ios::trunc) << packs;
-  testrun::WriteFile(dir / "run.txt",
-                     "wait 3\ntap SkinButton\nwait 5\ndump " + dir / "skins.json" +
-                         "\ntap SkinClose\nwait 2\ntap ShopButton\nwait 5\ndump " + dir / "shop.json" + "\nquit\n");
+  testrun::WriteFile(dir / "run.txt", "wait 3\ntap SkinButton\nwait 5\ndump " + dir / "skins.json" +
+                                          "\ntap SkinClose\nwait 2\ntap ShopButton\nwait 5\ndump " + dir / "shop.json" +
+                                          "\nquit\n");
   ASSERT_TRUE(testrun::Seed(dir / "s.db", {testrun::CountedToday(), {"isFirstPlay", "int", "0"}}));
   auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--data", data, "--store", dir / "s.db", "--script",
                         dir / "run.txt", "--log", dir / "log.txt"});
