@@ -10,6 +10,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "profile/Profile.h"
+#include "profile/RunRanking.h"
 
 using engine::Prefs;
 
@@ -65,7 +66,7 @@ bool repairOne(const Range& r, const Prefs::Entry& e) {
       Prefs::SetFloat(r.key, float(r.fallback));
       repaired = std::to_string(r.fallback);
     } else {
-      repaired = r.shape == Shape::SkinList ? Profile::MendSkins("") : mendCounts(r, "");
+      repaired = r.shape == Shape::SkinList ? Profile::MendSkins("") : r.shape == Shape::Runs ? "" : mendCounts(r, "");
       Prefs::SetString(r.key, repaired);
     }
     warn(r, "is not " + std::string(kindName(r.shape)), repaired);
@@ -105,6 +106,13 @@ bool repairOne(const Range& r, const Prefs::Entry& e) {
       Prefs::SetString(r.key, mended);
       warn(r, "\"" + e.s + "\" is not " + std::to_string(Profile::kIdCount) + " characters of 0 and 1",
            "\"" + mended + "\"");
+      return true;
+    }
+    case Shape::Runs: {
+      const std::string kept = RunRanking::Format(RunRanking::Parse(e.s));
+      if (kept == e.s) return false;
+      Prefs::SetString(r.key, kept);
+      warn(r, "\"" + e.s + "\" holds entries that are not runs", "\"" + kept + "\"");
       return true;
     }
   }
@@ -162,6 +170,7 @@ const std::vector<Range>& Table() {
       {kSkinMaterials, Shape::Counts, 0, kMostCount, 0},
       {kHellRates, Shape::Counts, 0, 100, 0},  // percent
       {kOwnedSkins, Shape::SkinList, 0, 1, 0},
+      {RunRanking::kKey, Shape::Runs, 0, 0, 0},
   };
   return table;
 }

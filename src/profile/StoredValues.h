@@ -16,6 +16,7 @@ enum class Shape {
   Seconds,   // a finite float from lo to hi; outside it the nearest end, not a number `fallback`
   Counts,    // a comma list of Profile::kIdCount whole numbers from lo to hi
   SkinList,  // Profile::kIdCount characters of '0' and '1'
+  Runs,      // the best runs as RunRanking reads them
 };
 
 struct Range {

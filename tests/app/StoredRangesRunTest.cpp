@@ -6,6 +6,7 @@
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "support/RunProgram.h"
@@ -102,6 +103,11 @@ std::vector<Key> Keys() {
                    {"string", "111111111111111111111111111111111111111111"},
                    {"string", "0000000000000000000x"},
                    {"int", "1"}}});
+  keys.push_back({"bestRuns",
+                  [](const std::string& s) {
+                    return std::regex_match(s, std::regex(R"((\d+,\d+,\d{4}-\d\d-\d\d(;\d+,\d+,\d{4}-\d\d-\d\d)*)?)"));
+                  },
+                  {{"string", "-5,3,2026-01-01;120,2,2026-03-01"}, {"string", "x"}, {"int", "4"}}});
   return keys;
 }
 
