@@ -1,8 +1,10 @@
 #include "profile/StoredValues.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "common/Split.h"
 #include "common/StoredKeys.h"
