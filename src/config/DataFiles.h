@@ -15,13 +15,13 @@ struct Limit {
 
 inline constexpr int64_t kKiB = 1024;
 
-// Twenty skins (the save holds twenty) and the placeholder row; twenty gift packs (the save counts
-// twenty); seven login days and the repeating one; a level table cycles every 300 rows; twenty
+// Twenty skins (the save holds twenty) and the placeholder row; a few pages of gift packs; seven
+// login days and the repeating one; a level table cycles every 300 rows; twenty
 // hell stages; the pumpkin rewards' seven weights.
 inline constexpr Limit kLimits[] = {
     {"variable.csv", 16 * kKiB, 64},    {"skin.csv", 64 * kKiB, 21},         {"GradeSet.csv", 512 * kKiB, 300},
     {"RewardSet.csv", 512 * kKiB, 300}, {"GradeSetHell.csv", 64 * kKiB, 20}, {"pumpin.csv", 16 * kKiB, 7},
-    {"activity7day.csv", 16 * kKiB, 8}, {"giftshop.csv", 64 * kKiB, 20},     {"Localization.csv", 1024 * kKiB, 4096},
+    {"activity7day.csv", 16 * kKiB, 8}, {"giftshop.csv", 64 * kKiB, 64},     {"Localization.csv", 1024 * kKiB, 4096},
     {"layers.json", 256 * kKiB, 64},  // templates in each grade list
     {"themes.json", 256 * kKiB, 64},  // palettes, themes
     {"ads.json", 64 * kKiB, 0},         {"store.json", 64 * kKiB, 0},

@@ -69,7 +69,7 @@ void GiftPackTable::Load() {
   }
   if (table.cut)
     GameLog::Warning("[GiftShopConfig] the gift table \"" + text + "\" holds more than the " +
-                     std::to_string(limit.rows) + " packs the profile counts; the rest are left out");
+                     std::to_string(limit.rows) + " packs the shop lists; the rest are left out");
   for (int r = 1; r <= table.length; ++r) packs.push_back(GiftPack::FromRow(table, r));
   state.giftText = *bytes;
   state.giftPacks = packs;

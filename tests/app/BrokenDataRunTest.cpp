@@ -150,7 +150,7 @@ TEST(BrokenDataRun, TablesLongerThanTheGameUsesPlayOnTheirFirstRowsWithOneWarnin
     return n;
   };
   EXPECT_EQ(count("skin.csv: rows past the first 21"), 1u) << log;
-  EXPECT_EQ(count("the gift table \"giftshop.csv\" holds more than the 20 packs"), 1u) << log;
+  EXPECT_EQ(count("the gift table \"giftshop.csv\" holds more than the 64 packs"), 1u) << log;
   const auto page = testrun::ReadJson(dir / "skins.json");
   ASSERT_TRUE(page.is_object());
   EXPECT_EQ(page["skins"]["cells"].size(), 21u);
