@@ -14,6 +14,11 @@
 
 namespace engine::window {
 
+bool Window::ShowError(const std::string& title, const std::string& text, const Window* over) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), over ? over->handle() : nullptr) ==
+         0;
+}
+
 Window::~Window() { Close(); }
 
 bool Window::Open(int width, int height, bool hidden) {

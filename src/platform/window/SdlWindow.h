@@ -27,6 +27,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // A message box the player must close, over the window when one is given; no window needs to
+  // be open. False when none can be shown (no display).
+  static bool ShowError(const std::string& title, const std::string& text, const Window* over = nullptr);
+
   bool Open(int width, int height, bool hidden);
   bool Open(const WindowOptions& options);
   void Close();
