@@ -709,6 +709,45 @@ TEST_F(RenderWidgetTest, ScrollViewClipsItsContent) {
   EXPECT_FALSE(reddish(p.at(int(v.x + 10), int(v.y + v.height + 5))));
 }
 
+TEST_F(RenderWidgetTest, AnOpaqueWidgetOverTheWholeScreenLeavesWhatIsUnderItUndrawn) {
+  struct Case {
+    const char* name;
+    float alpha, radius, groupAlpha;
+    Vec2 size;
+    bool hides;
+  } cases[] = {
+      {"opaque, the whole screen", 1, 0, 1, {kW + 20.0f, kH + 20.0f}, true},
+      {"a little see-through", 0.96f, 0, 1, {kW + 20.0f, kH + 20.0f}, false},
+      {"rounded corners let the scene show", 1, 30, 1, {kW + 20.0f, kH + 20.0f}, false},
+      {"short of an edge", 1, 0, 1, {kW - 10.0f, kH + 20.0f}, false},
+      {"faded by its group", 1, 0, 0.5f, {kW + 20.0f, kH + 20.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    camera();
+    meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
+    GameObject* root = canvas();
+    widget<Image>(root, {0, 0}, {40, 40})->color = {1, 0, 0, 1};  // under the page
+    auto* page = widget<Image>(root, {0, 0}, c.size);
+    page->color = {0, 0, 1, c.alpha};
+    page->cornerRadius = c.radius;
+    page->gameObject()->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
+    auto* over = widget<Image>(page->gameObject(), {0, 0}, {20, 20});  // on the page
+    over->color = {1, 1, 1, 1};
+    Picture p = frame();
+    EXPECT_EQ(r().lastFrameStats().objectsDrawn == 0, c.hides);
+    Rect o = screenOf(over);
+    if (c.groupAlpha == 1) {
+      EXPECT_TRUE(near(p.at(int(o.x + o.width / 2), int(o.y + o.height / 2)), {1, 1, 1, 1}));
+    }
+    if (c.hides) {
+      EXPECT_TRUE(near(p.at(5, 5), {0, 0, 1, 1}));
+      EXPECT_TRUE(near(p.at(kW / 2 + 15, kH / 2), {0, 0, 1, 1}));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- text
 
 using RenderTextTest = RenderFixture;

@@ -205,8 +205,11 @@ bool Renderer::Init(int width, int height) {
     const char* name;
     const char* defines;
   } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
-               {ShaderKind::Ui, &d.uiProg, "ui", ""},
-               {ShaderKind::Ui, &d.uiPlainProg, "plain ui", "#define RF_UI_PLAIN\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiSolid].prog, "solid ui", "#define RF_UI_SOLID\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiPlain].prog, "plain ui", "#define RF_UI_PLAIN\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiShape].prog, "ui", ""},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiShapeTextured].prog, "textured ui", "#define RF_UI_TEXTURED\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiRadial].prog, "radial ui", "#define RF_UI_RADIAL\n"},
                {ShaderKind::Background, &d.backgroundProg, "background", ""},
                {ShaderKind::EdgeSmooth, &d.edgeProg, "edge smoothing", ""}};
   for (auto& w : wants) {
@@ -225,8 +228,7 @@ bool Renderer::Init(int width, int height) {
   }
   auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   d.particleU = {loc(d.particleProg, "uViewProj")};
-  d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
-  d.uiPlainU = {loc(d.uiPlainProg, "uScreen"), loc(d.uiPlainProg, "uAtlas")};
+  for (auto& u : d.uiPrograms) u.screen = loc(u.prog, "uScreen"), u.atlas = loc(u.prog, "uAtlas");
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
   d.edgeSceneU = loc(d.edgeProg, "uScene");
   gl::GenVertexArrays(1, &d.edgeVao);
@@ -294,8 +296,10 @@ void Renderer::Shutdown() {
   for (auto& byLight : d.meshPrograms)
     for (auto& m : byLight)
       if (m.prog) gl::DeleteProgram(m.prog), m = {};
-  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.uiPlainProg, &d.backgroundProg, &d.edgeProg})
+  for (GLuint* p : {&d.particleProg, &d.backgroundProg, &d.edgeProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
+  for (auto& u : d.uiPrograms)
+    if (u.prog) gl::DeleteProgram(u.prog), u = {};
   for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
     if (*b) gl::DeleteBuffers(1, b), *b = 0;
   for (GLuint* v : {&d.mergedVao, &d.particleVao, &d.uiVao, &d.edgeVao})
@@ -383,10 +387,12 @@ void Renderer::DrawFrame() {
     vw = int(std::lround(x1 * float(d.width))) - vx;
     vh = int(std::lround(y1 * float(d.height))) - vy;
   }
+  // A box that hides the whole screen leaves the scene and whatever lies under it undrawn.
+  const int cover = d.findCover();
   // The scene pass lays its sky over the whole view; only what it leaves needs the clear colour.
-  const bool skyCovers = cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
+  const bool skyCovers = cover < 0 && cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
   gl::Clear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (vw > 0 && vh > 0) {
+  if (vw > 0 && vh > 0 && cover < 0) {
     gl::Viewport(vx, vy, vw, vh);
     // With a camera the scene pass lays the sky first.
     if (cam)
@@ -397,7 +403,7 @@ void Renderer::DrawFrame() {
   gl::Viewport(0, 0, d.width, d.height);
   // Widgets go over the smoothed scene: their edges and letters are smooth already.
   if (d.edgePass) d.smoothEdges(finalTarget);
-  d.drawCanvases();
+  d.drawCanvases(cover);
   d.drewToWindow = toWindow;
 
   if (d.samples > 1) {

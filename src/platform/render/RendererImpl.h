@@ -66,7 +66,7 @@ struct Renderer::Impl {
   int uploadsTotal = 0;
 
   // --- programs
-  GLuint particleProg = 0, uiProg = 0, uiPlainProg = 0, backgroundProg = 0, edgeProg = 0;
+  GLuint particleProg = 0, backgroundProg = 0, edgeProg = 0;
   GLuint edgeVao = 0;  // no attributes: the triangle comes from the vertex index
   GLint edgeSceneU = -1;
   struct MeshProgram {
@@ -84,9 +84,12 @@ struct Renderer::Impl {
   struct {
     GLint viewProj;
   } particleU{};
-  struct UiUniforms {
-    GLint screen, atlas;
-  } uiU{}, uiPlainU{};
+  // The widget programs, by what a quad needs (queueQuad picks): see the widget shader.
+  enum UiKind { kUiSolid, kUiPlain, kUiShape, kUiShapeTextured, kUiRadial, kUiKinds };
+  struct UiProgram {
+    GLuint prog = 0;
+    GLint screen = -1, atlas = -1;
+  } uiPrograms[kUiKinds];
   GLint backgroundScreenU = -1;
 
   // --- buffers
@@ -109,7 +112,7 @@ struct Renderer::Impl {
 
   // --- widget batch
   std::vector<UiVertex> ui;
-  bool uiPlain = false;  // the queued quads are plain pictures (uiPlainProg draws them)
+  int uiKind = kUiPlain;  // the program the queued quads are drawn with
   float uiScreenW = 1, uiScreenH = 1;
   std::set<std::string> warnedSprites;  // named by an image yet missing: said once each
 
@@ -127,7 +130,10 @@ struct Renderer::Impl {
   // Widget pass (UiPass.cpp).
   // The sky gradient over the view, before anything else is drawn there.
   void drawBackground(int vx, int vy, int vw, int vh);
-  void drawCanvases();
+  // The number (in walk order) of the last shown widget that paints every pixel of the screen
+  // opaquely, or -1: nothing under it needs drawing, the scene included.
+  int findCover() const;
+  void drawCanvases(int cover = -1);
   void flushUi();
   // Queues a widget quad, drawing what is queued first when it needs the other program.
   void queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method, bool textured);

@@ -74,16 +74,20 @@ bool Renderer::Impl::atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, b
 
 void Renderer::Impl::queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method,
                                bool textured) {
-  const bool plain = textured && radius <= 0 && method == 0;
-  if (plain != uiPlain) flushUi();
-  uiPlain = plain;
+  const bool straight = radius <= 0 && method == 0;
+  const int kind = method == 3 ? kUiRadial
+                   : straight  ? (textured ? kUiPlain : kUiSolid)
+                   : textured  ? kUiShapeTextured
+                               : kUiShape;
+  if (kind != uiKind) flushUi();
+  uiKind = kind;
   pushQuad(ui, r, uv, c, radius, fill, method, textured);
 }
 
 void Renderer::Impl::flushUi() {
   if (ui.empty()) return;
-  gl::UseProgram(uiPlain ? uiPlainProg : uiProg);
-  const UiUniforms& u = uiPlain ? uiPlainU : uiU;
+  const UiProgram& u = uiPrograms[uiKind];
+  gl::UseProgram(u.prog);
   gl::Uniform2f(u.screen, uiScreenW, uiScreenH);
   gl::Uniform1i(u.atlas, 0);
   gl::ActiveTexture(GL_TEXTURE0);
@@ -151,14 +155,44 @@ const TextBitmap* Renderer::Impl::rimOf(const TextBitmap& src, int d, float alph
   return &it->second.bitmap;
 }
 
-void Renderer::Impl::drawCanvases() {
+namespace {
+// The shown root canvases in drawing order.
+std::vector<Canvas*> drawnCanvases() {
   std::vector<Canvas*> canvases = Canvas::Shown();
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                 [](Canvas* c) { return !c->enabled() || !isRootCanvas(c->gameObject()); }),
                  canvases.end());
-  if (canvases.empty() && Gui::labels().empty()) return;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+}  // namespace
+
+int Renderer::Impl::findCover() const {
+  const Screen& screen = Screen::Current();
+  const float w = float(std::max(1, screen.width)), h = float(std::max(1, screen.height));
+  int seq = 0, cover = -1;
+  // Counts objects exactly as drawCanvases' walk does, so the number names the same one there.
+  std::function<void(GameObject*, float, bool)> walk = [&](GameObject* g, float fade, bool clipped) {
+    if (!g->activeInHierarchy()) return;
+    if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
+    if (fade <= 0.0f) return;
+    const int mine = seq++;
+    if (auto* img = g->GetComponent<Image>(); img && img->enabled() && !clipped && img->sprite.empty() &&
+                                              !img->filled && img->cornerRadius <= 0 && img->color.a * fade >= 1.0f) {
+      const Rect r = ScreenRectOf(g);
+      if (r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h) cover = mine;
+    }
+    clipped = clipped || g->GetComponent<ScrollRect>();
+    for (GameObject* ch : g->children()) walk(ch, fade, clipped);
+  };
+  for (Canvas* c : drawnCanvases()) walk(c->gameObject(), 1.0f, false);
+  return cover;
+}
+
+void Renderer::Impl::drawCanvases(int cover) {
+  std::vector<Canvas*> canvases = drawnCanvases();
+  if (canvases.empty() && Gui::labels().empty()) return;
 
   // Widget rectangles are in screen pixels; the target may be another size (a capture).
   const Screen& screen = Screen::Current();
@@ -185,12 +219,16 @@ void Renderer::Impl::drawCanvases() {
   };
 
   TextRenderer& text = TextRenderer::Shared();
+  int seq = 0;
   // `fade` multiplies the alpha of a subtree (canvas groups); `shade` darkens a pressed button's.
   std::function<void(GameObject*, float, const Clip&, float, float)> walk =
       [&](GameObject* g, float scale, const Clip& clip, float fade, float shade) {
         if (!g->activeInHierarchy()) return;
         if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
         if (fade <= 0.0f) return;
+        // What an opaque widget over the whole screen hides is not drawn (its children are
+        // walked all the same: one of them may be the cover, or lie above it).
+        const bool hidden = seq++ < cover;
         if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
         Rect r{};
         bool haveRect = false;
@@ -223,7 +261,7 @@ void Renderer::Impl::drawCanvases() {
             ++stats.widgets;
           }
         }
-        if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
+        if (auto* t = g->GetComponent<Text>(); t && !hidden && t->enabled() && !t->text.empty() && t->color.a > 0) {
           const Rect& rr = rect();
           float sx = g->localScale().x != 0 ? std::fabs(g->localScale().x) : 1.0f;
           float sy = g->localScale().y != 0 ? std::fabs(g->localScale().y) : 1.0f;
