@@ -916,6 +916,24 @@ TEST_F(RenderTextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
   EXPECT_EQ(text.rasterizations(), made + 1);
 }
 
+TEST_F(RenderTextTest, EachFaceIsOpenedOnceWhateverTheSizesAndTheFramesBetween) {
+  render::TextRenderer text;
+  ASSERT_TRUE(text.Init());
+  render::TextStyle bold = style(30);
+  bold.bold = true;
+  for (int f = 0; f < 900; ++f) {
+    text.BeginFrame();
+    // A score that changes now and then, long after the faces were last used; a fit that tries
+    // many sizes; a bold caption.
+    if (f % 250 == 0) {
+      EXPECT_NE(text.Rasterize("Score " + std::to_string(f), style(20 + f / 50)), nullptr);
+      text.FitSize("A caption too long for its box", style(60), 120, 40, 8);
+      EXPECT_NE(text.Rasterize("Level " + std::to_string(f), bold), nullptr);
+    }
+  }
+  EXPECT_EQ(text.faceOpens(), 2);  // the regular face and the bold one
+}
+
 // ---------------------------------------------------------------- window and output
 
 using RenderWindowTest = RenderFixture;
