@@ -1,9 +1,9 @@
-#include "platform/window/FramePacer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
+
+#include "platform/window/FramePacer.h"
 
 using engine::window::FramePacer;
 using namespace std::chrono_literals;

@@ -737,6 +737,7 @@ TEST_F(RenderWidgetTest, AnOpaqueWidgetOverTheWholeScreenLeavesWhatIsUnderItUndr
     over->color = {1, 1, 1, 1};
     Picture p = frame();
     EXPECT_EQ(r().lastFrameStats().objectsDrawn == 0, c.hides);
+    EXPECT_EQ(r().lastFrameStats().widgets, c.hides ? 2 : 3);  // the one under the page, or not
     Rect o = screenOf(over);
     if (c.groupAlpha == 1) {
       EXPECT_TRUE(near(p.at(int(o.x + o.width / 2), int(o.y + o.height / 2)), {1, 1, 1, 1}));
@@ -745,6 +746,52 @@ TEST_F(RenderWidgetTest, AnOpaqueWidgetOverTheWholeScreenLeavesWhatIsUnderItUndr
       EXPECT_TRUE(near(p.at(5, 5), {0, 0, 1, 1}));
       EXPECT_TRUE(near(p.at(kW / 2 + 15, kH / 2), {0, 0, 1, 1}));
     }
+  }
+}
+
+TEST_F(RenderWidgetTest, ABoxOverAFullScreenPageDrawsOverOnePictureOfItWhileThatLooksTheSame) {
+  GameObject* root = canvas();
+  auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
+  page->color = {0, 0, 1, 1};
+  auto* item = widget<Image>(page->gameObject(), {-60, 0}, {60, 60});  // on the page, under the box
+  item->color = {1, 0, 0, 1};
+  widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f})->color = {0, 0, 0, 0.5f};  // the box's dim
+  auto* card = widget<Image>(root, {60, 0}, {60, 60});
+  card->color = {1, 1, 1, 1};
+  Rect i = screenOf(item), c = screenOf(card);
+  auto itemPixel = [&](const Picture& p) { return p.at(int(i.x + i.width / 2), int(i.y + i.height / 2)); };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int widgetsDrawn;  // 4: everything; 1: the card over the kept picture
+    Color item, card;
+  } steps[] = {
+      {"first frame: all of it", [] {}, 4, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"nothing changed: the picture", [] {}, 1, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"the box's own card changes: still the picture",
+       [&] {
+         card->color = {0, 1, 0, 1};
+       },
+       1,
+       {0.5f, 0, 0, 1},
+       {0, 1, 0, 1}},
+      {"what lies under the box changes: drawn again",
+       [&] {
+         item->color = {0, 1, 0, 1};
+       },
+       4,
+       {0, 0.5f, 0, 1},
+       {0, 1, 0, 1}},
+      {"and kept again", [] {}, 1, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    st.change();
+    Picture p = frame();
+    EXPECT_EQ(r().lastFrameStats().widgets, st.widgetsDrawn);
+    EXPECT_TRUE(near(itemPixel(p), st.item));
+    EXPECT_TRUE(near(p.at(int(c.x + c.width / 2), int(c.y + c.height / 2)), st.card));
+    EXPECT_TRUE(near(p.at(5, 5), {0, 0, 0.5f, 1}));
   }
 }
 

@@ -141,6 +141,9 @@ void Renderer::Impl::destroyTarget() {
   for (GLuint* rb : {&drawColorRb, &depthRb, &outColorRb})
     if (*rb) gl::DeleteRenderbuffers(1, rb), *rb = 0;
   if (sceneTex) gl::DeleteTextures(1, &sceneTex), sceneTex = 0;
+  if (backdropFbo) gl::DeleteFramebuffers(1, &backdropFbo), backdropFbo = 0;
+  if (backdropRb) gl::DeleteRenderbuffers(1, &backdropRb), backdropRb = 0;
+  backdropKey = 0;
   drawFbo = outFbo = 0;
 }
 
@@ -387,8 +390,14 @@ void Renderer::DrawFrame() {
     vw = int(std::lround(x1 * float(d.width))) - vx;
     vh = int(std::lround(y1 * float(d.height))) - vy;
   }
-  // A box that hides the whole screen leaves the scene and whatever lies under it undrawn.
-  const int cover = d.findCover();
+  // A box that hides the whole screen leaves the scene and whatever lies under it undrawn; a
+  // box over such a one is drawn over a picture of it while that looks the same. (A picture
+  // cannot be copied into a multisampled target.)
+  Impl::Survey look = d.survey();
+  if (d.samples > 1) look.backdrop = -1;
+  if (look.backdrop < 0) d.backdropKey = 0;
+  const bool replay = look.backdrop >= 0 && d.backdropKey == look.key;
+  const int cover = look.cover;
   // The scene pass lays its sky over the whole view; only what it leaves needs the clear colour.
   const bool skyCovers = cover < 0 && cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
   gl::Clear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -401,9 +410,12 @@ void Renderer::DrawFrame() {
       d.drawBackground(vx, vy, vw, vh);
   }
   gl::Viewport(0, 0, d.width, d.height);
-  // Widgets go over the smoothed scene: their edges and letters are smooth already.
-  if (d.edgePass) d.smoothEdges(finalTarget);
-  d.drawCanvases(cover);
+  // Widgets go over the smoothed scene: their edges and letters are smooth already. Over a
+  // cover there is no scene to smooth.
+  if (d.edgePass && cover < 0) d.smoothEdges(finalTarget);
+  const GLuint widgetTarget = d.edgePass ? finalTarget : toWindow ? 0 : d.drawFbo;
+  if (d.edgePass && cover >= 0) gl::BindFramebuffer(GL_FRAMEBUFFER, widgetTarget);
+  d.drawCanvases(look, widgetTarget, replay);
   d.drewToWindow = toWindow;
 
   if (d.samples > 1) {
@@ -477,7 +489,8 @@ bool Renderer::SavePng(const std::string& path) {
 bool Renderer::lastFrameToWindow() const { return impl_->drewToWindow; }
 int Renderer::offscreenBuffers() const {
   const Impl& d = *impl_;
-  return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0);
+  return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0) +
+         int(d.backdropRb != 0);
 }
 
 int Renderer::drawCallsLastFrame() const { return impl_->stats.drawCalls; }

@@ -130,10 +130,24 @@ struct Renderer::Impl {
   // Widget pass (UiPass.cpp).
   // The sky gradient over the view, before anything else is drawn there.
   void drawBackground(int vx, int vy, int vw, int vh);
-  // The number (in walk order) of the last shown widget that paints every pixel of the screen
-  // opaquely, or -1: nothing under it needs drawing, the scene included.
-  int findCover() const;
-  void drawCanvases(int cover = -1);
+  // What the widgets of a frame hold, numbered in walk order.
+  struct Survey {
+    // The last shown widget that paints every pixel of the screen opaquely, or -1: nothing under
+    // it needs drawing, the scene included.
+    int cover = -1;
+    // Above a cover, the last see-through layer over the whole screen (a box's dim), or -1:
+    // what it and the widgets down to the cover show is kept as one picture (backdropKey says
+    // what it showed) and drawn from there while they look the same.
+    int backdrop = -1;
+    uint64_t key = 0;
+  };
+  Survey survey() const;
+  GLuint backdropFbo = 0, backdropRb = 0;
+  uint64_t backdropKey = 0;  // 0: no picture kept
+  // Widgets draw into `target`; `replay` draws the kept picture instead of the backdrop and
+  // what lies under it.
+  void drawCanvases(const Survey& look, GLuint target, bool replay);
+  void keepBackdrop(GLuint target, uint64_t key);  // what `target` holds now, as the kept picture
   void flushUi();
   // Queues a widget quad, drawing what is queued first when it needs the other program.
   void queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method, bool textured);

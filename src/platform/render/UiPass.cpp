@@ -168,31 +168,105 @@ std::vector<Canvas*> drawnCanvases() {
 }
 }  // namespace
 
-int Renderer::Impl::findCover() const {
+namespace {
+// FNV-1a over the bytes of what a widget shows.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  Hash& bytes(const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+    return *this;
+  }
+  template <class T>
+  Hash& add(const T& v) {
+    return bytes(&v, sizeof v);
+  }
+  Hash& add(const std::string& v) { return add(v.size()).bytes(v.data(), v.size()); }
+};
+}  // namespace
+
+Renderer::Impl::Survey Renderer::Impl::survey() const {
   const Screen& screen = Screen::Current();
   const float w = float(std::max(1, screen.width)), h = float(std::max(1, screen.height));
-  int seq = 0, cover = -1;
-  // Counts objects exactly as drawCanvases' walk does, so the number names the same one there.
-  std::function<void(GameObject*, float, bool)> walk = [&](GameObject* g, float fade, bool clipped) {
+  Survey out;
+  int seq = 0;
+  std::vector<uint64_t> looks;  // by number: what each shows, 0 when it draws nothing of its own
+  // Counts objects exactly as drawCanvases' walk does, so a number names the same one there.
+  std::function<void(GameObject*, float, float, bool)> walk = [&](GameObject* g, float fade, float shade,
+                                                                  bool clipped) {
     if (!g->activeInHierarchy()) return;
     if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
     if (fade <= 0.0f) return;
     const int mine = seq++;
-    if (auto* img = g->GetComponent<Image>(); img && img->enabled() && !clipped && img->sprite.empty() &&
-                                              !img->filled && img->cornerRadius <= 0 && img->color.a * fade >= 1.0f) {
+    if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
+    auto* img = g->GetComponent<Image>();
+    auto* text = g->GetComponent<Text>();
+    auto* scroll = g->GetComponent<ScrollRect>();
+    uint64_t look = 0;
+    if (img || text || scroll) {
       const Rect r = ScreenRectOf(g);
-      if (r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h) cover = mine;
+      Hash k;
+      k.add(mine).add(r.x).add(r.y).add(r.width).add(r.height).add(fade).add(shade).add(clipped);
+      if (img && img->enabled()) {
+        k.add(img->sprite).add(img->color).add(img->fillAmount).add(img->fillMethod).add(img->filled);
+        k.add(img->cornerRadius);
+        const bool full = r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h;
+        const float a = img->color.a * fade;
+        if (full && !clipped && img->sprite.empty() && !img->filled && img->cornerRadius <= 0 && a > 0) {
+          if (a >= 1.0f)
+            out.cover = mine, out.backdrop = -1;
+          else if (out.cover >= 0)
+            out.backdrop = mine;
+        }
+      }
+      if (text && text->enabled()) {
+        k.add(text->text).add(text->font).add(text->color).add(text->fontSize).add(text->bold).add(text->wrap);
+        k.add(text->alignment).add(text->richText).add(text->bestFit).add(text->outline).add(g->localScale());
+      }
+      look = k.h;
     }
-    clipped = clipped || g->GetComponent<ScrollRect>();
-    for (GameObject* ch : g->children()) walk(ch, fade, clipped);
+    looks.push_back(look);
+    clipped = clipped || scroll;
+    for (GameObject* ch : g->children()) walk(ch, fade, shade, clipped);
   };
-  for (Canvas* c : drawnCanvases()) walk(c->gameObject(), 1.0f, false);
-  return cover;
+  for (Canvas* c : drawnCanvases()) walk(c->gameObject(), 1.0f, 1.0f, false);
+  if (out.backdrop >= 0) {
+    Hash k;
+    k.add(screen.width).add(screen.height).add(width).add(height);
+    for (int i = out.cover; i <= out.backdrop; ++i) k.add(looks[size_t(i)]);
+    out.key = k.h | 1;  // never 0, which means none
+  }
+  return out;
 }
 
-void Renderer::Impl::drawCanvases(int cover) {
+void Renderer::Impl::keepBackdrop(GLuint target, uint64_t key) {
+  flushUi();
+  if (!backdropFbo) {
+    gl::GenFramebuffers(1, &backdropFbo);
+    gl::GenRenderbuffers(1, &backdropRb);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, backdropRb);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backdropRb);
+  }
+  gl::Disable(GL_SCISSOR_TEST);  // the backdrop is never clipped, so neither was it
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, backdropFbo);
+  gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  backdropKey = key;
+}
+
+void Renderer::Impl::drawCanvases(const Survey& look, GLuint target, bool replay) {
   std::vector<Canvas*> canvases = drawnCanvases();
   if (canvases.empty() && Gui::labels().empty()) return;
+  const bool keep = look.backdrop >= 0 && !replay;
+  if (replay) {
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  }
 
   // Widget rectangles are in screen pixels; the target may be another size (a capture).
   const Screen& screen = Screen::Current();
@@ -226,9 +300,10 @@ void Renderer::Impl::drawCanvases(int cover) {
         if (!g->activeInHierarchy()) return;
         if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
         if (fade <= 0.0f) return;
-        // What an opaque widget over the whole screen hides is not drawn (its children are
-        // walked all the same: one of them may be the cover, or lie above it).
-        const bool hidden = seq++ < cover;
+        // What an opaque widget over the whole screen hides is not drawn, nor what the kept
+        // picture shows (children are walked all the same: one may be the cover, or lie above).
+        const int mine = seq++;
+        const bool hidden = mine < look.cover || (replay && mine <= look.backdrop);
         if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
         Rect r{};
         bool haveRect = false;
@@ -236,7 +311,7 @@ void Renderer::Impl::drawCanvases(int cover) {
           if (!haveRect) r = ScreenRectOf(g), haveRect = true;
           return r;
         };
-        if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a * fade > 0) {
+        if (auto* img = g->GetComponent<Image>(); img && !hidden && img->enabled() && img->color.a * fade > 0) {
           const Rect& rr = rect();
           float fill = img->filled ? Clamp01(img->fillAmount) : 1.0f;
           if (rr.width > 0 && rr.height > 0 && fill > 0) {
@@ -302,6 +377,7 @@ void Renderer::Impl::drawCanvases(int cover) {
           }
           if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade);
         }
+        if (keep && mine == look.backdrop) keepBackdrop(target, look.key);
         Clip inner = clip;
         if (g->GetComponent<ScrollRect>()) {
           // A scroll view shows its content only inside its own rectangle.
