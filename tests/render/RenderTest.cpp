@@ -749,7 +749,7 @@ TEST_F(RenderWidgetTest, AnOpaqueWidgetOverTheWholeScreenLeavesWhatIsUnderItUndr
   }
 }
 
-TEST_F(RenderWidgetTest, ABoxOverAFullScreenPageDrawsOverOnePictureOfItWhileThatLooksTheSame) {
+TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureOfThem) {
   GameObject* root = canvas();
   auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
   page->color = {0, 0, 1, 1};
@@ -759,38 +759,41 @@ TEST_F(RenderWidgetTest, ABoxOverAFullScreenPageDrawsOverOnePictureOfItWhileThat
   auto* card = widget<Image>(root, {60, 0}, {60, 60});
   card->color = {1, 1, 1, 1};
   Rect i = screenOf(item), c = screenOf(card);
-  auto itemPixel = [&](const Picture& p) { return p.at(int(i.x + i.width / 2), int(i.y + i.height / 2)); };
+  auto middle = [](const Picture& p, Rect r) { return p.at(int(r.x + r.width / 2), int(r.y + r.height / 2)); };
   struct Step {
     const char* name;
     std::function<void()> change;
-    int widgetsDrawn;  // 4: everything; 1: the card over the kept picture
+    int widgetsDrawn;
     Color item, card;
   } steps[] = {
       {"first frame: all of it", [] {}, 4, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
-      {"nothing changed: the picture", [] {}, 1, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
-      {"the box's own card changes: still the picture",
+      {"as before: drawn once more, and kept", [] {}, 4, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"as before: the picture alone", [] {}, 0, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"the top card changes: all of it, the rest kept",
        [&] {
          card->color = {0, 1, 0, 1};
        },
-       1,
+       4,
        {0.5f, 0, 0, 1},
        {0, 1, 0, 1}},
-      {"what lies under the box changes: drawn again",
+      {"the card over the picture of the rest, and kept", [] {}, 1, {0.5f, 0, 0, 1}, {0, 1, 0, 1}},
+      {"what lies under the box changes",
        [&] {
          item->color = {0, 1, 0, 1};
        },
        4,
        {0, 0.5f, 0, 1},
        {0, 1, 0, 1}},
-      {"and kept again", [] {}, 1, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
+      {"the page from the picture, the rest over it, and kept", [] {}, 3, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
+      {"the picture alone again", [] {}, 0, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.name);
     st.change();
     Picture p = frame();
     EXPECT_EQ(r().lastFrameStats().widgets, st.widgetsDrawn);
-    EXPECT_TRUE(near(itemPixel(p), st.item));
-    EXPECT_TRUE(near(p.at(int(c.x + c.width / 2), int(c.y + c.height / 2)), st.card));
+    EXPECT_TRUE(near(middle(p, i), st.item));
+    EXPECT_TRUE(near(middle(p, c), st.card));
     EXPECT_TRUE(near(p.at(5, 5), {0, 0, 0.5f, 1}));
   }
 }

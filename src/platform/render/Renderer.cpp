@@ -141,9 +141,9 @@ void Renderer::Impl::destroyTarget() {
   for (GLuint* rb : {&drawColorRb, &depthRb, &outColorRb})
     if (*rb) gl::DeleteRenderbuffers(1, rb), *rb = 0;
   if (sceneTex) gl::DeleteTextures(1, &sceneTex), sceneTex = 0;
-  if (backdropFbo) gl::DeleteFramebuffers(1, &backdropFbo), backdropFbo = 0;
-  if (backdropRb) gl::DeleteRenderbuffers(1, &backdropRb), backdropRb = 0;
-  backdropKey = 0;
+  if (keptFbo) gl::DeleteFramebuffers(1, &keptFbo), keptFbo = 0;
+  if (keptRb) gl::DeleteRenderbuffers(1, &keptRb), keptRb = 0;
+  keptKey = 0;
   drawFbo = outFbo = 0;
 }
 
@@ -390,13 +390,9 @@ void Renderer::DrawFrame() {
     vw = int(std::lround(x1 * float(d.width))) - vx;
     vh = int(std::lround(y1 * float(d.height))) - vy;
   }
-  // A box that hides the whole screen leaves the scene and whatever lies under it undrawn; a
-  // box over such a one is drawn over a picture of it while that looks the same. (A picture
-  // cannot be copied into a multisampled target.)
-  Impl::Survey look = d.survey();
-  if (d.samples > 1) look.backdrop = -1;
-  if (look.backdrop < 0) d.backdropKey = 0;
-  const bool replay = look.backdrop >= 0 && d.backdropKey == look.key;
+  // A box that hides the whole screen leaves the scene and whatever lies under it undrawn; what
+  // rests over it may come from a picture kept of it.
+  const Impl::Survey look = d.survey();
   const int cover = look.cover;
   // The scene pass lays its sky over the whole view; only what it leaves needs the clear colour.
   const bool skyCovers = cover < 0 && cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
@@ -415,7 +411,7 @@ void Renderer::DrawFrame() {
   if (d.edgePass && cover < 0) d.smoothEdges(finalTarget);
   const GLuint widgetTarget = d.edgePass ? finalTarget : toWindow ? 0 : d.drawFbo;
   if (d.edgePass && cover >= 0) gl::BindFramebuffer(GL_FRAMEBUFFER, widgetTarget);
-  d.drawCanvases(look, widgetTarget, replay);
+  d.drawCanvases(look, widgetTarget);
   d.drewToWindow = toWindow;
 
   if (d.samples > 1) {
@@ -490,7 +486,7 @@ bool Renderer::lastFrameToWindow() const { return impl_->drewToWindow; }
 int Renderer::offscreenBuffers() const {
   const Impl& d = *impl_;
   return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0) +
-         int(d.backdropRb != 0);
+         int(d.keptRb != 0);
 }
 
 int Renderer::drawCallsLastFrame() const { return impl_->stats.drawCalls; }

@@ -135,19 +135,25 @@ struct Renderer::Impl {
     // The last shown widget that paints every pixel of the screen opaquely, or -1: nothing under
     // it needs drawing, the scene included.
     int cover = -1;
-    // Above a cover, the last see-through layer over the whole screen (a box's dim), or -1:
-    // what it and the widgets down to the cover show is kept as one picture (backdropKey says
-    // what it showed) and drawn from there while they look the same.
-    int backdrop = -1;
-    uint64_t key = 0;
+    // Above a cover, the widgets that look as they did in the frame before are kept as one
+    // picture (a box over a page, a page at rest), and later frames copy it instead of drawing
+    // them while they still look the same. The kept picture shows the widgets from the cover
+    // through `replayThrough` (-1: none is of use); `keepThrough` is where this frame takes a
+    // new one (-1: none), showing what `keepKey` says.
+    int replayThrough = -1;
+    int keepThrough = -1;
+    uint64_t keepKey = 0;
   };
-  Survey survey() const;
-  GLuint backdropFbo = 0, backdropRb = 0;
-  uint64_t backdropKey = 0;  // 0: no picture kept
-  // Widgets draw into `target`; `replay` draws the kept picture instead of the backdrop and
-  // what lies under it.
-  void drawCanvases(const Survey& look, GLuint target, bool replay);
-  void keepBackdrop(GLuint target, uint64_t key);  // what `target` holds now, as the kept picture
+  // Needs the frame before's looks; call once a frame.
+  Survey survey();
+  std::vector<uint64_t> lastLooks;  // what each widget showed in the last frame, by number
+  GLuint keptFbo = 0, keptRb = 0;
+  int keptThrough = -1;
+  uint64_t keptKey = 0;  // 0: no picture kept
+  // Widgets draw into `target`.
+  void drawCanvases(const Survey& look, GLuint target);
+  // What `target` holds now; `scissor` says whether a clip is on, to be kept on after the copy.
+  void keepPicture(GLuint target, int through, uint64_t key, bool scissor);
   void flushUi();
   // Queues a widget quad, drawing what is queued first when it needs the other program.
   void queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method, bool textured);

@@ -184,7 +184,7 @@ struct Hash {
 };
 }  // namespace
 
-Renderer::Impl::Survey Renderer::Impl::survey() const {
+Renderer::Impl::Survey Renderer::Impl::survey() {
   const Screen& screen = Screen::Current();
   const float w = float(std::max(1, screen.width)), h = float(std::max(1, screen.height));
   Survey out;
@@ -210,13 +210,9 @@ Renderer::Impl::Survey Renderer::Impl::survey() const {
         k.add(img->sprite).add(img->color).add(img->fillAmount).add(img->fillMethod).add(img->filled);
         k.add(img->cornerRadius);
         const bool full = r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h;
-        const float a = img->color.a * fade;
-        if (full && !clipped && img->sprite.empty() && !img->filled && img->cornerRadius <= 0 && a > 0) {
-          if (a >= 1.0f)
-            out.cover = mine, out.backdrop = -1;
-          else if (out.cover >= 0)
-            out.backdrop = mine;
-        }
+        if (full && !clipped && img->sprite.empty() && !img->filled && img->cornerRadius <= 0 &&
+            img->color.a * fade >= 1.0f)
+          out.cover = mine;
       }
       if (text && text->enabled()) {
         k.add(text->text).add(text->font).add(text->color).add(text->fontSize).add(text->bold).add(text->wrap);
@@ -229,40 +225,56 @@ Renderer::Impl::Survey Renderer::Impl::survey() const {
     for (GameObject* ch : g->children()) walk(ch, fade, shade, clipped);
   };
   for (Canvas* c : drawnCanvases()) walk(c->gameObject(), 1.0f, 1.0f, false);
-  if (out.backdrop >= 0) {
+  // A picture cannot be copied into a multisampled target; over the scene nothing is kept, as
+  // its particles go on moving under a box.
+  if (out.cover < 0 || samples > 1) {
+    keptKey = 0;
+  } else {
+    // What the widgets from the cover through each one show, as one number.
+    std::vector<uint64_t> upTo(looks.size());
     Hash k;
-    k.add(screen.width).add(screen.height).add(width).add(height);
-    for (int i = out.cover; i <= out.backdrop; ++i) k.add(looks[size_t(i)]);
-    out.key = k.h | 1;  // never 0, which means none
+    k.add(screen.width).add(screen.height).add(width).add(height).add(out.cover);
+    for (size_t i = size_t(out.cover); i < looks.size(); ++i) upTo[i] = k.add(looks[i]).h | 1;  // never 0
+    if (keptKey && keptThrough >= out.cover && size_t(keptThrough) < looks.size() &&
+        upTo[size_t(keptThrough)] == keptKey)
+      out.replayThrough = keptThrough;
+    // The run from the cover that looks as it did in the last frame is taken as at rest.
+    int still = out.cover - 1;
+    for (size_t i = size_t(out.cover); i < looks.size() && i < lastLooks.size() && looks[i] == lastLooks[i]; ++i)
+      still = int(i);
+    if (still > out.replayThrough) out.keepThrough = still, out.keepKey = upTo[size_t(still)];
   }
+  lastLooks = std::move(looks);
   return out;
 }
 
-void Renderer::Impl::keepBackdrop(GLuint target, uint64_t key) {
+void Renderer::Impl::keepPicture(GLuint target, int through, uint64_t key, bool scissor) {
   flushUi();
-  if (!backdropFbo) {
-    gl::GenFramebuffers(1, &backdropFbo);
-    gl::GenRenderbuffers(1, &backdropRb);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, backdropRb);
+  if (!keptFbo) {
+    gl::GenFramebuffers(1, &keptFbo);
+    gl::GenRenderbuffers(1, &keptRb);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, keptRb);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backdropRb);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptRb);
   }
-  gl::Disable(GL_SCISSOR_TEST);  // the backdrop is never clipped, so neither was it
+  // A copy obeys the scissor: the whole picture, whatever clip the widgets drew under.
+  gl::Disable(GL_SCISSOR_TEST);
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, backdropFbo);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo);
   gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   gl::BindFramebuffer(GL_FRAMEBUFFER, target);
-  backdropKey = key;
+  if (scissor) gl::Enable(GL_SCISSOR_TEST);
+  keptThrough = through;
+  keptKey = key;
 }
 
-void Renderer::Impl::drawCanvases(const Survey& look, GLuint target, bool replay) {
+void Renderer::Impl::drawCanvases(const Survey& look, GLuint target) {
   std::vector<Canvas*> canvases = drawnCanvases();
   if (canvases.empty() && Gui::labels().empty()) return;
-  const bool keep = look.backdrop >= 0 && !replay;
-  if (replay) {
+  if (look.replayThrough >= 0) {
     gl::Disable(GL_SCISSOR_TEST);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, target);
@@ -303,7 +315,7 @@ void Renderer::Impl::drawCanvases(const Survey& look, GLuint target, bool replay
         // What an opaque widget over the whole screen hides is not drawn, nor what the kept
         // picture shows (children are walked all the same: one may be the cover, or lie above).
         const int mine = seq++;
-        const bool hidden = mine < look.cover || (replay && mine <= look.backdrop);
+        const bool hidden = mine < look.cover || mine <= look.replayThrough;
         if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
         Rect r{};
         bool haveRect = false;
@@ -377,7 +389,7 @@ void Renderer::Impl::drawCanvases(const Survey& look, GLuint target, bool replay
           }
           if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade);
         }
-        if (keep && mine == look.backdrop) keepBackdrop(target, look.key);
+        if (mine == look.keepThrough) keepPicture(target, mine, look.keepKey, current.on);
         Clip inner = clip;
         if (g->GetComponent<ScrollRect>()) {
           // A scroll view shows its content only inside its own rectangle.
