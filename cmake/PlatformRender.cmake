@@ -1,15 +1,17 @@
-# Drawing, text and sound for rf_platform: SDL2_ttf for labels, GL headers for the renderer, libpng
-# for screenshots.
+# Drawing, text and sound for rf_platform: SDL2_ttf for labels, libunibreak for where their lines
+# may break, GL headers for the renderer, libpng for screenshots.
 # GL entry points are resolved at run time through SDL, so nothing links against libGL; at run
 # time Mesa's EGL/GL/GLES libraries serve both a desktop window and the offscreen driver.
 # May be included before or after rf_platform is defined.
 find_package(SDL2_ttf REQUIRED)
 find_package(PNG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 find_path(RINGFALL_GLCOREARB_DIR GL/glcorearb.h REQUIRED)
 
 function(ringfall_platform_render)
   target_include_directories(rf_platform PUBLIC ${RINGFALL_GLCOREARB_DIR})
-  target_link_libraries(rf_platform PUBLIC SDL2_ttf::SDL2_ttf PNG::PNG)
+  target_link_libraries(rf_platform PUBLIC SDL2_ttf::SDL2_ttf PkgConfig::UNIBREAK PNG::PNG)
 endfunction()
 
 if(TARGET rf_platform)

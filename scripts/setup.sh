@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libgles-dev libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri
+  libsdl2-dev libsdl2-ttf-dev libunibreak-dev libgl-dev libegl-dev libgles-dev libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri
   libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev libpng-dev libmimalloc-dev
   clang-14 libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev

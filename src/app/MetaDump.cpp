@@ -6,6 +6,7 @@
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "tower/TowerController.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/HellStageList.h"
@@ -33,6 +34,7 @@ void RegisterMetaDump(StateDump& dump) {
     UiController* ui = UiController::Instance();
     j["countText"] = ui ? textOf(ui->staminaCount.get()) : "";
     j["timeText"] = ui ? textOf(ui->staminaRefillText.get()) : "";
+    j["timeShown"] = ui && UiController::Shown(ui->staminaRefillText);
     j[StaminaRefill::kLastAddKey] = engine::Prefs::GetString(StaminaRefill::kLastAddKey, "null");
     return j;
   });
@@ -50,7 +52,8 @@ void RegisterMetaDump(StateDump& dump) {
       c["mengban"] = markShown(g, "mengban");
       c["picHasGot"] = markShown(g, "picHasGot");
       c["nice"] = markShown(g, "nice");
-      c["count"] = textOf(g->FindChild("count"));
+      c["count"] = textOf(g->FindChild("goods/revive/count"));  // the revive money the day pays
+      c["staminaCount"] = textOf(g->FindChild("goods/stamina/count"));
       cells[g->parent() ? g->parent()->name : g->name] = c;
     }
     j["cells"] = cells;
@@ -72,6 +75,22 @@ void RegisterMetaDump(StateDump& dump) {
       stages.push_back(s);
     }
     j["stages"] = stages;
+    return j;
+  });
+
+  dump.AddSection("rank", [] {
+    StateDump::Json j;
+    StateDump::Json runs = StateDump::Json::array();
+    for (const RankedRun& run : RunRanking::Stored()) {
+      StateDump::Json r;
+      r["score"] = run.score;
+      r["level"] = run.level;
+      r["date"] = run.date;
+      runs.push_back(r);
+    }
+    j["runs"] = runs;
+    UiController* ui = UiController::Instance();
+    j["boxShown"] = ui && UiController::Shown(ui->rankBox);
     return j;
   });
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <thread>
 
 #include "app/BallDump.h"
@@ -123,7 +125,14 @@ int RunProgram(const std::vector<std::string>& args) {
   // at start, so play times, refills and stamps match what was simulated.
   if (opt.clock.empty() && opt.headless) engine::WallClock::SetUtcMillis(engine::WallClock::NowUtcMillis());
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
-  if (opt.seed) engine::Random::InitState(*opt.seed);
+  // Without --seed every launch would build the same towers: the seed comes from the system
+  // then, and is told (log and dump) so that --seed repeats the run.
+  const uint64_t seed = opt.seed ? *opt.seed : uint64_t(std::random_device{}());
+  if (!opt.seed)
+    GameLog::Info("[ringfall] no --seed: this run's seed is " + std::to_string(seed) + " (--seed " +
+                      std::to_string(seed) + " repeats it)",
+                  GameLog::OffScreen);
+  engine::Random::InitState(seed);
 
   // The dump's sections and the bots; the script's commands and hooks point at them, so it is
   // made after them.
@@ -141,7 +150,7 @@ int RunProgram(const std::vector<std::string>& args) {
                    [](const ScriptRunner::Command& c) { return engine::services::SandboxStore::RunCommand(c.args); },
                    {}});
   RegisterBotCommands(script, bot);
-  bot.SetSeed(opt.seed.value_or(0));
+  bot.SetSeed(seed);
   if (opt.autoplay == "win")
     bot.SetMode(Bot::Mode::Win);
   else if (opt.autoplay == "lose")
@@ -159,6 +168,7 @@ int RunProgram(const std::vector<std::string>& args) {
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 
+  dump.AddSection("seed", [seed] { return StateDump::Json(seed); });
   RegisterGameDumps(dump);
   RegisterTowerDump(dump);
   RegisterUiDump(dump);

@@ -99,8 +99,10 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   // The requested upward velocities.
   void LateUpdate() override;
   void OnCollisionEnter(const engine::Collision& c) override;
-  // Time spent under a full-screen ad is not play time.
+  // Time spent under a full-screen ad is not play time; a pause keeps the run's best.
   void OnApplicationPause(bool paused) override;
+  // A closed app keeps the run's best; a quit after a death ends the run there.
+  void OnApplicationQuit() override;
   void OnTriggerEnter(engine::Collider* other) override;
 
   // ===== Motion and scoring ===========================================================
@@ -154,6 +156,11 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   // ===== Level end ====================================================================
   void Win();
   void Fail();
+  // Stores the run's score as the best when it beats the stored one (normal games only), and
+  // remembers the best the run started with, which the game-over card compares with.
+  void KeepBest();
+  // The best score before this run: what a record of this run is measured against.
+  static int BestBeforeRun();
   void Revive();
   void NextLevel();
   void Next();
@@ -173,6 +180,8 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   engine::Coroutine boostRoutine();
   engine::Coroutine nextLevelRoutine();
   engine::Coroutine restartRoutine();
+  // A normal game's run ends at the death a restart or a quit follows: it goes into the ranking.
+  void rankEndedRun();
   bool restarting_ = false;              // a reload is on its way: a second tap must not charge again
   std::optional<int64_t> coveredSince_;  // wall clock (UTC ms) when a cover put the game on hold
   void splashMark();

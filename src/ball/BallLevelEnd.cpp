@@ -15,6 +15,7 @@
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "profile/RunRanking.h"
 #include "services/MediationAds.h"
 #include "tower/TowerController.h"
 
@@ -71,6 +72,7 @@ void BallController::Win() {
     return;
   }
   RunState::Current().startNextLevelOnLoad = true;
+  KeepBest();
   const int skin = SkinEarned();
   // The question needs the one message box; when another box holds it, the skin is still
   // earned and the level goes on rather than waiting for an answer that cannot come.
@@ -116,9 +118,30 @@ void BallController::NextLevel() {
 
 void BallController::Next() { NextLevel(); }
 
+void BallController::KeepBest() {
+  if (Profile::Current().hellStage != 0) return;
+  RunState& run = RunState::Current();
+  const int stored = Prefs::GetInt(StoredKey::kBestScore);
+  if (run.score <= stored) return;
+  if (run.bestBeforeRun < 0) run.bestBeforeRun = stored;
+  Prefs::SetInt(StoredKey::kBestScore, run.score);
+}
+
+int BallController::BestBeforeRun() {
+  const int before = RunState::Current().bestBeforeRun;
+  return before >= 0 ? before : Prefs::GetInt(StoredKey::kBestScore);
+}
+
+void BallController::OnApplicationQuit() {
+  KeepBest();
+  if (!restarting_) rankEndedRun();
+}
+
 void BallController::OnApplicationPause(bool paused) {
   const int64_t now = engine::WallClock::NowUtcMillis();
   if (paused) {
+    // A paused app may never come back.
+    KeepBest();
     if (engine::Application::isCovered()) coveredSince_ = now;
     return;
   }
@@ -160,12 +183,12 @@ engine::Coroutine BallController::nextLevelRoutine() {
   show(finishSkinBar, false);
   if (hell) {
     Profile::Current().SetHellRate(Profile::Current().hellStage, 100);
-    setText(finishLevelText, "THIS STAGE PASSED");
+    setText(finishLevelText, localized("HELL_STAGE_PASSED"));
     show(nextLevelText, false);
     show(finishMenu, true);
   } else {
     const int give = var(Config::StaminaPerWin);
-    setText(finishLevelText, "Level " + std::to_string(finished) + " passed");
+    setText(finishLevelText, localized("LEVEL_PASSED", std::to_string(finished)));
     setText(finishStaminaText, "+" + std::to_string(give));
     nextSkinHint();
     // What comes next, by the number the player will see (a reward level keeps the counter).
@@ -241,7 +264,7 @@ void BallController::Fail() {
   gameObject()->SetLocalScale({2.3f, 1.7f, 2.3f});
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   show(bestUI, false);
-  int bestSoFar = Prefs::GetInt(StoredKey::kBestScore);
+  const int bestSoFar = BestBeforeRun();
   const int n = layerCount();
   if (hell) {
     const int pct = hellPercent(nextLayerIndex, n);
@@ -256,9 +279,11 @@ void BallController::Fail() {
     setText(bestScore, std::to_string(prev) + "%");
     show(restartAdButton, false);
   } else {
+    // Measured against the best the run started with: a best stored at a win or a pause of this
+    // run is still this run's record.
     if (bestSoFar < RunState::Current().score) {
       show(newRecord, true);
-      Prefs::SetInt(StoredKey::kBestScore, RunState::Current().score);
+      KeepBest();
       setText(newRecord, localized("NEW_RECORD") + "\n" + std::to_string(RunState::Current().score));
     }
     setText(nowScore, std::to_string(RunState::Current().score));
@@ -304,6 +329,7 @@ void BallController::Restart() {
     return;
   }
   restarting_ = true;
+  rankEndedRun();
   MediationAds::ShowInterstitial(&BallController::InterstitialClosed);
   GameLog::Info("OOOOOOOOOOOT " + engine::SceneManager::activeSceneName());
   const engine::DateTime now = engine::WallClock::NowLocal();
@@ -327,12 +353,22 @@ void BallController::Restart() {
   StartCoroutine(restartRoutine());
 }
 
+void BallController::rankEndedRun() {
+  const RunState& run = RunState::Current();
+  // Dead, or dead under the video of a revive that did not come.
+  const bool dead = run.playState == PlayState::Dead ||
+                    (run.playState == PlayState::UnderAd && run.savedPlayState == PlayState::Dead);
+  if (!dead || Profile::Current().hellStage != 0) return;
+  RunRanking::Record(run.score, Profile::Current().currentLevel + 1, engine::WallClock::NowLocal());
+}
+
 engine::Coroutine BallController::restartRoutine() {
   RunState::Current().playState = PlayState::Waiting;
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
   ++sessionsCount;
   Prefs::SetInt(StoredKey::kSessionsCount, sessionsCount);
   RunState::Current().score = 0;
+  RunState::Current().bestBeforeRun = -1;
   RunState::Current().playedBeforeRevive = 0.0;
   co_await engine::WaitForSeconds{0.2f};
   reloadScene();

@@ -127,7 +127,9 @@ void Engine::Frame() {
   w.RunCoroutines();
   w.RunLateUpdates();
   w.FlushDestroyed(frameStart);
-  SceneManager::ProcessPending();
+  // A scene is drawn as its objects' Start makes it, never as built: the frame of the load
+  // starts them before it draws.
+  if (SceneManager::ProcessPending()) w.RunStarts();
   if (e.render_) e.render_();
   Input::BeginFrame();
 }

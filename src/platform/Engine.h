@@ -1,6 +1,6 @@
 // The engine: one object that owns the engine layer's state and runs the frame loop over it:
 // time, fixed-rate physics steps, starts, updates, timed sequences, after-update step, deferred
-// destruction and scene loads, then drawing.
+// destruction and scene loads (whose objects start at once), then drawing.
 //
 // The program makes one in main, a test fixture one per test. Made fresh it is a fresh engine;
 // destroyed, everything it owned is gone (the services' worker threads are joined first). One
@@ -16,9 +16,10 @@
 //   - The frame clock (Time.h): read by every update; a new engine sets it back to its start.
 //   - The random generator (Random.h): one sequence for a run, so a seed repeats it draw for draw;
 //     a new engine seeds it as at start-up.
-//   - What holds no state of a run: the text renderer's fonts and cache of drawn text, the ids of
-//     sprite pictures (unique across engines, for a renderer's cache that outlives one),
-//     ComponentCast's answers per type and the threads' numbers.
+//   - What holds no state of a run: the text renderer's fonts and cache of drawn text, the
+//     line-breaking library's lookup index (filled once), the ids of sprite pictures (unique
+//     across engines, for a renderer's cache that outlives one), ComponentCast's answers per type
+//     and the threads' numbers.
 #pragma once
 #include <functional>
 #include <memory>

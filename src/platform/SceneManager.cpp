@@ -51,10 +51,10 @@ bool SceneManager::LoadNow(int index) {
   return true;
 }
 
-void SceneManager::ProcessPending() {
+bool SceneManager::ProcessPending() {
   Engine& e = Engine::Running();
   SceneRegistry& r = e.scenes();
-  if (r.pending < 0) return;
+  if (r.pending < 0) return false;
   int index = r.pending;
   r.pending = -1;
   World& w = e.world();
@@ -64,6 +64,7 @@ void SceneManager::ProcessPending() {
   w.BeginBatch();
   r.scenes[size_t(index)].builder();
   w.EndBatch();
+  return true;
 }
 
 bool SceneManager::HasPending() { return registry().pending >= 0; }

@@ -30,8 +30,8 @@ class SceneManager {
   static bool LoadScene(const std::string& name);
   // Loads at once (start-up, tests); the same unload-and-build steps.
   static bool LoadNow(int index);
-  // Runs a requested load; the frame loop calls this at the end of the frame.
-  static void ProcessPending();
+  // Runs a requested load; the frame loop calls this at the end of the frame. True when it loaded.
+  static bool ProcessPending();
   static bool HasPending();
   static int activeSceneIndex();
   static const std::string& activeSceneName();

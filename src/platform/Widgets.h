@@ -97,8 +97,8 @@ class Text : public DataComponentT<Text> {
   // A rim this wide (canvas units) in the shade the letters are not: dark letters get a light
   // rim, light ones a dark rim, so a label whose colour the game switches reads on any ground.
   float outline = 0;
-  // Shrinks the letters (down to half their size) when the text would not fit its box or a word
-  // would have to be cut, as longer languages need.
+  // Shrinks the letters (down to half their size, but not under 12 screen pixels) when the text
+  // would not fit its box or a word would have to be cut, as longer languages need.
   bool bestFit = true;
 };
 

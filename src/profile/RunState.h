@@ -15,6 +15,8 @@ struct RunState {
   static RunState& Current() { return Bound<RunState>::Get(); }
 
   int score = 0;
+  // The stored best score before this run first stored a better one; -1 until then.
+  int bestBeforeRun = -1;
   PlayState playState = PlayState::Waiting;
   PlayState savedPlayState = PlayState::Waiting;  // state saved while an ad or preview covers the game
   engine::DateTime playStart{};                   // start of the timed part of the run

@@ -14,7 +14,8 @@ namespace GameScene {
 namespace {
 using namespace GameScene::widgets;
 
-const Vec2 kCell{420, 130};
+// One stage a row, the whole card wide: its line about the stage reads at phone size.
+const Vec2 kCell{900, 170};
 
 // One stage: its name, a line about it and the best progress. Made once a game.
 GameObject* stageCellTemplate() {
@@ -37,9 +38,9 @@ GameObject* stageCellTemplate() {
     text->alignment = align;
     return g;
   };
-  child("name", {-40, 30}, {300, 56}, 36, true, kWhite, engine::TextAnchor::MiddleLeft);
-  child("desc", {0, -26}, {380, 60}, 24, false, kSoft, engine::TextAnchor::UpperLeft);
-  child("rate", {140, 30}, {120, 56}, 32, true, kPlayAccent, engine::TextAnchor::MiddleRight);
+  child("name", {-130, 42}, {600, 60}, 44, true, kWhite, engine::TextAnchor::MiddleLeft);
+  child("desc", {0, -32}, {860, 84}, 36, false, kSoft, engine::TextAnchor::UpperLeft);
+  child("rate", {330, 42}, {180, 60}, 40, true, kPlayAccent, engine::TextAnchor::MiddleRight);
   made = cell;
   return cell;
 }
@@ -56,14 +57,17 @@ void BuildHellBox(UiController& u, GameObject* canvas) {
   });
   icon("ticket", hc, {-90, 500}, 96, "icon_ticket", kHellAccent)->tag = "ticketTargerpos";
   u.hellTickets = value("hellTickets", hc, {0.5f, 0.5f}, {70, 500}, {200, 96}, 68);
-  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 425}, {800, 52}, "HELL_TICKETS", 34, true, kSoft);
+  label("ticketsLabel", hc, {0.5f, 0.5f}, {0, 425}, {800, 52}, "HELL_TICKETS", 38, true, kSoft);
 
+  // The stages scroll within the card.
   GameObject* stages = node(ObjectName::kHellStageList, hc, {0.5f, 1}, {0, -340}, {900, 900}, {0.5f, 1});
   GameObject* list = node("stages", stages, {0.5f, 1}, {0, 0}, {900, 900}, {0.5f, 1});
   auto* grid = list->AddComponent<engine::LayoutGroup>();
-  grid->columns = 2;
+  grid->columns = 1;
   grid->cellSize = kCell;
-  grid->spacing = {24, 20};
+  grid->spacing = {0, 20};
+  grid->fitHeight = true;
+  stages->AddComponent<engine::ScrollRect>()->content = list;
   auto* hs = stages->AddComponent<HellStageList>();
   hs->cellList = list;
   hs->cellTemplate = stageCellTemplate();

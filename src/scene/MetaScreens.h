@@ -23,7 +23,7 @@ void BuildChanceOffer(engine::GameObject* loginHost);
 // The shop page "bg-2" of the shop-and-skins box (the switcher), its entries, the purchase manager.
 void BuildShopPage(UiController& u, engine::GameObject* switcher);
 // The time-limited offer's box and the main screen's button that opens it.
-void BuildGiftOffer(UiController& u, engine::GameObject* mainScreen);
+void BuildGiftOffer(UiController& u, engine::GameObject* canvas, engine::GameObject* mainScreen);
 // The debug overlay's buttons that open the resource box.
 void BuildDeveloperTools(engine::GameObject* canvas);
 }  // namespace GameScene

@@ -97,7 +97,9 @@ void SceneLinks::LevelBuilt() {
 void SceneLinks::PlayBegins(bool hellStage) {
   if (BallController* b = ball.get()) b->inPlay = true;
   if (UiController* u = ui.get()) {
-    UiController::Show(hellStage ? u->hellInfoBar : u->infoBar, true);
+    // One overlay: a hell stage's counters or a level's bar and score, never both.
+    UiController::Show(u->hellInfoBar, hellStage);
+    UiController::Show(u->infoBar, !hellStage);
     UiController::Show(u->gameScreen, true);
   }
 }

@@ -17,19 +17,33 @@ using namespace GameScene::widgets;
 
 const Color kDayAccent{0.35f, 0.8f, 1.0f, 1};
 
-// A day cell filling its parent (named with the day number): the day's title, the revive
-// money shown for it, and the marks for a past day, today and a day ahead.
+// One of the goods a day pays: its icon over its amount.
+void goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize) {
+  GameObject* slot = node(name, row, {0.5f, 1}, {0, 0}, {130, 180});
+  icon("icon", slot, {0, 35}, iconSize, sprite, tint);
+  value("count", slot, {0.5f, 0.5f}, {0, -55}, {130, 60}, 42);
+}
+
+// A day cell filling its parent (named with the day number): the day's title, the goods its
+// login pays side by side (the cell shows those it pays, and sets the row's columns to match),
+// and the marks for a past day, today and a day ahead.
 GameObject* dayCell(GameObject* parent, bool wide) {
   GameObject* cell = panel("cell", parent, true);
   paint(cell, "rounded", kGlass, 40, false);
   cell->AddComponent<SevenDayCell>();
   GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
-  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 32, kDayAccent);
-  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 32, kSoft);
+  value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 38, kDayAccent);
+  GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 38, kSoft);
   got->SetActive(false);
-  const float iconX = wide ? -120.0f : 0.0f, iconY = wide ? -20.0f : 10.0f;
-  icon("icon", cell, {iconX, iconY}, wide ? 120.0f : 110.0f, "icon_revive", kFailAccent);
-  value("count", cell, {0.5f, 0.5f}, {wide ? 40.0f : 0.0f, wide ? -20.0f : -85.0f}, {200, 70}, 46);
+  GameObject* goods =
+      node("goods", cell, {0.5f, 1}, {0, wide ? -74.0f : -100.0f}, {wide ? 520.0f : 270.0f, 180}, {0.5f, 1});
+  auto* row = goods->AddComponent<engine::LayoutGroup>();
+  row->columns = 2;
+  row->cellSize = {130, 180};
+  row->spacing = {wide ? 60.0f : 6.0f, 0};
+  const float iconSize = wide ? 110.0f : 92.0f;
+  goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize);
+  goodsSlot("revive", goods, "icon_revive", kFailAccent, iconSize);
 
   GameObject* shade = panel("mengban", cell, false);
   paint(shade, "rounded", {0, 0, 0, 0.55f}, 40, false);
@@ -70,9 +84,11 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   GameObject* seventh = node("C", page, {0.5f, 0.5f}, {0, -610}, {880, 420}, {0.5f, 0});
   GameObject* holder7 = node("7", seventh, {0.5f, 1}, {0, 0}, {880, 280}, {0.5f, 1});
   dayCell(holder7, true);
-  GameObject* loop = node("button", seventh, {0.5f, 0}, {0, 10}, {520, 110}, {0.5f, 0});
-  paint(loop, "rounded", {SevenDayCell::kGrey, SevenDayCell::kGrey, SevenDayCell::kGrey, 1}, 40, false);
-  label("text", loop, {0.5f, 0.5f}, {0, 0}, {500, 100}, "EVERY_DAY", 42, true, {0.1f, 0.1f, 0.12f, 1});
+  // "Every day" is the card's badge, not a control: nothing is taken by tapping it. It is white
+  // (greyed only on a day the repeating reward was taken already).
+  GameObject* loop = node("button", seventh, {0.5f, 0}, {0, 140}, {380, 64}, {0.5f, 0.5f});
+  paint(loop, "rounded", kWhite, 32, false);
+  label("text", loop, {0.5f, 0.5f}, {0, 0}, {360, 60}, "EVERY_DAY", 36, true, {0.1f, 0.1f, 0.12f, 1});
 
   GameObject* staminaLine = node("tili", page, {0.5f, 0.5f}, {0, -680}, {400, 80});
   value("text", staminaLine, {0.5f, 0.5f}, {0, 0}, {400, 80}, 40, kPlayAccent);
@@ -85,7 +101,7 @@ void BuildSevenDay(GameObject* canvas, GameObject* mainScreen) {
   paint(open, "circle", kGlass);
   open->AddComponent<engine::Button>()->AddListener([] { DailyLoginCheck::ShowPage(true); });
   icon("icon", open, {0, 8}, 84, "icon_calendar", kDayAccent);
-  label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "DAILY", 30, true, kSoft);
+  label("caption", open, {0.5f, 0.0f}, {0, -36}, {210, 56}, "DAILY", 36, true, kSoft);
 }
 
 }  // namespace GameScene

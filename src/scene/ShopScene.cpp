@@ -52,7 +52,8 @@ GameObject* entryTemplate() {
   img->SetActive(false);
   tnode("itemIcon", e, {0, 0.5f}, {110, 0}, {150, 150});
   ttext(tnode("count", e, {0, 0.5f}, {300, 30}, {220, 80}), 56, true, kWhite, TextAnchor::MiddleLeft);
-  ttext(tnode("contents", e, {0, 0.5f}, {420, -38}, {480, 80}), 30, false, kSoft, TextAnchor::MiddleLeft);
+  // Clear of the goods icon's marks and of the price, with room for three lines.
+  ttext(tnode("contents", e, {0, 0.5f}, {445, -40}, {450, 126}), 36, false, kSoft, TextAnchor::MiddleLeft);
   GameObject* back = tnode("moneyBack", e, {1, 0.5f}, {-150, 0}, {250, 110});
   paint(back, "rounded", kWinAccent, 44, false);
   GameObject* money = tnode("money", e, {1, 0.5f}, {-130, 0}, {190, 90});
@@ -60,14 +61,14 @@ GameObject* entryTemplate() {
   GameObject* moneyIcon = tnode("moneyIcon", e, {1, 0.5f}, {-240, 0}, {64, 64});
   paint(moneyIcon, "", kWhite, 0, false);
   GameObject* limit = tnode("limitText", e, {1, 0.5f}, {-150, -80}, {300, 44});
-  ttext(limit, 26, false, kSoft, TextAnchor::MiddleCenter)->text = "";
+  ttext(limit, 36, false, kSoft, TextAnchor::MiddleCenter)->text = "";
   limit->AddComponent<LocalizedText>()->key = "ADNOTREADY_SHORT";
   limit->SetActive(false);
   GameObject* ad = tnode("ADICON", e, {1, 1}, {-40, -36}, {64, 64});
   paint(ad, "icon_ad", kPlayAccent, 0, false);
   ad->SetActive(false);
-  GameObject* count = tnode("LimitCount", e, {1, 0}, {-150, 30}, {200, 40});
-  ttext(count, 26, true, kSoft, TextAnchor::MiddleCenter);
+  GameObject* count = tnode("LimitCount", e, {1, 0}, {-150, 30}, {200, 44});
+  ttext(count, 36, true, kSoft, TextAnchor::MiddleCenter);
   count->SetActive(false);
 
   item->noAdsGoods = goodsIcon("noads", "icon_noads", kFailAccent);
@@ -124,23 +125,29 @@ void BuildShopPage(UiController& u, GameObject* switcher) {
 
 namespace GameScene {
 
-void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
+void BuildGiftOffer(UiController& u, GameObject* canvas, GameObject* mainScreen) {
   using namespace GameScene::widgets;
-  // Part of the main screen: it goes when play begins, and its time on screen stops with it.
-  GameObject* host = panel("GiftOfferHost", mainScreen, true);
-  GameObject* box = panel("GiftOffer", host, false);
+  // Over the main screen, its caption and side buttons, drawn after them all; shown only with
+  // the main screen, so it goes when play begins and its time on screen stops with it.
+  GameObject* host = panel("GiftOfferHost", canvas, true);
+  auto* check = host->AddComponent<LimitedOfferTrigger>();
+  check->screen = mainScreen;
+  GameObject* withScreen = panel("GiftOfferLayer", host, true);
+  check->layer = withScreen;
+  GameObject* box = panel("GiftOffer", withScreen, false);
   dim(box);
-  GameObject* c = card("card", box, {960, 860});
-  label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LIMITED_OFFER", 64, true, kPlayAccent);
+  // Its packs as wide as the shop's, so their texts have the same room.
+  GameObject* c = card("card", box, {kEntry.x + 40, 860});
+  label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(kEntry.x + 40), 100}, "LIMITED_OFFER", 64, true, kPlayAccent);
   auto* countdown = box->AddComponent<LimitedOfferTimer>();
   countdown->closeButton = closeButton(c, "GiftOfferClose", [b = engine::ObjectRef(box)] {
     if (GameObject* g = b.get()) g->SetActive(false);
   });
   countdown->timeLeft = value("timeLeft", c, {0.5f, 1}, {0, -200}, {600, 80}, 56, kWhite);
   // Its two packs, as the shop shows them.
-  GameObject* list = node("packs", c, {0.5f, 1}, {0, -290}, {kEntry.x - 40, 500}, {0.5f, 1});
+  GameObject* list = node("packs", c, {0.5f, 1}, {0, -290}, {kEntry.x, 500}, {0.5f, 1});
   auto* grid = list->AddComponent<engine::LayoutGroup>();
-  grid->cellSize = {kEntry.x - 40, kEntry.y};
+  grid->cellSize = kEntry;
   grid->spacing = {0, 30};
   // The scene is still being built: the table is read here rather than through the registry.
   GiftPackTable* config = SceneCache::Current().shopTable.get();
@@ -154,11 +161,10 @@ void BuildGiftOffer(UiController& u, GameObject* mainScreen) {
       e->GetComponent<GiftPackCell>()->Set(pack);
     }
 
-  GameObject* open = node("GiftOfferButton", mainScreen, {1, 0.5f}, {-36, 80}, {150, 150}, {1, 0.5f});
+  GameObject* open = node("GiftOfferButton", mainScreen, {1, 0.5f}, {-36, 120}, {150, 150}, {1, 0.5f});
   paint(open, "circle", kPlayAccent);
   icon("icon", open, {0, 8}, 84, "icon_gift");
-  label("caption", open, {0.5f, 0.0f}, {0, -34}, {184, 50}, "OFFER", 30, true, kSoft);
-  auto* check = host->AddComponent<LimitedOfferTrigger>();
+  label("caption", open, {0.5f, 0.0f}, {0, -36}, {210, 56}, "OFFER", 36, true, kSoft);
   check->offer = box;
   check->button = open;
   open->AddComponent<engine::Button>()->AddListener([check] { check->Open(); });

@@ -83,11 +83,12 @@ GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, 
 }
 
 GameObject* wideButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                       const char* key, const char* sprite, std::function<void()> onClick) {
+                       const char* key, const char* sprite, std::function<void()> onClick, float trailing) {
   GameObject* b = button(name, parent, anchor, pos, size, color, std::move(onClick));
-  // The caption keeps clear of the icon, so a long one wraps or shrinks beside it.
+  // The caption keeps clear of the icon (and of a count), so a long one wraps or shrinks beside it.
   const float iconRoom = sprite ? size.y * 0.5f + 80.0f : 0.0f;
-  label("text", b, {0.5f, 0.5f}, {iconRoom * 0.5f, 0}, {size.x - 60 - iconRoom, size.y - 16}, key, 58);
+  label("text", b, {0.5f, 0.5f}, {(iconRoom - trailing) * 0.5f, 0}, {size.x - 60 - iconRoom - trailing, size.y - 16},
+        key, 58);
   if (sprite) icon("icon", b, {-size.x * 0.5f + 80, 0}, size.y * 0.5f, sprite);
   return b;
 }
@@ -99,7 +100,7 @@ GameObject* roundButton(const char* name, GameObject* parent, Vec2 pos, const ch
   b->AddComponent<engine::Button>()->AddListener(std::move(onClick));
   icon("icon", b, {0, 0}, 84, sprite);
   // No wider than the space between two such buttons, so neighbours' captions never touch.
-  label("caption", b, {0.5f, 0.0f}, {0, -34}, {184, 50}, key, 30, true, kSoft);
+  label("caption", b, {0.5f, 0.0f}, {0, -36}, {192, 56}, key, 36, true, kSoft);
   return b;
 }
 

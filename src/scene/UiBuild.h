@@ -50,9 +50,10 @@ GameObject* value(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, V
 GameObject* icon(const char* name, GameObject* parent, Vec2 pos, float size, const char* sprite, Color color = kWhite);
 GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
                    std::function<void()> onClick, Vec2 pivot = {0.5f, 0.5f});
-// A wide button with a localised caption and an optional icon on its left.
+// A wide button with a localised caption and an optional icon on its left; `trailing` units at
+// its right are kept clear of the caption for a count drawn there.
 GameObject* wideButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                       const char* key, const char* sprite, std::function<void()> onClick);
+                       const char* key, const char* sprite, std::function<void()> onClick, float trailing = 0);
 // A round icon button with its caption underneath.
 GameObject* roundButton(const char* name, GameObject* parent, Vec2 pos, const char* sprite, const char* key,
                         std::function<void()> onClick, Color color = kGlass);

@@ -4,9 +4,11 @@
 
 #include "ball/BallController.h"
 #include "ball/DragHint.h"
+#include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "scene/MetaScreens.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
@@ -15,6 +17,7 @@
 #include "ui/GameStarter.h"
 #include "ui/LocalizedText.h"
 #include "ui/PanelIntro.h"
+#include "ui/RankPage.h"
 #include "ui/ReviveButtons.h"
 #include "ui/ShopPage.h"
 #include "ui/UiController.h"
@@ -51,8 +54,12 @@ void buildMain(UiController& u, GameObject* canvas) {
   u.mainScreen = main;
 
   GameObject* stamina = pill("stamina", main, {0, 1}, {36, -40}, {0, 1}, "icon_stamina", kPlayAccent);
-  u.staminaCount = value("spiritCount", stamina, {0.5f, 0.5f}, {40, 12}, {180, 70}, 54);
-  u.staminaRefillText = value("spiritRemainTime", stamina, {0.5f, 0.5f}, {40, -34}, {180, 36}, 26, kSoft);
+  u.staminaCount = value("spiritCount", stamina, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // "MAX" or the time to the next point on a tab of its own under the pill, so that it does not
+  // read as part of the count ("10 MAX" is not "at most 10").
+  GameObject* refill = value("spiritRemainTime", stamina, {0.5f, 0}, {40, -34}, {190, 58}, 36, kPlayAccent);
+  paint(refill, "rounded", kGlass, 29, false);
+  u.staminaRefillText = refill;
   GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
   u.reviveMoneyText = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
   // Where reward icons fly: over the two pills' icons, on the canvas itself so they stay put
@@ -61,26 +68,28 @@ void buildMain(UiController& u, GameObject* canvas) {
   node("reveiveTargetPos", canvas, {1, 1}, {-36 - 150 - 95, -40 - 55}, {72, 72})->tag = "reveiveTargetPos";
 
   // Below the resting tower, so the ball stays in sight.
-  wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {680, 160}, kMainAccent, "TAP_TO_START", "icon_play",
-             startPressed);
+  // Its caption keeps to one line, smaller rather than broken.
+  GameObject* start = wideButton("StartButton", main, {0.5f, 0.0f}, {0, 370}, {800, 160}, kMainAccent, "TAP_TO_START",
+                                 "icon_play", startPressed);
+  start->FindChild("text")->GetComponent<engine::Text>()->wrap = false;
 
   const float y = 150, step = 195;
-  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "SETTINGS", [] {
+  roundButton("SettingButton", main, {-2 * step, y}, "icon_settings", "CAPTION_SETTINGS", [] {
     if (UiController* v = ui()) v->OpenSettings();
   });
-  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "SHOP", [] {
+  u.shopButton = roundButton("ShopButton", main, {-step, y}, "icon_shop", "CAPTION_SHOP", [] {
     if (UiController* v = ui()) v->OpenShop(ShopPage::kEveryPack);
   });
-  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "SKINS", [] {
+  u.storeButton = roundButton("SkinButton", main, {0, y}, "icon_skin", "CAPTION_SKINS", [] {
     if (UiController* v = ui()) v->OpenSkinBox();
   });
   roundButton(
-      "HellButton", main, {step, y}, "icon_hell", "HELL_MODE",
+      "HellButton", main, {step, y}, "icon_hell", "CAPTION_HELL",
       [] {
         if (UiController* v = ui()) v->showHellModeBox();
       },
       kHellAccent);
-  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "LEADERBOARD", [] {
+  roundButton("RankButton", main, {2 * step, y}, "icon_rank", "CAPTION_RANKING", [] {
     if (UiController* v = ui()) v->ShowLeaderboard();
   });
 
@@ -157,10 +166,12 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
   GameObject* now = value("nowScore", fc, {0.5f, 1}, {0, -370}, {800, 180}, 140);
   label("bestLabel", fc, {0.5f, 1}, {-120, -500}, {300, 60}, "BEST_SCORE", 40, true, kSoft);
   GameObject* best = value("bestScore", fc, {0.5f, 1}, {120, -500}, {300, 60}, 44, kSoft);
-  GameObject* reviveBtn =
-      wideButton("reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive", [] {
+  GameObject* reviveBtn = wideButton(
+      "reviveBTN", fc, {0.5f, 0}, {0, 470}, {700, 150}, kWinAccent, "REVIVE", "icon_revive",
+      [] {
         if (UiController* v = ui()) v->Revive(false);
-      });
+      },
+      140);
   u.revivePriceText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
   // The free revive for a video, shown only while a video is ready.
   GameObject* adHolder = node("restartADCheck", fc, {0.5f, 0}, {0, 300}, {700, 130});
@@ -233,6 +244,36 @@ GameObject* page(const char* name, GameObject* parent, const char* titleKey, Col
   return p;
 }
 
+// The ranking: over the main screen like the settings, a row per best run.
+void buildRankBox(UiController& u, GameObject* parent) {
+  GameObject* box = panel("RankBox", parent, false);
+  u.rankBox = box;
+  dim(box);
+  auto* page = box->AddComponent<RankPage>();
+  GameObject* c = card("card", box, {960, 1440});
+  label("title", c, {0.5f, 1}, {0, -100}, {titleWidth(960), 100}, "LEADERBOARD", 66, true, kBoxAccent);
+  label("subtitle", c, {0.5f, 1}, {0, -190}, {840, 60}, "RANK_SUBTITLE", 36, false, kSoft);
+  closeButton(c, "RankClose", [] {
+    if (UiController* v = ui()) v->CloseLeaderboard();
+  });
+  page->makeRow = [card = engine::ObjectRef(c)](size_t i) -> GameObject* {
+    GameObject* c = card.get();
+    if (!c) return nullptr;
+    const float rowHeight = 100, rowGap = 6;
+    const std::string name = "RankRow" + std::to_string(i + 1);
+    const float y = -280 - float(i) * (rowHeight + rowGap);
+    GameObject* row = node(name.c_str(), c, {0.5f, 1}, {0, y}, {880, rowHeight}, {0.5f, 1});
+    paint(row, "rounded", i == 0 ? Color{1.0f, 0.78f, 0.2f, 0.22f} : kGlass, 40, false);
+    value("rank", row, {0.5f, 0.5f}, {-385, 0}, {80, 80}, 44, i < 3 ? kPlayAccent : kSoft);
+    value("score", row, {0.5f, 0.5f}, {-215, 0}, {240, 90}, 56);
+    value("level", row, {0.5f, 0.5f}, {60, 0}, {290, 70}, 38, kSoft);
+    value("date", row, {0.5f, 0.5f}, {320, 0}, {230, 70}, 34, kSoft);
+    return row;
+  };
+  GameObject* empty = label("RankEmpty", c, {0.5f, 0.5f}, {0, 0}, {760, 200}, "RANK_EMPTY", 44, false, kSoft);
+  page->emptyText = empty;
+}
+
 void buildSecondBoxes(UiController& u, GameObject* canvas) {
   GameObject* second = panel("secondFuncBox", canvas, true);
   u.secondLevelBoxes = second;
@@ -274,6 +315,8 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
         if (UiController* v = ui()) v->VibrateClicked();
       },
       u.vibrateOffMarker);
+
+  buildRankBox(u, second);
 }
 
 void buildPopups(UiController& u, GameObject* canvas) {
@@ -297,7 +340,7 @@ void buildAdBox(UiController& u, GameObject* canvas) {
   engine::Image* ring = circle->GetComponent<engine::Image>();
   ring->filled = true;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
-  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, "Loading Ads, please wait ...");
+  value("ADLOAD", revive, {0.5f, 0.5f}, {0, -150}, {760, 120}, 44, kWhite, Localization::TextOr("AD_LOADING"));
 }
 
 void buildMessageBox(UiController& u, GameObject* canvas) {
@@ -351,11 +394,13 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   buildSecondBoxes(*u, canvas);
   buildPopups(*u, canvas);
   BuildHellBox(*u, canvas);
-  BuildGiftOffer(*u, u->mainScreen.get());
+  BuildGiftOffer(*u, canvas, u->mainScreen.get());
   BuildSevenDay(canvas, u->mainScreen.get());
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);
   buildMessageBox(*u, canvas);
+  // The offer opens over the whole main screen, its own buttons included.
+  if (GameObject* offer = u->mainScreen->FindChild("GiftOfferHost")) offer->SetSiblingIndex(1 << 20);
 
   engine::GameObject* hint = w.Create("m_Beginer_RightLeft", canvas);
   auto* hr = hint->AddComponent<engine::RectTransform>();

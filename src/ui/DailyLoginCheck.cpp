@@ -1,13 +1,17 @@
 #include "ui/DailyLoginCheck.h"
 
 #include <climits>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ball/BallController.h"
 #include "common/Split.h"
 #include "common/StoredKeys.h"
 #include "common/TimeFormats.h"
+#include "config/CsvTable.h"
+#include "diagnostics/GameLog.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -29,30 +33,50 @@ void refreshCells(engine::GameObject* root) {
 }
 }  // namespace
 
-bool DailyLoginCheck::CountedToday() {
+DailyLoginCheck::LastDay DailyLoginCheck::LastCountedDay() {
   std::vector<std::string> parts = SplitOn(Profile::Current().lastLoginRewardStamp, '#');
+  if (parts.size() <= 4) return LastDay::Before;
+  std::optional<int> y = CsvTable::ParseInt(parts[0]), m = CsvTable::ParseInt(parts[1]),
+                     d = CsvTable::ParseInt(parts[2]);
+  if (!y || !m || !d) return LastDay::Before;
   const engine::DateTime today = engine::WallClock::NowLocal();
-  return parts.size() > 4 && parts[0] == std::to_string(today.year) && parts[1] == std::to_string(today.month) &&
-         parts[2] == std::to_string(today.day);
+  const std::tuple<int, int, int> last{*y, *m, *d}, now{today.year, today.month, today.day};
+  if (last < now) return LastDay::Before;
+  return last == now ? LastDay::Today : LastDay::Ahead;
 }
 
 void DailyLoginCheck::Start() {
-  Profile::Current().loginRewardCount = Prefs::GetInt(StoredKey::kLoginRewardCount, 0);
-  Profile::Current().lastLoginRewardStamp = Prefs::GetString(StoredKey::kLastLoginReward);
-  Profile::Current().loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken, 0);
-  if (CountedToday()) return;
+  Profile& profile = Profile::Current();
+  profile.loginRewardCount = Prefs::GetInt(StoredKey::kLoginRewardCount, 0);
+  profile.lastLoginRewardStamp = Prefs::GetString(StoredKey::kLastLoginReward);
+  profile.loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken, 0);
+  switch (LastCountedDay()) {
+    case LastDay::Today:
+      return;
+    case LastDay::Ahead:
+      // A clock that ran fast counted that day; waiting for it would stop the daily login (for
+      // years, for a stamp in 2099), counting again would pay a day twice. Today takes its
+      // place unpaid, and the next day counts as usual.
+      GameLog::Info("[M_7dayShowCheck] \"lastrewards\" " + profile.lastLoginRewardStamp +
+                    " is ahead of the clock; today takes its place");
+      profile.lastLoginRewardStamp = TimeFormats::ProfileStampNow();
+      Prefs::SetString(StoredKey::kLastLoginReward, profile.lastLoginRewardStamp);
+      return;
+    case LastDay::Before:
+      break;
+  }
 
   Prefs::SetInt(StoredKey::kFailCount, 0);
   Prefs::SetInt(StoredKey::kReviveCount, 0);
-  if (Profile::Current().loginRewardCount < INT_MAX) Profile::Current().loginRewardCount += 1;
-  Prefs::SetInt(StoredKey::kLoginRewardCount, Profile::Current().loginRewardCount);
-  Profile::Current().lastLoginRewardStamp = TimeFormats::ProfileStampNow();
-  Prefs::SetString(StoredKey::kLastLoginReward, Profile::Current().lastLoginRewardStamp);
+  if (profile.loginRewardCount < INT_MAX) profile.loginRewardCount += 1;
+  Prefs::SetInt(StoredKey::kLoginRewardCount, profile.loginRewardCount);
+  profile.lastLoginRewardStamp = TimeFormats::ProfileStampNow();
+  Prefs::SetString(StoredKey::kLastLoginReward, profile.lastLoginRewardStamp);
   Prefs::SetInt(StoredKey::kLoginRewardTaken, 0);
-  Profile::Current().loginRewardTaken = 1;
+  profile.loginRewardTaken = 1;
   Prefs::SetInt(StoredKey::kLoginRewardTaken, 1);
-  Profile::Current().AddStamina(10, false);
-  if (Profile::Current().loginRewardCount == 1) Profile::Current().AddReviveMoney(3);
+  profile.AddStamina(10, false);
+  if (profile.loginRewardCount == 1) profile.AddReviveMoney(3);
 
   // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
   engine::GameObject* p = gameObject()->FindChild(kPage);

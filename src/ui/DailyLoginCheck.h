@@ -1,6 +1,7 @@
-// The daily login check: the first start on a new calendar day counts a login day, resets the
-// day's failure and revive counts and grants 10 stamina (and 3 revive money on the very first
-// day). The seven-day page, its child "7day", opens then by itself over the main screen.
+// The daily login check: the first start on a day later than the last counted one counts a
+// login day, resets the day's failure and revive counts and grants 10 stamina (and 3 revive
+// money on the very first day). The seven-day page, its child "7day", opens then by itself over
+// the main screen.
 #pragma once
 #include "common/SceneNames.h"
 #include "platform/Component.h"
@@ -10,8 +11,10 @@ class DailyLoginCheck : public engine::ComponentT<DailyLoginCheck> {
   static constexpr const char* kPage = ObjectName::kSevenDayPage;
 
   void Start() override;
-  // True when "lastrewards" already names today (only its year, month and day count).
-  static bool CountedToday();
+  // Where the day of "lastrewards" (only its year, month and day count) stands to today:
+  // before it (or no stamp at all), today, or ahead of it (a clock that ran fast wrote it).
+  enum class LastDay { Before, Today, Ahead };
+  static LastDay LastCountedDay();
 
   // The seven-day page of the scene: shown with its cells filled, or hidden.
   static void ShowPage(bool on);

@@ -52,6 +52,15 @@ GameStarter* GameStarter::Find() {
 
 void GameStarter::StartAnimation(int hellStage) {
   UiController* ui = UiController::Instance();
+  // Infinite stamina starts a game whatever the counter says, as building the level does.
+  const bool hasStamina = Profile::Current().stamina > 0 || Profile::Current().infiniteStamina;
+  auto refuseForStamina = [ui] {
+    GameLog::Info("[startGameWithAnimation] no stamina");
+    if (ui)
+      ui->MessageBox(localized("NOSPIRIT"), "", [] {
+        if (UiController* u = UiController::Instance()) openShop(u, 1);
+      });
+  };
   if (hellStage > 0) {
     if (Profile::Current().hellTickets <= 0) {
       GameLog::Info("[startGameWithAnimation] no hell tickets");
@@ -62,6 +71,13 @@ void GameStarter::StartAnimation(int hellStage) {
     const int stages = Config::hellLevelTable().getCount() - 1;
     if (stages < 1) {
       GameLog::Error("[startGameWithAnimation] the hell stage table has no stages");
+      return;
+    }
+    // A ticket buys a game: none is taken when no game can start.
+    if (RunState::Current().playState != PlayState::Waiting) return;
+    if (!hasStamina) {
+      if (ui) UiController::Show(ui->hellModeBox, false);
+      refuseForStamina();
       return;
     }
     Profile::Current().Set(ProfileValue::kHellTickets, Profile::Current().hellTickets - 1);
@@ -78,8 +94,7 @@ void GameStarter::StartAnimation(int hellStage) {
   if (ui && UiController::Shown(ui->hellModeBox)) ui->hellModeBox->SetActive(false);
 
   if (RunState::Current().playState != PlayState::Waiting) return;
-  // Infinite stamina starts a game whatever the counter says, as building the level does.
-  if (Profile::Current().stamina > 0 || Profile::Current().infiniteStamina) {
+  if (hasStamina) {
     if (anim) {
       anim->Stop();
       anim->Play(kClip);
@@ -90,11 +105,7 @@ void GameStarter::StartAnimation(int hellStage) {
     }
     return;
   }
-  GameLog::Info("[startGameWithAnimation] no stamina");
-  if (ui)
-    ui->MessageBox(localized("NOSPIRIT"), "", [] {
-      if (UiController* u = UiController::Instance()) openShop(u, 1);
-    });
+  refuseForStamina();
 }
 
 void GameStarter::Update() {

@@ -1,5 +1,6 @@
 #include "ui/GiftPackCell.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <sstream>
@@ -170,9 +171,15 @@ void GiftPackCell::ShowContents(const GiftPack& c) {
     if (!line.empty()) line += "  \u00B7  ";
     line += Localization::TextOr(key);
     // A lone kind's amount is the count beside its icon already.
-    if (counted && c.item.amounts.size() > 1) line += " " + std::to_string(amount);
+    if (counted && c.item.amounts.size() > 1) line += "\u00A0" + std::to_string(amount);  // kept with its word
   }
-  UiController::SetText(gameObject()->FindChild("contents"), line);
+  engine::GameObject* contents = gameObject()->FindChild("contents");
+  UiController::SetText(contents, line);
+  // Several kinds show no count above their list: the list takes the entry's whole height.
+  if (auto* r = contents && c.item.amounts.size() > 1 ? contents->GetComponent<engine::RectTransform>() : nullptr) {
+    r->anchoredPosition.y = 0;
+    r->sizeDelta.y = std::max(r->sizeDelta.y, gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y - 30);
+  }
 }
 
 void GiftPackCell::Start() {

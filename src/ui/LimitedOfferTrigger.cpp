@@ -14,6 +14,10 @@ bool LimitedOfferTrigger::Available() {
   return Prefs::GetInt(StoredKey::kLimitedOfferUnlocked) == 1 && !LimitedOfferTimer::Over();
 }
 
+void LimitedOfferTrigger::Update() {
+  if (layer) UiController::Show(layer, !screen || UiController::Shown(screen));
+}
+
 void LimitedOfferTrigger::Start() {
   UiController::Show(button, Available());
   // Between games only: the first screen of a launch belongs to the player (and the daily page).

@@ -40,12 +40,14 @@ void WatchVideoButton::StoreOfferTime() {
 
 void ShowWhileVideoReady::Start() {
   Check();
-  AdManager::ReportAd("GAME", AdManager::AdsType::RewardVideo,
-                      videoReady() ? AdManager::AdsAction::SHOW_BUTTON : AdManager::AdsAction::HIDE_BUTTON, true, 0,
-                      false, 0, 0);
+  AdManager::ReportAd(
+      "GAME", AdManager::AdsType::RewardVideo,
+      UiController::Shown(button) ? AdManager::AdsAction::SHOW_BUTTON : AdManager::AdsAction::HIDE_BUTTON, true, 0,
+      false, 0, 0);
 }
 
-void ShowWhileVideoReady::Check() { UiController::Show(button, videoReady()); }
+// A hell game's ball is not revived: its death offers no video for a revive.
+void ShowWhileVideoReady::Check() { UiController::Show(button, videoReady() && Profile::Current().hellStage == 0); }
 
 void ShowWhileVideoReady::Update() {
   if (Profile::Current().hellStage != 0) return;

@@ -17,8 +17,8 @@ class WatchVideoButton : public engine::ComponentT<WatchVideoButton> {
   static void StoreOfferTime();
 };
 
-// Shows its button exactly while a rewarded video is ready; in normal games it looks again
-// every second.
+// Shows its button exactly while a rewarded video is ready in a normal game (never in a hell
+// game); in normal games it looks again every second.
 class ShowWhileVideoReady : public engine::ComponentT<ShowWhileVideoReady> {
  public:
   float sinceCheck = 0.0f;

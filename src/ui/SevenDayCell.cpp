@@ -1,5 +1,6 @@
 #include "ui/SevenDayCell.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -45,6 +46,19 @@ bool loopOpen(const std::string& signLoopDate) {
   return std::tie(d.year, d.month, d.day) < std::tie(today.year, today.month, today.day);
 }
 
+// A day's goods slot: shown with "x" and its amount when the day pays it, hidden (and empty)
+// when not.
+void showGoods(engine::GameObject* cell, const std::string& slot, int amount) {
+  engine::GameObject* g = cell->FindChild("goods/" + slot);
+  show(g, amount > 0);
+  setText(g ? g->FindChild("count") : nullptr, amount > 0 ? "x" + std::to_string(amount) : "");
+}
+
+engine::LayoutGroup* goodsRow(engine::GameObject* cell) {
+  engine::GameObject* g = cell->FindChild("goods");
+  return g ? g->GetComponent<engine::LayoutGroup>() : nullptr;
+}
+
 // The page's parts named by path from the page object "7day".
 engine::GameObject* pagePart(const engine::GameObject* cell, const char* path) {
   for (const engine::GameObject* g = cell; g; g = g->parent())
@@ -68,13 +82,16 @@ void SevenDayCell::init() {
   int sp = 0;
   if (d >= 1 && d <= 7) {
     SevenDayTable* config = SevenDayTable::instance();
-    const Goods* g = config ? config->row(d) : nullptr;
+    // From the eighth login day on, the seventh cell stands for the repeating reward.
+    const Goods* g = config ? config->row(r >= 8 && d == 7 ? 8 : d) : nullptr;
     int rv = 0;
     if (g && !g->empty()) {
       rv = g->amount(GoodsKind::ReviveMoney);
       sp = g->amount(GoodsKind::Stamina);
     }
-    setText(self->FindChild("count"), "x" + std::to_string(rv));
+    showGoods(self, "stamina", sp);
+    showGoods(self, "revive", rv);
+    if (auto* row = goodsRow(self)) row->columns = std::max(1, int(sp > 0) + int(rv > 0));
 
     const std::string title = Localization::TextOr(d == 7 ? "7_DAY" : "X_DAY", std::to_string(d));
     setText(self->FindChild("Text_has_get"), title);

@@ -1,7 +1,8 @@
-// One day cell of the seven-day page: its reward, its title and the marks for a day already
-// reached ("mengban" and "picHasGot"), today ("nice") and a day still ahead ("mengban").
+// One day cell of the seven-day page: the goods that day's login pays (stamina, revive money)
+// as the seven-day table holds them, its title and the marks for a day already reached
+// ("mengban" and "picHasGot"), today ("nice") and a day still ahead ("mengban").
 // The cell's parent object is named with the day number; from the eighth login day on, day 7
-// offers the repeating reward.
+// shows and offers the repeating reward (the table's row 8).
 #pragma once
 #include "platform/Component.h"
 

@@ -16,11 +16,11 @@
 using engine::Prefs;
 
 namespace {
-void setText(const engine::ObjectRef& r, const std::string& text) {
+void setText(const engine::ObjectRef& r, const std::string& text, bool shown = true) {
   engine::GameObject* g = r.get();
   if (!g) return;
   if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
-  if (!g->activeSelf()) g->SetActive(true);
+  if (g->activeSelf() != shown) g->SetActive(shown);
 }
 }  // namespace
 
@@ -66,10 +66,16 @@ void StaminaRefill::Start() {
   if (stored != -1) Profile::Current().stamina = stored;
 }
 
+std::string StaminaRefill::CountText() {
+  return Profile::Current().infiniteStamina ? kInfinite : std::to_string(Profile::Current().stamina);
+}
+
 void StaminaRefill::Update() {
   const int period = Config::variables().getInt(Config::StaminaRefillTime, "NULL");
   const int max = Config::variables().getInt(Config::StaminaMax, "NULL");
   if (Profile::Current().stamina <= 1) Profile::Current().stamina = Prefs::GetInt(StoredKey::kStamina, 0);
+  // Infinite stamina never runs short: the counter says so, with no refill beside it.
+  const bool timeShown = !Profile::Current().infiniteStamina;
 
   bool restart = false;
   if (Profile::Current().stamina < max) {
@@ -78,11 +84,14 @@ void StaminaRefill::Update() {
       // No period, no refill: a broken table must not divide by zero.
       if (!warnedPeriod_) GameLog::Warning("[TiliUpdate] RespiritTime is not positive; stamina does not refill");
       warnedPeriod_ = true;
-      setText(timeText, "--:--");
+      setText(timeText, "--:--", timeShown);
     } else {
+      // A stamp ahead of the clock was written by a clock that ran fast: waiting for the clock to
+      // catch up would stop the refill (for good, for a stamp years ahead), so it counts from now.
+      if (engine::WallClock::NowUtcMillis() < lastAddUtc_) restartClock();
       const int64_t ms = engine::WallClock::NowUtcMillis() - lastAddUtc_;
-      const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds; a clock set back counts 0
-      setText(timeText, Countdown(period - e));
+      const long long e = std::max<int64_t>(0, ms / 1000);  // whole seconds
+      setText(timeText, Countdown(period - e), timeShown);
       if (e > period) {
         BallController* ball = BallController::Instance();
         restart = Profile::Current().stamina == 0 && ball && !ball->inPlay;
@@ -91,10 +100,10 @@ void StaminaRefill::Update() {
       }
     }
   } else {
-    setText(timeText, "MAX");
+    setText(timeText, "MAX", timeShown);
     Prefs::SetString(kLastAddKey, "null");
   }
-  setText(countText, std::to_string(Profile::Current().stamina));
+  setText(countText, CountText());
   // After the texts, so the restart starts from what the player last saw.
   if (restart)
     if (BallController* ball = BallController::Instance()) ball->Restart();

@@ -1,5 +1,6 @@
 // The stamina counter: refills one point per period of wall-clock time up to the cap, and
-// shows the count and the time to the next point ("mm:ss", or "MAX" when full).
+// shows the count ("∞" while stamina is infinite) and, apart from it, the time to the next point
+// ("mm:ss", or "MAX" when full; nothing while stamina is infinite).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +25,9 @@ class StaminaRefill : public engine::ComponentT<StaminaRefill> {
 
   // "mm:ss" of a number of seconds, each part with at least two digits; 0 below 0.
   static std::string Countdown(long long seconds);
+  // The count as the counter shows it: the stamina, or kInfinite while it is infinite.
+  static std::string CountText();
+  static constexpr const char* kInfinite = "∞";
 
  private:
   // The stored stamp into lastAdd; "null" (or a text that is not a stamp) restarts it now.

@@ -23,8 +23,6 @@
 #include "ui/UiController.h"
 
 namespace {
-constexpr const char* kLoading = "Loading Ads, please wait ...";
-constexpr const char* kFailed = "Maybe network failure and Ads failed.";
 
 // A stored use counter one higher, held at the int range's end.
 int heldUp(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
@@ -112,13 +110,18 @@ void UiController::ShowAdBox() { Show(adBox, true); }
 void UiController::HideAdBox() { Show(adBox, false); }
 
 void UiController::RequestAd(int type, std::any param) {
+  // A hell game's ball ignores revives: a video for one would pay nothing.
+  if (type == AdRequest::FreeRevive && Profile::Current().hellStage != 0) {
+    GameLog::Info("[UI] no revive in a hell game; no video asked for");
+    return;
+  }
   adPayout = 0;
   adRequestKind = type;
   adRequestParam = std::move(param);
   GameLog::Info("[ZVXAdmob] <OpenNOADBox> show(" + std::to_string(type) + ") ads" +
                 (Profile::Current().noAds ? "(NOADS)" : "") + " ...");
   adShowing = adHandedOver = false;
-  SetText(adLoadingText, kLoading);
+  SetText(adLoadingText, Localization::TextOr("AD_LOADING"));
   setFill(adLoadingImage, 1.0f);
   AdManager* ads = AdManager::Instance();
   if (type == AdRequest::Interstitial) {
@@ -211,6 +214,11 @@ void UiController::Revive(bool instance) {
     GameLog::Info("[UI] revive asked for while the ball is not dead; nothing done");
     return;
   }
+  // Nor a ball of a hell game, which stays dead: neither money nor a video is taken for nothing.
+  if (Profile::Current().hellStage != 0) {
+    GameLog::Info("[UI] no revive in a hell game; nothing done");
+    return;
+  }
   if (!Profile::Current().infiniteRevives && !instance) {
     if (revivePrice > Profile::Current().reviveMoney) {
       if (ShopPageSwitcher* pages = shopPages.get()) pages->ShowShop(2);
@@ -226,11 +234,8 @@ void UiController::Revive(bool instance) {
 }
 
 void UiController::OnRewardedVideoDone(bool completed, const std::string& advertiser) {
+  // The revive was paid and given when the video was asked for; a hell game has none to pay for.
   GameLog::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
-  if (Profile::Current().hellStage == 0) return;
-  engine::Prefs::SetInt(StoredKey::kReviveUseCount, heldUp(engine::Prefs::GetInt(StoredKey::kReviveUseCount)));
-  Profile::Current().AddReviveMoney(-revivePrice);
-  if (BallController* ball = BallController::Instance()) ball->Revive();
 }
 
 void UiController::WatchVideoForTickets() {
@@ -250,7 +255,7 @@ void UiController::onHandleBannerAdClosed(void*, const EventArgs&) {}
 void UiController::onHandleInterstitialAdLoaded(void*, const EventArgs&) {}
 
 void UiController::onHandleInterstitialAdFailed(void*, const EventArgs&) {
-  SetText(adLoadingText, kFailed);
+  SetText(adLoadingText, Localization::TextOr("AD_FAILED"));
   if (adShowing) return;
   adShowing = false;
   CloseAdRequest();
@@ -286,7 +291,7 @@ void UiController::onHandleRewardBasedVideoAdLoaded(void*, const EventArgs&) {
 }
 
 void UiController::onHandleRewardBasedVideoAdFailed(void*, const EventArgs&) {
-  SetText(adLoadingText, kFailed);
+  SetText(adLoadingText, Localization::TextOr("AD_FAILED"));
   if (adShowing) return;
   adRewarded = false;
   adShowing = false;

@@ -15,9 +15,11 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "profile/RunRanking.h"
 #include "profile/RunState.h"
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
+#include "ui/RankPage.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
@@ -133,7 +135,9 @@ void UiController::GamePlay() {
   Show(mainMenu, true);
   CloseSecondBox();
   Show(mainScreen, false);
-  Show(infoBar, true);
+  // A hell stage has its own overlay (shown when play begins): the level bar and score would
+  // lie under its counters.
+  Show(infoBar, Profile::Current().hellStage == 0);
   Show(mainMenu, false);
   if (BallController* ball = BallController::Instance()) ball->gameStarted = true;
   if (TowerController* base = TowerController::Instance()) base->StartGame();
@@ -145,7 +149,7 @@ void UiController::Play() {
 
 void UiController::ShowHellProgress(int passed, int remaining) {
   SetText(hellCurrentText, std::to_string(passed));
-  SetText(hellRemainText, "REMAIN: " + std::to_string(remaining));
+  SetText(hellRemainText, Localization::TextOr("HELL_REMAIN", std::to_string(remaining)));
 }
 
 void UiController::ShowSkinTip(const std::string& text, int icon) {
@@ -248,8 +252,15 @@ void UiController::ShopClicked() {
 }
 
 void UiController::ShowLeaderboard() {
-  // The platform's leaderboard screen; the local build has none to open.
   GameLog::Info("[GameServices] show the leaderboard");
+  if (engine::GameObject* box = rankBox.get())
+    if (auto* page = box->GetComponent<RankPage>()) page->Fill(RunRanking::Stored());
+  Show(rankBox, true);
+  playClick();
+}
+
+void UiController::CloseLeaderboard() {
+  Show(rankBox, false);
   playClick();
 }
 

@@ -34,6 +34,7 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
 
   // ===== Second-level boxes
   engine::ObjectRef skinBox, settingBox, skillInfoBox, skinChanceBox, hellModeBox, hellTickets, shopTitle;
+  engine::ObjectRef rankBox;  // the ranking page, with its RankPage
   engine::Weak<ShopPageSwitcher> shopPages;
   engine::ObjectRef giftShop, resourceShop;
 
@@ -114,7 +115,9 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void SoundsClicked();
   void VibrateClicked();
   void ShopClicked();
+  // The ranking page in place of the platform's leaderboard: the ten best runs.
   void ShowLeaderboard();
+  void CloseLeaderboard();
   void showSkillInfoBox();
   void closeSkillInfoBox();
   void showHellModeBox();

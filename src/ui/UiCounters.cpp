@@ -2,6 +2,7 @@
 #include "common/TimeFormats.h"
 #include "config/Config.h"
 #include "tower/TowerController.h"
+#include "ui/StaminaRefill.h"
 #include "ui/UiController.h"
 
 void UiController::updateCounters() {
@@ -10,9 +11,10 @@ void UiController::updateCounters() {
 }
 
 void UiController::updateStaminaCounter() {
-  SetText(staminaCount, std::to_string(Profile::Current().stamina));
+  SetText(staminaCount, StaminaRefill::CountText());
   if (Profile::Current().stamina >= Config::variables().getInt(Config::StaminaMax, "NULL"))
     SetText(staminaRefillText, "MAX");
+  if (engine::GameObject* g = staminaRefillText.get(); g && Profile::Current().infiniteStamina) g->SetActive(false);
   if (engine::GameObject* g = staminaCount.get(); g && !g->activeSelf()) g->SetActive(true);
 }
 

@@ -59,3 +59,91 @@ TEST(MetaRun, StaminaRefillsWhileTheGameIsClosed) {
   EXPECT_EQ(StoredValue(dir / "S", "LastSpiritAddTime"), "null");
   EXPECT_EQ(testrun::ReadJson(dir / "D")["ui"]["spiritRemainTime"], "MAX");
 }
+
+TEST(MetaRun, ARefillStampFromAFastClockCostsOnePeriodAtMost) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "S", {{"currentSpirit", "int", "3"},
+                                        {"LastSpiritAddTime", "string", "2099-01-01   00:00:00"},
+                                        testrun::CountedToday()}));
+  testrun::WriteFile(dir / "s.txt", "wait 5\ndump " + dir / "a.json" + "\nclock +301\nwait 5\nquit\n");
+  auto r = RunRingfall({"--headless", "--script", dir / "s.txt", "--store", dir / "S", "--dump", dir / "b.json",
+                        "--clock", testrun::kClock});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto a = testrun::ReadJson(dir / "a.json"), b = testrun::ReadJson(dir / "b.json");
+  EXPECT_EQ(a["stamina"]["timeText"], "05:00");
+  EXPECT_EQ(a["stamina"]["LastSpiritAddTime"], "2026-03-07   10:00:00");
+  EXPECT_EQ(b["stamina"]["count"], 4);
+  EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "4");
+}
+
+TEST(MetaRun, ALoginDayCountsOnlyWhenLaterThanTheLastCountedOne) {
+  struct Launch {
+    const char* clock;
+    std::string rewardsTimes;  // stored after the launch
+    std::string stamina;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> stored;
+    std::vector<Launch> launches;
+  } cases[] = {
+      // Back to the 10th: no pay, and its stamp replaces the 11th's, so the 11th counts again
+      // once; without the stamp each move paid a day.
+      {"the clock moved between two days and back",
+       {},
+       {{"2026-03-10T10:00:00", "1", "10"},
+        {"2026-03-11T10:00:00", "2", "20"},
+        {"2026-03-10T10:00:00", "2", "20"},
+        {"2026-03-11T10:00:00", "3", "30"}}},
+      {"a stamp in 2099 is today's, unpaid, and the next day counts",
+       {{"lastrewards", "string", "2099#1#1#0#0"}, {"rewardsTimes", "int", "3"}, {"currentSpirit", "int", "5"}},
+       {{"2026-03-10T10:00:00", "3", "5"}, {"2026-03-10T18:00:00", "3", "5"}, {"2026-03-11T08:00:00", "4", "15"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "S", c.stored));
+    for (const Launch& l : c.launches) {
+      SCOPED_TRACE(l.clock);
+      ASSERT_EQ(RunRingfall({"--headless", "--frames", "30", "--store", dir / "S", "--clock", l.clock}).exitCode, 0);
+      EXPECT_EQ(StoredValue(dir / "S", "rewardsTimes"), l.rewardsTimes);
+      EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), l.stamina);
+    }
+  }
+}
+
+TEST(MetaRun, TheStaminaCounterShowsTheCountAndApartFromItTheRefill) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> stored;
+    std::string countText, timeText;
+    bool timeShown;
+  } cases[] = {
+      {"infinite stamina, after a relaunch",
+       {{"inifiteSpirite", "int", "1"}, {"currentSpirit", "int", "10"}},
+       "∞",
+       "MAX",
+       false},
+      {"full", {{"currentSpirit", "int", "5"}}, "5", "MAX", true},
+      {"refilling",
+       {{"currentSpirit", "int", "3"}, {"LastSpiritAddTime", "string", "2026-03-07   09:58:00"}},
+       "3",
+       "03:00",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto stored = c.stored;
+    stored.push_back(testrun::CountedToday());
+    ASSERT_TRUE(testrun::Seed(dir / "S", stored));
+    ASSERT_EQ(RunRingfall({"--headless", "--frames", "30", "--store", dir / "S", "--dump", dir / "D", "--clock",
+                           testrun::kClock})
+                  .exitCode,
+              0);
+    auto stamina = testrun::ReadJson(dir / "D")["stamina"];
+    EXPECT_EQ(stamina["countText"], c.countText);
+    EXPECT_EQ(stamina["timeText"], c.timeText);
+    EXPECT_EQ(stamina["timeShown"], c.timeShown);
+  }
+}

@@ -192,3 +192,101 @@ TEST(PlayRun, DragsUnderTheInterstitialAfterALevelChangeNothingTillItCloses) {
   EXPECT_EQ(after["mc"]["stat"], "PLAYING") << "the next level plays once the ad is gone";
   EXPECT_EQ(after["tower"]["currentAngle"], covered["tower"]["currentAngle"]) << "nothing of the drag is left over";
 }
+
+TEST(PlayRun, TheFirstFrameAfterAReloadShowsTheSceneAsItsStartMadeIt) {
+  // A dump between frames sees what the last frame drew: the frame of the load itself.
+  struct Case {
+    const char* name;
+    const char* level;
+    std::string script;
+    bool inPlay;
+  } cases[] = {
+      {"the next level", "0",
+       "autoplay win\nwait-for ContinueButton 3000\nautoplay off\nwait 5\ntap ContinueButton\nwait 1\n", true},
+      {"a restart", "29",
+       "wait 3\ntap StartButton\nautoplay lose\nwait-for restartBTN 3000\nautoplay off\ntap restartBTN\n"
+       "wait-for StartButton 600\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                             {"currentLevel", "int", c.level},
+                                             {"strSkin", "string", "10010000000000000000"},
+                                             {"currentSkin", "int", "3"},
+                                             {"2018.11.7GiftTimeOut", "int", "1"},
+                                             {"isFirstPlay", "int", "0"},
+                                             testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt", c.script + "dump " + dir / "first.json" + "\nquit\n");
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt",
+                          "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto first = testrun::ReadJson(dir / "first.json");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["sceneLoads"], 2);
+    EXPECT_EQ(shown(first, "mainScence"), !c.inPlay);
+    EXPECT_EQ(shown(first, "InfoBox"), c.inPlay);
+    EXPECT_FALSE(shown(first, "GiftOfferButton")) << "the offer is over";
+    EXPECT_EQ(first["skins"]["modelShown"], 3) << "the worn skin";
+  }
+}
+
+TEST(PlayRun, TheFinishCardSaysTheLevelPassedInTheSystemLanguage) {
+  struct Case {
+    const char* lang;
+    const char* passed;
+  } cases[] = {{"de", "Level 1 geschafft"}, {"ja", "レベル1クリア"}, {"ru", "Уровень 1 пройден"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db",
+                              {{"currentSpirit", "int", "4"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt", "autoplay win\nwait-for ContinueButton 3000\ndump " + dir / "won.json\nquit\n");
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--lang", c.lang, "--script",
+                          dir / "run.txt", "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto won = testrun::ReadJson(dir / "won.json");
+    ASSERT_TRUE(won.is_object());
+    EXPECT_EQ(won["texts"]["finishLevelText"], c.passed);
+  }
+}
+
+TEST(PlayRun, TheBestIsStoredAtAWinAndAQuitAndAGameOverStillShowsTheRecord) {
+  const std::vector<std::vector<std::string>> stored = {
+      {"currentSpirit", "int", "5"}, {"isFirstPlay", "int", "0"}, testrun::CountedToday()};
+  // Won levels, then a death: the card measures the run against the best it started with.
+  TempDir dir;
+  auto seeded = stored;
+  seeded.push_back({"bestScore", "int", "5"});
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", seeded));
+  testrun::WriteFile(dir / "run.txt",
+                     "wait 3\ntap StartButton\nautoplay win\nwait-for finishMenu 3600\ndump " + dir / "won.json" +
+                         "\nautoplay lose\nwait-for restartMenu 3600\nwait 60\ndump " + dir / "dead.json" + "\nquit\n");
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "3", "--script", dir / "run.txt", "--store", dir / "s.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto won = testrun::ReadJson(dir / "won.json"), dead = testrun::ReadJson(dir / "dead.json");
+  ASSERT_GT(won["mc"]["score"].get<int>(), 5);
+  EXPECT_EQ(won["prefs"]["bestScore"], won["mc"]["score"]) << "stored at the win";
+  const std::string score = std::to_string(dead["mc"]["score"].get<int>());
+  EXPECT_EQ(dead["mc"]["stat"], "DEAD");
+  EXPECT_EQ(dead["texts"]["newRecord"], "NEW RECORD!\n" + score);
+  EXPECT_EQ(dead["texts"]["bestScore"], "5");
+
+  // Closed mid-level: the next launch's menu shows the score the app was closed with.
+  TempDir quit;
+  ASSERT_TRUE(testrun::Seed(quit / "s.db", stored));
+  ASSERT_EQ(RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "3", "--autoplay", "win", "--frames",
+                         "900", "--store", quit / "s.db", "--dump", quit / "end.json"})
+                .exitCode,
+            0);
+  auto end = testrun::ReadJson(quit / "end.json");
+  EXPECT_EQ(end["mc"]["stat"], "PLAYING");
+  ASSERT_EQ(RunRingfall({"--headless", "--clock", testrun::kClock, "--frames", "5", "--store", quit / "s.db", "--dump",
+                         quit / "menu.json"})
+                .exitCode,
+            0);
+  EXPECT_EQ(testrun::ReadJson(quit / "menu.json")["texts"]["best"],
+            "BEST " + std::to_string(end["mc"]["score"].get<int>()));
+}

@@ -123,3 +123,41 @@ TEST(TowerRun, ASwipeTurnsByItsShareOfTheWindowWidthAtEverySize) {
     EXPECT_NEAR(angle("half.json") - start, -300.0 * (tenth + 4 * eighth) / w, 1e-2);
   }
 }
+
+TEST(TowerRun, WithoutASeedEveryLaunchBuildsItsOwnTowerAndTheSeedToldRepeatsIt) {
+  // The same level at the same clock: only the seed differs.
+  auto launch = [](const std::vector<std::string>& extra, nlohmann::json& dump, std::string& log) {
+    TempDir dir;
+    EXPECT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
+                                             {"currentLevel", "int", "29"},
+                                             {"isFirstPlay", "int", "0"},
+                                             testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt", "wait 3\ntap StartButton\nwait-seconds 1\nquit\n");
+    std::vector<std::string> args = {"--headless", "--clock", testrun::kClock, "--script", dir / "run.txt", "--store",
+                                     dir / "s.db", "--dump",  dir / "d.json",  "--log",    dir / "log.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = testrun::RunRingfallAsGiven(args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    dump = testrun::ReadJson(dir / "d.json");
+    std::ifstream in(dir / "log.txt");
+    log.assign(std::istreambuf_iterator<char>(in), {});
+  };
+  nlohmann::json a, b, again, seeded;
+  std::string logA, logB, logAgain, logSeeded;
+  launch({}, a, logA);
+  launch({}, b, logB);
+  ASSERT_TRUE(a.is_object() && b.is_object());
+  ASSERT_GT(a["tower"]["layerCount"].get<int>(), 1);
+  EXPECT_NE(a["seed"], b["seed"]);
+  EXPECT_NE(a["tower"]["layers"], b["tower"]["layers"]);
+  const std::string seed = std::to_string(a["seed"].get<uint64_t>());
+  EXPECT_NE(logA.find("this run's seed is " + seed + " (--seed " + seed + " repeats it)"), std::string::npos) << logA;
+
+  launch({"--seed", seed}, again, logAgain);
+  EXPECT_EQ(again["seed"], a["seed"]);
+  EXPECT_EQ(again["tower"]["layers"], a["tower"]["layers"]);
+  EXPECT_EQ(logAgain.find("this run's seed"), std::string::npos) << "a seed given is not told again";
+
+  launch({"--seed", "5"}, seeded, logSeeded);
+  EXPECT_EQ(seeded["seed"], 5);
+}

@@ -535,6 +535,43 @@ TEST_F(BallPlayTest, DeathRecordsTheBestScoreOrTheHellProgress) {
   Profile::Current().hellStage = 0;
 }
 
+TEST_F(BallPlayTest, APauseOrAQuitKeepsTheBestAndTheCardStillMeasuresTheRunFromItsStart) {
+  struct Case {
+    const char* what;
+    void (*leave)();
+  } cases[] = {
+      {"paused", [] { Engine::SetPaused(true); }},
+      {"quit", [] { Engine::NotifyQuit(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartOver();
+    ASSERT_NE(start(0), nullptr);
+    Prefs::SetInt("bestScore", 10);
+    RunState::Current().score = 25;
+    c.leave();
+    EXPECT_EQ(Prefs::GetInt("bestScore"), 25);
+    Engine::SetPaused(false);
+
+    RunState::Current().score = 30;
+    ball->Fail();
+    EXPECT_EQ(Prefs::GetInt("bestScore"), 30);
+    EXPECT_TRUE(ball->newRecord->activeInHierarchy()) << "a record of this run, though stored before";
+    EXPECT_EQ(ball->bestScore->GetComponent<Text>()->text, "10");
+  }
+
+  // A hell stage's score is no normal-game best.
+  StartOver();
+  ASSERT_NE(start(0), nullptr);
+  Prefs::SetInt("bestScore", 10);
+  Profile::Current().hellStage = 1;
+  RunState::Current().score = 25;
+  Engine::SetPaused(true);
+  EXPECT_EQ(Prefs::GetInt("bestScore"), 10);
+  Engine::SetPaused(false);
+  Profile::Current().hellStage = 0;
+}
+
 TEST_F(BallPlayTest, ABoostCollectedBySmashingLeavesNoLayerStandingAboveTheBall) {
   ASSERT_NE(start(12), nullptr);  // a tall hand-made tower
   ASSERT_GE(layers(), 10);

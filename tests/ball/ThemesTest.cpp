@@ -407,24 +407,39 @@ TEST_F(SceneTest, HellStageWithoutTicketsChangesNothing) {
   expectNotice("NOTICKET");
 }
 
-TEST_F(SceneTest, HellStageCostsATicketEvenWithoutStamina) {
-  load(2, 0, 2);
-  GameStarter* start = GameStarter::Find();
-  ASSERT_NE(start, nullptr);
-  start->StartAnimation(99);  // beyond the table: the last stage
-  const int last = Config::hellLevelTable().getCount() - 1;
-  EXPECT_EQ(Profile::Current().hellTickets, 1);
-  EXPECT_EQ(Prefs::GetInt("currentTickets"), 1);
-  EXPECT_EQ(Profile::Current().hellStage, last);
-  EXPECT_EQ(Profile::Current().reopenHellBox, 1);
-  EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
-  EXPECT_EQ(colors->color, 0);
-  EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
-  // No stamina: no animation, no game.
-  EXPECT_FALSE(start->anim->isPlaying());
-  expectNotice("NOSPIRIT");
-  Frames(60);
-  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
+TEST_F(SceneTest, AHellStageTakesATicketOnlyForAGame) {
+  struct Case {
+    int stamina;
+    bool plays;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamina);
+    load(2, c.stamina, 2);
+    GameStarter* start = GameStarter::Find();
+    ASSERT_NE(start, nullptr);
+    const int themeBefore = changer->themeIndex;
+    start->StartAnimation(99);  // beyond the table: the last stage
+    const int last = Config::hellLevelTable().getCount() - 1;
+    EXPECT_EQ(Profile::Current().hellTickets, c.plays ? 1 : 2);
+    EXPECT_EQ(Prefs::GetInt("currentTickets"), c.plays ? 1 : 2);
+    EXPECT_EQ(start->anim->isPlaying(), c.plays);
+    if (c.plays) {
+      EXPECT_EQ(Profile::Current().hellStage, last);
+      EXPECT_EQ(Profile::Current().reopenHellBox, 1);
+      EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
+      EXPECT_EQ(colors->color, 0);
+      EXPECT_EQ(changer->themeIndex, ThemeChooser::FoldIndex(Config::hellLevelTable().getInt(last, "color")));
+    } else {
+      // No stamina: no game, and nothing of the stage is taken or put on.
+      EXPECT_EQ(Profile::Current().hellStage, 0);
+      EXPECT_EQ(Prefs::GetInt("crazyStat"), 0);
+      EXPECT_EQ(changer->themeIndex, themeBefore);
+      expectNotice("NOSPIRIT");
+      Frames(60);
+      EXPECT_EQ(RunState::Current().playState, PlayState::Waiting);
+    }
+    StartOver();
+  }
 }
 
 TEST_F(SceneTest, StartAnimationEndsInPlayWithTheCameraFollowing) {

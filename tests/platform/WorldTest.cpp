@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,32 @@ TEST_F(WorldTest, SceneReloadKeepsSurvivorsAndClassWideState) {
   EXPECT_EQ(classWide, 7);
   EXPECT_FALSE(SceneManager::LoadScene("Nope"));
   EXPECT_FALSE(SceneManager::LoadScene(5));
+}
+
+TEST_F(WorldTest, ALoadedSceneIsDrawnOnlyAfterItsObjectsStarted) {
+  // Its objects' first look is what their Start makes of them; a frame drawn before would show
+  // the scene as built (the menu of a scene that goes straight into play).
+  SceneManager::Register("Game", [] { World::Current().Create("sceneObject")->AddComponent<Recorder>()->id = "s"; });
+  Engine::SetRenderHook([] { g_events.push_back("draw"); });
+  struct Case {
+    const char* name;
+    std::function<void()> load;
+  } cases[] = {{"the first load", [] { SceneManager::LoadNow(0); }},
+               {"a load asked for during a frame", [this] {
+                  World::Current().Create("asker")->AddComponent<Recorder>()->id = "a";
+                  Frames(1);
+                  SceneManager::LoadScene(0);
+                }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.load();
+    g_events.clear();
+    Frames(1);
+    auto draw = std::find(g_events.begin(), g_events.end(), "draw");
+    ASSERT_NE(draw, g_events.end());
+    EXPECT_NE(std::find(g_events.begin(), draw, "s:Start"), draw) << "started before the frame is drawn";
+  }
+  Engine::SetRenderHook(nullptr);
 }
 
 TEST_F(WorldTest, DestroyingFromInsideAHookIsSafe) {

@@ -28,6 +28,7 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/window/SdlWindow.h"
+#include "render/OffscreenGpu.h"
 #include "scene/TowerTemplates.h"
 #include "support/EngineFixture.h"
 
@@ -143,41 +144,11 @@ W* widget(GameObject* parent, Vec2 centre, Vec2 size) {
   return g->AddComponent<W>();
 }
 
-// One hidden window and renderer for the whole program: contexts are slow to make.
-struct Gpu {
-  window::Window win;
-  render::Renderer renderer;
-  std::string error;
-  bool ok = false;
-};
-Gpu* g_gpu = nullptr;
-
-Gpu& gpu() {
-  if (!g_gpu) {
-    g_gpu = new Gpu;
-    window::WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.headless = true;
-    // The same pictures on any machine: the edge pass is chosen by the cores otherwise.
-    g_gpu->renderer.SetEdgePass(false);
-    if (!g_gpu->win.Open(o)) {
-      g_gpu->error = g_gpu->win.lastError();
-    } else if (!g_gpu->renderer.Init(g_gpu->win.pixelWidth(), g_gpu->win.pixelHeight())) {
-      g_gpu->error = "renderer: " + g_gpu->renderer.lastError();
-    } else {
-      g_gpu->renderer.SetPresent(false);
-      g_gpu->ok = true;
-    }
-  }
-  return *g_gpu;
-}
-
 class RenderFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Gpu& g = gpu();
+    OffscreenGpu& g = gpu(kW, kH);
     // Only a missing GL context is a reason to skip; a context whose shaders fail is a fault.
     if (!g.ok && g.error.rfind("renderer:", 0) == 0) FAIL() << g.error;
     if (!g.ok) GTEST_SKIP() << "no offscreen GL context on this machine: " << g.error;
@@ -586,11 +557,8 @@ TEST_F(RenderSceneTest, EmbeddedDialectCompilesAndDrawsTheSameScene) {
     er.Shutdown();
   }
   // Back to a fresh shared desktop context for the tests that follow.
-  gpu().win.MakeCurrent();
-  gpu().renderer.Shutdown();
-  delete g_gpu;
-  g_gpu = nullptr;
-  ASSERT_TRUE(gpu().ok) << gpu().error;
+  closeGpu();
+  ASSERT_TRUE(gpu(kW, kH).ok) << gpu().error;
 }
 
 // ---------------------------------------------------------------- widgets
@@ -920,6 +888,64 @@ TEST_F(RenderTextTest, WrapsToTheWidthAndAlignsInTheRect) {
     EXPECT_EQ(b < 16, c.bottom);
     if (!c.left && !c.right) {
       EXPECT_NEAR(l, rt, 3);
+    }
+  }
+}
+
+TEST_F(RenderTextTest, LinesBreakWhereTheRulesAllowAndNeverLeaveALoneCharacter) {
+  auto& text = render::TextRenderer::Shared();
+  ASSERT_TRUE(text.Init());
+  auto chars = [](const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size(); ++i)
+      if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) out += char32_t(static_cast<unsigned char>(s[i]));
+    return out;
+  };
+  auto startsWith = [](const std::string& line, const std::vector<std::string>& marks) {
+    for (const std::string& m : marks)
+      if (line.rfind(m, 0) == 0) return true;
+    return false;
+  };
+  // Marks that belong to the character before them.
+  const std::vector<std::string> closing{"。", "、", "」", "ー", "ッ", "ョ", "ゃ", "っ", "ェ", "!", ",", "."};
+  const char* texts[] = {"タップしてスタート",
+                         "動画を見て無料でもらおう。",
+                         "チェックしてショップへ、すぐ！",
+                         "「はい」と言ってください。",
+                         "点击开始，马上出发。",
+                         "Нажмите, чтобы начать",
+                         "Mira un vídeo y",
+                         "Tippen zum Starten",
+                         "Level 12 passed, a"};
+  for (const char* t : texts) {
+    const float whole = text.Measure(t, style()).x;
+    ASSERT_GT(whole, 0) << t;
+    // From a width that two lines of any of them fill up to one line's.
+    for (float share = 0.6f; share < 1.0f; share += 0.02f) {
+      render::TextStyle s = style();
+      s.wrapWidth = whole * share;
+      std::vector<std::string> lines = text.Lines(t, s);
+      SCOPED_TRACE(std::string(t) + " at " + std::to_string(share));
+      std::string joined;
+      for (const std::string& l : lines) joined += l;
+      std::string spaceless = t;
+      std::erase(spaceless, ' ');
+      std::erase(joined, ' ');
+      EXPECT_EQ(joined, spaceless) << "every character shows once";
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+          EXPECT_FALSE(startsWith(lines[i], closing)) << "line " << i << " is '" << lines[i] << "'";
+        }
+        if (lines.size() > 1) {
+          EXPECT_GT(chars(lines[i]).size(), 1u) << "line " << i << " is '" << lines[i] << "'";
+        }
+      }
+      if (std::string(t).find(' ') != std::string::npos)
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+          EXPECT_NE(std::string(t).find(lines[i] + " " + lines[i + 1].substr(0, lines[i + 1].find(' '))),
+                    std::string::npos)
+              << "spaced text breaks at its spaces only";
+        }
     }
   }
 }

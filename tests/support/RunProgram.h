@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +45,8 @@ class TempDir {
   std::string path_;
 };
 
-inline Result RunRingfall(const std::vector<std::string>& args, const std::string& env = "") {
+// Runs the program with exactly these arguments: without --seed it draws its own.
+inline Result RunRingfallAsGiven(const std::vector<std::string>& args, const std::string& env = "") {
   std::string cmd = env + " " + Quote(RINGFALL_BIN);
   for (auto& a : args) cmd += " " + Quote(a);
   cmd += " 2>&1";
@@ -57,6 +59,12 @@ inline Result RunRingfall(const std::vector<std::string>& args, const std::strin
   int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Tests repeat: a run given no --seed gets seed 0.
+inline Result RunRingfall(std::vector<std::string> args, const std::string& env = "") {
+  if (std::find(args.begin(), args.end(), "--seed") == args.end()) args.insert(args.begin(), {"--seed", "0"});
+  return RunRingfallAsGiven(args, env);
 }
 
 inline void WriteFile(const std::string& path, const std::string& text) {

@@ -44,30 +44,43 @@ TEST_F(HellBoxTest, OpensFromTheFifteenthLevel) {
   }
 }
 
-TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketEvenWithoutStamina) {
-  UiController* ui = load(20, 1, 0);
-  Prefs::SetString("strHellData", "0,0,40,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
-  TowerController::Instance()->LoadProfile();
-  ui->showHellModeBox();
-  Frames(1);
-  EXPECT_EQ(text(ui->hellTickets), "x1");
-  const int stages = Config::hellLevelTable().length;
-  ASSERT_GT(stages, 2);
-  engine::GameObject* list = engine::World::Current().Find("HellStage")->FindChild("stages");
-  ASSERT_EQ(list->childCount(), stages);
-  auto* second = list->GetChild(1)->GetComponent<HellStageCell>();
-  EXPECT_EQ(second->gameObject()->name, "HellStage2");
-  EXPECT_EQ(second->id, 2);
-  EXPECT_EQ(text(second->rate), "40%");
-  EXPECT_EQ(text(second->name), "Cinder");
+TEST_F(HellBoxTest, ListsEveryStageAndAStageTapTakesATicketOnlyForAGame) {
+  struct Case {
+    int stamina;
+    bool plays;
+  } cases[] = {{5, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stamina);
+    UiController* ui = load(20, 1, c.stamina);
+    Prefs::SetString("strHellData", "0,0,40,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    TowerController::Instance()->LoadProfile();
+    ui->showHellModeBox();
+    Frames(1);
+    EXPECT_EQ(text(ui->hellTickets), "x1");
+    const int stages = Config::hellLevelTable().length;
+    ASSERT_GT(stages, 2);
+    engine::GameObject* list = engine::World::Current().Find("HellStage")->FindChild("stages");
+    ASSERT_EQ(list->childCount(), stages);
+    auto* second = list->GetChild(1)->GetComponent<HellStageCell>();
+    EXPECT_EQ(second->gameObject()->name, "HellStage2");
+    EXPECT_EQ(second->id, 2);
+    EXPECT_EQ(text(second->rate), "40%");
+    EXPECT_EQ(text(second->name), "Cinder");
 
-  second->gameObject()->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(Profile::Current().hellTickets, 0);
-  EXPECT_EQ(Prefs::GetInt("currentTickets"), 0);
-  EXPECT_EQ(Profile::Current().hellStage, 2);
-  EXPECT_EQ(Prefs::GetInt("crazyStat"), 1);
-  EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
-  EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
-  Frames(30);
-  EXPECT_EQ(RunState::Current().playState, PlayState::Waiting) << "no stamina, no game";
+    second->gameObject()->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(UiController::Shown(ui->hellModeBox));
+    // Without stamina there is no game: the ticket stays for one.
+    const int tickets = c.plays ? 0 : 1;
+    EXPECT_EQ(Profile::Current().hellTickets, tickets);
+    EXPECT_EQ(Prefs::GetInt("currentTickets"), tickets);
+    EXPECT_EQ(Profile::Current().hellStage, c.plays ? 2 : 0);
+    EXPECT_EQ(Prefs::GetInt("crazyStat"), c.plays ? 1 : 0);
+    EXPECT_EQ(UiController::Shown(ui->messagePanel), !c.plays);
+    if (!c.plays) {
+      EXPECT_EQ(text(ui->messageText), "Out of stamina! Wait a little, or get more in the shop.");
+    }
+    Frames(120);
+    EXPECT_EQ(RunState::Current().playState, c.plays ? PlayState::Playing : PlayState::Waiting);
+    StartOver();
+  }
 }

@@ -2,6 +2,8 @@
 // a game, the shop when money is short, videos that pay once, the login offer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "config/Config.h"
@@ -169,6 +171,48 @@ TEST_F(ReviveOfferTest, VideosRewardWhatTheyWereFor) {
     }
     EXPECT_EQ(Profile::Current().reviveMoney, c.moneyAfter);
     EXPECT_EQ(ui->adPayout, 0);
+    StartOver();
+  }
+}
+
+TEST_F(ReviveOfferTest, AHellGameTakesNoReviveMoneyNorAVideoForARevive) {
+  // The ball stays dead in a hell game whatever is paid: nothing may be asked for a revive.
+  struct Case {
+    const char* what;
+    std::function<void(UiController&)> ask;
+    bool video;      // a video plays (and pays what it pays)
+    int moneyAfter;  // from 1
+  } cases[] = {
+      {"a paid revive", [](UiController& ui) { ui.Revive(false); }, false, 1},
+      {"a free revive's video", [](UiController& ui) { ui.RequestAd(AdRequest::FreeRevive, {}); }, false, 1},
+      {"the end of a paid revive's video", [](UiController& ui) { ui.OnRewardedVideoDone(true, "test"); }, false, 1},
+      {"revive money by video, enough for the price",
+       [](UiController& ui) { ui.RequestAd(AdRequest::ReviveMoney, {}); }, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::SetInt("revivemoney", 1);
+    ASSERT_TRUE(LoadGameScene());
+    for (int i = 0; i < 30 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
+    ASSERT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
+    Profile::Current().hellStage = 1;
+    TowerController::Instance()->StartGame();
+    BallController* ball = BallController::Instance();
+    ball->gameStarted = true;
+    Step(5);
+    ball->Fail();
+    UiController* ui = UiController::Instance();
+    ui->revivePrice = 1;
+    c.ask(*ui);
+    Step(2);
+    EXPECT_EQ(ads::AdServices::Covering().showing, c.video);
+    watchTheCover();
+    EXPECT_EQ(Profile::Current().reviveMoney, c.moneyAfter);
+    EXPECT_EQ(Prefs::GetInt("ReviveUseCount"), 0);
+    EXPECT_EQ(RunState::Current().playState, PlayState::Dead);
+    EXPECT_FALSE(ads::AdServices::Covering().showing) << "no video for a revive";
+    Step(70);
+    EXPECT_FALSE(engine::World::Current().Find("restartADBTN", true)->activeSelf()) << "no video offered either";
     StartOver();
   }
 }

@@ -1,6 +1,8 @@
 // The daily login check and the seven-day page's day cells.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "common/TimeFormats.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -94,20 +96,52 @@ TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {
     EXPECT_EQ(ScreensState::Current().repeatRewardToday, c.repeatRewardToday);
     engine::GameObject* button = engine::World::Current().Find("7day", true)->FindChild("C/button");
     const float shade = button->GetComponent<engine::Image>()->color.r;
-    if (c.rewardsTimes >= 8) {
-      EXPECT_FLOAT_EQ(shade, c.repeatRewardToday ? 1.0f : SevenDayCell::kGrey);
+    // Greyed only on a day the repeating reward was taken; before the eighth day it is not a
+    // disabled control either.
+    const bool takenToday = c.rewardsTimes >= 8 && !c.repeatRewardToday;
+    EXPECT_FLOAT_EQ(shade, takenToday ? SevenDayCell::kGrey : 1.0f);
+  }
+}
+
+TEST_F(SevenDayTest, EachDaysCellShowsWhatThatDaysLoginGrants) {
+  // Login day n is shown by cell n, and from the eighth on by the seventh, the repeating one.
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 30}) {
+    SCOPED_TRACE("login day " + std::to_string(n));
+    StartOver();
+    Prefs::SetInt("rewardsTimes", n - 1);
+    if (n > 1)
+      Prefs::SetString("lastrewards", "2026#3#6#0#0");
+    else
+      Prefs::DeleteKey("lastrewards");
+    Prefs::SetInt("currentSpirit", 5);  // full: nothing refills meanwhile
+    Prefs::SetInt("revivemoney", 0);
+    launch("2026-03-07T10:00:00");
+    ASSERT_EQ(Profile::Current().loginRewardCount, n);
+    const int stamina = Profile::Current().stamina - 5, revive = Profile::Current().reviveMoney;
+    ASSERT_GT(stamina, 0);
+
+    engine::GameObject* page = engine::World::Current().Find("7day", true);
+    engine::GameObject* cell = page->FindChild(n < 7 ? "card/days/" + std::to_string(n) + "/cell" : "C/7/cell");
+    for (auto [slot, sprite, amount] :
+         {std::tuple{"stamina", "icon_stamina", stamina}, std::tuple{"revive", "icon_revive", revive}}) {
+      SCOPED_TRACE(slot);
+      engine::GameObject* g = cell->FindChild(std::string("goods/") + slot);
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->activeSelf(), amount > 0);
+      if (amount == 0) continue;
+      EXPECT_EQ(g->FindChild("count")->GetComponent<engine::Text>()->text, "x" + std::to_string(amount));
+      EXPECT_EQ(g->FindChild("icon")->GetComponent<engine::Image>()->sprite, sprite);
     }
   }
 }
 
-TEST_F(SevenDayTest, ACellShowsItsDaysReviveMoneyAndTitle) {
+TEST_F(SevenDayTest, ACellIsTitledWithItsDay) {
   Prefs::SetString("lastrewards", "2026#3#7#0#0");
   Prefs::SetInt("rewardsTimes", 2);
   launch("2026-03-07T10:00:00");
   DailyLoginCheck::ShowPage(true);
   engine::GameObject* page = engine::World::Current().Find("7day");
   auto text = [&](const char* path) { return page->FindChild(path)->GetComponent<engine::Text>()->text; };
-  EXPECT_EQ(text("card/days/1/cell/count"), "x3");
   EXPECT_EQ(text("card/days/4/cell/HasNotGet/Text_has_not_get"), "Day 4");
   EXPECT_EQ(text("C/7/cell/HasNotGet/Text_has_not_get"), "Day 7 and after");
 }

@@ -155,6 +155,17 @@ TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
   EXPECT_EQ(text(countdown->timeLeft.get()),
             LimitedOfferTimer::TimeSpan((long long)(900.0f - Prefs::GetFloat(LimitedOfferTimer::kTimePass))));
   EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut_600"), 1);
+  // Part of the main screen though drawn over it: it goes with it, and its time stops.
+  UiController* ui = UiController::Instance();
+  UiController::Show(ui->mainScreen, false);
+  Frames(1);
+  const float hidden = Prefs::GetFloat(LimitedOfferTimer::kTimePass);
+  Frames(60);
+  EXPECT_FALSE(offer->activeInHierarchy());
+  EXPECT_EQ(Prefs::GetFloat(LimitedOfferTimer::kTimePass), hidden);
+  UiController::Show(ui->mainScreen, true);
+  Frames(1);
+  EXPECT_TRUE(offer->activeInHierarchy());
   Frames(20 * 60);
   EXPECT_FALSE(offer->activeSelf());
   EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut"), 1);

@@ -52,7 +52,7 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
       {"20 minutes: four points, capped at five", 3, 1200, 5, "MAX", true},
       {"4:59: no point yet", 3, 299, 3, "00:01", false},
       {"exactly one period: the test is strictly greater", 3, 300, 3, "00:00", false},
-      {"the clock set back: the full period again", 3, -60, 3, "05:00", false},
+      {"a stamp ahead of the clock counts from now", 3, -60, 3, "05:00", true},
       {"a stamp that is not a time counts from now", 3, std::nan(""), 3, "05:00", true},
   };
   for (const auto& c : cases) {
@@ -95,6 +95,35 @@ TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
   Frames(1);
   EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
   EXPECT_EQ(text(ui->staminaRefillText), "05:00");
+}
+
+TEST_F(StaminaTest, AStampAheadOfTheClockCostsAtMostOnePeriod) {
+  // A clock that ran fast wrote the stamp, and was put right.
+  for (const char* stamp : {"2026-03-07   10:01:00", "2099-01-01   00:00:00"}) {
+    SCOPED_TRACE(stamp);
+    StartOver();
+    atNow();
+    Prefs::SetString(StaminaRefill::kLastAddKey, stamp);
+    Prefs::SetInt("currentSpirit", 3);
+    ASSERT_TRUE(LoadGameScene());
+    EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
+    WallClock::Advance(301);
+    Frames(1);
+    EXPECT_EQ(Profile::Current().stamina, 4) << "one period after the clock was put right";
+  }
+}
+
+TEST_F(StaminaTest, TheRefillTextStandsApartFromTheCount) {
+  // Inside one box "10" over "MAX" read as "at most 10".
+  atNow();
+  ASSERT_TRUE(LoadGameScene());
+  UiController* ui = UiController::Instance();
+  const engine::Rect count = engine::ScreenRectOf(ui->staminaCount.get());
+  const engine::Rect refill = engine::ScreenRectOf(ui->staminaRefillText.get());
+  const engine::Rect pill = engine::ScreenRectOf(ui->staminaCount->parent());
+  EXPECT_GE(refill.y, count.y + count.height) << "below the count, not beside or over it";
+  EXPECT_GT(refill.y + refill.height, pill.y + pill.height) << "out of the count's box";
+  EXPECT_NE(ui->staminaRefillText->GetComponent<engine::Image>(), nullptr) << "on a tab of its own";
 }
 
 TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {

@@ -361,6 +361,7 @@ void Renderer::DrawFrame() {
   if (!d.ready) return;
   ++d.frame;
   d.stats = {};
+  d.drawnWidgets.clear();
   TextRenderer::Shared().BeginFrame();
 
   // Without multisampling the frame goes straight to a window that can take it: the copy to the
@@ -488,6 +489,12 @@ int Renderer::offscreenBuffers() const {
   return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0) +
          int(d.keptRb != 0);
 }
+
+void Renderer::SetRecordWidgets(bool on) {
+  impl_->recordWidgets = on;
+  if (!on) impl_->drawnWidgets.clear();
+}
+const std::vector<DrawnWidget>& Renderer::drawnWidgets() const { return impl_->drawnWidgets; }
 
 int Renderer::drawCallsLastFrame() const { return impl_->stats.drawCalls; }
 const FrameStats& Renderer::lastFrameStats() const { return impl_->stats; }

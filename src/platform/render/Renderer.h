@@ -11,7 +11,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
 namespace engine::render {
+
+// One widget as the last frame drew it, in drawing order: what checks of the screens' layout
+// read (recorded only while asked for).
+struct DrawnWidget {
+  const GameObject* object = nullptr;  // valid while its scene stands
+  bool label = false;                  // else an image
+  Rect box{};                          // its rectangle, in screen pixels
+  Rect drawn{};                        // an image: its box; a label: where the ink of its letters fell
+  bool clipped = false;                // only what lies inside `clip` shows (a scroll view's content)
+  Rect clip{};
+  float alpha = 1;  // with the fades of the groups above it
+  // A label's text as laid out: the letters' size in pixels, each line, and its flaws.
+  std::string text;
+  float pixelSize = 0;
+  std::vector<std::string> lines;
+  bool cutWord = false;
+  bool loneCharacter = false;
+  int missingGlyphs = 0;
+};
 
 struct FrameStats {
   int drawCalls = 0;
@@ -66,6 +91,10 @@ class Renderer {
   // width x height, colour or depth) are in place: only those the frames drawn so far needed.
   bool lastFrameToWindow() const;
   int offscreenBuffers() const;
+
+  // Keeps a list of the widgets each frame draws (off by default).
+  void SetRecordWidgets(bool on);
+  const std::vector<DrawnWidget>& drawnWidgets() const;
 
   int drawCallsLastFrame() const;
   const FrameStats& lastFrameStats() const;

@@ -63,6 +63,8 @@ struct Renderer::Impl {
   uint64_t frame = 0;
   GLsync inFlight = nullptr;  // the last offscreen frame, until the next one is done
   FrameStats stats;
+  bool recordWidgets = false;
+  std::vector<DrawnWidget> drawnWidgets;  // the last frame's, while recorded
   int uploadsTotal = 0;
 
   // --- programs

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <linebreak.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <list>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/Log.h"
@@ -86,10 +88,33 @@ std::u32string decodeUtf8(const std::string& s) {
   return out;
 }
 
-// Scripts written without spaces: a line may break between any two of their characters.
-bool breaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+// Small kana and the prolonged sound mark belong to the character before them: a line never
+// starts with one. The library lets a line break before them (it reads them loosely, and its
+// versions differ there), so the stricter rule is applied on top.
+bool joinsThePrevious(char32_t c) {
+  static constexpr std::u32string_view kSmall = U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー";
+  return kSmall.find(c) != std::u32string_view::npos || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
+}
+
+// Characters that take no room of their own on a line: spaces, joiners and combining marks.
+bool counts(char32_t c) {
+  return !(c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0 || (c >= 0x0300 && c <= 0x036F) ||
+           (c >= 0x200B && c <= 0x200D) || c == 0x2060 || (c >= 0xFE00 && c <= 0xFE0F));
+}
+
+// Where a line may end: after[i] is true when a break may follow character i, by the Unicode
+// line-breaking rules (the library's calls kept to those its older releases have too).
+std::vector<bool> breakOpportunities(const std::u32string& text) {
+  static const bool ready = (init_linebreak(), true);
+  (void)ready;
+  std::vector<char> brks(text.size());
+  static_assert(sizeof(utf32_t) == sizeof(char32_t));
+  if (!text.empty())
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, brks.data());
+  std::vector<bool> after(text.size());
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    after[i] = brks[i] == LINEBREAK_ALLOWBREAK && !joinsThePrevious(text[i + 1]);
+  return after;
 }
 
 struct Glyph {
@@ -270,12 +295,15 @@ struct TextRenderer::Impl {
   };
   struct Line {
     std::vector<Piece> pieces;
+    std::string text;  // what it shows, without colour
     int width = 0, ascent = 0, height = 0;
   };
   struct Layout {
     std::vector<Line> lines;
     int width = 0, height = 0;
-    bool cutWord = false;  // a word longer than a line had to be cut
+    bool cutWord = false;        // a word longer than a line had to be cut
+    bool loneCharacter = false;  // a wrapped line holds one character, as no other break fitted
+    int missingGlyphs = 0;       // characters no face has (drawn as boxes)
   };
 
   static int width(TTF_Font* font, const std::string& utf8) {
@@ -298,69 +326,118 @@ struct TextRenderer::Impl {
     return w;
   }
 
+  static size_t visibleCount(const std::vector<Glyph>& g, size_t a, size_t b) {
+    size_t n = 0;
+    for (size_t i = a; i < b; ++i) n += counts(g[i].cp) ? 1 : 0;
+    return n;
+  }
+
+  // Ink width of glyphs [a, b): trailing spaces hang past the line's end.
+  static int inkWidth(const std::vector<Glyph>& g, const std::vector<TTF_Font*>& font, size_t a, size_t b) {
+    while (b > a && g[b - 1].cp == ' ') --b;
+    return rangeWidth(g, font, a, b);
+  }
+
+  // Lines as glyph ranges: hard breaks first, then each paragraph filled line by line at the
+  // places the line-breaking rules allow.
+  std::vector<std::pair<size_t, size_t>> wrap(const std::vector<Glyph>& glyphs, const std::vector<TTF_Font*>& font,
+                                              float maxW, Layout& out) {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    std::vector<bool> after;
+    if (maxW > 0) {
+      std::u32string cps;
+      cps.reserve(glyphs.size());
+      for (const Glyph& g : glyphs) cps += g.cp;
+      after = breakOpportunities(cps);
+    }
+    size_t start = 0;
+    for (size_t i = 0; i <= glyphs.size(); ++i) {
+      if (i < glyphs.size() && glyphs[i].cp != '\n') continue;
+      if (maxW <= 0)
+        ranges.push_back({start, i});
+      else
+        fillParagraph(glyphs, font, after, start, i, maxW, out, ranges);
+      start = i + 1;
+    }
+    return ranges;
+  }
+
+  // Greedy filling of the paragraph [start, end); a word longer than a line is cut where it
+  // overflows. Then no wrapped line is left holding a lone character while the line before it
+  // can spare a part that fits beside it.
+  static void fillParagraph(const std::vector<Glyph>& glyphs, const std::vector<TTF_Font*>& font,
+                            const std::vector<bool>& after, size_t start, size_t end, float maxW, Layout& out,
+                            std::vector<std::pair<size_t, size_t>>& ranges) {
+    const size_t first = ranges.size();
+    size_t lineStart = start, pos = start;
+    int lineW = 0;
+    while (pos < end) {
+      // One piece between two break opportunities, with its trailing spaces.
+      size_t a = pos, b = pos + 1;
+      while (b < end && !after[b - 1]) ++b;
+      size_t inkEnd = b;
+      while (inkEnd > a && glyphs[inkEnd - 1].cp == ' ') --inkEnd;
+      int inkW = rangeWidth(glyphs, font, a, inkEnd);
+      int fullW = inkW + rangeWidth(glyphs, font, inkEnd, b);
+      if (lineStart<a&& float(lineW + inkW)> maxW) {
+        ranges.push_back({lineStart, a});
+        lineStart = a;
+        lineW = 0;
+      }
+      if (float(inkW) > maxW && inkEnd > a + 1) {
+        out.cutWord = true;
+        size_t k = a;
+        int w = lineW;
+        while (k < inkEnd) {
+          int cw = rangeWidth(glyphs, font, k, k + 1);
+          if (k > lineStart && float(w + cw) > maxW) {
+            ranges.push_back({lineStart, k});
+            lineStart = k;
+            w = 0;
+          }
+          w += cw;
+          ++k;
+        }
+        lineW = w + rangeWidth(glyphs, font, inkEnd, b);
+      } else {
+        lineW += fullW;
+      }
+      pos = b;
+    }
+    ranges.push_back({lineStart, end});
+
+    for (size_t i = first + 1; i < ranges.size(); ++i) {
+      auto& prev = ranges[i - 1];
+      auto& line = ranges[i];
+      if (visibleCount(glyphs, line.first, line.second) != 1) continue;
+      // The latest break in the line before from which the rest fits here, leaving two there.
+      for (size_t p = prev.second - 1; p > prev.first; --p) {
+        if (!after[p - 1]) continue;
+        if (float(inkWidth(glyphs, font, p, line.second)) > maxW) break;
+        if (visibleCount(glyphs, prev.first, p) < 2) break;
+        prev.second = line.first = p;
+        break;
+      }
+    }
+    if (ranges.size() - first > 1)
+      for (size_t i = first; i < ranges.size(); ++i)
+        if (visibleCount(glyphs, ranges[i].first, ranges[i].second) == 1) out.loneCharacter = true;
+  }
+
   Layout layout(const std::string& text, const TextStyle& style) {
     Layout out;
     Faces f = faces(style);
     if (!f.regular) return out;
     std::vector<Glyph> glyphs = parse(text, style.color, style.bold, style.richText);
     std::vector<TTF_Font*> font(glyphs.size());
-    for (size_t i = 0; i < glyphs.size(); ++i) font[i] = pick(f, glyphs[i].cp, glyphs[i].bold);
-
-    // Lines as glyph ranges: hard breaks first, then greedy filling of break-separated atoms.
-    std::vector<std::pair<size_t, size_t>> ranges;
-    float maxW = style.wrapWidth > 0 ? style.wrapWidth : 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= glyphs.size(); ++i) {
-      if (i < glyphs.size() && glyphs[i].cp != '\n') continue;
-      size_t end = i;
-      if (maxW <= 0) {
-        ranges.push_back({start, end});
-      } else {
-        size_t lineStart = start, pos = start;
-        int lineW = 0;
-        while (pos < end) {
-          // One atom: a word with its trailing spaces, or a single character of a spaceless script.
-          size_t a = pos, b = pos;
-          if (breaksAnywhere(glyphs[b].cp)) {
-            ++b;
-          } else {
-            while (b < end && glyphs[b].cp != ' ' && !breaksAnywhere(glyphs[b].cp)) ++b;
-          }
-          size_t inkEnd = b;
-          while (b < end && glyphs[b].cp == ' ') ++b;
-          int inkW = rangeWidth(glyphs, font, a, inkEnd);
-          int fullW = inkW + rangeWidth(glyphs, font, inkEnd, b);
-          if (lineStart<a&& float(lineW + inkW)> maxW) {
-            ranges.push_back({lineStart, a});
-            lineStart = a;
-            lineW = 0;
-          }
-          if (float(inkW) > maxW && inkEnd > a + 1) {
-            // A word longer than the line: cut it where it overflows.
-            out.cutWord = true;
-            size_t k = a;
-            int w = lineW;
-            while (k < inkEnd) {
-              int cw = rangeWidth(glyphs, font, k, k + 1);
-              if (k > lineStart && float(w + cw) > maxW) {
-                ranges.push_back({lineStart, k});
-                lineStart = k;
-                w = 0;
-              }
-              w += cw;
-              ++k;
-            }
-            lineW = w + rangeWidth(glyphs, font, inkEnd, b);
-          } else {
-            lineW += fullW;
-          }
-          pos = b;
-        }
-        ranges.push_back({lineStart, end});
-      }
-      start = end + 1;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      font[i] = pick(f, glyphs[i].cp, glyphs[i].bold);
+      const char32_t c = glyphs[i].cp;
+      if (c != ' ' && c != '\n' && c != '\t' && (!font[i] || !TTF_GlyphIsProvided32(font[i], Uint32(c))))
+        ++out.missingGlyphs;
     }
 
+    std::vector<std::pair<size_t, size_t>> ranges = wrap(glyphs, font, style.wrapWidth, out);
     TTF_Font* primary = style.bold ? f.bold : f.regular;
     for (auto [a, b] : ranges) {
       while (b > a && glyphs[b - 1].cp == ' ') --b;  // trailing spaces do not count for alignment
@@ -373,6 +450,7 @@ struct TextRenderer::Impl {
         Piece p{{}, font[i], glyphs[i].color, line.width, 0};
         while (j < b && font[j] == font[i] && glyphs[j].color == glyphs[i].color)
           engine::AppendUtf8(p.utf8, glyphs[j++].cp);
+        line.text += p.utf8;
         p.width = width(p.font, p.utf8);
         line.width += p.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(p.font));
@@ -401,6 +479,11 @@ struct TextRenderer::Impl {
     out.width = std::max(1, lay.width);
     out.height = std::max(1, lay.height);
     out.lines = int(lay.lines.size());
+    out.lineTexts.clear();
+    for (const Line& line : lay.lines) out.lineTexts.push_back(line.text);
+    out.cutWord = lay.cutWord;
+    out.loneCharacter = lay.loneCharacter;
+    out.missingGlyphs = lay.missingGlyphs;
     out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
     float align = float(int(style.alignment) % 3) * 0.5f;
     int top = 0;
@@ -421,6 +504,12 @@ struct TextRenderer::Impl {
       }
       top += line.height;
     }
+    int x0 = out.width, y0 = out.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x)
+        if (out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4 + 3])
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    out.ink = x1 < 0 ? Rect{} : Rect{float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
   }
 
   // Composites white coverage tinted by the piece colour, premultiplied "over".
@@ -556,7 +645,8 @@ int TextRenderer::FitSize(const std::string& text, const TextStyle& style, float
     s.size = size;
     if (s.wrapWidth > 0) s.wrapWidth = boxWidth;
     Impl::Layout l = impl_->layout(text, s);
-    const bool fits = !l.cutWord && float(l.width) <= boxWidth + 0.5f && float(l.height) <= boxHeight + 0.5f;
+    const bool fits =
+        !l.cutWord && !l.loneCharacter && float(l.width) <= boxWidth + 0.5f && float(l.height) <= boxHeight + 0.5f;
     if (fits || size <= minSize) break;
     size = std::max(minSize, size - std::max(1, size / 16));
   }
@@ -569,6 +659,13 @@ Vec2 TextRenderer::Measure(const std::string& text, const TextStyle& style) {
   if (!Init()) return {};
   Impl::Layout l = impl_->layout(text, style);
   return {float(l.width), float(l.height)};
+}
+
+std::vector<std::string> TextRenderer::Lines(const std::string& text, const TextStyle& style) {
+  std::vector<std::string> out;
+  if (!Init()) return out;
+  for (Impl::Line& l : impl_->layout(text, style).lines) out.push_back(std::move(l.text));
+  return out;
 }
 
 const TextBitmap* TextRenderer::Rasterize(const std::string& text, const TextStyle& style) {

@@ -1,5 +1,6 @@
 // Text for the widgets: rich-text colour tags, a font per glyph run (a CJK fallback face for
-// what the Latin face lacks), word wrapping, line alignment, and a cache of finished bitmaps.
+// what the Latin face lacks), lines broken by the Unicode rules, line alignment, and a cache of
+// finished bitmaps.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,13 @@ struct TextBitmap {
   std::vector<uint8_t> rgba;  // premultiplied alpha, top row first
   uint64_t id = 0;            // unique per rasterisation, for texture caches
   int lines = 0;
+  // How the layout went, for checks of the screens: what each line shows, where ink fell (in
+  // the bitmap's pixels), and its flaws.
+  std::vector<std::string> lineTexts;
+  Rect ink{};
+  bool cutWord = false;
+  bool loneCharacter = false;
+  int missingGlyphs = 0;
 };
 
 class TextRenderer {
@@ -49,11 +57,18 @@ class TextRenderer {
   // (CJK, Hangul …). By default: DroidSansFallbackFull, then NanumGothic, where installed.
   void SetFallbackFonts(const std::vector<std::pair<std::string, std::string>>& faces);
 
+  // Lines break where the Unicode line-breaking rules allow (a closing mark or a small kana
+  // never starts one), and a wrapped line is not left holding one lone character while the line
+  // before it can spare some of its text.
+
   // The largest size from style.size down to minSize at which the text fits the box: no word
-  // cut in two, no line wider than the box, the block no taller than it. Cached.
+  // cut in two, no line wider than the box, the block no taller than it, no lone character on a
+  // line. Cached.
   int FitSize(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight, int minSize);
   // The laid-out size in pixels, without drawing.
   Vec2 Measure(const std::string& text, const TextStyle& style);
+  // What each laid-out line shows (colour tags removed), without drawing.
+  std::vector<std::string> Lines(const std::string& text, const TextStyle& style);
   // The drawn text, cached by content, size, face, colour, wrap width and alignment; null when
   // there is nothing to draw or no font. Valid until the next call that evicts (BeginFrame).
   const TextBitmap* Rasterize(const std::string& text, const TextStyle& style);

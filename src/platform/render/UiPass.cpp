@@ -37,6 +37,9 @@ void pushQuad(std::vector<UiVertex>& out, Rect r, const float uv[4], Color c, fl
 
 // Labels and sprites number their bitmaps independently; the atlas keeps them apart by this bit.
 constexpr uint64_t kTextKey = 1ull << 63;
+// Best fit shrinks letters no further than this (screen pixels): smaller ones do not read on a
+// phone, so a text that needs less is a layout to fix rather than one to squeeze.
+constexpr int kSmallestFitText = 12;
 
 bool isRootCanvas(const GameObject* g) { return !g->parent() || !g->parent()->GetComponent<RectTransform>(); }
 
@@ -346,6 +349,14 @@ void Renderer::Impl::drawCanvases(const Survey& look, GLuint target) {
             c = {c.r * shade, c.g * shade, c.b * shade, c.a * fade};
             queueQuad(rr, uv, c, std::max(0.0f, radius), fill, method, textured);
             ++stats.widgets;
+            if (recordWidgets) {
+              DrawnWidget& d = drawnWidgets.emplace_back();
+              d.object = g;
+              d.box = d.drawn = rr;
+              d.clipped = clip.on;
+              d.clip = {clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+              d.alpha = c.a;
+            }
           }
         }
         if (auto* t = g->GetComponent<Text>(); t && !hidden && t->enabled() && !t->text.empty() && t->color.a > 0) {
@@ -361,20 +372,24 @@ void Renderer::Impl::drawCanvases(const Survey& look, GLuint target) {
           style.alignment = t->alignment;
           style.richText = t->richText;
           if (t->bestFit && rr.width > 0 && rr.height > 0)
-            style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy, std::max(1, style.size / 2));
-          // Each bitmap placed in the label's box by its alignment, grown by `grow` pixels a side.
+            style.size = text.FitSize(t->text, style, rr.width / sx, rr.height / sy,
+                                      std::min(style.size, std::max(kSmallestFitText, style.size / 2)));
+          // Each bitmap placed in the label's box by its alignment, grown by `grow` pixels a side;
+          // where the text itself lies (without the growth).
           auto place = [&](const TextBitmap* bmp, float alpha, int grow = 0) {
-            float uv[4];
-            if (!atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) return;
-            setClip(clip);
             float w = float(bmp->width - 2 * grow) * sx, h = float(bmp->height - 2 * grow) * sy;
             float dx = -float(grow) * sx, dy = -float(grow) * sy;
             int col = int(t->alignment) % 3, row = int(t->alignment) / 3;
             float x = rr.x + (rr.width - w) * 0.5f * float(col);
             float y = rr.y + (rr.height - h) * 0.5f * float(row);
             if (sx == 1.0f && sy == 1.0f) x = std::round(x), y = std::round(y);  // crisp at rest
-            queueQuad({x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
-            ++stats.widgets;
+            float uv[4];
+            if (atlasRect(bmp->id | kTextKey, bmp->width, bmp->height, bmp->rgba.data(), false, uv)) {
+              setClip(clip);
+              queueQuad({x + dx, y + dy, w - 2 * dx, h - 2 * dy}, uv, Color{1, 1, 1, alpha}, 0, 1, 0, true);
+              ++stats.widgets;
+            }
+            return Rect{x, y, w, h};
           };
           if (t->outline > 0) {
             const Color& k = t->color;
@@ -387,7 +402,25 @@ void Renderer::Impl::drawCanvases(const Survey& look, GLuint target) {
                 place(ring, Clamp01(t->color.a) * fade, d);
             }
           }
-          if (const TextBitmap* bmp = text.Rasterize(t->text, style)) place(bmp, Clamp01(t->color.a) * fade);
+          if (const TextBitmap* bmp = text.Rasterize(t->text, style)) {
+            const Rect at = place(bmp, Clamp01(t->color.a) * fade);
+            if (recordWidgets) {
+              DrawnWidget& d = drawnWidgets.emplace_back();
+              d.object = g;
+              d.label = true;
+              d.box = rr;
+              d.drawn = {at.x + bmp->ink.x * sx, at.y + bmp->ink.y * sy, bmp->ink.width * sx, bmp->ink.height * sy};
+              d.clipped = clip.on;
+              d.clip = {clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+              d.alpha = Clamp01(t->color.a) * fade;
+              d.text = t->text;
+              d.pixelSize = float(style.size) * sy;
+              d.lines = bmp->lineTexts;
+              d.cutWord = bmp->cutWord;
+              d.loneCharacter = bmp->loneCharacter;
+              d.missingGlyphs = bmp->missingGlyphs;
+            }
+          }
         }
         if (mine == look.keepThrough) keepPicture(target, mine, look.keepKey, current.on);
         Clip inner = clip;
