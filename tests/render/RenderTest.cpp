@@ -721,8 +721,18 @@ TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureO
   GameObject* root = canvas();
   auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
   page->color = {0, 0, 1, 1};
+  auto paintItem = [](bool painted) {
+    render::SpriteLibrary::RegisterPainter(
+        "test-kept-item",
+        [painted](int w, int h, uint8_t* px) {
+          std::fill_n(px, size_t(w) * size_t(h) * 4, uint8_t(painted ? 255 : 0));
+        },
+        8, 8);
+  };
+  paintItem(true);
   auto* item = widget<Image>(page->gameObject(), {-60, 0}, {60, 60});  // on the page, under the box
   item->color = {1, 0, 0, 1};
+  item->sprite = "test-kept-item";
   widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f})->color = {0, 0, 0, 0.5f};  // the box's dim
   auto* card = widget<Image>(root, {60, 0}, {60, 60});
   card->color = {1, 1, 1, 1};
@@ -754,6 +764,7 @@ TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureO
        {0, 1, 0, 1}},
       {"the page from the picture, the rest over it, and kept", [] {}, 3, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
       {"the picture alone again", [] {}, 0, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
+      {"a picture under the box painted anew, clear", [&] { paintItem(false); }, 4, {0, 0, 0.5f, 1}, {0, 1, 0, 1}},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.name);
@@ -764,6 +775,7 @@ TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureO
     EXPECT_TRUE(near(middle(p, c), st.card));
     EXPECT_TRUE(near(p.at(5, 5), {0, 0, 0.5f, 1}));
   }
+  render::SpriteLibrary::Remove("test-kept-item");
 }
 
 // ---------------------------------------------------------------- text

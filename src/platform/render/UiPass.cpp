@@ -169,9 +169,7 @@ std::vector<Canvas*> drawnCanvases() {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;
 }
-}  // namespace
 
-namespace {
 // FNV-1a over the bytes of what a widget shows.
 struct Hash {
   uint64_t h = 1469598103934665603ull;
@@ -210,7 +208,10 @@ Renderer::Impl::Survey Renderer::Impl::survey() {
       Hash k;
       k.add(mine).add(r.x).add(r.y).add(r.width).add(r.height).add(fade).add(shade).add(clipped);
       if (img && img->enabled()) {
-        k.add(img->sprite).add(img->color).add(img->fillAmount).add(img->fillMethod).add(img->filled);
+        // A picture painted again under the same name is another bitmap.
+        const SpriteBitmap* bmp = img->sprite.empty() ? nullptr : SpriteLibrary::Get(img->sprite);
+        k.add(img->sprite).add(bmp ? bmp->id : 0).add(img->color).add(img->fillAmount).add(img->fillMethod);
+        k.add(img->filled);
         k.add(img->cornerRadius);
         const bool full = r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h;
         if (full && !clipped && img->sprite.empty() && !img->filled && img->cornerRadius <= 0 &&
