@@ -82,6 +82,13 @@ Target& target() {
   return *t;
 }
 
+// The work of every thread of the process (the rasteriser's too), in ms.
+double processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 MeshPtr sector(float a0, float a1, float r0, float r1, float h, int steps) {
   auto m = std::make_shared<Mesh>();
   auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -280,19 +287,22 @@ void BM_GameFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
   t.renderer.Finish();
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     state.PauseTiming();
     bot.Step();
     Engine::Frame();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     t.renderer.DrawFrame();
     t.renderer.Finish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(processCpuMs() - cpuStart);
   }
   bot.SetMode(Bot::Mode::Off);
   if (!ms.empty()) state.counters["frame_median_ms"] = bench::Median(ms);
+  if (!cpu.empty()) state.counters["cpu_median_ms"] = bench::Median(cpu);
   state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
   state.counters["objects_drawn"] = t.renderer.lastFrameStats().objectsDrawn;
   state.counters["widgets"] = t.renderer.lastFrameStats().widgets;
@@ -311,12 +321,6 @@ BENCHMARK(BM_GameFrame)
     ->Args({999, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
-
-double processCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
-}
 
 // The shown object of that name, as a script's wait-for finds it.
 GameObject* shown(const char* name) {
