@@ -718,6 +718,7 @@ TEST_F(RenderWidgetTest, AnOpaqueWidgetOverTheWholeScreenLeavesWhatIsUnderItUndr
 }
 
 TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureOfThem) {
+  frame();  // without widgets: the renderer remembers nothing of earlier frames' widgets
   GameObject* root = canvas();
   auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
   page->color = {0, 0, 1, 1};

@@ -452,9 +452,10 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   if (d.drewToWindow || !d.outFbo) {
     // The window's picture may be swapped away already (or no frame has been drawn offscreen):
     // draw the frame again for the picture.
+    const bool present = d.present;
     d.present = false;
     DrawFrame();
-    d.present = true;
+    d.present = present;
   }
   width = d.width;
   height = d.height;

@@ -246,7 +246,7 @@ Renderer::Impl::Survey Renderer::Impl::survey() {
     int still = out.cover - 1;
     for (size_t i = size_t(out.cover); i < looks.size() && i < lastLooks.size() && looks[i] == lastLooks[i]; ++i)
       still = int(i);
-    if (still > out.replayThrough) out.keepThrough = still, out.keepKey = upTo[size_t(still)];
+    if (still >= out.cover && still > out.replayThrough) out.keepThrough = still, out.keepKey = upTo[size_t(still)];
   }
   lastLooks = std::move(looks);
   return out;
