@@ -3,7 +3,10 @@
 # After every kill the store must be whole, every stored value must read as its kind, and what play
 # never takes back must not have gone backwards: the level, the best score, the login days, the
 # seven-day count, the coins, diamonds and crowns (the bot never buys) and every owned skin.
-#   killtest.sh [KILLS [PROGRAM]]   (default: 300 kills of build/release/ringfall)
+# Then it buys a pack with crowns again and again, each time on a fresh store, and kills that at
+# a random moment: the price and the goods must be in the store together or not at all.
+#   killtest.sh [KILLS [PROGRAM]]   (default: 300 kills of build/release/ringfall, a tenth as many
+#                                    purchases, at least 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-300}
@@ -79,3 +82,45 @@ done
 summary=""
 for k in "${rising[@]}"; do summary+=" $k ${last[$k]}"; done
 echo "killtest: $kills kills, the store whole and nothing taken back after each; at the end:$summary"
+
+# 500 coins for 5 crowns (pack 15). The kills are spread over the length of a whole run, timed
+# here first, as the start-up takes most of it on one machine and little on another.
+buys=$((kills / 10 > 20 ? kills / 10 : 20))
+printf 'wait 10\ntap ShopButton\nwait 2\ntap GiftItem15\nwait 10\nquit\n' >"$work/buy.txt"
+shop="$work/shop.db"
+freshShop() {
+  rm -f "$shop" "$shop".*
+  sqlite3 "$shop" "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);
+                   INSERT INTO prefs VALUES('currentCrown', 'int', 5), ('currentCoin', 'int', 0),
+                     ('lastrewards', 'string', '2026#3#7#0#0'), ('isFirstPlay', 'int', 0);"
+}
+buy=("$program" --headless --clock 2026-03-07T10:00:00 --store "$shop" --script "$work/buy.txt")
+freshShop
+start=$(date +%s%N)
+"${buy[@]}" >"$work/run.txt" 2>&1 || { tail -n 20 "$work/run.txt"; fail "the timed purchase" "it did not end well"; }
+runMs=$((($(date +%s%N) - start) / 1000000 + 1))
+[ "$(sqlite3 "$shop" "SELECT value FROM prefs WHERE key = 'currentCoin'")" = 500 ] ||
+  fail "the timed purchase" "a whole run did not buy the pack"
+bought=0
+for ((i = 1; i <= buys; i++)); do
+  freshShop
+  "${buy[@]}" >"$work/run.txt" 2>&1 &
+  pid=$!
+  ms=$((1 + RANDOM % runMs))
+  sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
+  kill -9 "$pid" 2>/dev/null || true
+  status=0
+  { wait "$pid"; } 2>/dev/null || status=$?
+  if [ "$status" -ne 137 ] && [ "$status" -ne 0 ]; then
+    tail -n 20 "$work/run.txt"
+    fail "purchase $i" "the run ended by itself with status $status"
+  fi
+  wallet=$(sqlite3 "$shop" "SELECT group_concat(key || '=' || value, ' ') FROM (SELECT key, value FROM prefs
+                            WHERE key IN ('currentCrown', 'currentCoin') ORDER BY key)")
+  case "$wallet" in
+    "currentCoin=0 currentCrown=5") [ "$status" -ne 0 ] || fail "purchase $i" "a whole run bought nothing" ;;
+    "currentCoin=500 currentCrown=0") bought=$((bought + 1)) ;;
+    *) fail "purchase $i" "the price and the goods are apart: $wallet" ;;
+  esac
+done
+echo "killtest: $buys purchases killed at random over a ${runMs} ms run, each whole or not made ($bought made)"

@@ -99,6 +99,13 @@ void BuildShopPage(UiController& u, GameObject* switcher) {
   closeButton(page, "ShopClose", [] {
     if (UiController* v = UiController::Instance()) v->CloseShop(0);
   });
+  // The wallet, under the tabs: what the prices below are paid with.
+  GameObject* wallet = node("shopWallet", page, {0.5f, 1}, {0, -207}, {640, 76});
+  paint(wallet, "rounded", kGlass, 38, false);
+  icon("coinIcon", wallet, {-250, 0}, 56, "icon_coin", kPlayAccent);
+  u.shopCoinCount = value("shopCoinCount", wallet, {0.5f, 0.5f}, {-110, 0}, {200, 66}, 44);
+  icon("crownIcon", wallet, {70, 0}, 56, "icon_crown", kPlayAccent);
+  u.shopCrownCount = value("shopCrownCount", wallet, {0.5f, 0.5f}, {210, 0}, {200, 66}, 44);
   GameObject* view = panel("background", page, true);
   view->GetComponent<engine::RectTransform>()->Fill(40, 40, 40, 250);
   auto* scroll = view->AddComponent<engine::ScrollRect>();

@@ -62,6 +62,11 @@ void buildMain(UiController& u, GameObject* canvas) {
   u.staminaRefillText = refill;
   GameObject* revive = pill("revive", main, {1, 1}, {-36, -40}, {1, 1}, "icon_revive", kFailAccent);
   u.reviveMoneyText = value("ReviveCount", revive, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // The coins, between the two: what the shop's prices are paid with.
+  GameObject* coins = pill("coins", main, {0.5f, 1}, {0, -40}, {0.5f, 1}, "icon_coin", kPlayAccent);
+  u.coinCount = value("coinCount", coins, {0.5f, 0.5f}, {40, 0}, {180, 80}, 54);
+  // The level the start control plays, above the best score.
+  u.mainLevelText = value("mainLevelText", main, {0.5f, 1}, {0, -215}, {800, 90}, 60);
   // Where reward icons fly: over the two pills' icons, on the canvas itself so they stay put
   // (and findable) while the main screen is hidden during play.
   node("spriteTargetPos", canvas, {0, 1}, {36 + 150 - 95, -40 - 55}, {72, 72})->tag = "spriteTargetPos";
@@ -173,6 +178,11 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
       },
       140);
   u.revivePriceText = value("reviveCountText", reviveBtn, {1, 0.5f}, {-70, 0}, {120, 80}, 46);
+  // Shown while the price is more than the revive money: the tap then opens the shop.
+  GameObject* reviveShort =
+      label("reviveShortText", fc, {0.5f, 0}, {0, 585}, {800, 60}, "REVIVE_SHORT", 36, true, kFailAccent);
+  reviveShort->SetActive(false);
+  u.reviveShortText = reviveShort;
   // The free revive for a video, shown only while a video is ready.
   GameObject* adHolder = node("restartADCheck", fc, {0.5f, 0}, {0, 300}, {700, 130});
   GameObject* adBtn =
@@ -331,6 +341,15 @@ void buildPopups(UiController& u, GameObject* canvas) {
   u.skinTip = tip;
 }
 
+// A short line over everything near the bottom, gone after a moment: what a purchase granted.
+void buildToast(UiController& u, GameObject* canvas) {
+  GameObject* toast = node("toast", canvas, {0.5f, 0}, {0, 300}, {920, 150});
+  paint(toast, "rounded", {0.05f, 0.05f, 0.08f, 0.92f}, 60, false);
+  u.toastText = value("toastText", toast, {0.5f, 0.5f}, {0, 0}, {860, 130}, 40, kWhite);
+  toast->SetActive(false);
+  u.toast = toast;
+}
+
 void buildAdBox(UiController& u, GameObject* canvas) {
   GameObject* box = panel("ADBox", canvas, false);
   u.adBox = box;
@@ -387,6 +406,9 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   auto* sound = clickSound->AddComponent<engine::AudioSource>();
   sound->clip = "click";
   u->clickSound = clickSound;
+  GameObject* refusal = w.Create("refusal", holder);
+  refusal->AddComponent<engine::AudioSource>()->clip = "denied";
+  u->refusalSound = refusal;
 
   buildMain(*u, canvas);
   buildInGame(*u, ball, canvas);
@@ -399,6 +421,7 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   BuildStaminaTimer(*u, holder);
   buildAdBox(*u, canvas);
   buildMessageBox(*u, canvas);
+  buildToast(*u, canvas);
   // The offer opens over the whole main screen, its own buttons included.
   if (GameObject* offer = u->mainScreen->FindChild("GiftOfferHost")) offer->SetSiblingIndex(1 << 20);
 

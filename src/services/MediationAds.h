@@ -1,5 +1,6 @@
 // The game's five uses of the ad mediation front end. Errors from the front end are logged,
-// never passed on: the level flow must go on whatever the ads do.
+// never passed on: the level flow must go on whatever the ads do. The interstitial and the video
+// come up without the player asking for them, so a player who bought no ads gets neither.
 #pragma once
 #include <functional>
 #include <string>
@@ -12,9 +13,10 @@ using CompleteMethod = std::function<void(bool completed, const std::string& adv
 
 // Profile start-up, before any show.
 void Initialize();
-// Between games (with a closed callback) and from the ad box (without).
+// Between games (with a closed callback) and from the ad box (without); nothing, and no callback,
+// for a no-ads owner.
 void ShowInterstitial(InterstitialClosed closed = {});
-// Reviving with a video.
+// The video a paid revive plays; nothing, and no callback, for a no-ads owner.
 void ShowRewardedVideo(CompleteMethod complete);
 // The start-of-game animation: a smart banner at the bottom of the screen.
 void ShowBanner();

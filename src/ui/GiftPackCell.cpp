@@ -7,14 +7,19 @@
 
 #include "ball/BallController.h"
 #include "ball/SkinModelList.h"
+#include "config/Config.h"
+#include "config/CsvTable.h"
 #include "config/Localization.h"
 #include "platform/Effects.h"
+#include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AdManager.h"
 #include "services/PurchaseManager.h"
 #include "tower/TowerController.h"
 #include "ui/ScreensState.h"
+#include "ui/Shake.h"
+#include "ui/ShopPage.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -89,7 +94,8 @@ void GiftPackCell::ShowPrice(const GiftPack& c) {
 }
 
 void GiftPackCell::ShowAmounts(const GiftPack& c) {
-  if (c.item.amounts.size() == 1)
+  // A skin's amount names the skin; it is not a count.
+  if (c.item.amounts.size() == 1 && c.item.amounts.begin()->first != GoodsKind::Skin)
     UiController::SetText(gameObject()->FindChild("count"), "x" + std::to_string(c.item.amounts.begin()->second));
 }
 
@@ -135,39 +141,47 @@ void GiftPackCell::ShowIcons(const GiftPack& c) {
   if (tpl) engine::World::Current().Instantiate(tpl, holder)->SetActive(true);
 }
 
+namespace {
+// The text key of a goods kind's name, and whether its amount is a count; none for other kinds.
+const char* goodsKey(GoodsKind kind, bool& counted) {
+  counted = true;
+  switch (kind) {
+    case GoodsKind::RemoveAds:
+      return counted = false, "GOODS_NOADS";
+    case GoodsKind::Coin:
+      return "金币";
+    case GoodsKind::Crown:
+      return "GOODS_CROWNS";
+    case GoodsKind::Stamina:
+      return "体力";
+    case GoodsKind::ReviveMoney:
+      return "复活币";
+    case GoodsKind::InfiniteStamina:
+      return counted = false, "GOODS_INF_STAMINA";
+    case GoodsKind::InfiniteRevive:
+      return counted = false, "GOODS_INF_REVIVES";
+    case GoodsKind::Skin:
+      return counted = false, "GOODS_SKIN";
+    default:
+      return nullptr;
+  }
+}
+
+// The name of skin `id` from the skin table, or none.
+std::string skinName(int id) {
+  CsvTable& table = Config::skinTable();
+  for (int r = 1; r <= table.length; ++r)
+    if (table.getInt(r, "skinid") == id) return Localization::TextOr(table.getString(r, "name"));
+  return "";
+}
+}  // namespace
+
 void GiftPackCell::ShowContents(const GiftPack& c) {
   std::string line;
   for (const auto& [kind, amount] : c.item.amounts) {
-    const char* key = nullptr;
     bool counted = true;
-    switch (kind) {
-      case GoodsKind::RemoveAds:
-        key = "GOODS_NOADS", counted = false;
-        break;
-      case GoodsKind::Coin:
-        key = "金币";
-        break;
-      case GoodsKind::Crown:
-        key = "GOODS_CROWNS";
-        break;
-      case GoodsKind::Stamina:
-        key = "体力";
-        break;
-      case GoodsKind::ReviveMoney:
-        key = "复活币";
-        break;
-      case GoodsKind::InfiniteStamina:
-        key = "GOODS_INF_STAMINA", counted = false;
-        break;
-      case GoodsKind::InfiniteRevive:
-        key = "GOODS_INF_REVIVES", counted = false;
-        break;
-      case GoodsKind::Skin:
-        key = "GOODS_SKIN", counted = false;
-        break;
-      default:
-        continue;
-    }
+    const char* key = goodsKey(kind, counted);
+    if (!key) continue;
     if (!line.empty()) line += "  \u00B7  ";
     line += Localization::TextOr(key);
     // A lone kind's amount is the count beside its icon already.
@@ -180,6 +194,21 @@ void GiftPackCell::ShowContents(const GiftPack& c) {
     r->anchoredPosition.y = 0;
     r->sizeDelta.y = std::max(r->sizeDelta.y, gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y - 30);
   }
+}
+
+std::string GiftPackCell::GoodsText(const std::map<GoodsKind, int>& items) {
+  std::string line;
+  for (const auto& [kind, amount] : items) {
+    bool counted = true;
+    const char* key = goodsKey(kind, counted);
+    if (!key) continue;
+    std::string name = kind == GoodsKind::Skin ? skinName(amount - 1) : "";
+    if (name.empty()) name = Localization::TextOr(key);
+    if (counted) name += " \u00D7" + std::to_string(amount);
+    if (!line.empty()) line += "  \u00B7  ";
+    line += name;
+  }
+  return line;
 }
 
 void GiftPackCell::Start() {
@@ -215,8 +244,12 @@ void GiftPackCell::showVideoMarker() {
 }
 
 void GiftPackCell::Buy() {
-  if (!hasPack || !pay(_pack.money)) return;
+  if (!hasPack) return;
+  // The price and the goods reach the save file in one commit: a kill between them loses neither.
+  engine::Prefs::Group purchase;
+  if (!pay(_pack.money)) return;
   GrantAll(_pack.item.amounts, false);
+  ShopPage::ShowBought(_pack);
 }
 
 bool GiftPackCell::pay(const GiftPackPrice& money) {
@@ -234,8 +267,12 @@ bool GiftPackCell::pay(const GiftPackPrice& money) {
     return false;
   }
   if (money.coins > Profile::Current().currentCoin || money.crowns > Profile::Current().currentCrown ||
-      money.stamina > Profile::Current().stamina)
+      money.stamina > Profile::Current().stamina) {
+    // Nothing is taken; the entry shakes its head.
+    Shake::Widget(gameObject());
+    if (UiController* ui = UiController::Instance()) ui->PlayRefusal();
     return false;
+  }
   Profile::Current().Set(ProfileValue::kCoins, held(int64_t(Profile::Current().currentCoin) - money.coins));
   Profile::Current().Set(ProfileValue::kCrowns, held(int64_t(Profile::Current().currentCrown) - money.crowns));
   Profile::Current().AddStamina(-money.stamina, false);
@@ -271,8 +308,9 @@ void GiftPackCell::Grant(GoodsKind type, int value, bool) {
       Profile::Current().Set(ProfileValue::kInfiniteRevives, 1);
       break;
     case GoodsKind::Skin:
-      Profile::Current().SetSkinOwned(value - 1, true);
+      // Worn first: owning it rebuilds the skins page, which then marks it as the one worn.
       SkinModelList::Wear(value - 1, true);
+      Profile::Current().SetSkinOwned(value - 1, true);
       break;
     default:
       break;

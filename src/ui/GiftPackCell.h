@@ -34,12 +34,15 @@ class GiftPackCell : public engine::ComponentT<GiftPackCell> {
   void Start() override;
   // The entry's tap.
   void Buy();
-  // Takes the price; true when the goods may be handed out now.
+  // Takes the price; true when the goods may be handed out now. A price in coins, crowns or
+  // stamina the player cannot pay is refused with a shake of the entry and a sound.
   bool pay(const GiftPackPrice& money);
   void WatchVideo();
   // Hands out goods (withLimit is not used).
   static void Grant(GoodsKind type, int value, bool withLimit);
   static void GrantAll(const std::map<GoodsKind, int>& items, bool withLimit);
+  // Goods as a player reads them, each with its amount and a skin by its name: "Coins ×1000 · Diamond".
+  static std::string GoodsText(const std::map<GoodsKind, int>& items);
 
  private:
   void showVideoMarker();

@@ -2,6 +2,7 @@
 
 #include "profile/Profile.h"
 #include "ui/GiftPackCell.h"
+#include "ui/ShopPage.h"
 
 const std::vector<GiftPack>& ShopCatalog::packs() {
   if (GiftPackTable* c = GiftPackTable::instance()) return c->packs;
@@ -25,7 +26,9 @@ void ShopCatalog::Grant(const std::string& productId) {
   for (const GiftPack& g : packs()) {
     if (g.productId() != productId) continue;
     GiftPackCell::GrantAll(g.item.amounts, false);
-    Profile::Current().AddShopCount(g.id, 1);
+    // Packs past the purchase counts (the skins sold alone) go by what they grant, not by a count.
+    if (g.id >= 0 && g.id < Profile::kIdCount) Profile::Current().AddShopCount(g.id, 1);
+    ShopPage::ShowBought(g);
     return;
   }
 }

@@ -201,6 +201,7 @@ void UiController::ShowRevive(float) {
   const int n = engine::Prefs::GetInt(StoredKey::kReviveCount, 0) + 1;
   revivePrice = n;
   SetText(revivePriceText, "x" + std::to_string(n));
+  updateReviveShortage();
   if (engine::Prefs::GetString(StoredKey::kLastDeathDate, "null") == "null")
     engine::Prefs::SetString(StoredKey::kLastDeathDate, toString(engine::WallClock::NowLocal()));
 }

@@ -35,6 +35,11 @@ void UiController::playClick() {
     if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
 }
 
+void UiController::PlayRefusal() {
+  if (engine::GameObject* g = refusalSound.get())
+    if (auto* s = g->GetComponent<engine::AudioSource>()) s->Play();
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 void UiController::Awake() {
@@ -115,6 +120,10 @@ void UiController::Update() {
     skinTipTime -= dt;
     if (skinTipTime <= 0.0f) Show(skinTip, false);
   }
+  if (Shown(toast)) {
+    toastTime -= dt;
+    if (toastTime <= 0.0f) Show(toast, false);
+  }
 
   if (ball && Shown(ball->restartMenu) && ball->restartButton && !ball->restartButton->activeSelf()) {
     ball->restartButtonDelay -= dt;
@@ -164,6 +173,12 @@ void UiController::ShowSkinTip(const std::string& text, int icon) {
 void UiController::ShowStageText(const std::string& text) {
   SetText(stageText, text);
   Show(stageText, true);
+}
+
+void UiController::ShowToast(const std::string& text, float seconds) {
+  SetText(toastText, text);
+  Show(toast, true);
+  toastTime = seconds;
 }
 
 void UiController::showMainMenu() {

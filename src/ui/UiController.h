@@ -61,10 +61,17 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;
   int revivePrice = 0;
+  // The level and the coins on the main screen, the wallet in the shop's header, and the revive
+  // button's line for a price the revive money does not reach.
+  engine::ObjectRef mainLevelText, coinCount, shopCoinCount, shopCrownCount, reviveShortText;
 
   // ===== Skin display
   engine::ObjectRef skinTip, skinIcon, skinText;
   float skinTipTime = 0.0f;
+
+  // ===== Toast: a short line that goes by itself ("toast", its text "toastText")
+  engine::ObjectRef toast, toastText;
+  float toastTime = 0.0f;
   engine::ObjectRef skinShowText, skinShowRateText, skinShowBar, skinShowBarFill, skinsComingSoon, skinShowBox;
   std::vector<engine::ObjectRef> skinPictures;           // the large picture of each skin, by id
   std::vector<engine::ObjectRef> shownWhilePresenting;   // shown while a skin is presented
@@ -80,7 +87,7 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
 
   // ===== Links
   std::vector<std::string> packBackgrounds;  // gift-item backgrounds
-  engine::ObjectRef vipButton, clickSound;
+  engine::ObjectRef vipButton, clickSound, refusalSound;
 
   // ----- lifecycle
   // Ad box parts, the ad events, the canvas fit.
@@ -133,6 +140,8 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void HideAdBox();
   // Shows the stage caption with a text.
   void ShowStageText(const std::string& text);
+  // Shows a line for a few seconds without asking for a tap (the message box holds one message).
+  void ShowToast(const std::string& text, float seconds = 2.5f);
 
   // ----- message box (one at a time; a request while it is up is dropped)
   void MessageBox(const std::string& text, const std::string& title, ClickCallback callback);
@@ -146,6 +155,12 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void updateCounters();
   void updateStaminaCounter();
   void updateReviveMoneyCounter();
+  // The level, the coins and the crowns wherever they are shown.
+  void updateWallet();
+  // Marks the revive button while its price is more than the revive money.
+  void updateReviveShortage();
+  // The sound of a tap that is refused (a price the player cannot pay).
+  void PlayRefusal();
   // "yyyy-MM-dd   HH:mm:ss"; none for text of any other shape.
   static std::optional<engine::DateTime> ToDateTime(const std::string& value);
   static std::string toString(const engine::DateTime& time);

@@ -1,6 +1,7 @@
-// The stamina and revive-money counters and the stored date format.
+// The counters (stamina, revive money, the wallet, the revive shortage) and the stored date format.
 #include "common/TimeFormats.h"
 #include "config/Config.h"
+#include "config/Localization.h"
 #include "tower/TowerController.h"
 #include "ui/StaminaRefill.h"
 #include "ui/UiController.h"
@@ -8,6 +9,8 @@
 void UiController::updateCounters() {
   updateStaminaCounter();
   SetText(reviveMoneyText, std::to_string(Profile::Current().reviveMoney));
+  updateWallet();
+  updateReviveShortage();
 }
 
 void UiController::updateStaminaCounter() {
@@ -20,6 +23,20 @@ void UiController::updateStaminaCounter() {
 
 void UiController::updateReviveMoneyCounter() {
   SetText(reviveMoneyText, std::to_string(Profile::Current().reviveMoney));
+}
+
+void UiController::updateWallet() {
+  const Profile& p = Profile::Current();
+  SetText(mainLevelText, Localization::TextOr("LEVEL", std::to_string(p.currentLevel + 1)));
+  SetText(coinCount, std::to_string(p.currentCoin));
+  SetText(shopCoinCount, std::to_string(p.currentCoin));
+  SetText(shopCrownCount, std::to_string(p.currentCrown));
+}
+
+void UiController::updateReviveShortage() {
+  const Profile& p = Profile::Current();
+  // Told before the tap: the price is out of reach, and the tap opens the revive-money shop.
+  Show(reviveShortText, !p.infiniteRevives && revivePrice > p.reviveMoney);
 }
 
 std::optional<engine::DateTime> UiController::ToDateTime(const std::string& value) {

@@ -193,6 +193,47 @@ TEST(PlayRun, DragsUnderTheInterstitialAfterALevelChangeNothingTillItCloses) {
   EXPECT_EQ(after["tower"]["currentAngle"], covered["tower"]["currentAngle"]) << "nothing of the drag is left over";
 }
 
+// A bought "remove ads" takes away every full-screen ad the player did not tap for: the one
+// after a level, the one on a restart and the video a paid revive plays. A video tapped for
+// still plays and pays.
+TEST(PlayRun, NoAdsOwnersSeeNoFullScreenAdTheyDidNotAskFor) {
+  struct Case {
+    const char* name;
+    const char* play;  // from the start of a game to the tap; the dump follows a moment later
+    const char* source;
+  } cases[] = {
+      {"continue after a win", "autoplay win\nwait-for ContinueButton 3000\nautoplay off\nwait 5\ntap ContinueButton\n",
+       "mediation-interstitial"},
+      {"restart after a death", "autoplay lose\nwait-for restartBTN 3000\nautoplay off\ntap restartBTN\n",
+       "mediation-interstitial"},
+      {"paid revive", "autoplay lose\nwait-for reviveBTN 3000\nautoplay off\nwait 30\ntap reviveBTN\n",
+       "mediation-video"},
+      {"video tapped for", "ad fill\nautoplay lose\nwait-for restartADBTN 3000\nautoplay off\ntap restartADBTN\n",
+       "sdk-video"},
+  };
+  for (const Case& c : cases)
+    for (bool noAds : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (noAds ? ", no ads owned" : ""));
+      TempDir dir;
+      ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentLevel", "int", "19"},
+                                               {"currentSpirit", "int", "5"},
+                                               {"revivemoney", "int", "10"},
+                                               {"NoAds", "int", noAds ? "1" : "0"},
+                                               {"isFirstPlay", "int", "0"},
+                                               testrun::CountedToday()}));
+      testrun::WriteFile(dir / "run.txt", std::string("ad cap off\nwait 3\ntap StartButton\n") + c.play +
+                                              "wait 5\ndump " + dir / "after.json" + "\nquit\n");
+      auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt",
+                            "--store", dir / "s.db"});
+      ASSERT_EQ(r.exitCode, 0) << r.output;
+      auto after = testrun::ReadJson(dir / "after.json");
+      ASSERT_TRUE(after.is_object());
+      const bool asked = std::string(c.source) == "sdk-video";
+      EXPECT_EQ(after["adCover"]["showing"], asked || !noAds);
+      if (asked || !noAds) EXPECT_EQ(after["adCover"]["source"], c.source);
+    }
+}
+
 TEST(PlayRun, TheFirstFrameAfterAReloadShowsTheSceneAsItsStartMadeIt) {
   // A dump between frames sees what the last frame drew: the frame of the load itself.
   struct Case {

@@ -91,6 +91,108 @@ TEST(PurchaseRun, ARealMoneyPackIsGrantedOnceAndNotAgainAtTheNextStart) {
   EXPECT_EQ(bought(dir, 11), 1);
 }
 
+// The skins sold alone for money: bought in the shop, owned and worn at once, and gone from the
+// shop at the next launch, as a second purchase would buy nothing.
+TEST(PurchaseRun, ASkinSoldForMoneyIsBoughtOnceAndWorn) {
+  struct Case {
+    const char* entry;
+    int skin;
+  } cases[] = {{"GiftItem20", 9}, {"GiftItem21", 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {testrun::CountedToday()}));
+    testrun::WriteFile(dir / "buy.txt", std::string("wait 60\ntap ShopButton\nwait 2\ntap ") + c.entry +
+                                            "\nwait-for StoreBuy 600\niap approve\nwait 180\nquit\n");
+    auto r = RunRingfall(args(dir, dir / "buy.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(StoredValue(dir / "s.db", "strSkin").value_or("").substr(size_t(c.skin), 1), "1");
+    EXPECT_EQ(stored(dir, "currentSkin"), c.skin);
+    EXPECT_EQ(paid(dir), 1);
+    testrun::WriteFile(dir / "look.txt", "wait 60\ntap ShopButton\nwait 2\ndump " + dir / "shop.json" + "\nquit\n");
+    ASSERT_EQ(RunRingfall(args(dir, dir / "look.txt")).exitCode, 0);
+    const auto shop = testrun::ReadJson(dir / "shop.json");
+    ASSERT_TRUE(shop["shop"]["packs"].is_array());
+    EXPECT_GT(shop["shop"]["packs"].size(), 10u);
+    for (const auto& p : shop["shop"]["packs"]) EXPECT_NE(p["object"], c.entry) << "listed after it was bought";
+    EXPECT_EQ(stored(dir, "currentSkin"), c.skin);
+  }
+}
+
+// A purchase shows its result at once: the entry goes when the table says it may no longer be
+// sold, a toast names the goods and goes by itself, and a skin bought is the one the skins page
+// marks as worn (the page was built before the purchase).
+TEST(PurchaseRun, APurchaseShowsWhatItGrantedAtOnce) {
+  struct Case {
+    const char* entry;
+    bool store;  // paid through the store's sheet
+    const char* toast;
+    bool listedAfter;
+    int worn;
+  } cases[] = {
+      {"GiftItem15", false, "You got: Coins \u00D7500", true, 0},
+      {"GiftItem16", true, "You got: Coins \u00D71000  \u00B7  Diamond", false, 13},
+      {"GiftItem19", true, "You got: No ads", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentCrown", "int", "5"}, testrun::CountedToday()}));
+    testrun::WriteFile(dir / "buy.txt", std::string("wait 60\ntap SkinButton\nwait 10\ntap ShopTab\nwait 2\ntap ") +
+                                            c.entry + "\n" + (c.store ? "wait-for StoreBuy 600\niap approve\n" : "") +
+                                            "wait-for toast 600\nwait 1\ndump " + dir / "bought.json" +
+                                            "\ntap SkinTab\nwait 200\ndump " + dir / "later.json" + "\nquit\n");
+    auto r = RunRingfall(args(dir, dir / "buy.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto bought = testrun::ReadJson(dir / "bought.json"), later = testrun::ReadJson(dir / "later.json");
+    ASSERT_TRUE(bought.is_object() && later.is_object());
+    EXPECT_EQ(bought["texts"]["toastText"], c.toast);
+    bool listed = false;
+    for (const auto& p : bought["shop"]["packs"]) listed = listed || p["object"] == c.entry;
+    EXPECT_EQ(listed, c.listedAfter);
+    const auto& shownLater = later["shownObjects"];
+    EXPECT_EQ(std::count(shownLater.begin(), shownLater.end(), "toast"), 0) << "gone without a tap";
+    for (const auto& cell : later["skins"]["cells"])
+      if (cell["id"] == 0 || cell["id"] == 13) EXPECT_EQ(cell["choose"], cell["id"] == c.worn) << cell["id"];
+  }
+}
+
+// The wallet is shown where it is spent: the level and the coins on the main screen, coins and
+// crowns in the shop's header, each following a purchase at once; a pack the player cannot pay
+// takes nothing.
+TEST(PurchaseRun, TheWalletIsShownOnTheMainScreenAndInTheShop) {
+  TempDir dir;
+  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentLevel", "int", "6"},
+                                           {"currentCoin", "int", "1234"},
+                                           {"currentCrown", "int", "5"},
+                                           testrun::CountedToday()}));
+  const std::string open = "tap SkinButton\nwait 10\ntap ShopTab\nwait 2\n";
+  testrun::WriteFile(dir / "buy.txt", "wait 60\ndump " + dir / "main.json\n" + open + "dump " + dir / "shop.json" +
+                                          "\ntap GiftItem15\nwait 2\ndump " + dir / "bought.json" +
+                                          "\ntap GiftItem15\nwait 2\ndump " + dir / "refused.json" +
+                                          "\ntap ShopClose\nwait 10\ndump " + dir / "back.json\nquit\n");
+  auto r = RunRingfall(args(dir, dir / "buy.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  struct Shown {
+    const char* dump;
+    std::vector<std::pair<const char*, const char*>> texts;
+  } expected[] = {
+      {"main.json", {{"mainLevelText", "Level 7"}, {"coinCount", "1234"}}},
+      {"shop.json", {{"shopCoinCount", "1234"}, {"shopCrownCount", "5"}}},
+      {"bought.json", {{"shopCoinCount", "1734"}, {"shopCrownCount", "0"}}},  // 500 coins for 5 crowns
+      {"refused.json", {{"shopCoinCount", "1734"}, {"shopCrownCount", "0"}}},
+      {"back.json", {{"mainLevelText", "Level 7"}, {"coinCount", "1734"}}},
+  };
+  for (const Shown& e : expected) {
+    SCOPED_TRACE(e.dump);
+    const auto d = testrun::ReadJson(dir / e.dump);
+    ASSERT_TRUE(d.is_object());
+    for (const auto& [name, text] : e.texts) EXPECT_EQ(d["texts"][name], text) << name;
+  }
+  EXPECT_EQ(stored(dir, "currentCoin"), 1734);
+  EXPECT_EQ(stored(dir, "currentCrown"), 0);
+}
+
 TEST(PurchaseRun, AKillAtAnyMomentNeverLosesNorDoublesAPurchase) {
   // Kills are spread over the length of a whole run on this machine (sanitizer builds are slower).
   int runMs = 0;

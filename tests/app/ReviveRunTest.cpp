@@ -1,6 +1,8 @@
 // Deaths and revives played through the program, with the local ad services answering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/RunProgram.h"
 
 using testrun::RunRingfall;
@@ -76,4 +78,40 @@ TEST(ReviveRun, AWatchedVideoRevivesForFree) {
   EXPECT_NE(after["mc"]["stat"], "DEAD");
   EXPECT_EQ(StoredValue(dir / "s.db", "revivemoney"), "10");
   EXPECT_EQ(StoredValue(dir / "s.db", "ReviveCount"), "1");
+}
+
+// The fail panel says before the tap when the revive money does not reach the price (the tap then
+// opens the revive-money shop); endless revives are never short.
+TEST(ReviveRun, TheReviveButtonShowsWhenTheMoneyIsShort) {
+  struct Case {
+    const char* name;
+    const char* reviveMoney;
+    const char* endless;
+    bool shortOfMoney;
+  } cases[] = {
+      {"none", "0", "0", true},
+      {"enough", "1", "0", false},
+      {"endless", "0", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentLevel", "int", "19"},
+                                             {"revivemoney", "int", c.reviveMoney},
+                                             {"inifiteRevive", "int", c.endless},
+                                             {"currentSpirit", "int", "5"},
+                                             {"isFirstPlay", "int", "0"},
+                                             testrun::CountedToday()}));
+    testrun::WriteFile(dir / "run.txt",
+                       "wait 3\ntap StartButton\nautoplay lose\nwait-for reviveBTN 3000\n"
+                       "autoplay off\nwait 30\ndump " +
+                           dir / "dead.json" + "\nquit\n");
+    auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt",
+                          "--store", dir / "s.db"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto dead = testrun::ReadJson(dir / "dead.json");
+    ASSERT_TRUE(dead.is_object());
+    const auto& shown = dead["shownObjects"];
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "reviveShortText"), c.shortOfMoney ? 1 : 0);
+  }
 }

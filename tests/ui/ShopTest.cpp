@@ -1,10 +1,15 @@
 // The shop: which packs a page lists, what a pack entry shows and what a purchase takes and
 // gives, the time-limited offer, and in-app purchases through the sandbox store.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "ball/BallController.h"
+#include "config/Config.h"
+#include "config/CsvTable.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
@@ -19,6 +24,7 @@
 #include "ui/LimitedOfferTimer.h"
 #include "ui/ShopPage.h"
 #include "ui/ShopPageSwitcher.h"
+#include "ui/SkinsPage.h"
 #include "ui/UiController.h"
 
 using engine::Prefs;
@@ -103,16 +109,27 @@ TEST_F(ShopTest, APageListsItsShopTypeAndHidesWhatMayNotBeSold) {
 
 TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   ASSERT_TRUE(LoadGameScene());
+  UiController::Instance()->shopPages->ShowShop(3);  // shown, so that its entries move
+  Frames(1);
   // 100 coins for 5 crowns, with 3 crowns and then with 5.
   GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 100}}, {0, 0, 0, 5, 0}));
   EXPECT_EQ(text(crowns->gameObject()->FindChild("money")), "5");
   EXPECT_EQ(text(crowns->gameObject()->FindChild("count")), "x100");
   Profile::Current().Set("crown", 3);
   Profile::Current().Set("coin", 0);
+  Frames(1);
+  const engine::Vec3 rest = crowns->gameObject()->localPosition();
+  auto* refusal = UiController::Instance()->refusalSound->GetComponent<engine::AudioSource>();
   crowns->Buy();
   EXPECT_EQ(Profile::Current().currentCrown, 3);
   EXPECT_EQ(Profile::Current().currentCoin, 0);
-  EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "nothing is shown";
+  EXPECT_FALSE(UiController::Shown(UiController::Instance()->messagePanel)) << "no box to tap away";
+  // The refusal is seen and heard: the entry shakes and comes back to rest, a sound plays.
+  EXPECT_EQ(refusal->playCount(), 1);
+  Frames(5);
+  EXPECT_NE(crowns->gameObject()->localPosition().x, rest.x) << "the entry shakes";
+  Frames(60);
+  EXPECT_EQ(crowns->gameObject()->localPosition().x, rest.x) << "and settles where it was";
   Profile::Current().Set("crown", 5);
   crowns->Buy();
   EXPECT_EQ(Profile::Current().currentCrown, 0);
@@ -130,6 +147,7 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   Profile::Current().SetSkinOwned(0, false);
   GiftPackCell* skin = entry(pack(16, 3, {{GoodsKind::Skin, 1}}));
   EXPECT_EQ(skin->gameObject()->FindChild("itemIcon")->childCount(), 0);
+  EXPECT_EQ(text(skin->gameObject()->FindChild("count")), "") << "a skin's amount is its id, not a count";
   skin->Buy();  // no price at all: free
   EXPECT_TRUE(Profile::Current().OwnsSkin(0));
   EXPECT_EQ(Profile::Current().currentSkin, 0);
@@ -138,6 +156,68 @@ TEST_F(ShopTest, AnEntryShowsItsPriceGoodsAndTakesOnlyWhatThePlayerHas) {
   Profile::Current().Set("spirit", 6);
   entry(pack(9, 2, {{GoodsKind::ReviveMoney, 3}}, {0, 0, 0, 0, 5}))->Buy();
   EXPECT_EQ(Profile::Current().stamina, 1);
+}
+
+// Every skin the skins page offers for money is sold by one store product at that price: a
+// lasting one, listed in the shop, with the same price in the store's catalogue.
+TEST_F(ShopTest, EverySkinOfferedForMoneyHasOneProductAtItsPrice) {
+  GiftPackTable table;
+  table.Load();
+  const nlohmann::json catalogue = testrun::ReadJson(std::string(RINGFALL_DATA) + "/store.json")["store"]["products"];
+  CsvTable& skins = Config::skinTable();
+  int offered = 0;
+  for (int r = 1; r <= skins.length; ++r) {
+    const int id = skins.getInt(r, "skinid");
+    const double cash = std::stod(skins.getString(r, "cash"));
+    if (id < 0 || cash <= 0) continue;
+    SCOPED_TRACE("skin " + std::to_string(id));
+    ++offered;
+    std::vector<const GiftPack*> selling;
+    for (const GiftPack& p : table.packs) {
+      auto skin = p.item.amounts.find(GoodsKind::Skin);
+      if (skin != p.item.amounts.end() && skin->second == id + 1 && std::abs(p.money.money - cash) < 0.005 &&
+          !p.productId().empty())
+        selling.push_back(&p);
+    }
+    ASSERT_EQ(selling.size(), 1u);
+    const GiftPack& p = *selling[0];
+    EXPECT_NE(p.storeSubtype, 0) << "a skin is owned once: not a consumable";
+    EXPECT_TRUE(ShopPage::Listed(ShopPage::kEveryPack, p.shopType, p.version, p.limit, p.id, p.money.videos));
+    ASSERT_TRUE(catalogue.contains(p.productId()));
+    EXPECT_EQ(catalogue[p.productId()]["price"], "$" + SkinsPage::Price(cash));
+  }
+  EXPECT_EQ(offered, 3) << "skins 9, 13 and 16";
+}
+
+// The game is killed the moment the price is taken, before the goods come: the save file then
+// holds both or neither.
+TEST_F(ShopTest, AKillBetweenThePriceAndTheGoodsLeavesTheSaveFileWhole) {
+  testrun::TempDir dir;
+  const std::string path = dir / "s.db";
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (!Prefs::Open(path)) _exit(1);
+    Prefs::SetInt("currentCrown", 5);
+    Prefs::SetInt("currentCoin", 0);
+    if (!LoadGameScene()) _exit(2);
+    struct KillOnceThePriceIsTaken : ProfileListener {
+      void CountersChanged() override {
+        if (Profile::Current().currentCrown == 0) kill(getpid(), SIGKILL);
+      }
+    } killer;
+    GiftPackCell* crowns = entry(pack(15, 3, {{GoodsKind::Coin, 500}}, {0, 0, 0, 5, 0}));
+    Profile::Current().listener = &killer;
+    crowns->Buy();
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  const auto crowns = testrun::StoredValue(path, "currentCrown"), coins = testrun::StoredValue(path, "currentCoin");
+  ASSERT_TRUE(crowns && coins);
+  EXPECT_TRUE((*crowns == "5" && *coins == "0") || (*crowns == "0" && *coins == "500"))
+      << "crowns " << *crowns << ", coins " << *coins;
 }
 
 TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
@@ -207,7 +287,7 @@ TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   std::vector<std::string> ids;
   for (const store::Product& p : store::SandboxStore::Products()) ids.push_back(p.id);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "com.ringfall.infinite_stamina"), 1) << "blanks around it are trimmed";
-  EXPECT_EQ(ids.size(), 9u);
+  EXPECT_EQ(ids.size(), 11u);
 
   // A consumable bought twice in a row: two purchases, each granted once.
   Profile::Current().Set("coin", 0);

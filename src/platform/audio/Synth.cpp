@@ -76,8 +76,8 @@ float saw(float p) { return 2.0f * p - 1.0f; }
 }  // namespace
 
 const std::vector<std::string>& BuiltInClipNames() {
-  static const std::vector<std::string> names{"pass",  "bounce", "death", "coin",      "diamond",
-                                              "crown", "win",    "glass", "fireworks", "click"};
+  static const std::vector<std::string> names{"pass", "bounce", "death",     "coin",  "diamond", "crown",
+                                              "win",  "glass",  "fireworks", "click", "denied"};
   return names;
 }
 
@@ -153,6 +153,13 @@ Clip Synthesize(const std::string& name, int rate) {
     b.tone(0, 0.035f, 2000, 1400, 0.6f, 120, sine);
     b.noise(0, 0.006f, 0.3f, 600, 0.6f, 67);
     return b.finish(name, 0.5f);
+  }
+  if (name == "denied") {
+    // Two low buzzes, the second lower: "no".
+    Builder b(rate, 0.3f);
+    b.tone(0, 0.11f, 233, 220, 0.6f, 10, square);
+    b.tone(0.14f, 0.16f, 175, 165, 0.6f, 10, square);
+    return b.finish(name, 0.6f);
   }
   return {name, rate, {}};
 }
