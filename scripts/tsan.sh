@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tests of code that crosses threads (the call queue, the ad services, the sandbox store)
-# under ThreadSanitizer, which instruments the libraries whose threads cross (CMakeLists.txt).
+# The tests of code that crosses threads (the call queue, the ad services, the sandbox store, the
+# save's checkpoints) under ThreadSanitizer, which instruments the libraries whose threads cross
+# (CMakeLists.txt).
 #   tsan.sh [BUILT_TREE]   with a tree built already of the same sources (CI's build/release), the
 #   libraries of the other layers are linked from it rather than compiled again.
 set -euo pipefail
@@ -14,4 +15,4 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRINGFALL_TSAN=ON -DRING
   -DRINGFALL_TSAN_LIBS_FROM="$from" "${build_options[@]}" >/dev/null
 cmake --build "$dir" --parallel --target test_diagnostics test_services test_platform
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir "$dir" --output-on-failure \
-  -R '^(MainThreadQueue|Ad|Device|SandboxStore)' -j "$(nproc 2>/dev/null || echo 2)"
+  -R '^(MainThreadQueue|Ad|Device|SandboxStore|Prefs)' -j "$(nproc 2>/dev/null || echo 2)"
