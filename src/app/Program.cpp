@@ -112,6 +112,9 @@ std::string defaultLogPath() {
   return (dir / "ringfall.log").string();
 }
 
+// The save's layout, stored in it: a later version that changes the layout reads this first.
+constexpr const char* kSaveFormatKey = "saveFormat";
+constexpr int kSaveFormat = 1;
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -205,6 +208,13 @@ int RunProgram(const std::vector<std::string>& args) {
                      GameLog::OffScreen);
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
+  if (!engine::Prefs::HasKey(kSaveFormatKey))
+    engine::Prefs::SetInt(kSaveFormatKey, kSaveFormat);
+  else if (int format = engine::Prefs::GetInt(kSaveFormatKey); format > kSaveFormat)
+    GameLog::Warning("the save file '" + store + "' has save format " + std::to_string(format) +
+                         ", newer than this version's " + std::to_string(kSaveFormat) +
+                         "; it is read as far as it can be",
+                     GameLog::OffScreen);
 
   // The semantic version alone: a dump does not change with every commit.
   dump.AddSection("version", [] { return StateDump::Json(SemanticVersion()); });

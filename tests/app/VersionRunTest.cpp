@@ -55,6 +55,7 @@ TEST(Version, TheProgramTheLogAndTheDumpTellTheVersionFile) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(firstLine(readFile(dir / "run.log")), line);
   EXPECT_EQ(testrun::ReadJson(dir / "d.json")["version"], version);
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "saveFormat"), "1");
 }
 
 TEST(Version, WithoutLogTheGameKeepsAPrivateLogInTheStateFolder) {
