@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "app/TowerDump.h"
 #include "app/UiDump.h"
 #include "app/Version.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -45,6 +47,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/window/SdlWindow.h"
+#include "scene/DataCheck.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
 
@@ -166,6 +169,14 @@ int RunProgram(const std::vector<std::string>& args) {
   // at start, so play times, refills and stamps match what was simulated.
   if (opt.clock.empty() && opt.headless) engine::WallClock::SetUtcMillis(engine::WallClock::NowUtcMillis());
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
+
+  // Data that cannot make a game stops the start, before anything is logged, the save is opened
+  // or a scene is built.
+  if (std::optional<DataCheck::Fault> fault = DataCheck::Run()) {
+    if (!opt.headless) engine::window::Window::ShowError("Ringfall", fault->Line());
+    return fail(fault->Line());
+  }
+
   // Without --seed every launch would build the same towers: the seed comes from the system
   // then, and is told (log and dump) so that --seed repeats the run.
   const uint64_t seed = opt.seed ? *opt.seed : uint64_t(std::random_device{}());
@@ -202,19 +213,42 @@ int RunProgram(const std::vector<std::string>& args) {
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
-  // The save file is this game's own while it runs.
-  if (!engine::Prefs::Open(store, true))
-    GameLog::Warning("the store '" + store + "' could not be opened; progress is kept in memory only",
-                     GameLog::OffScreen);
+  // The default save's folder is the game's own: private, whoever made it. A folder given with
+  // --store is only made private when the store creates it.
+  if (opt.storePath.empty()) fs::permissions(fs::path(store).parent_path(), fs::perms::owner_all, ec);
+  // The save file is this game's own while it runs: a second game on it stops here.
+  engine::Prefs::Open(store);
+  switch (engine::Prefs::State()) {
+    case engine::Prefs::Access::InUse: {
+      const std::string text = Localization::SystemText("SAVE_IN_USE");
+      if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
+      return fail("the save '" + store + "' is in use by another game: " + text);
+    }
+    case engine::Prefs::Access::ReadOnly: {
+      const std::string text = Localization::SystemText("SAVE_READ_ONLY");
+      std::fprintf(stderr, "ringfall: the save '%s' cannot be written: %s\n", store.c_str(), text.c_str());
+      if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
+      break;
+    }
+    case engine::Prefs::Access::Memory:
+      GameLog::Warning("the store '" + store + "' could not be opened; progress is kept in memory only",
+                       GameLog::OffScreen);
+      break;
+    case engine::Prefs::Access::File:
+      break;
+  }
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
-  if (!engine::Prefs::HasKey(kSaveFormatKey))
+  if (int format = engine::Prefs::GetInt(kSaveFormatKey); engine::Prefs::HasKey(kSaveFormatKey)) {
+    if (format > kSaveFormat)
+      GameLog::Warning("the save file '" + store + "' has save format " + std::to_string(format) +
+                           ", newer than this version's " + std::to_string(kSaveFormat) +
+                           "; it is read as far as it can be",
+                       GameLog::OffScreen);
+  } else if (engine::Prefs::State() != engine::Prefs::Access::ReadOnly) {
+    // A save that cannot be written was told of once, above; not again for this key.
     engine::Prefs::SetInt(kSaveFormatKey, kSaveFormat);
-  else if (int format = engine::Prefs::GetInt(kSaveFormatKey); format > kSaveFormat)
-    GameLog::Warning("the save file '" + store + "' has save format " + std::to_string(format) +
-                         ", newer than this version's " + std::to_string(kSaveFormat) +
-                         "; it is read as far as it can be",
-                     GameLog::OffScreen);
+  }
 
   // The semantic version alone: a dump does not change with every commit.
   dump.AddSection("version", [] { return StateDump::Json(SemanticVersion()); });
@@ -273,6 +307,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   GameScene::Register(game, opt.debugOverlay);
   engine::Physics::Install();
+
   engine::SceneManager::LoadNow(0);
 
   int code = 0;

@@ -32,7 +32,8 @@ void LimitedOfferTimer::Start() {
 
 void LimitedOfferTimer::Update() {
   secondsShown += engine::Time::deltaTime;
-  Prefs::SetFloat(kTimePass, secondsShown);
+  // Every frame in memory, in the file about once a second: a kill loses at most that much.
+  Prefs::SetFloatSoon(kTimePass, secondsShown);
   if (secondsShown > 5.0f && closeButton && !closeButton->activeSelf()) UiController::Show(closeButton, true);
   auto mark = [](const char* key) {
     if (Prefs::GetInt(key) != 0) return;
@@ -40,9 +41,9 @@ void LimitedOfferTimer::Update() {
     Prefs::SetInt(StoredKey::kLimitedOfferShown, 1);
   };
   if (secondsShown > firstStageSeconds && secondsShown < secondStageSeconds)
-    mark("2018.11.7GiftTimeOut_300");
+    mark(StoredKey::kLimitedOfferFirstStage);
   else if (secondsShown >= secondStageSeconds && secondsShown < limitSeconds)
-    mark("2018.11.7GiftTimeOut_600");
+    mark(StoredKey::kLimitedOfferSecondStage);
   if (secondsShown > limitSeconds || Profile::Current().shopCounts[kPackA] > 0 ||
       Profile::Current().shopCounts[kPackB] > 0) {
     showTexts(Localization::TextOr("LAST_CHANCE"));
