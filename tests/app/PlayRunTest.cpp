@@ -223,7 +223,9 @@ TEST(PlayRun, NoAdsOwnersSeeNoFullScreenAdTheyDidNotAskFor) {
       ASSERT_TRUE(after.is_object());
       const bool asked = std::string(c.source) == "sdk-video";
       EXPECT_EQ(after["adCover"]["showing"], asked || !noAds);
-      if (asked || !noAds) EXPECT_EQ(after["adCover"]["source"], c.source);
+      if (asked || !noAds) {
+        EXPECT_EQ(after["adCover"]["source"], c.source);
+      }
     }
 }
 

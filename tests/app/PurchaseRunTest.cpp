@@ -153,7 +153,9 @@ TEST(PurchaseRun, APurchaseShowsWhatItGrantedAtOnce) {
     const auto& shownLater = later["shownObjects"];
     EXPECT_EQ(std::count(shownLater.begin(), shownLater.end(), "toast"), 0) << "gone without a tap";
     for (const auto& cell : later["skins"]["cells"])
-      if (cell["id"] == 0 || cell["id"] == 13) EXPECT_EQ(cell["choose"], cell["id"] == c.worn) << cell["id"];
+      if (cell["id"] == 0 || cell["id"] == 13) {
+        EXPECT_EQ(cell["choose"], cell["id"] == c.worn) << cell["id"];
+      }
   }
 }
 

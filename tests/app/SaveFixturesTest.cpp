@@ -57,7 +57,9 @@ TEST(SaveFixtures, EverySaveOfEarlierVersionsLoadsWithNothingLost) {
     const auto before = storedRows(store);
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before.count("saveFormat"), 1u);
-    if (!c.purchase.empty()) EXPECT_EQ(before.count(c.purchase), 1u);
+    if (!c.purchase.empty()) {
+      EXPECT_EQ(before.count(c.purchase), 1u);
+    }
 
     // The same day as the saves were made, so that no daily grant changes them.
     auto r = RunRingfall(
@@ -76,6 +78,8 @@ TEST(SaveFixtures, EverySaveOfEarlierVersionsLoadsWithNothingLost) {
     EXPECT_EQ(dump["Base"]["currentLevel"], c.level);
     EXPECT_EQ(dump["Base"]["currentCoin"], c.coins);
     for (const auto& [key, value] : dump["Base"].items())
-      if (key != "lastTime" && before.count(key)) EXPECT_EQ(text(value), valueOf(before.at(key))) << key;
+      if (key != "lastTime" && before.count(key)) {
+        EXPECT_EQ(text(value), valueOf(before.at(key))) << key;
+      }
   }
 }

@@ -459,7 +459,9 @@ TEST_F(PrefsTest, AReadOnlySaveIsReadKeptAndWrittenOnceItCanBe) {
     EXPECT_TRUE(AsideFiles(path_).empty()) << "never moved aside";
     ASSERT_TRUE(Prefs::Open(path_));
     EXPECT_EQ(Prefs::GetInt("score"), 9) << "written once the folder could be written";
-    if (c.leftOpen) EXPECT_EQ(Prefs::GetInt("logged"), 3);
+    if (c.leftOpen) {
+      EXPECT_EQ(Prefs::GetInt("logged"), 3);
+    }
     Prefs::Close();
     EXPECT_NE(readFile(path_), before);
   }
