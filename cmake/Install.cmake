@@ -2,6 +2,11 @@
 # share/games/ringfall/, a desktop entry, icons, AppStream metadata and a manual page in
 # section 6. `cpack` makes the tarball of the same tree.
 
+# A cross build (the browser's) installs nothing: its program cannot run here to write the manual page.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
 # Debian keeps games in games/, not bin/; set before GNUInstallDirs gives its own default.
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the program goes (relative to the prefix)")
 include(GNUInstallDirs)
