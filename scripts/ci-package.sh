@@ -26,7 +26,8 @@ appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/com.ringfall.Ringfa
 game=$tmp/root/usr/games/ringfall
 cd "$tmp/elsewhere"
 run() { env -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$tmp/home" "$game" "$@"; }
-if run --help | grep -q -- '--version'; then
+help=$(run --help)
+if grep -q -- '--version' <<<"$help"; then
   got=$(run --version | head -n1)
   case "$got" in
     "ringfall $version"*) echo "ci-package: $got" ;;
