@@ -23,16 +23,6 @@ if(NOT RINGFALL_VERSION)
     set(RINGFALL_VERSION 0.9.0)
   endif()
 endif()
-# The release's date, from the changelog's heading of this version when there is one.
-set(RINGFALL_RELEASE_DATE 2026-12-31)
-if(EXISTS ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/CHANGELOG.md heading REGEX "^## \\[?${RINGFALL_VERSION}\\]?.*[0-9]+-[0-9]+-[0-9]+")
-  if(heading MATCHES "([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])")
-    set(RINGFALL_RELEASE_DATE ${CMAKE_MATCH_1})
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
-endif()
-
 # The program finds the installed data relative to itself.
 file(RELATIVE_PATH RINGFALL_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${RINGFALL_INSTALL_DATADIR})
 target_compile_definitions(rf_app PRIVATE RINGFALL_INSTALLED_DATA="${RINGFALL_DATA_FROM_BIN}")
@@ -67,14 +57,12 @@ add_custom_command(OUTPUT ${icon_outputs}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icon ${CMAKE_SOURCE_DIR}/data/themes.json
   COMMENT "Drawing the icons")
 
-configure_file(${CMAKE_SOURCE_DIR}/dist/${RINGFALL_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${RINGFALL_ID}.metainfo.xml
-               @ONLY)
 add_custom_target(ringfall_install_files ALL DEPENDS ${CMAKE_BINARY_DIR}/ringfall.6 ${icon_outputs})
 
 install(TARGETS ringfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${RINGFALL_INSTALL_DATADIR} PATTERN README.md EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${RINGFALL_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_BINARY_DIR}/${RINGFALL_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${RINGFALL_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${icon_dir}/${RINGFALL_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(RINGFALL_RSVG)
   foreach(size ${RINGFALL_ICON_SIZES})
