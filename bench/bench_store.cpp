@@ -1,6 +1,6 @@
 // Cost of one prefs write (committed to the file), one read, and a batch of writes committed
-// together (a purchase's goods and its record). Budget: median SetInt ≤ 15 us in the game's
-// exclusive session.
+// together (a purchase's goods and its record). Budget: median SetInt ≤ 15 us, held for the
+// session or shared (as the game opens its save, so that a worker can run its checkpoints).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -40,7 +40,7 @@ const std::string& storePath() {
   return store.path;
 }
 
-// As the game opens its save (held for the session) unless told otherwise.
+// Held for the session (SQLite's exclusive locking) unless told otherwise.
 bool openStore(benchmark::State& state, bool exclusive = true) {
   engine::Log::SetEcho(false);
   if (Prefs::Open(storePath(), exclusive)) return true;
@@ -48,8 +48,9 @@ bool openStore(benchmark::State& state, bool exclusive = true) {
   return false;
 }
 
-// Budget: median ≤ 15 us (the game's exclusive session); range 0 measures a file shared with
-// other processes, as the tests open it.
+// Budget: median ≤ 15 us. Range 1 holds the file for the session; range 0 shares it, as the game
+// does: its checkpoints then run on the store's worker, outside the calls timed here, and a log
+// that grows while they run makes the typical call dearer but no call ever waits for the disk.
 void BM_SetInt(benchmark::State& state) {
   bench::ProgramEngine();
   if (!openStore(state, state.range(0) != 0)) return;

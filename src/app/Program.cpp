@@ -24,6 +24,7 @@
 #include "app/StateDump.h"
 #include "app/TowerDump.h"
 #include "app/UiDump.h"
+#include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -168,10 +169,30 @@ int RunProgram(const std::vector<std::string>& args) {
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
-  // The save file is this game's own while it runs.
-  if (!engine::Prefs::Open(store, true))
-    GameLog::Warning("the store '" + store + "' could not be opened; progress is kept in memory only",
-                     GameLog::OffScreen);
+  // The default save's folder is the game's own: private, whoever made it. A folder given with
+  // --store is only made private when the store creates it.
+  if (opt.storePath.empty()) fs::permissions(fs::path(store).parent_path(), fs::perms::owner_all, ec);
+  // The save file is this game's own while it runs: a second game on it stops here.
+  engine::Prefs::Open(store);
+  switch (engine::Prefs::State()) {
+    case engine::Prefs::Access::InUse: {
+      const std::string text = Localization::SystemText("SAVE_IN_USE");
+      if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
+      return fail("the save '" + store + "' is in use by another game: " + text);
+    }
+    case engine::Prefs::Access::ReadOnly: {
+      const std::string text = Localization::SystemText("SAVE_READ_ONLY");
+      std::fprintf(stderr, "ringfall: the save '%s' cannot be written: %s\n", store.c_str(), text.c_str());
+      if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
+      break;
+    }
+    case engine::Prefs::Access::Memory:
+      GameLog::Warning("the store '" + store + "' could not be opened; progress is kept in memory only",
+                       GameLog::OffScreen);
+      break;
+    case engine::Prefs::Access::File:
+      break;
+  }
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
 

@@ -165,6 +165,29 @@ std::string Localization::GetString(const std::string& key, const std::string& x
   return s;
 }
 
+std::string Localization::SystemText(const std::string& key) {
+  std::optional<std::string> raw = engine::Resources::LoadText("Localization");
+  if (!raw) return key;
+  std::string text;
+  try {
+    text = TextDecoder::Decode(*raw);
+  } catch (const std::exception&) {
+    return key;
+  }
+  const size_t cell = size_t(LanguageColumn(engine::Application::systemLanguage())) + 1;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (!line.starts_with(key + ",")) continue;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string> cells = SplitLine(line);
+    if (cells.size() > cell && !cells[cell].empty()) return cells[cell];
+    return cells.size() > 1 ? cells[1] : key;
+  }
+  return key;
+}
+
 void Localization::RegisterTemplate() {
   const std::string name(kTypeName);
   if (engine::Resources::LoadTemplate(name)) return;

@@ -32,6 +32,9 @@ class Localization : public engine::ComponentT<Localization>, public PersistentG
   // Rebuilds the map for the system language and stores the choice as "currentLanguage".
   void Load();
 
+  // A key's text in the system language, read from the table without a manager: for what is
+  // said before the game starts. The key itself when the table or the line is missing.
+  static std::string SystemText(const std::string& key);
   // The language column for a system language code ("de", "pt-BR", "zh-Hans" …).
   static int LanguageColumn(const std::string& code);
   // The cells of one table line: unquoted text up to a comma, or text in double quotes that

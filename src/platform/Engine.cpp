@@ -93,6 +93,7 @@ void Engine::notifyPause() {
   if (app.paused == paused) return;
   app.paused = paused;
   world_->BroadcastPause(paused);
+  if (paused) Prefs::Flush();
 }
 
 std::unique_ptr<PhysicsModule> Engine::SetPhysics(std::unique_ptr<PhysicsModule> physics) {
@@ -129,7 +130,11 @@ void Engine::Frame() {
   w.FlushDestroyed(frameStart);
   // A scene is drawn as its objects' Start makes it, never as built: the frame of the load
   // starts them before it draws.
-  if (SceneManager::ProcessPending()) w.RunStarts();
+  const bool loaded = SceneManager::ProcessPending();
+  if (loaded) w.RunStarts();
+  // What waits to be saved goes at a scene load, and otherwise within a second.
+  Prefs::Tick(Time::unscaledTime);
+  if (loaded) Prefs::Flush();
   if (e.render_) e.render_();
   Input::BeginFrame();
 }
@@ -152,6 +157,7 @@ void Engine::NotifyQuit() {
   if (e.quitNotified_) return;
   e.quitNotified_ = true;
   e.world_->BroadcastQuit();
+  Prefs::Flush();
 }
 
 }  // namespace engine

@@ -3,11 +3,14 @@
 // File layout (other tools read and seed it): prefs(key TEXT PRIMARY KEY, kind TEXT, value),
 // kind is 'int', 'float' or 'string'. Every Set/Delete is committed before it returns; a Batch
 // commits several changes as one. Meant for the main thread; one mutex makes a stray call from
-// elsewhere safe.
+// elsewhere safe. A lock file beside the save (<file>.lock) keeps it to one process; the WAL's
+// checkpoints (the one write that waits for the disk) run on a worker with its own connection.
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,17 +30,29 @@ class Prefs {
     std::string s;
   };
 
-  // Opens or creates the file. A corrupt or unusable file is moved aside and replaced by an
-  // empty store. Returns false only if no file could be used; the store then lives in memory.
-  // Exclusive keeps the file to this process until Close: half the cost of a write, and a
-  // second process that tries the file gets none (it falls back to memory, as above).
+  // Where the values are kept since the last Open.
+  enum class Access {
+    Memory,    // no file: nothing is saved
+    File,      // the file: every change is written to it
+    ReadOnly,  // the file's values, but it can't be written: changes wait in memory and are
+               // written once it can be (tried at most once a second)
+    InUse,     // another process holds the file: nothing was loaded, nothing is written
+  };
+
+  // Opens or creates the file, private to its owner (0600, a new folder 0700). Only a file that
+  // SQLite finds corrupt is moved aside and replaced by an empty store; one that can be read
+  // but not written (read-only, full, busy) is read and kept (Access::ReadOnly). Returns true
+  // when the values came from the file; false leaves the store in memory (State() says why).
+  // Exclusive also holds SQLite's lock for the session: cheaper writes, but checkpoints then
+  // run inside writes, as no second connection can reach the file.
   static bool Open(const std::string& path, bool exclusive = false);
-  // Closes the file; the in-memory values are dropped.
+  // Writes what waits, then closes the file; the in-memory values are dropped.
   static void Close();
   // A fresh empty store with no file.
   static void OpenInMemory();
   // "" when in memory.
   static const std::string& Path();
+  static Access State();
 
   // A key holding another kind reads as the default.
   static int GetInt(const std::string& key, int defaultValue = 0);
@@ -47,6 +62,15 @@ class Prefs {
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
+  // For a value that changes every frame (a countdown): memory at once, the file at most once a
+  // second (kSoonSeconds of the times Tick was given) and at every Flush.
+  static void SetFloatSoon(const std::string& key, float value);
+  static constexpr double kSoonSeconds = 1.0;
+  // Writes what waits now: values set Soon, and changes the file refused before.
+  static void Flush();
+  // Once a frame, with the frame clock's seconds: writes values set Soon once they wait a
+  // second, and tries a file that refused writes again, at most once a second.
+  static void Tick(double now);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
@@ -100,6 +124,8 @@ class Prefs {
   };
 };
 
+struct PrefsCheckpointer;
+
 // One engine's store: what is in memory and the file it is kept in (none: memory only). Prefs
 // works on the running engine's.
 struct PrefsStore {
@@ -109,11 +135,11 @@ struct PrefsStore {
     double f = 0.0;
     std::string s;
   };
-  PrefsStore() = default;
-  ~PrefsStore() { Detach(); }
+  PrefsStore();
+  ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
-  // Lets the file go (every write is committed already).
+  // Lets the file and its lock go (every write is committed already).
   void Detach();
   // A store in memory with nothing in it.
   void Reset();
@@ -127,7 +153,15 @@ struct PrefsStore {
   sqlite3_stmt* clear = nullptr;
   bool writeFailing = false;  // only the first failure of a run is logged
   int grouping = 0;           // open groups: file writes wait in `grouped`
-  Prefs::Batch grouped;
+  std::set<std::string, std::less<>> grouped;
+  Prefs::Access access = Prefs::Access::Memory;
+  int lockFd = -1;
+  // Keys changed in memory that the file does not hold yet: it refused them, or it is read-only.
+  std::set<std::string, std::less<>> unsaved;
+  std::set<std::string, std::less<>> soon;  // set Soon, not written yet
+  double now = 0.0;                         // the last Tick's time
+  double lastSoonWrite = -1e9, lastRetry = -1e9;
+  std::unique_ptr<PrefsCheckpointer> checkpointer;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ SqliteFault ClassifySqliteFault(int rc) {
     case SQLITE_READONLY:
     case SQLITE_FULL:
     case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:  // the disk or the folder failed the call, not the file's contents
+    case SQLITE_PERM:
       return SqliteFault::Unavailable;
     case SQLITE_CANTOPEN:
       return SqliteFault::CannotOpen;

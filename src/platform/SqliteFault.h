@@ -6,7 +6,7 @@ namespace engine {
 
 enum class SqliteFault {
   BadFile,      // the file itself is bad (not a database, damaged, the wrong tables)
-  Unavailable,  // it may be fine but can't be used now: busy, locked, read-only, full, no memory
+  Unavailable,  // it may be fine but can't be used now: busy, locked, read-only, full, I/O failed, no memory
   CannotOpen,   // it could not be opened at all
 };
 

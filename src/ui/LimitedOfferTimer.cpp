@@ -32,7 +32,8 @@ void LimitedOfferTimer::Start() {
 
 void LimitedOfferTimer::Update() {
   secondsShown += engine::Time::deltaTime;
-  Prefs::SetFloat(kTimePass, secondsShown);
+  // Every frame in memory, in the file about once a second: a kill loses at most that much.
+  Prefs::SetFloatSoon(kTimePass, secondsShown);
   if (secondsShown > 5.0f && closeButton && !closeButton->activeSelf()) UiController::Show(closeButton, true);
   auto mark = [](const char* key) {
     if (Prefs::GetInt(key) != 0) return;

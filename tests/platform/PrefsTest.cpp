@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -317,25 +322,205 @@ TEST_F(PrefsTest, WriteSurvivesAProcessKilledRightAfterIt) {
   }
 }
 
-TEST_F(PrefsTest, AFileHeldForASessionRefusesASecondProcess) {
-  ASSERT_TRUE(Prefs::Open(path_, true));
-  Prefs::SetInt("score", 7);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    // A second game on the same save keeps its progress in memory rather than share the file.
-    Prefs::OpenInMemory();
-    _exit(Prefs::Open(path_, true) ? 1 : 0);
+// One game per save: a second process is refused whole (nothing loaded, nothing written), in
+// either locking mode, and the first plays on.
+TEST_F(PrefsTest, ASecondProcessOnTheSaveIsRefusedAndTheFirstPlaysOn) {
+  for (bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive ? "held for the session" : "shared");
+    Prefs::Close();
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();  // before the parent opens: it inherits no connection
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      close(go[1]);
+      char c;
+      if (read(go[0], &c, 1) != 1) _exit(3);
+      const bool opened = Prefs::Open(path_);
+      Prefs::SetInt("score", 99);
+      _exit(!opened && Prefs::State() == Prefs::Access::InUse ? 0 : 1);
+    }
+    close(go[0]);
+    ASSERT_TRUE(Prefs::Open(path_, exclusive));
+    Prefs::SetInt("score", 7);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second opener was refused";
+    Prefs::SetInt("score", 8);
+    ASSERT_TRUE(Reopen()) << "the lock goes with Close";
+    EXPECT_EQ(Prefs::State(), Prefs::Access::File);
+    EXPECT_EQ(Prefs::GetInt("score"), 8);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second opener was refused";
-  Prefs::SetInt("score", 8);
-  ASSERT_TRUE(Reopen());
-  EXPECT_EQ(Prefs::GetInt("score"), 8);
 }
 
-TEST_F(PrefsTest, FailedWriteIsLoggedAndStillHeldInMemory) {
+TEST_F(PrefsTest, SavesAreKeptPrivate) {
+  const fs::path nested = dir_ / "new" / "deeper" / "prefs.db";
+  ASSERT_TRUE(Prefs::Open(nested.string()));
+  Prefs::SetInt("score", 1);
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  using fs::perms;
+  EXPECT_EQ(mode(dir_ / "new"), perms::owner_all);
+  EXPECT_EQ(mode(dir_ / "new" / "deeper"), perms::owner_all);
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) {
+    SCOPED_TRACE(suffix);
+    EXPECT_EQ(mode(nested.string() + suffix), perms::owner_read | perms::owner_write);
+  }
+  EXPECT_EQ(mode(dir_), perms::owner_all) << "a folder that was there is left as it was";
+
+  // An existing save loses what others may do with it; one its owner made read-only stays so.
+  Prefs::Close();
+  fs::permissions(nested, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+  ASSERT_TRUE(Prefs::Open(nested.string()));
+  EXPECT_EQ(mode(nested), perms::owner_read | perms::owner_write);
+  Prefs::Close();
+  fs::permissions(nested, perms::owner_read | perms::group_read | perms::others_read);
+  Prefs::Open(nested.string());
+  EXPECT_EQ(mode(nested), perms::owner_read);
+}
+
+// Runs `body` in a child with mounts of its own, after `mountIt` made the one it needs; its exit
+// code comes back, or 77 when this machine gives no mount namespace.
+int withOwnMounts(const std::function<bool()>& mountIt, const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWNS) != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mountIt()) _exit(77);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// `dir` seen read-only, as on a read-only medium.
+bool mountReadOnly(const fs::path& dir) {
+  struct statvfs vfs {};
+  statvfs(dir.c_str(), &vfs);
+  unsigned long keep = 0;  // flags a user namespace may not drop
+  if (vfs.f_flag & ST_NOSUID) keep |= MS_NOSUID;
+  if (vfs.f_flag & ST_NODEV) keep |= MS_NODEV;
+  if (vfs.f_flag & ST_NOEXEC) keep |= MS_NOEXEC;
+  return mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | keep, nullptr) == 0;
+}
+
+// A save that can be read but not written is the player's all the same: it plays with its
+// values, is never moved aside, and is written as soon as it can be.
+TEST_F(PrefsTest, AReadOnlySaveIsReadKeptAndWrittenOnceItCanBe) {
+  struct Case {
+    const char* name;
+    bool leftOpen;  // its log and index still beside it, as a killed game leaves them
+  } cases[] = {{"closed", false}, {"left by a killed game", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / (c.leftOpen ? "killed" : "closed");
+    path_ = (folder / "prefs.db").string();
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("score", 7);
+    Prefs::Close();
+    if (c.leftOpen) {
+      Db other(path_);  // a reader keeps the log in place while the files are copied
+      other.Exec("PRAGMA journal_mode=WAL; INSERT INTO prefs VALUES('logged', 'int', 3)");
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(path_ + suffix, path_ + ".copy" + suffix);
+    }
+    if (c.leftOpen) {
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::rename(path_ + ".copy" + suffix, path_ + suffix);
+      ASSERT_TRUE(fs::exists(path_ + "-wal"));
+    }
+    const std::string before = readFile(path_);
+
+    const int code = withOwnMounts([&] { return mountReadOnly(folder); },
+                                   [&] {
+                                     if (!Prefs::Open(path_)) return 1;
+                                     if (Prefs::State() != Prefs::Access::ReadOnly) return 2;
+                                     if (Prefs::GetInt("score") != 7) return 3;
+                                     if (c.leftOpen && Prefs::GetInt("logged") != 3) return 4;
+                                     Prefs::SetInt("score", 9);  // kept in memory, retried each second
+                                     Prefs::Tick(1.0);
+                                     Prefs::Tick(2.0);
+                                     if (Prefs::GetInt("score") != 9) return 5;
+                                     // The folder can be written again: the next try saves what memory holds.
+                                     if (umount2(folder.c_str(), MNT_DETACH) != 0) return 6;
+                                     Prefs::Tick(3.0);
+                                     if (Prefs::State() != Prefs::Access::File) return 7;
+                                     return 0;
+                                   });
+    if (code == 77) GTEST_SKIP() << "no read-only mount to be had here";
+    ASSERT_EQ(code, 0) << "the child's check that failed";
+    EXPECT_TRUE(AsideFiles(path_).empty()) << "never moved aside";
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("score"), 9) << "written once the folder could be written";
+    if (c.leftOpen) EXPECT_EQ(Prefs::GetInt("logged"), 3);
+    Prefs::Close();
+    EXPECT_NE(readFile(path_), before);
+  }
+}
+
+// Another tool holding the file's lock at start: it is read, never moved, and saved to later.
+TEST_F(PrefsTest, ASaveBusyAtStartIsReadAndNeverMovedAside) {
+  fs::create_directories(fs::path(path_).parent_path());
+  Db other(path_);
+  other.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); INSERT INTO prefs VALUES('score', 'int', 7)");
+  other.Exec("BEGIN EXCLUSIVE");
+  other.Exec("INSERT INTO prefs VALUES('half', 'int', 1)");  // not committed: never seen
+  EXPECT_TRUE(Prefs::Open(path_));
+  EXPECT_EQ(Prefs::State(), Prefs::Access::ReadOnly);
+  EXPECT_EQ(Prefs::GetInt("score"), 7);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  Prefs::SetInt("score", 8);
+  other.Exec("ROLLBACK");
+  Prefs::Tick(5.0);
+  EXPECT_EQ(Prefs::State(), Prefs::Access::File);
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Prefs::GetInt("score"), 8);
+  EXPECT_FALSE(Prefs::HasKey("half"));
+}
+
+// A full disk: the changes wait in memory and are saved once there is room; the save stays.
+TEST_F(PrefsTest, OnAFullDiskChangesWaitAndAreSavedOnceThereIsRoom) {
+  const fs::path small = dir_ / "small";
+  fs::create_directories(small);
+  path_ = (small / "prefs.db").string();
+  const std::string filler = (small / "filler").string();
+  const int code = withOwnMounts(
+      [&] { return mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") == 0; },
+      [&] {
+        if (!Prefs::Open(path_)) return 1;
+        Prefs::SetString("small", "x");
+        {
+          std::ofstream fill(filler, std::ios::binary);
+          const std::string block(4096, 'f');
+          while (fill.write(block.data(), block.size()) && fill.flush()) {
+          }
+        }
+        const std::string big(64 * 1024, 'b');
+        Prefs::SetString("big", big);
+        Prefs::SetInt("score", 5);
+        if (Prefs::GetString("big") != big || Prefs::GetInt("score") != 5) return 2;
+        if (Logged(LogLevel::Error).size() != 1) return 6;  // the disk was full, said once
+        fs::remove(filler);
+        Prefs::Tick(1.0);
+        Prefs::Tick(2.0);
+        Prefs::Close();
+        if (!AsideFiles(path_).empty()) return 3;
+        if (!Prefs::Open(path_)) return 4;
+        if (Prefs::GetString("big") != big || Prefs::GetInt("score") != 5 || Prefs::GetString("small") != "x") return 5;
+        return 0;
+      });
+  if (code == 77) GTEST_SKIP() << "no small disk to be had here";
+  EXPECT_EQ(code, 0) << "the child's check that failed";
+}
+
+TEST_F(PrefsTest, FailedWriteIsLoggedHeldInMemoryAndSavedByTheNextOne) {
   ASSERT_TRUE(Prefs::Open(path_));
   Prefs::SetInt("before", 1);
   {
@@ -350,7 +535,7 @@ TEST_F(PrefsTest, FailedWriteIsLoggedAndStillHeldInMemory) {
   Prefs::SetInt("after", 2);
   ASSERT_TRUE(Reopen());
   EXPECT_EQ(Prefs::GetInt("before"), 1);
-  EXPECT_FALSE(Prefs::HasKey("blocked"));
+  EXPECT_EQ(Prefs::GetInt("blocked"), 5) << "a busy file's change waits and goes with the next write";
   EXPECT_EQ(Prefs::GetInt("after"), 2);
 }
 
@@ -433,8 +618,9 @@ TEST_F(PrefsTest, AGroupAppliesAtOnceButReachesTheFileOnlyWhenTheOutermostCommit
   EXPECT_EQ(fileRows(path_).size(), 3u);
 }
 
-// A batch the file refuses leaves none of it there, however far it got; memory keeps it.
-TEST_F(PrefsTest, BatchTheFileRefusesLeavesNoneOfItThere) {
+// A batch the file refuses leaves none of it there, however far it got; memory keeps it, and
+// the next write that the file takes brings it in whole.
+TEST_F(PrefsTest, BatchTheFileRefusesLeavesNoneOfItThereUntilTheNextWrite) {
   struct Case {
     const char* name;
     std::function<void(Db&)> block, unblock;
@@ -471,7 +657,7 @@ TEST_F(PrefsTest, BatchTheFileRefusesLeavesNoneOfItThere) {
     Prefs::Batch again;
     again.SetInt("d", 4);
     EXPECT_TRUE(again.Commit()) << "the store goes on after a refused batch";
-    EXPECT_EQ(fileRows(path_), (Rows{{"a", "1"}, {"d", "4"}}));
+    EXPECT_EQ(fileRows(path_), (Rows{{"a", "2"}, {"b", "2"}, {"c", "2"}, {"d", "4"}}));
     Prefs::Close();
   }
   // With no file nothing is durable, and Commit says so.
@@ -533,6 +719,195 @@ TEST_F(PrefsTest, BatchSurvivesAKillAsAllOrNothing) {
     EXPECT_EQ(values, (Rows{{std::to_string(n) + std::string(64, '.')}})) << "every key from the same batch";
   }
   EXPECT_GT(midway, 0) << "the kills never fell while batches were being written";
+}
+
+}  // namespace
+
+namespace {
+
+// A layer over the default VFS that notes which threads wait for the disk (xSync).
+class SyncWatch {
+ public:
+  SyncWatch() {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "sync-watch";
+    vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.xOpen = &SyncWatch::open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~SyncWatch() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  SyncWatch(const SyncWatch&) = delete;
+  SyncWatch& operator=(const SyncWatch&) = delete;
+
+  int SyncsOn(std::thread::id id) {
+    std::lock_guard lock(mutex_);
+    return int(std::count(syncs_.begin(), syncs_.end(), id));
+  }
+  int Syncs() {
+    std::lock_guard lock(mutex_);
+    return int(syncs_.size());
+  }
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    syncs_.clear();
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    SyncWatch* watch;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static File* F(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+
+  static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* self = static_cast<SyncWatch*>(vfs->pAppData);
+    File* f = F(file);
+    f->watch = self;
+    int rc = self->real_->xOpen(self->real_, name, f->real(), flags, outFlags);
+    const sqlite3_io_methods* m = f->real()->pMethods;
+    if (!m) {
+      file->pMethods = nullptr;
+      return rc;
+    }
+    self->methods_ = *m;
+    self->methods_.xClose = [](sqlite3_file* f) { return F(f)->real()->pMethods->xClose(F(f)->real()); };
+    self->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return F(f)->real()->pMethods->xRead(F(f)->real(), b, n, o);
+    };
+    self->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      return F(f)->real()->pMethods->xWrite(F(f)->real(), b, n, o);
+    };
+    self->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+      return F(f)->real()->pMethods->xTruncate(F(f)->real(), s);
+    };
+    self->methods_.xSync = [](sqlite3_file* f, int flags) {
+      {
+        std::lock_guard lock(F(f)->watch->mutex_);
+        F(f)->watch->syncs_.push_back(std::this_thread::get_id());
+      }
+      return F(f)->real()->pMethods->xSync(F(f)->real(), flags);
+    };
+    self->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+      return F(f)->real()->pMethods->xFileSize(F(f)->real(), s);
+    };
+    self->methods_.xLock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xLock(F(f)->real(), l); };
+    self->methods_.xUnlock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xUnlock(F(f)->real(), l); };
+    self->methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+      return F(f)->real()->pMethods->xCheckReservedLock(F(f)->real(), r);
+    };
+    self->methods_.xFileControl = [](sqlite3_file* f, int op, void* a) {
+      return F(f)->real()->pMethods->xFileControl(F(f)->real(), op, a);
+    };
+    self->methods_.xSectorSize = [](sqlite3_file* f) { return F(f)->real()->pMethods->xSectorSize(F(f)->real()); };
+    self->methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return F(f)->real()->pMethods->xDeviceCharacteristics(F(f)->real());
+    };
+    self->methods_.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+      return F(f)->real()->pMethods->xShmMap(F(f)->real(), i, s, e, p);
+    };
+    self->methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+      return F(f)->real()->pMethods->xShmLock(F(f)->real(), o, n, fl);
+    };
+    self->methods_.xShmBarrier = [](sqlite3_file* f) { F(f)->real()->pMethods->xShmBarrier(F(f)->real()); };
+    self->methods_.xShmUnmap = [](sqlite3_file* f, int d) {
+      return F(f)->real()->pMethods->xShmUnmap(F(f)->real(), d);
+    };
+    self->methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+      return F(f)->real()->pMethods->xFetch(F(f)->real(), o, n, p);
+    };
+    self->methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+      return F(f)->real()->pMethods->xUnfetch(F(f)->real(), o, p);
+    };
+    file->pMethods = &self->methods_;
+    return rc;
+  }
+
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+  std::mutex mutex_;
+  std::vector<std::thread::id> syncs_;
+};
+
+// The WAL's checkpoints wait for the disk; the main thread's writes never do.
+TEST_F(PrefsTest, NoWriteOfTheMainThreadWaitsForTheDisk) {
+  SyncWatch watch;
+  struct CloseFirst {  // the store's files go before the layer they were opened through
+    ~CloseFirst() { Prefs::Close(); }
+  } closeFirst;
+  ASSERT_TRUE(Prefs::Open(path_));
+  Prefs::SetInt("first", 1);  // the file's first write makes its log
+  watch.Forget();
+  const std::string value(300, 'v');
+  for (int i = 0; i < 3000; ++i) {
+    Prefs::SetString("k" + std::to_string(i % 50), value + std::to_string(i));
+    if (i % 100 == 0) {
+      Prefs::Batch b;
+      b.SetInt("a", i);
+      b.SetInt("b", i);
+      b.Commit();
+    }
+  }
+  EXPECT_EQ(watch.SyncsOn(std::this_thread::get_id()), 0);
+  for (int i = 0; i < 200 && watch.Syncs() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(watch.Syncs(), 0) << "the log was checkpointed elsewhere";
+  EXPECT_LT(fs::file_size(path_ + "-wal"), size_t(16) << 20) << "and did not grow without end";
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Prefs::GetString("k49"), value + "2999");
+}
+
+// A value that changes every frame reaches the file at most once a second and at every Flush;
+// a kill loses no more than that second.
+TEST_F(PrefsTest, AValueSetSoonReachesTheFileWithinASecond) {
+  ASSERT_TRUE(Prefs::Open(path_));
+  auto inFile = [this] {
+    Rows r = Db(path_).Query("SELECT value FROM prefs WHERE key = 't'");
+    return r.empty() ? -1.0 : std::stod(r[0][0]);
+  };
+  Prefs::Tick(10.0);
+  Prefs::SetFloatSoon("t", 1.0f);
+  EXPECT_EQ(inFile(), 1.0) << "the first goes at once";
+  Prefs::SetFloatSoon("t", 2.0f);
+  Prefs::Tick(10.5);
+  EXPECT_EQ(Prefs::GetFloat("t"), 2.0f) << "memory has it at once";
+  EXPECT_EQ(inFile(), 1.0);
+  Prefs::Tick(11.0);
+  EXPECT_EQ(inFile(), 2.0);
+  Prefs::SetFloatSoon("t", 3.0f);
+  Prefs::Flush();
+  EXPECT_EQ(inFile(), 3.0);
+  Prefs::SetFloatSoon("t", 4.0f);
+  Prefs::SetFloat("t", 5.0f);  // a plain write of the key goes at once, as ever
+  EXPECT_EQ(inFile(), 5.0);
+  Prefs::SetFloatSoon("t", 6.0f);
+  ASSERT_TRUE(Reopen()) << "Close writes what waits";
+  EXPECT_EQ(Prefs::GetFloat("t"), 6.0f);
+
+  Prefs::Close();
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (!Prefs::Open(path_)) _exit(1);
+    // A countdown of frames, killed at 5.5 seconds.
+    for (int frame = 0; frame <= 330; ++frame) {
+      const double now = frame / 60.0;
+      Prefs::SetFloatSoon("t", float(now));
+      Prefs::Tick(now);
+    }
+    kill(getpid(), SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Prefs::Open(path_));
+  EXPECT_GE(Prefs::GetFloat("t"), 4.5f);
 }
 
 }  // namespace

@@ -265,6 +265,34 @@ TEST_F(ShopTest, TheOffersCountdownRunsAcrossLaunchesAndEndsForGood) {
   EXPECT_EQ(Prefs::GetInt("2018.11.7GiftTimeOut"), 1);
 }
 
+// The countdown runs every frame, but the save takes it about once a second: no frame waits on
+// the disk for it, and a kill loses at most that second.
+TEST_F(ShopTest, TheOffersCountdownReachesTheSaveAboutOnceASecond) {
+  testrun::TempDir dir;
+  const std::string save = dir / "save.db";
+  ASSERT_TRUE(Prefs::Open(save));
+  Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
+  Prefs::SetFloat(LimitedOfferTimer::kTimePass, 100.0f);
+  ASSERT_TRUE(LoadGameScene());
+  ASSERT_TRUE(LoadGameScene());  // between games: it comes up
+  ASSERT_TRUE(engine::World::Current().Find("GiftOffer", true)->activeSelf());
+  auto stored = [&save] { return std::stof(testrun::StoredValue(save, LimitedOfferTimer::kTimePass).value_or("-1")); };
+  int writes = 0;
+  float last = stored();
+  for (int frame = 0; frame < 180; ++frame) {
+    Frames(1);
+    const float inFile = stored();
+    writes += inFile != last;
+    last = inFile;
+    EXPECT_LE(Prefs::GetFloat(LimitedOfferTimer::kTimePass) - inFile, 1.0f + 1.0f / 60.0f) << "frame " << frame;
+  }
+  EXPECT_GE(writes, 2);
+  EXPECT_LE(writes, 4) << "three seconds of countdown";
+  const float shown = Prefs::GetFloat(LimitedOfferTimer::kTimePass);
+  Prefs::Close();
+  EXPECT_EQ(stored(), shown) << "closing saves the last of it";
+}
+
 TEST_F(ShopTest, PurchasesGoThroughTheStoreAndAreGrantedOnceWithTheirRecord) {
   testrun::TempDir dir;
   ASSERT_TRUE(Prefs::Open(dir / "save.db"));

@@ -1,6 +1,9 @@
 #include "platform/services/StoreTransactions.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -172,6 +175,15 @@ bool StoreTransactions::Open(const std::string& path) {
   } else {
     if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
     const bool existed = fs::is_regular_file(path, ec);
+    // Private to its owner, as the save is: made so, or the others' bits taken from it and its logs.
+    if (!existed) {
+      if (int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) close(fd);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      struct stat st {};
+      const std::string file = path + suffix;
+      if (stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) chmod(file.c_str(), st.st_mode & 0700);
+    }
     std::string why;
     bool unusable = false;
     bool ok = attach(path, why, unusable);

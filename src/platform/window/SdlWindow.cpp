@@ -241,4 +241,9 @@ void Window::HandleEvent(const SDL_Event& e) {
   }
 }
 
+void ShowAlert(const std::string& title, const std::string& text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) != 0)
+    Log::Warning("cannot show the message box: " + std::string(SDL_GetError()));
+}
+
 }  // namespace engine::window

@@ -71,4 +71,8 @@ class Window {
   std::function<void(int, int)> onResize_;
 };
 
+// A message the player must see before the game goes on (or stops): the desktop's own box,
+// which needs no open window.
+void ShowAlert(const std::string& title, const std::string& text);
+
 }  // namespace engine::window
