@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI: builds the .deb and the tarball (scripts/package.sh), unpacks the .deb into an empty root and
 # runs the unpacked program from an unrelated folder with an empty HOME: --version, and a headless
-# autoplay of 600 frames that writes a dump and saves under $HOME/.local/share/ringfall/. Then the
-# desktop entry and the metadata it installs go through their validators.
+# autoplay of 600 frames that writes a dump and saves under $HOME/.local/share/ringfall/ (mode
+# 0600). Then the desktop entry and the metadata it installs go through their validators.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
@@ -45,4 +45,6 @@ python3 -c 'import json, sys; d = json.load(open("dump.json")); sys.exit(d["fram
   { echo "ci-package: the dump does not show 600 frames"; exit 1; }
 save=$tmp/home/.local/share/ringfall/prefs.db
 test -s "$save" || { echo "ci-package: no save at \$HOME/.local/share/ringfall/prefs.db"; exit 1; }
-echo "ci-package: the unpacked program played 600 frames and saved ($(stat -c %a "$save")) in $(($(date +%s) - start)) s"
+mode=$(stat -c %a "$save")
+[ "$mode" = 600 ] || { echo "ci-package: the save's mode is $mode, not 600"; exit 1; }
+echo "ci-package: the unpacked program played 600 frames and saved privately in $(($(date +%s) - start)) s"
