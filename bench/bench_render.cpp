@@ -3,10 +3,14 @@
 //    steers between frames, untimed), with sharp edges (smoothing 0), the edge pass (1) and 4x
 //    multisampling (4). Goal: median frame ≤ 8 ms on 2 cores (taskset -c 0,1, LP_NUM_THREADS=2)
 //    with the smoothing the window picks there: none on 2 cores, the edge pass from 4 cores.
+//  - BM_ScreenFrame: the real screens at level 1 with sharp edges: play, the death screen, the
+//    finish panel, the shop, and two boxes at once (the seven-day page over the shop). Goal:
+//    median ≤ 8 ms on 2 cores for each, as for play; `p99_ms` is the 99th percentile.
 //  - BM_TowerFrame: a synthetic tower (layers x 12 ring segments, a ball, a few widgets).
 //    Goal: fewer than 100 draw calls, median frame < 8 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +80,13 @@ Target& target() {
     return t;
   }();
   return *t;
+}
+
+// The work of every thread of the process (the rasteriser's too), in ms.
+double processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
 MeshPtr sector(float a0, float a1, float r0, float r1, float h, int steps) {
@@ -276,19 +287,22 @@ void BM_GameFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
   t.renderer.Finish();
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     state.PauseTiming();
     bot.Step();
     Engine::Frame();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     t.renderer.DrawFrame();
     t.renderer.Finish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(processCpuMs() - cpuStart);
   }
   bot.SetMode(Bot::Mode::Off);
   if (!ms.empty()) state.counters["frame_median_ms"] = bench::Median(ms);
+  if (!cpu.empty()) state.counters["cpu_median_ms"] = bench::Median(cpu);
   state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
   state.counters["objects_drawn"] = t.renderer.lastFrameStats().objectsDrawn;
   state.counters["widgets"] = t.renderer.lastFrameStats().widgets;
@@ -307,6 +321,119 @@ BENCHMARK(BM_GameFrame)
     ->Args({999, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+
+// The shown object of that name, as a script's wait-for finds it.
+GameObject* shown(const char* name) {
+  GameObject* g = World::Current().Find(name);
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+bool tapShown(const char* name) {
+  GameObject* g = shown(name);
+  auto* b = g ? g->GetComponent<Button>() : nullptr;
+  if (!b || !b->enabled() || !b->interactable) return false;
+  b->Click();
+  return true;
+}
+
+enum Screen_ { kPlay, kDeath, kFinish, kShop, kTwoBoxes };
+
+void BM_ScreenFrame(benchmark::State& state, int screen) {
+  bench::ProgramEngine();
+  Target& t = target();
+  if (!t.ok) {
+    state.SkipWithError(("no offscreen GL context: " + t.error).c_str());
+    return;
+  }
+  Screen::Current().width = kWidth;
+  Screen::Current().height = kHeight;
+  t.renderer.SetEdgePass(false);
+  t.renderer.SetSamples(0);
+  Resources::SetDataFolder(RINGFALL_DATA);
+  Prefs::OpenInMemory();
+  Prefs::SetInt("currentSpirit", 5);
+  Prefs::SetInt("isFirstPlay", 0);
+  Prefs::SetInt("currentLevel", 0);
+  // Today's login counted keeps the seven-day page shut; left uncounted, it opens by itself.
+  if (screen != kTwoBoxes) Prefs::SetString("lastrewards", "2026#3#7#0#0");
+  Time::SetFixedFrameTime(1.0f / 60.0f);
+  WallClock::SetLocal("2026-03-07T10:00:00");
+  Random::InitState(42);
+  World::Current().Clear();
+  Game game;
+  GameScene::Register(game);
+  Physics::Install();
+  SceneManager::LoadNow(0);
+  Bot bot;
+  auto frames = [&](int n, auto until) {
+    for (int i = 0; i < n && !until(); ++i) {
+      bot.Step();
+      Engine::Frame();
+    }
+    return until();
+  };
+  auto never = [] { return false; };
+  bool ready = true;
+  switch (screen) {
+    case kPlay:
+      bot.SetMode(Bot::Mode::Win);
+      frames(240, never);
+      break;
+    case kDeath:
+      bot.SetMode(Bot::Mode::Lose);
+      ready = frames(60 * 60, [] { return shown("restartMenu") != nullptr; });
+      break;
+    case kFinish:
+      bot.SetMode(Bot::Mode::Win);
+      ready = frames(60 * 60, [] { return shown("finishMenu") != nullptr; });
+      break;
+    case kShop:
+    case kTwoBoxes:
+      ready = frames(600, [] { return shown("ShopButton") != nullptr; }) && (frames(30, never), tapShown("ShopButton"));
+      if (screen == kTwoBoxes) ready = ready && frames(120, [] { return shown("7day") != nullptr; });
+      break;
+  }
+  if (!ready) {
+    state.SkipWithError("the screen did not come up");
+    World::Current().Clear();
+    return;
+  }
+  // The box stays up: nobody taps while it is measured. Its intro has played.
+  if (screen != kPlay) bot.SetMode(Bot::Mode::Off);
+  frames(90, never);
+  for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
+  t.renderer.Finish();
+  std::vector<double> ms, cpu;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bot.Step();
+    Engine::Frame();
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
+    t.renderer.DrawFrame();
+    t.renderer.Finish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(processCpuMs() - cpuStart);
+  }
+  bot.SetMode(Bot::Mode::Off);
+  if (!ms.empty()) {
+    state.counters["frame_median_ms"] = bench::Median(ms);
+    state.counters["p99_ms"] = bench::Percentile(ms, 0.99);
+    // The work of every thread (the rasteriser's too): steadier than the clock on a busy machine.
+    state.counters["cpu_median_ms"] = bench::Median(cpu);
+  }
+  state.counters["draw_calls"] = t.renderer.drawCallsLastFrame();
+  state.counters["widgets"] = t.renderer.lastFrameStats().widgets;
+  if (const char* png = std::getenv("RINGFALL_BENCH_PNG")) t.renderer.SavePng(png);
+  services::AdServices::Shutdown();
+  World::Current().Clear();
+}
+BENCHMARK_CAPTURE(BM_ScreenFrame, play, kPlay)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, death, kDeath)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, finish, kFinish)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, shop, kShop)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, two_boxes, kTwoBoxes)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

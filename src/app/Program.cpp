@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,6 +45,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/window/SdlWindow.h"
+#include "scene/DataCheck.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
 
@@ -133,6 +135,14 @@ int RunProgram(const std::vector<std::string>& args) {
   // at start, so play times, refills and stamps match what was simulated.
   if (opt.clock.empty() && opt.headless) engine::WallClock::SetUtcMillis(engine::WallClock::NowUtcMillis());
   if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
+
+  // Data that cannot make a game stops the start, before anything is logged, the save is opened
+  // or a scene is built.
+  if (std::optional<DataCheck::Fault> fault = DataCheck::Run()) {
+    if (!opt.headless) engine::window::Window::ShowError("Ringfall", fault->Line());
+    return fail(fault->Line());
+  }
+
   // Without --seed every launch would build the same towers: the seed comes from the system
   // then, and is told (log and dump) so that --seed repeats the run.
   const uint64_t seed = opt.seed ? *opt.seed : uint64_t(std::random_device{}());
@@ -251,6 +261,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   GameScene::Register(game, opt.debugOverlay);
   engine::Physics::Install();
+
   engine::SceneManager::LoadNow(0);
 
   int code = 0;

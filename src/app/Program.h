@@ -3,5 +3,5 @@
 #include <string>
 #include <vector>
 
-// Runs the program; returns the process exit code (2 for bad options, files or scripts).
+// Runs the program; returns the process exit code (2 for bad options, files, data or scripts).
 int RunProgram(const std::vector<std::string>& args);

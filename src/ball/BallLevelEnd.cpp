@@ -365,7 +365,7 @@ void BallController::rankEndedRun() {
 engine::Coroutine BallController::restartRoutine() {
   RunState::Current().playState = PlayState::Waiting;
   if (Prefs::HasKey(StoredKey::kSessionsCount)) sessionsCount = Prefs::GetInt(StoredKey::kSessionsCount);
-  ++sessionsCount;
+  sessionsCount = addHeld(sessionsCount, 1);
   Prefs::SetInt(StoredKey::kSessionsCount, sessionsCount);
   RunState::Current().score = 0;
   RunState::Current().bestBeforeRun = -1;

@@ -88,7 +88,15 @@ void BallController::Start() {
                        "\" is not 20 characters of 0 and 1; the owned skins are kept");
       Prefs::SetString(StoredKey::kOwnedSkins, Profile::Current().ownedSkins);
     }
-    if (!Profile::Current().OwnsSkin(Profile::Current().currentSkin)) Profile::Current().currentSkin = 0;
+  }
+  if (!Profile::Current().OwnsSkin(Profile::Current().currentSkin)) {
+    // Only an owned skin is worn; a save naming another wears the first.
+    if (Prefs::HasKey(StoredKey::kCurrentSkin)) {
+      GameLog::Warning("[mc] stored \"currentSkin\" " + std::to_string(Profile::Current().currentSkin) +
+                       " is not an owned skin; read as 0");
+      Prefs::SetInt(StoredKey::kCurrentSkin, 0);
+    }
+    Profile::Current().currentSkin = 0;
   }
   Profile::LoadList(StoredKey::kSkinMaterials, Profile::Current().skinMaterialList, Profile::Current().skinMaterials);
 

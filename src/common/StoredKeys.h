@@ -34,6 +34,7 @@ inline constexpr const char* kLastLoginReward = "lastrewards";
 inline constexpr const char* kBestScore = "bestScore";
 inline constexpr const char* kSessionsCount = "sessionsCount";
 inline constexpr const char* kObjectLevel = "currentObjectLevel";
+inline constexpr const char* kAdBoxCount = "noadboxCount";
 
 // Settings.
 inline constexpr const char* kVibrateOn = "vibrateOn";
@@ -55,6 +56,9 @@ inline constexpr const char* kLastDeathDate = "LastDieTime";
 inline constexpr const char* kLimitedOfferUnlocked = "2018.11.8GiftUIHasShow";
 inline constexpr const char* kLimitedOfferShown = "2018.11.7GiftShowFlag";
 inline constexpr const char* kLimitedOfferOver = "2018.11.7GiftTimeOut";
+inline constexpr const char* kLimitedOfferFirstStage = "2018.11.7GiftTimeOut_300";
+inline constexpr const char* kLimitedOfferSecondStage = "2018.11.7GiftTimeOut_600";
+inline constexpr const char* kLimitedOfferTimePass = "2018.11.7GiftTimePass";  // seconds the offer has shown
 inline constexpr const char* kLoginOfferTime = "LoginSeeAdGetReward_Time";
 inline constexpr const char* kRepeatRewardDate = "SignLoopDate";
 }  // namespace StoredKey

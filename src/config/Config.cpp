@@ -1,9 +1,19 @@
 #include "config/Config.h"
 
+#include <string>
+
+#include "config/DataFiles.h"
+#include "diagnostics/GameLog.h"
+
 CsvTable& Config::table(std::unique_ptr<CsvTable>& slot, const char* file) {
   if (!slot) {
     slot = std::make_unique<CsvTable>();
-    slot->loadFileFromResources(file);
+    const DataFiles::Limit limit = DataFiles::Of(file);
+    slot->_maxBytes = limit.bytes;
+    slot->rowLimit = limit.rows;
+    if (slot->loadFileFromResources(file) && slot->cut)
+      GameLog::Warning(std::string("[CSV] ") + file + ": rows past the first " + std::to_string(limit.rows) +
+                       " are more than the game uses; left out");
   }
   return *slot;
 }

@@ -21,9 +21,14 @@ bool CsvTable::loadData(std::string_view data) {
   if (!TextDecoder::loadData(data)) return false;
   rows.clear();
   reported_.clear();
+  cut = false;
   const std::string& text = _data;
   size_t pos = 0;
   while (pos < text.size()) {
+    if (int64_t(rows.size()) > int64_t(rowLimit)) {  // the header and rowLimit data rows
+      cut = true;
+      break;
+    }
     size_t end = text.find_first_of("\r\n", pos);
     std::string_view line =
         std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);

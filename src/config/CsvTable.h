@@ -1,6 +1,7 @@
 // A table of string cells: row 0 holds the column names, data rows start at 1.
 // Cells are split at every comma, with no quoting; lookups never fail loudly.
 #pragma once
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,9 @@ class CsvTable : public TextDecoder {
  public:
   std::vector<std::vector<std::string>> rows;
   int length = 0;  // index of the last data row
+  // Data rows kept; the lines after them are left unread and `cut` says so.
+  int rowLimit = std::numeric_limits<int>::max();
+  bool cut = false;
 
   bool loadData(std::string_view data) override;
 

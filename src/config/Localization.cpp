@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/StoredKeys.h"
+#include "config/DataFiles.h"
 #include "config/TextDecoder.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
@@ -91,7 +92,8 @@ void Localization::ReplaceAll(std::string& text, std::string_view from, std::str
 
 void Localization::Load() {
   std::string text;
-  if (std::optional<std::string> raw = engine::Resources::LoadText("Localization")) {
+  const DataFiles::Limit limit = DataFiles::Of("Localization");
+  if (std::optional<std::string> raw = engine::Resources::LoadText("Localization", limit.bytes)) {
     try {
       text = TextDecoder::Decode(*raw);
     } catch (const std::exception& e) {
@@ -107,6 +109,12 @@ void Localization::Load() {
 
   const size_t cell = size_t(language) + 1;
   size_t start = 0, lineNo = 0;
+  // A broken table says what is wrong with its first lines, and how many more there are.
+  constexpr int kMostWarnings = 20;
+  int warnings = 0;
+  auto warn = [&warnings](const std::string& text) {
+    if (++warnings <= kMostWarnings) GameLog::Warning(text);
+  };
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     std::string_view line =
@@ -115,6 +123,11 @@ void Localization::Load() {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
+    if (lineNo > size_t(limit.rows)) {
+      GameLog::Warning("[Localization] line " + std::to_string(lineNo) + ": more than " + std::to_string(limit.rows) +
+                       " lines; the rest are left out");
+      break;
+    }
     std::vector<std::string> cells = SplitLine(line);
     const std::string& key = cells[0];
     const std::string where = "[Localization] line " + std::to_string(lineNo) + " (" + key + ")";
@@ -122,15 +135,16 @@ void Localization::Load() {
     if (cells.size() > cell) {
       value = cells[cell];
     } else if (cells.size() > 1) {
-      GameLog::Warning(where + " has no " + kLanguageNames[language] + " text; the English text is used");
+      warn(where + " has no " + kLanguageNames[language] + " text; the English text is used");
       value = cells[1];
     } else {
-      GameLog::Warning(where + " has no text; skipped");
+      warn(where + " has no text; skipped");
       continue;
     }
-    if (!table->emplace(key, std::move(value)).second)
-      GameLog::Warning(where + " repeats a key; the first text is kept");
+    if (!table->emplace(key, std::move(value)).second) warn(where + " repeats a key; the first text is kept");
   }
+  if (warnings > kMostWarnings)
+    GameLog::Warning("[Localization] " + std::to_string(warnings - kMostWarnings) + " more lines like these");
 }
 
 const std::string* Localization::find(const std::string& key) {

@@ -17,8 +17,8 @@ bool TableSource::loadFileFromResources(const std::string& filename) {
     _filename = "assets/Resources/" + filename + ".asset";
   }
   // Resources are named without their extension; a dotted stem needs the full name.
-  std::optional<std::string> asset = engine::Resources::LoadText(resource);
-  if (!asset && resource != filename) asset = engine::Resources::LoadText(filename);
+  std::optional<std::string> asset = engine::Resources::LoadText(resource, _maxBytes);
+  if (!asset && resource != filename) asset = engine::Resources::LoadText(filename, _maxBytes);
   return loadAssetImpl(asset);
 }
 
@@ -54,7 +54,7 @@ bool TableSource::loadFileImpl(const std::string& path) {
 bool TableSource::loadFileFromStreaming(const std::string& filename) {
   std::string name = filename.find('.') == std::string::npos ? filename + ".asset" : filename;
   _filename = "jar:file://" + engine::Resources::DataFolder() + "!/assets/" + name;
-  std::optional<std::string> bytes = engine::Resources::LoadText(name);
+  std::optional<std::string> bytes = engine::Resources::LoadText(name, _maxBytes);
   if (!bytes) return false;
   _filelength = int64_t(bytes->size());
   return loadData(*bytes);

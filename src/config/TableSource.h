@@ -11,9 +11,10 @@ class TableSource {
   explicit TableSource(std::string basename = "") : _basename(std::move(basename)) {}
   virtual ~TableSource() = default;
 
-  std::string _basename;    // sub-folder below the writable folder; empty for every table here
-  int64_t _filelength = 0;  // bytes of the last successful read
-  std::string _filename;    // path of the last attempt, for messages only
+  std::string _basename;                  // sub-folder below the writable folder; empty for every table here
+  int64_t _filelength = 0;                // bytes of the last successful read
+  std::string _filename;                  // path of the last attempt, for messages only
+  int64_t _maxBytes = int64_t(16) << 20;  // a larger file is not read
 
   // "variable.csv" is looked up as the resource "variable", reported as "assets/Resources/variable.csv".
   bool loadFileFromResources(const std::string& filename);

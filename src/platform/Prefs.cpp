@@ -13,11 +13,13 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -696,7 +698,11 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   auto it = s.values.find(key);
-  return it != s.values.end() && it->second.kind == Kind::Float ? float(it->second.f) : defaultValue;
+  if (it == s.values.end() || it->second.kind != Kind::Float) return defaultValue;
+  // Narrowing a double beyond the float range is undefined; the file may hold any double.
+  constexpr double kMost = std::numeric_limits<float>::max();
+  const double f = it->second.f;
+  return std::isnan(f) ? float(f) : float(std::clamp(f, -kMost, kMost));
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -887,6 +893,14 @@ std::vector<Prefs::Entry> Prefs::All() {
   entries.reserve(s.values.size());
   for (const auto& [key, v] : s.values) entries.push_back({key, v.kind, v.i, v.f, v.s});
   return entries;
+}
+
+std::optional<Prefs::Entry> Prefs::Find(const std::string& key) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return std::nullopt;
+  return Entry{key, it->second.kind, it->second.i, it->second.f, it->second.s};
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ class Prefs {
   static const std::string& Path();
   static Access State();
 
-  // A key holding another kind reads as the default.
+  // A key holding another kind reads as the default. A stored float beyond the float range
+  // reads as the largest float of its sign.
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -76,6 +78,8 @@ class Prefs {
   static void DeleteAll();
   // Every key, sorted by key (for state dumps).
   static std::vector<Entry> All();
+  // One key's value as stored, of whichever kind; null when absent.
+  static std::optional<Entry> Find(const std::string& key);
 
   // Changes that reach the file together or not at all, in one SQLite transaction: goods and
   // the record that they were granted. Nothing is applied before Commit; a batch dropped

@@ -14,11 +14,11 @@ std::string& folder() { return Engine::Running().resources().dataFolder; }
 std::map<std::string, ObjectRef>& templates() { return Engine::Running().resources().templates; }
 // Read straight into one string sized from the file: a scene load reads several texts, and a
 // stream with its locale and its copy through a string stream cost more than the reading.
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<std::string> readFile(const std::string& path, int64_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || int64_t(st.st_size) > maxBytes) {
     ::close(fd);
     return std::nullopt;
   }
@@ -34,6 +34,10 @@ std::optional<std::string> readFile(const std::string& path) {
     }
     if (n == 0) break;
     got += size_t(n);
+    if (int64_t(got) > maxBytes) {  // grown past the limit while read
+      ::close(fd);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   out.resize(got);
@@ -66,7 +70,9 @@ auto inData(const std::string& name, Look look) -> decltype(look(name)) {
 void Resources::SetDataFolder(const std::string& dir) { folder() = dir; }
 const std::string& Resources::DataFolder() { return folder(); }
 
-std::optional<std::string> Resources::LoadText(const std::string& name) { return inData(name, readFile); }
+std::optional<std::string> Resources::LoadText(const std::string& name, int64_t maxBytes) {
+  return inData(name, [maxBytes](const std::string& path) { return readFile(path, maxBytes); });
+}
 
 std::optional<Resources::Stamp> Resources::StampOf(const std::string& name) { return inData(name, stampFile); }
 

@@ -20,9 +20,12 @@ class Resources {
  public:
   static void SetDataFolder(const std::string& dir);
   static const std::string& DataFolder();
+  // A text no reader needs: a file larger than a reader's limit is left unread.
+  static constexpr int64_t kMostBytes = int64_t(16) << 20;
   // The text of a data file by its path below the data folder ("Localization", "tables/skin.csv").
-  // A name without an extension also matches ".csv", ".txt" and ".json". Null when absent.
-  static std::optional<std::string> LoadText(const std::string& name);
+  // A name without an extension also matches ".csv", ".txt" and ".json". Null when absent, or
+  // larger than `maxBytes` (its size is checked before any byte is read).
+  static std::optional<std::string> LoadText(const std::string& name, int64_t maxBytes = kMostBytes);
   // The size and modification time of the file LoadText would read, without reading it: a
   // reader that keeps what it made of a text asks this before reading again. Null when absent.
   struct Stamp {

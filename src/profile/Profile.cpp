@@ -13,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
 #include "profile/RunState.h"
+#include "profile/StoredValues.h"
 
 using engine::Prefs;
 
@@ -50,7 +51,8 @@ CsvTable& Profile::LevelTable() {
 }
 
 void Profile::Load() {
-  adBoxCount = Prefs::GetInt("noadboxCount");
+  StoredValues::Repair();
+  adBoxCount = Prefs::GetInt(StoredKey::kAdBoxCount);
   noAds = Prefs::GetInt(StoredKey::kNoAds) != 0;
 
   LoadList(StoredKey::kShopCounts, shopCountList, shopCounts);
@@ -82,7 +84,7 @@ void Profile::Load() {
     std::vector<std::string> parts = SplitOn(lastStamp, '#');
     if (parts.size() > 4 && (parts[0] != std::to_string(today.year) || parts[1] != std::to_string(today.month) ||
                              parts[2] != std::to_string(today.day))) {
-      loginDays += 1;
+      if (loginDays < std::numeric_limits<int>::max()) loginDays += 1;
       Prefs::SetInt(StoredKey::kLoginDays, loginDays);
     }
   }
@@ -100,16 +102,6 @@ void Profile::Load() {
   infiniteRevives = Prefs::GetInt(StoredKey::kInfiniteRevives) != 0;
   infiniteStamina = Prefs::GetInt(StoredKey::kInfiniteStamina) != 0;
   currentLevel = Prefs::GetInt(StoredKey::kCurrentLevel);
-  // Levels count from 0 up to the last one; the level, combo and threshold arithmetic stays in range there.
-  if (currentLevel < 0 || currentLevel > kMaxLevel) {
-    const int held = std::clamp(currentLevel, 0, int(kMaxLevel));
-    GameLog::Warning("[Base] stored \"currentLevel\" " + std::to_string(currentLevel) + " is " +
-                     (currentLevel < 0 ? std::string("below the first level 0")
-                                       : "past the last level " + std::to_string(kMaxLevel)) +
-                     "; read as " + std::to_string(held));
-    currentLevel = held;
-    Prefs::SetInt(StoredKey::kCurrentLevel, currentLevel);
-  }
   hellTickets = Prefs::GetInt(StoredKey::kHellTickets, 3);
   currentDepth = Prefs::GetInt(StoredKey::kCurrentDepth);
   buildName = "release";
@@ -155,12 +147,12 @@ void Profile::LoadList(const char* key, std::string& text, std::array<int, kIdCo
 }
 
 std::string Profile::MendSkins(const std::string& text) {
-  bool shaped = text.size() == size_t(kIdCount);
-  for (char c : text) shaped = shaped && (c == '0' || c == '1');
-  if (shaped) return text;
+  bool binary = true;
+  for (char c : text) binary = binary && (c == '0' || c == '1');
+  if (binary && text.size() == size_t(kIdCount)) return text;
   std::string out(size_t(kIdCount), '0');
-  for (size_t i = 0; i < text.size() && i < out.size(); ++i)
-    if (text[i] == '1') out[i] = '1';
+  // Only a list of the right alphabet, as long as the skins or shorter, says which were earned.
+  if (binary && text.size() <= out.size()) out.replace(0, text.size(), text);
   out[0] = '1';
   return out;
 }

@@ -123,8 +123,8 @@ class Profile {
   // Reads a stored comma list. One of another shape keeps every part that is a number in its
   // place (others read 0), is padded with zeros or cut to kIdCount, and is written back mended.
   static void LoadList(const char* key, std::string& text, std::array<int, kIdCount>& values);
-  // An owned-skins text of any shape as kIdCount characters: '0' and '1' stay in their places,
-  // anything else reads '0', short texts are padded with '0'; skin 0 is always owned then.
+  // An owned-skins text of any shape as kIdCount characters with skin 0 owned: a text of '0' and
+  // '1' no longer than that keeps its characters, padded with '0'; any other owns skin 0 alone.
   // Returns the text unchanged when it already has that shape.
   static std::string MendSkins(const std::string& text);
   // The localised key of the stage label for a level kind, or "" when none is shown.

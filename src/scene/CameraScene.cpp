@@ -3,6 +3,7 @@
 #include "ball/CameraController.h"
 #include "ball/ColorScheme.h"
 #include "common/SceneNames.h"
+#include "config/DataFiles.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Camera.h"
 #include "platform/Effects.h"
@@ -27,7 +28,7 @@ const std::string* themesText() {
   std::optional<std::string>& text = cache.themesText;
   std::optional<engine::Resources::Stamp> now = engine::Resources::StampOf("themes.json");
   if (!now || !stamp || !(*now == *stamp) || folder != engine::Resources::DataFolder()) {
-    text = engine::Resources::LoadText("themes.json");
+    text = engine::Resources::LoadText("themes.json", DataFiles::Of("themes.json").bytes);
     stamp = text ? now : std::nullopt;
     folder = engine::Resources::DataFolder();
   }

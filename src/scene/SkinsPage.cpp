@@ -131,7 +131,7 @@ void tab(GameObject* bar, const char* name, const char* litName, float x, const 
 
 void BuildShopAndSkins(UiController& u, GameObject* second) {
   GameObject* box = panel("ShopShowControll", second, false);
-  paint(box, "", kCard);
+  paint(box, "", kPage);
   auto* pages = box->AddComponent<ShopPageSwitcher>();
   u.shopPages = pages;
 

@@ -55,7 +55,7 @@ void BuildStaminaTimer(UiController& u, GameObject* holder) {
 
 void BuildResourceBox(UiController& u, GameObject* secondLevelBoxes) {
   GameObject* box = panel("_ResouceShop", secondLevelBoxes, false);
-  paint(box, "", kCard);
+  paint(box, "", kPage);
   u.resourceShop = box;
   // The box's parts in the order the box reads them: its title, then the cells' holder.
   value("title", box, {0.5f, 1}, {0, -110}, {titleWidth(1080), 110}, 72, kPlayAccent);

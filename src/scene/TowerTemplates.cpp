@@ -10,6 +10,7 @@
 
 #include "ball/ColorScheme.h"
 #include "common/SceneNames.h"
+#include "config/DataFiles.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -511,6 +512,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
   s.materials = mk.m;
   if (j.contains("palettes") && j["palettes"].is_array())
     for (const Json& p : j["palettes"]) {
+      if (int(s.palettes.size()) >= kMostTemplates) break;
       auto c = readColors(p);
       auto get = [&](const char* k, engine::Color fallback) { return c.count(k) ? c[k] : fallback; };
       s.palettes.push_back({get("ring", mk.m.ring->color()), get("deadly", mk.m.deadly->color()),
@@ -519,6 +521,7 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     }
   if (j.contains("themes") && j["themes"].is_array())
     for (const Json& t : j["themes"]) {
+      if (int(s.themes.size()) >= kMostTemplates) break;
       ThemeType type;
       if (!t.is_string() || !ThemeData::ThemeTypeNamed(t.get<std::string>(), type)) {
         error = "themes are named Defualt, Boli, Cake, TaiKong, ChenShi, ShuiGuo or ShuiGuo_HuoLongGuo";
@@ -551,6 +554,11 @@ bool Build(const std::string& jsonText, Set& out, std::string& error) {
     if (!lists.contains(names[i])) continue;  // an empty list borrows from its neighbours
     if (!lists[names[i]].is_array()) return fail(std::string("list '") + names[i] + "' is not a list");
     for (const Json& node : lists[names[i]]) {
+      if (int(s.lists[size_t(i)].size()) >= kMostTemplates) {
+        GameLog::Warning(std::string("[Base] layers.json: list '") + names[i] + "' holds more than " +
+                         std::to_string(kMostTemplates) + " templates; the rest are left out");
+        break;
+      }
       engine::GameObject* o = nullptr;
       if (!one(node, Tag::kSafe, o)) return false;
       s.lists[size_t(i)].push_back(o);
@@ -655,19 +663,20 @@ void WireTower(TowerController& base, const Set& set) {
   base.nextLayerAngle = 40.0f;
 }
 
-const Set* Load() {
+const Set* Load(std::string* why) {
   if (cachedGuard()) return &cached();
-  auto text = engine::Resources::LoadText("layers.json");
-  if (!text) {
-    GameLog::Error("[Base] the layer templates 'layers.json' are missing");
-    return nullptr;
-  }
-  Set s;
   std::string error;
-  if (!Build(*text, s, error)) {
-    GameLog::Error("[Base] layers.json: " + error);
+  auto failed = [&](const std::string& e) -> const Set* {
+    GameLog::Error("[Base] layers.json: " + e);
+    if (why) *why = e;
     return nullptr;
-  }
+  };
+  auto text = engine::Resources::LoadText("layers.json", DataFiles::Of("layers.json").bytes);
+  if (!text) return failed("the layer templates are missing or larger than the game reads");
+  Set s;
+  if (!Build(*text, s, error)) return failed(error);
+  if (std::all_of(s.lists.begin(), s.lists.end(), [](const auto& l) { return l.empty(); }))
+    return failed("no grade list holds a template");
   cached() = std::move(s);
   cachedGuard().reset(cached().polePiece);
   return &cached();

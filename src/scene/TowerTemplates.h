@@ -57,9 +57,13 @@ struct Set {
   ThemeType bossTheme = ThemeType::Default;
 };
 
+// Templates a grade list, the palettes or the themes keep; more are left out with a warning.
+inline constexpr int kMostTemplates = 64;
+
 // The templates from "layers.json", made and registered on first use and kept for the process;
-// null (with one logged line) when the file is missing or malformed.
-const Set* Load();
+// null (with one logged line, and the reason in `why`) when the file is missing or malformed or
+// holds no layer template.
+const Set* Load(std::string* why = nullptr);
 // Makes a set from JSON text into World::Templates(); false with the reason on bad data.
 bool Build(const std::string& jsonText, Set& out, std::string& error);
 

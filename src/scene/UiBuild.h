@@ -27,6 +27,8 @@ inline const Color kHellAccent{0.9f, 0.2f, 0.15f, 1};
 inline const Color kBoxAccent{0.62f, 0.42f, 1.0f, 1};
 inline const Color kGlass{0.08f, 0.08f, 0.12f, 0.72f};
 inline const Color kCard{0.13f, 0.13f, 0.19f, 0.96f};
+// Full-screen pages are opaque: the renderer then draws nothing that lies under them.
+inline const Color kPage{0.13f, 0.13f, 0.19f, 1};
 inline const Color kDim{0, 0, 0, 0.55f};
 inline const Color kWhite{1, 1, 1, 1};
 inline const Color kSoft{1, 1, 1, 0.7f};

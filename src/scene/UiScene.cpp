@@ -246,7 +246,7 @@ void buildEndPanels(UiController& u, BallController* ball, GameObject* canvas) {
 GameObject* page(const char* name, GameObject* parent, const char* titleKey, Color accent, std::function<void()> close,
                  GameObject** title = nullptr) {
   GameObject* p = panel(name, parent, false);
-  paint(p, "", kCard);
+  paint(p, "", kPage);
   GameObject* t = label("title", p, {0.5f, 1}, {0, -110}, {titleWidth(1080), 110}, titleKey, 72, true, accent);
   if (title) *title = t;
   closeButton(p, "close", std::move(close));

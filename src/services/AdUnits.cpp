@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/DataFiles.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 
@@ -26,6 +27,6 @@ AdUnits AdUnits::Parse(const std::string& text) {
 }
 
 AdUnits AdUnits::Load() {
-  auto text = engine::Resources::LoadText("ads.json");
+  auto text = engine::Resources::LoadText("ads.json", DataFiles::Of("ads.json").bytes);
   return text ? Parse(*text) : AdUnits{};
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/CsvTable.h"
+#include "config/DataFiles.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
@@ -53,17 +54,22 @@ GiftPackTable* GiftPackTable::instance() {
 void GiftPackTable::Load() {
   loaded_ = true;
   packs.clear();
-  std::optional<std::string> bytes = engine::Resources::LoadText(text);
+  const DataFiles::Limit limit = DataFiles::Of(text);
+  std::optional<std::string> bytes = engine::Resources::LoadText(text, limit.bytes);
   ScreensState& state = ScreensState::Current();
   if (bytes && state.giftRead && *bytes == state.giftText) {
     packs = state.giftPacks;
     return;
   }
   CsvTable table;
+  table.rowLimit = limit.rows;
   if (!bytes || !table.loadData(*bytes)) {
     GameLog::Warning("[GiftShopConfig] the gift table \"" + text + "\" cannot be read; the shop lists nothing");
     return;
   }
+  if (table.cut)
+    GameLog::Warning("[GiftShopConfig] the gift table \"" + text + "\" holds more than the " +
+                     std::to_string(limit.rows) + " packs the shop lists; the rest are left out");
   for (int r = 1; r <= table.length; ++r) packs.push_back(GiftPack::FromRow(table, r));
   state.giftText = *bytes;
   state.giftPacks = packs;

@@ -41,9 +41,9 @@ void LimitedOfferTimer::Update() {
     Prefs::SetInt(StoredKey::kLimitedOfferShown, 1);
   };
   if (secondsShown > firstStageSeconds && secondsShown < secondStageSeconds)
-    mark("2018.11.7GiftTimeOut_300");
+    mark(StoredKey::kLimitedOfferFirstStage);
   else if (secondsShown >= secondStageSeconds && secondsShown < limitSeconds)
-    mark("2018.11.7GiftTimeOut_600");
+    mark(StoredKey::kLimitedOfferSecondStage);
   if (secondsShown > limitSeconds || Profile::Current().shopCounts[kPackA] > 0 ||
       Profile::Current().shopCounts[kPackB] > 0) {
     showTexts(Localization::TextOr("LAST_CHANCE"));

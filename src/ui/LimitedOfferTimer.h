@@ -1,12 +1,13 @@
 // The time-limited offer: 15 minutes of it on screen in all, counted across launches, then it
 // ends for good (or once either of its packs has been bought).
 #pragma once
+#include "common/StoredKeys.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
 class LimitedOfferTimer : public engine::ComponentT<LimitedOfferTimer> {
  public:
-  static constexpr const char* kTimePass = "2018.11.7GiftTimePass";
+  static constexpr const char* kTimePass = StoredKey::kLimitedOfferTimePass;
   static constexpr int kPackA = 12, kPackB = 18;  // the offer's packs
 
   float secondsShown = 0.0f;  // seconds on screen in all

@@ -29,6 +29,8 @@ struct ScreensState {
   std::string giftText;
   std::vector<GiftPack> giftPacks;
   bool giftRead = false;
+  // The seven-day table held more days than the page shows, said once a launch.
+  bool sevenDayCutSaid = false;
 
   // The loaded scene's tables, once awake.
   engine::Weak<GiftPackTable> giftTable;

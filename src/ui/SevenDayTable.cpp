@@ -1,6 +1,9 @@
 #include "ui/SevenDayTable.h"
 
+#include <utility>
+
 #include "config/CsvTable.h"
+#include "config/DataFiles.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Resources.h"
 #include "ui/GiftGoods.h"
@@ -24,12 +27,17 @@ SevenDayTable* SevenDayTable::instance() {
 
 void SevenDayTable::Load() {
   days.clear();
-  std::optional<std::string> bytes = engine::Resources::LoadText(text);
+  const DataFiles::Limit limit = DataFiles::Of(text);
+  std::optional<std::string> bytes = engine::Resources::LoadText(text, limit.bytes);
   CsvTable table;
+  table.rowLimit = limit.rows;
   if (!bytes || !table.loadData(*bytes)) {
     GameLog::Warning("[Activity7dayConfig] the seven-day table \"" + text + "\" cannot be read");
     return;
   }
+  if (table.cut && !std::exchange(ScreensState::Current().sevenDayCutSaid, true))
+    GameLog::Warning("[Activity7dayConfig] the seven-day table \"" + text + "\" holds more than " +
+                     std::to_string(limit.rows) + " days; the rest are left out");
   for (int r = 1; r <= table.length; ++r) days.push_back(GiftGoods::FromRow(table, r));
 }
 

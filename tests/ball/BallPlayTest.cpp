@@ -441,7 +441,9 @@ TEST(BallPlayTime, TheShownTimeSumsTheStretchesAndNeverGoesBelowZero) {
   EXPECT_EQ(BallController::PlayedSeconds(WallClock::ToLocal(999'999'990'000LL)), 0);
 }
 
-TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeKeepWhatTheyHold) {
+// A skin list of 0 and 1 no longer than the skins keeps them; any other owns skin 0 alone, while
+// a material list keeps each number in its place.
+TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShape) {
   const std::string m6 = "0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0";
   struct Case {
     std::string skin, material;
@@ -451,8 +453,11 @@ TEST_F(BallPlayTest, StoredSkinAndMaterialStringsOfTheWrongShapeKeepWhatTheyHold
   } cases[] = {
       {"1000000000000000000", "1,2", "10000000000000000000", 0, "1,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
       {"11000000000000000000", m6, "11000000000000000000", 1, m6},
-      {"0110000000000000000001", m6 + ",9", "11100000000000000000", 1, m6},  // cut to 20; skin 0 is always owned
-      {"1x1", "0,0,0,0,0,0,3", "10100000000000000000", 0, m6},
+      {"0110000000000000000001", m6 + ",9", "10000000000000000000", 0, m6},  // longer than the skins
+      {"1x1", "0,0,0,0,0,0,3", "10000000000000000000", 0, m6},
+      {"-1,-1,-1,-1", m6, "10000000000000000000", 0, m6},
+      {std::string(42, '1'), m6, "10000000000000000000", 0, m6},
+      {"01", m6, "11000000000000000000", 1, m6},  // skin 0 is always owned
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);

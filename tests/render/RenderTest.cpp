@@ -677,6 +677,108 @@ TEST_F(RenderWidgetTest, ScrollViewClipsItsContent) {
   EXPECT_FALSE(reddish(p.at(int(v.x + 10), int(v.y + v.height + 5))));
 }
 
+TEST_F(RenderWidgetTest, AnOpaqueWidgetOverTheWholeScreenLeavesWhatIsUnderItUndrawn) {
+  struct Case {
+    const char* name;
+    float alpha, radius, groupAlpha;
+    Vec2 size;
+    bool hides;
+  } cases[] = {
+      {"opaque, the whole screen", 1, 0, 1, {kW + 20.0f, kH + 20.0f}, true},
+      {"a little see-through", 0.96f, 0, 1, {kW + 20.0f, kH + 20.0f}, false},
+      {"rounded corners let the scene show", 1, 30, 1, {kW + 20.0f, kH + 20.0f}, false},
+      {"short of an edge", 1, 0, 1, {kW - 10.0f, kH + 20.0f}, false},
+      {"faded by its group", 1, 0, 0.5f, {kW + 20.0f, kH + 20.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Current().Clear();
+    camera();
+    meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});
+    GameObject* root = canvas();
+    widget<Image>(root, {0, 0}, {40, 40})->color = {1, 0, 0, 1};  // under the page
+    auto* page = widget<Image>(root, {0, 0}, c.size);
+    page->color = {0, 0, 1, c.alpha};
+    page->cornerRadius = c.radius;
+    page->gameObject()->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
+    auto* over = widget<Image>(page->gameObject(), {0, 0}, {20, 20});  // on the page
+    over->color = {1, 1, 1, 1};
+    Picture p = frame();
+    EXPECT_EQ(r().lastFrameStats().objectsDrawn == 0, c.hides);
+    EXPECT_EQ(r().lastFrameStats().widgets, c.hides ? 2 : 3);  // the one under the page, or not
+    Rect o = screenOf(over);
+    if (c.groupAlpha == 1) {
+      EXPECT_TRUE(near(p.at(int(o.x + o.width / 2), int(o.y + o.height / 2)), {1, 1, 1, 1}));
+    }
+    if (c.hides) {
+      EXPECT_TRUE(near(p.at(5, 5), {0, 0, 1, 1}));
+      EXPECT_TRUE(near(p.at(kW / 2 + 15, kH / 2), {0, 0, 1, 1}));
+    }
+  }
+}
+
+TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureOfThem) {
+  frame();  // without widgets: the renderer remembers nothing of earlier frames' widgets
+  GameObject* root = canvas();
+  auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
+  page->color = {0, 0, 1, 1};
+  auto paintItem = [](bool painted) {
+    render::SpriteLibrary::RegisterPainter(
+        "test-kept-item",
+        [painted](int w, int h, uint8_t* px) {
+          std::fill_n(px, size_t(w) * size_t(h) * 4, uint8_t(painted ? 255 : 0));
+        },
+        8, 8);
+  };
+  paintItem(true);
+  auto* item = widget<Image>(page->gameObject(), {-60, 0}, {60, 60});  // on the page, under the box
+  item->color = {1, 0, 0, 1};
+  item->sprite = "test-kept-item";
+  widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f})->color = {0, 0, 0, 0.5f};  // the box's dim
+  auto* card = widget<Image>(root, {60, 0}, {60, 60});
+  card->color = {1, 1, 1, 1};
+  Rect i = screenOf(item), c = screenOf(card);
+  auto middle = [](const Picture& p, Rect r) { return p.at(int(r.x + r.width / 2), int(r.y + r.height / 2)); };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int widgetsDrawn;
+    Color item, card;
+  } steps[] = {
+      {"first frame: all of it", [] {}, 4, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"as before: drawn once more, and kept", [] {}, 4, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"as before: the picture alone", [] {}, 0, {0.5f, 0, 0, 1}, {1, 1, 1, 1}},
+      {"the top card changes: all of it, the rest kept",
+       [&] {
+         card->color = {0, 1, 0, 1};
+       },
+       4,
+       {0.5f, 0, 0, 1},
+       {0, 1, 0, 1}},
+      {"the card over the picture of the rest, and kept", [] {}, 1, {0.5f, 0, 0, 1}, {0, 1, 0, 1}},
+      {"what lies under the box changes",
+       [&] {
+         item->color = {0, 1, 0, 1};
+       },
+       4,
+       {0, 0.5f, 0, 1},
+       {0, 1, 0, 1}},
+      {"the page from the picture, the rest over it, and kept", [] {}, 3, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
+      {"the picture alone again", [] {}, 0, {0, 0.5f, 0, 1}, {0, 1, 0, 1}},
+      {"a picture under the box painted anew, clear", [&] { paintItem(false); }, 4, {0, 0, 0.5f, 1}, {0, 1, 0, 1}},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    st.change();
+    Picture p = frame();
+    EXPECT_EQ(r().lastFrameStats().widgets, st.widgetsDrawn);
+    EXPECT_TRUE(near(middle(p, i), st.item));
+    EXPECT_TRUE(near(middle(p, c), st.card));
+    EXPECT_TRUE(near(p.at(5, 5), {0, 0, 0.5f, 1}));
+  }
+  render::SpriteLibrary::Remove("test-kept-item");
+}
+
 // ---------------------------------------------------------------- text
 
 using RenderTextTest = RenderFixture;
@@ -901,6 +1003,24 @@ TEST_F(RenderTextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
   label->text = "Best 43";
   frame();
   EXPECT_EQ(text.rasterizations(), made + 1);
+}
+
+TEST_F(RenderTextTest, EachFaceIsOpenedOnceWhateverTheSizesAndTheFramesBetween) {
+  render::TextRenderer text;
+  ASSERT_TRUE(text.Init());
+  render::TextStyle bold = style(30);
+  bold.bold = true;
+  for (int f = 0; f < 900; ++f) {
+    text.BeginFrame();
+    // A score that changes now and then, long after the faces were last used; a fit that tries
+    // many sizes; a bold caption.
+    if (f % 250 == 0) {
+      EXPECT_NE(text.Rasterize("Score " + std::to_string(f), style(20 + f / 50)), nullptr);
+      text.FitSize("A caption too long for its box", style(60), 120, 40, 8);
+      EXPECT_NE(text.Rasterize("Level " + std::to_string(f), bold), nullptr);
+    }
+  }
+  EXPECT_EQ(text.faceOpens(), 2);  // the regular face and the bold one
 }
 
 // ---------------------------------------------------------------- window and output

@@ -141,6 +141,9 @@ void Renderer::Impl::destroyTarget() {
   for (GLuint* rb : {&drawColorRb, &depthRb, &outColorRb})
     if (*rb) gl::DeleteRenderbuffers(1, rb), *rb = 0;
   if (sceneTex) gl::DeleteTextures(1, &sceneTex), sceneTex = 0;
+  if (keptFbo) gl::DeleteFramebuffers(1, &keptFbo), keptFbo = 0;
+  if (keptRb) gl::DeleteRenderbuffers(1, &keptRb), keptRb = 0;
+  keptKey = 0;
   drawFbo = outFbo = 0;
 }
 
@@ -205,8 +208,11 @@ bool Renderer::Init(int width, int height) {
     const char* name;
     const char* defines;
   } wants[] = {{ShaderKind::Particle, &d.particleProg, "particle", ""},
-               {ShaderKind::Ui, &d.uiProg, "ui", ""},
-               {ShaderKind::Ui, &d.uiPlainProg, "plain ui", "#define RF_UI_PLAIN\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiSolid].prog, "solid ui", "#define RF_UI_SOLID\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiPlain].prog, "plain ui", "#define RF_UI_PLAIN\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiShape].prog, "ui", ""},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiShapeTextured].prog, "textured ui", "#define RF_UI_TEXTURED\n"},
+               {ShaderKind::Ui, &d.uiPrograms[Impl::kUiRadial].prog, "radial ui", "#define RF_UI_RADIAL\n"},
                {ShaderKind::Background, &d.backgroundProg, "background", ""},
                {ShaderKind::EdgeSmooth, &d.edgeProg, "edge smoothing", ""}};
   for (auto& w : wants) {
@@ -225,8 +231,7 @@ bool Renderer::Init(int width, int height) {
   }
   auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   d.particleU = {loc(d.particleProg, "uViewProj")};
-  d.uiU = {loc(d.uiProg, "uScreen"), loc(d.uiProg, "uAtlas")};
-  d.uiPlainU = {loc(d.uiPlainProg, "uScreen"), loc(d.uiPlainProg, "uAtlas")};
+  for (auto& u : d.uiPrograms) u.screen = loc(u.prog, "uScreen"), u.atlas = loc(u.prog, "uAtlas");
   d.backgroundScreenU = loc(d.backgroundProg, "uScreen");
   d.edgeSceneU = loc(d.edgeProg, "uScene");
   gl::GenVertexArrays(1, &d.edgeVao);
@@ -294,8 +299,10 @@ void Renderer::Shutdown() {
   for (auto& byLight : d.meshPrograms)
     for (auto& m : byLight)
       if (m.prog) gl::DeleteProgram(m.prog), m = {};
-  for (GLuint* p : {&d.particleProg, &d.uiProg, &d.uiPlainProg, &d.backgroundProg, &d.edgeProg})
+  for (GLuint* p : {&d.particleProg, &d.backgroundProg, &d.edgeProg})
     if (*p) gl::DeleteProgram(*p), *p = 0;
+  for (auto& u : d.uiPrograms)
+    if (u.prog) gl::DeleteProgram(u.prog), u = {};
   for (GLuint* b : {&d.instanceVbo, &d.mergedVbo, &d.mergedIbo, &d.particleVbo, &d.uiVbo})
     if (*b) gl::DeleteBuffers(1, b), *b = 0;
   for (GLuint* v : {&d.mergedVao, &d.particleVao, &d.uiVao, &d.edgeVao})
@@ -384,10 +391,14 @@ void Renderer::DrawFrame() {
     vw = int(std::lround(x1 * float(d.width))) - vx;
     vh = int(std::lround(y1 * float(d.height))) - vy;
   }
+  // A box that hides the whole screen leaves the scene and whatever lies under it undrawn; what
+  // rests over it may come from a picture kept of it.
+  const Impl::Survey look = d.survey();
+  const int cover = look.cover;
   // The scene pass lays its sky over the whole view; only what it leaves needs the clear colour.
-  const bool skyCovers = cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
+  const bool skyCovers = cover < 0 && cam && vx == 0 && vy == 0 && vw == d.width && vh == d.height;
   gl::Clear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (vw > 0 && vh > 0) {
+  if (vw > 0 && vh > 0 && cover < 0) {
     gl::Viewport(vx, vy, vw, vh);
     // With a camera the scene pass lays the sky first.
     if (cam)
@@ -396,9 +407,12 @@ void Renderer::DrawFrame() {
       d.drawBackground(vx, vy, vw, vh);
   }
   gl::Viewport(0, 0, d.width, d.height);
-  // Widgets go over the smoothed scene: their edges and letters are smooth already.
-  if (d.edgePass) d.smoothEdges(finalTarget);
-  d.drawCanvases();
+  // Widgets go over the smoothed scene: their edges and letters are smooth already. Over a
+  // cover there is no scene to smooth.
+  if (d.edgePass && cover < 0) d.smoothEdges(finalTarget);
+  const GLuint widgetTarget = d.edgePass ? finalTarget : toWindow ? 0 : d.drawFbo;
+  if (d.edgePass && cover >= 0) gl::BindFramebuffer(GL_FRAMEBUFFER, widgetTarget);
+  d.drawCanvases(look, widgetTarget);
   d.drewToWindow = toWindow;
 
   if (d.samples > 1) {
@@ -438,9 +452,10 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   if (d.drewToWindow || !d.outFbo) {
     // The window's picture may be swapped away already (or no frame has been drawn offscreen):
     // draw the frame again for the picture.
+    const bool present = d.present;
     d.present = false;
     DrawFrame();
-    d.present = true;
+    d.present = present;
   }
   width = d.width;
   height = d.height;
@@ -472,7 +487,8 @@ bool Renderer::SavePng(const std::string& path) {
 bool Renderer::lastFrameToWindow() const { return impl_->drewToWindow; }
 int Renderer::offscreenBuffers() const {
   const Impl& d = *impl_;
-  return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0);
+  return int(d.drawColorRb != 0) + int(d.depthRb != 0) + int(d.outColorRb != 0) + int(d.sceneTex != 0) +
+         int(d.keptRb != 0);
 }
 
 void Renderer::SetRecordWidgets(bool on) {

@@ -68,7 +68,7 @@ struct Renderer::Impl {
   int uploadsTotal = 0;
 
   // --- programs
-  GLuint particleProg = 0, uiProg = 0, uiPlainProg = 0, backgroundProg = 0, edgeProg = 0;
+  GLuint particleProg = 0, backgroundProg = 0, edgeProg = 0;
   GLuint edgeVao = 0;  // no attributes: the triangle comes from the vertex index
   GLint edgeSceneU = -1;
   struct MeshProgram {
@@ -86,9 +86,12 @@ struct Renderer::Impl {
   struct {
     GLint viewProj;
   } particleU{};
-  struct UiUniforms {
-    GLint screen, atlas;
-  } uiU{}, uiPlainU{};
+  // The widget programs, by what a quad needs (queueQuad picks): see the widget shader.
+  enum UiKind { kUiSolid, kUiPlain, kUiShape, kUiShapeTextured, kUiRadial, kUiKinds };
+  struct UiProgram {
+    GLuint prog = 0;
+    GLint screen = -1, atlas = -1;
+  } uiPrograms[kUiKinds];
   GLint backgroundScreenU = -1;
 
   // --- buffers
@@ -111,7 +114,7 @@ struct Renderer::Impl {
 
   // --- widget batch
   std::vector<UiVertex> ui;
-  bool uiPlain = false;  // the queued quads are plain pictures (uiPlainProg draws them)
+  int uiKind = kUiPlain;  // the program the queued quads are drawn with
   float uiScreenW = 1, uiScreenH = 1;
   std::set<std::string> warnedSprites;  // named by an image yet missing: said once each
 
@@ -129,7 +132,30 @@ struct Renderer::Impl {
   // Widget pass (UiPass.cpp).
   // The sky gradient over the view, before anything else is drawn there.
   void drawBackground(int vx, int vy, int vw, int vh);
-  void drawCanvases();
+  // What the widgets of a frame hold, numbered in walk order.
+  struct Survey {
+    // The last shown widget that paints every pixel of the screen opaquely, or -1: nothing under
+    // it needs drawing, the scene included.
+    int cover = -1;
+    // Above a cover, the widgets that look as they did in the frame before are kept as one
+    // picture (a box over a page, a page at rest), and later frames copy it instead of drawing
+    // them while they still look the same. The kept picture shows the widgets from the cover
+    // through `replayThrough` (-1: none is of use); `keepThrough` is where this frame takes a
+    // new one (-1: none), showing what `keepKey` says.
+    int replayThrough = -1;
+    int keepThrough = -1;
+    uint64_t keepKey = 0;
+  };
+  // Needs the frame before's looks; call once a frame.
+  Survey survey();
+  std::vector<uint64_t> lastLooks;  // what each widget showed in the last frame, by number
+  GLuint keptFbo = 0, keptRb = 0;
+  int keptThrough = -1;
+  uint64_t keptKey = 0;  // 0: no picture kept
+  // Widgets draw into `target`.
+  void drawCanvases(const Survey& look, GLuint target);
+  // What `target` holds now; `scissor` says whether a clip is on, to be kept on after the copy.
+  void keepPicture(GLuint target, int through, uint64_t key, bool scissor);
   void flushUi();
   // Queues a widget quad, drawing what is queued first when it needs the other program.
   void queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method, bool textured);

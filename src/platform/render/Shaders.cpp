@@ -144,6 +144,12 @@ void main() {
 }
 )";
 
+// One body, built in variants by what a widget needs: a software rasteriser runs both sides of
+// every branch on every pixel, so a dim layer must not pay for corners, fill cuts and a texture.
+//   RF_UI_SOLID   a plain colour rectangle (dims, panels)
+//   RF_UI_PLAIN   a picture or a label in a plain rectangle
+//   RF_UI_RADIAL  a radial fill cut (the only one needing atan), textured or not
+//   else          rounded corners and straight fill cuts, textured when RF_UI_TEXTURED
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -154,34 +160,37 @@ uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
-#ifdef RF_UI_PLAIN
-  // A picture or a label in a plain rectangle, the most of what widgets cover: no corners, no
-  // fill cut, and no branch whose both sides a software rasteriser would run. A fully clear
-  // texel adds nothing to a premultiplied blend, so nothing is discarded.
+#if defined(RF_UI_SOLID)
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+#elif defined(RF_UI_PLAIN)
+  // A fully clear texel adds nothing to a premultiplied blend, so nothing is discarded.
   fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uAtlas, vUv);
 #else
   float k = 1.0;
   float radius = vParams.x;
-  if (radius > 0.0) {
-    vec2 q = abs(vLocal) - vHalf + vec2(radius);
-    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
-    k *= clamp(0.5 - d, 0.0, 1.0);
-  }
+  vec2 q = abs(vLocal) - vHalf + vec2(radius);
+  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+  k *= radius > 0.0 ? clamp(0.5 - d, 0.0, 1.0) : 1.0;
   float fill = vParams.y;
-  int method = int(vParams.z + 0.5);
-  if (method == 1) {
-    k *= clamp(fill * 2.0 * vHalf.x - (vLocal.x + vHalf.x) + 0.5, 0.0, 1.0);
-  } else if (method == 2) {
-    k *= clamp(fill * 2.0 * vHalf.y - (vHalf.y - vLocal.y) + 0.5, 0.0, 1.0);
-  } else if (method == 3) {
-    float angle = atan(vLocal.x, -vLocal.y);
-    if (angle < 0.0) angle += kTau;
-    if (angle > fill * kTau) k = 0.0;
-  }
-  // Blending is premultiplied: atlas pictures are stored that way, so colours follow.
+  float method = vParams.z;
+#ifdef RF_UI_RADIAL
+  float angle = atan(vLocal.x, -vLocal.y);
+  if (angle < 0.0) angle += kTau;
+  if (angle > fill * kTau) k = 0.0;
   vec4 c = vec4(vColor.rgb * vColor.a, vColor.a) * k;
   if (vParams.w > 0.5) c *= texture(uAtlas, vUv);
-  if (c.a <= 0.0) discard;
+#else
+  // Straight cuts as arithmetic, no branch: 1 horizontal, 2 vertical, else none.
+  float h = clamp(fill * 2.0 * vHalf.x - (vLocal.x + vHalf.x) + 0.5, 0.0, 1.0);
+  float v = clamp(fill * 2.0 * vHalf.y - (vHalf.y - vLocal.y) + 0.5, 0.0, 1.0);
+  k *= method > 0.5 && method < 1.5 ? h : method > 1.5 && method < 2.5 ? v : 1.0;
+  vec4 c = vec4(vColor.rgb * vColor.a, vColor.a) * k;
+#ifdef RF_UI_TEXTURED
+  c *= texture(uAtlas, vUv);
+#endif
+#endif
+  // Blending is premultiplied (atlas pictures are stored that way, so colours follow): a clear
+  // pixel adds nothing, so none is discarded.
   fragColor = c;
 #endif
 }

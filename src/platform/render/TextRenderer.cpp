@@ -198,13 +198,16 @@ struct TextRenderer::Impl {
   std::string defaultFamily = "DejaVuSans";
   bool ttfOpen = false;
   bool warnedNoFont = false;
-  // Open faces by (path + style, size), with the frame each was last used in: fitting a label
-  // tries many sizes, and every face open holds memory, so unused sizes are closed again.
+  bool haveFace = false;  // a face file was found when the faces were last chosen
+  // Each face is opened once, by path and style, and set to the size a layout asks for: a face
+  // per size, closed when unused, meant a file opened and its tables read again every few
+  // seconds, and a heap that never stopped growing from the churn.
   struct OpenFont {
     TTF_Font* font = nullptr;
-    uint64_t lastUsed = 0;
+    int size = 0;
   };
-  std::map<std::pair<std::string, int>, OpenFont> fonts;
+  std::map<std::string, OpenFont> fonts;
+  int opens = 0;
 
   struct CacheEntry {
     TextBitmap bitmap;
@@ -227,19 +230,20 @@ struct TextRenderer::Impl {
     std::vector<std::pair<TTF_Font*, TTF_Font*>> fallbacks;  // regular, bold
   };
 
+  // A face that failed to open stays listed, so it is not tried (and warned about) again.
   TTF_Font* open(const std::string& path, int size, bool synthBold) {
     if (path.empty()) return nullptr;
-    auto key = std::make_pair(path + (synthBold ? "#b" : ""), size);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) {
-      it->second.lastUsed = frame;
-      return it->second.font;
+    auto [it, fresh] = fonts.try_emplace(path + (synthBold ? "#b" : ""));
+    OpenFont& f = it->second;
+    if (fresh) {
+      ++opens;
+      f.font = TTF_OpenFont(path.c_str(), size);
+      f.size = size;
+      if (f.font && synthBold) TTF_SetFontStyle(f.font, TTF_STYLE_BOLD);
+      if (!f.font) Log::Warning(std::string("text: cannot open font ") + path + ": " + TTF_GetError());
     }
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-    if (f && synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (!f) Log::Warning(std::string("text: cannot open font ") + path + ": " + TTF_GetError());
-    fonts[key] = {f, frame};
-    return f;
+    if (f.font && f.size != size && TTF_SetFontSize(f.font, size) == 0) f.size = size;
+    return f.font;
   }
 
   void openFallbacks(Faces& f) {
@@ -553,17 +557,10 @@ struct TextRenderer::Impl {
     }
   }
 
-  // Between frames only: a layout holds its faces while it runs. A face that failed to open
-  // stays listed, so it is not tried (and warned about) again.
-  void closeUnusedFonts() {
-    for (auto it = fonts.begin(); it != fonts.end();) {
-      if (it->second.font && frame - it->second.lastUsed > kEvictAfterFrames) {
-        TTF_CloseFont(it->second.font);
-        it = fonts.erase(it);
-      } else {
-        ++it;
-      }
-    }
+  void findFaces() {
+    auto it = families.find(defaultFamily);
+    haveFace = it != families.end() && exists(it->second.regular);
+    for (const Family& fb : fallbacks) haveFace = haveFace || exists(fb.regular);
   }
 
   void closeFonts() {
@@ -603,6 +600,7 @@ bool TextRenderer::Init() {
       if (!path.empty()) impl_->fallbacks.push_back({path, path == fb.regular && exists(fb.bold) ? fb.bold : ""});
     }
   }
+  impl_->findFaces();
   if (!ready()) Log::Warning("text: no font found; labels will not be drawn");
   return ready();
 }
@@ -615,18 +613,13 @@ void TextRenderer::Shutdown() {
   impl_->ttfOpen = false;
 }
 
-bool TextRenderer::ready() const {
-  if (!impl_->ttfOpen) return false;
-  auto it = impl_->families.find(impl_->defaultFamily);
-  if (it != impl_->families.end() && exists(it->second.regular)) return true;
-  for (const Impl::Family& fb : impl_->fallbacks)
-    if (exists(fb.regular)) return true;
-  return false;
-}
+// Every label asks, so the disk is asked only when the faces are chosen.
+bool TextRenderer::ready() const { return impl_->ttfOpen && impl_->haveFace; }
 
 void TextRenderer::RegisterFont(const std::string& family, const std::string& regularPath,
                                 const std::string& boldPath) {
   impl_->families[family] = {regularPath, boldPath};
+  impl_->findFaces();
   impl_->evict(true);
 }
 
@@ -634,6 +627,7 @@ void TextRenderer::SetFallbackFonts(const std::vector<std::pair<std::string, std
   impl_->fallbacks.clear();
   for (auto& [regular, bold] : faces) impl_->fallbacks.push_back({regular, bold});
   impl_->fallbacksChosen = true;
+  impl_->findFaces();
   impl_->evict(true);
 }
 
@@ -717,10 +711,10 @@ std::string TextRenderer::VisibleText(const std::string& text) {
 void TextRenderer::BeginFrame() {
   ++impl_->frame;
   if (impl_->frame % 60 == 0 || impl_->cacheBytes > kCacheBytes) impl_->evict(false);
-  if (impl_->frame % 60 == 0) impl_->closeUnusedFonts();
 }
 
 int TextRenderer::rasterizations() const { return impl_->rasterized; }
+int TextRenderer::faceOpens() const { return impl_->opens; }
 size_t TextRenderer::cachedCount() const { return impl_->cache.size(); }
 void TextRenderer::ClearCache() {
   impl_->evict(true);

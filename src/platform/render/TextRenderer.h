@@ -81,6 +81,7 @@ class TextRenderer {
   // Ages the cache; entries unused for a while, or beyond the memory budget, are dropped.
   void BeginFrame();
   int rasterizations() const;  // bitmaps made so far
+  int faceOpens() const;       // font files opened so far (each face once, whatever its sizes)
   size_t cachedCount() const;
   void ClearCache();
 

@@ -77,16 +77,20 @@ bool Renderer::Impl::atlasRect(uint64_t id, int w, int h, const uint8_t* rgba, b
 
 void Renderer::Impl::queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method,
                                bool textured) {
-  const bool plain = textured && radius <= 0 && method == 0;
-  if (plain != uiPlain) flushUi();
-  uiPlain = plain;
+  const bool straight = radius <= 0 && method == 0;
+  const int kind = method == 3 ? kUiRadial
+                   : straight  ? (textured ? kUiPlain : kUiSolid)
+                   : textured  ? kUiShapeTextured
+                               : kUiShape;
+  if (kind != uiKind) flushUi();
+  uiKind = kind;
   pushQuad(ui, r, uv, c, radius, fill, method, textured);
 }
 
 void Renderer::Impl::flushUi() {
   if (ui.empty()) return;
-  gl::UseProgram(uiPlain ? uiPlainProg : uiProg);
-  const UiUniforms& u = uiPlain ? uiPlainU : uiU;
+  const UiProgram& u = uiPrograms[uiKind];
+  gl::UseProgram(u.prog);
   gl::Uniform2f(u.screen, uiScreenW, uiScreenH);
   gl::Uniform1i(u.atlas, 0);
   gl::ActiveTexture(GL_TEXTURE0);
@@ -154,14 +158,131 @@ const TextBitmap* Renderer::Impl::rimOf(const TextBitmap& src, int d, float alph
   return &it->second.bitmap;
 }
 
-void Renderer::Impl::drawCanvases() {
+namespace {
+// The shown root canvases in drawing order.
+std::vector<Canvas*> drawnCanvases() {
   std::vector<Canvas*> canvases = Canvas::Shown();
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                 [](Canvas* c) { return !c->enabled() || !isRootCanvas(c->gameObject()); }),
                  canvases.end());
-  if (canvases.empty() && Gui::labels().empty()) return;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+// FNV-1a over the bytes of what a widget shows.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  Hash& bytes(const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+    return *this;
+  }
+  template <class T>
+  Hash& add(const T& v) {
+    return bytes(&v, sizeof v);
+  }
+  Hash& add(const std::string& v) { return add(v.size()).bytes(v.data(), v.size()); }
+};
+}  // namespace
+
+Renderer::Impl::Survey Renderer::Impl::survey() {
+  const Screen& screen = Screen::Current();
+  const float w = float(std::max(1, screen.width)), h = float(std::max(1, screen.height));
+  Survey out;
+  int seq = 0;
+  std::vector<uint64_t> looks;  // by number: what each shows, 0 when it draws nothing of its own
+  // Counts objects exactly as drawCanvases' walk does, so a number names the same one there.
+  std::function<void(GameObject*, float, float, bool)> walk = [&](GameObject* g, float fade, float shade,
+                                                                  bool clipped) {
+    if (!g->activeInHierarchy()) return;
+    if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
+    if (fade <= 0.0f) return;
+    const int mine = seq++;
+    if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
+    auto* img = g->GetComponent<Image>();
+    auto* text = g->GetComponent<Text>();
+    auto* scroll = g->GetComponent<ScrollRect>();
+    uint64_t look = 0;
+    if (img || text || scroll) {
+      const Rect r = ScreenRectOf(g);
+      Hash k;
+      k.add(mine).add(r.x).add(r.y).add(r.width).add(r.height).add(fade).add(shade).add(clipped);
+      if (img && img->enabled()) {
+        // A picture painted again under the same name is another bitmap.
+        const SpriteBitmap* bmp = img->sprite.empty() ? nullptr : SpriteLibrary::Get(img->sprite);
+        k.add(img->sprite).add(bmp ? bmp->id : 0).add(img->color).add(img->fillAmount).add(img->fillMethod);
+        k.add(img->filled);
+        k.add(img->cornerRadius);
+        const bool full = r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h;
+        if (full && !clipped && img->sprite.empty() && !img->filled && img->cornerRadius <= 0 &&
+            img->color.a * fade >= 1.0f)
+          out.cover = mine;
+      }
+      if (text && text->enabled()) {
+        k.add(text->text).add(text->font).add(text->color).add(text->fontSize).add(text->bold).add(text->wrap);
+        k.add(text->alignment).add(text->richText).add(text->bestFit).add(text->outline).add(g->localScale());
+      }
+      look = k.h;
+    }
+    looks.push_back(look);
+    clipped = clipped || scroll;
+    for (GameObject* ch : g->children()) walk(ch, fade, shade, clipped);
+  };
+  for (Canvas* c : drawnCanvases()) walk(c->gameObject(), 1.0f, 1.0f, false);
+  // A picture cannot be copied into a multisampled target; over the scene nothing is kept, as
+  // its particles go on moving under a box.
+  if (out.cover < 0 || samples > 1) {
+    keptKey = 0;
+  } else {
+    // What the widgets from the cover through each one show, as one number.
+    std::vector<uint64_t> upTo(looks.size());
+    Hash k;
+    k.add(screen.width).add(screen.height).add(width).add(height).add(out.cover);
+    for (size_t i = size_t(out.cover); i < looks.size(); ++i) upTo[i] = k.add(looks[i]).h | 1;  // never 0
+    if (keptKey && keptThrough >= out.cover && size_t(keptThrough) < looks.size() &&
+        upTo[size_t(keptThrough)] == keptKey)
+      out.replayThrough = keptThrough;
+    // The run from the cover that looks as it did in the last frame is taken as at rest.
+    int still = out.cover - 1;
+    for (size_t i = size_t(out.cover); i < looks.size() && i < lastLooks.size() && looks[i] == lastLooks[i]; ++i)
+      still = int(i);
+    if (still >= out.cover && still > out.replayThrough) out.keepThrough = still, out.keepKey = upTo[size_t(still)];
+  }
+  lastLooks = std::move(looks);
+  return out;
+}
+
+void Renderer::Impl::keepPicture(GLuint target, int through, uint64_t key, bool scissor) {
+  flushUi();
+  if (!keptFbo) {
+    gl::GenFramebuffers(1, &keptFbo);
+    gl::GenRenderbuffers(1, &keptRb);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, keptRb);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptRb);
+  }
+  // A copy obeys the scissor: the whole picture, whatever clip the widgets drew under.
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo);
+  gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  if (scissor) gl::Enable(GL_SCISSOR_TEST);
+  keptThrough = through;
+  keptKey = key;
+}
+
+void Renderer::Impl::drawCanvases(const Survey& look, GLuint target) {
+  std::vector<Canvas*> canvases = drawnCanvases();
+  if (canvases.empty() && Gui::labels().empty()) return;
+  if (look.replayThrough >= 0) {
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  }
 
   // Widget rectangles are in screen pixels; the target may be another size (a capture).
   const Screen& screen = Screen::Current();
@@ -188,12 +309,17 @@ void Renderer::Impl::drawCanvases() {
   };
 
   TextRenderer& text = TextRenderer::Shared();
+  int seq = 0;
   // `fade` multiplies the alpha of a subtree (canvas groups); `shade` darkens a pressed button's.
   std::function<void(GameObject*, float, const Clip&, float, float)> walk =
       [&](GameObject* g, float scale, const Clip& clip, float fade, float shade) {
         if (!g->activeInHierarchy()) return;
         if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) fade *= Clamp01(group->alpha);
         if (fade <= 0.0f) return;
+        // What an opaque widget over the whole screen hides is not drawn, nor what the kept
+        // picture shows (children are walked all the same: one may be the cover, or lie above).
+        const int mine = seq++;
+        const bool hidden = mine < look.cover || mine <= look.replayThrough;
         if (auto* b = g->GetComponent<Button>(); b && b->pressed()) shade *= Button::kPressedShade;
         Rect r{};
         bool haveRect = false;
@@ -201,7 +327,7 @@ void Renderer::Impl::drawCanvases() {
           if (!haveRect) r = ScreenRectOf(g), haveRect = true;
           return r;
         };
-        if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->color.a * fade > 0) {
+        if (auto* img = g->GetComponent<Image>(); img && !hidden && img->enabled() && img->color.a * fade > 0) {
           const Rect& rr = rect();
           float fill = img->filled ? Clamp01(img->fillAmount) : 1.0f;
           if (rr.width > 0 && rr.height > 0 && fill > 0) {
@@ -234,7 +360,7 @@ void Renderer::Impl::drawCanvases() {
             }
           }
         }
-        if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
+        if (auto* t = g->GetComponent<Text>(); t && !hidden && t->enabled() && !t->text.empty() && t->color.a > 0) {
           const Rect& rr = rect();
           float sx = g->localScale().x != 0 ? std::fabs(g->localScale().x) : 1.0f;
           float sy = g->localScale().y != 0 ? std::fabs(g->localScale().y) : 1.0f;
@@ -297,6 +423,7 @@ void Renderer::Impl::drawCanvases() {
             }
           }
         }
+        if (mine == look.keepThrough) keepPicture(target, mine, look.keepKey, current.on);
         Clip inner = clip;
         if (g->GetComponent<ScrollRect>()) {
           // A scroll view shows its content only inside its own rectangle.

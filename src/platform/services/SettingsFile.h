@@ -49,7 +49,8 @@ class SettingsFile {
     // Read outside the lock; only the main thread loads.
     T read{};
     bool ok = false;
-    if (std::optional<std::string> text = Resources::LoadText(fileName_)) {
+    // A settings file is a few hundred bytes; one far larger is not read.
+    if (std::optional<std::string> text = Resources::LoadText(fileName_, int64_t(256) << 10)) {
       std::string error;
       ok = parse_(*text, read, error);
       if (!ok) Log::Warning(std::string(logTag_) + " " + fileName_ + ": " + error + "; using the built-in settings");

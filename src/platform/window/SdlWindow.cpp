@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/Application.h"
 #include "platform/Cores.h"
@@ -13,6 +15,11 @@
 #include "platform/Log.h"
 
 namespace engine::window {
+
+bool Window::ShowError(const std::string& title, const std::string& text, const Window* over) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), over ? over->handle() : nullptr) ==
+         0;
+}
 
 Window::~Window() { Close(); }
 
@@ -39,6 +46,7 @@ bool Window::createContext(const WindowOptions& o, bool gles) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden || o.headless) flags |= SDL_WINDOW_HIDDEN;
+  hidden_ = o.hidden || o.headless;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) {
@@ -107,9 +115,17 @@ void Window::Close() {
 
 bool Window::SetVsync(bool on) {
   if (!context_) return false;
-  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  pacer_.SetRefresh(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+  if (!on) {
+    pacer_.SetVsync(false);
+    return SDL_GL_SetSwapInterval(0) == 0;
+  }
   // Late frames tear rather than wait a whole refresh, where the driver allows it.
-  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  const bool ok = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  pacer_.SetVsync(ok && SDL_GL_GetSwapInterval() != 0);
+  return ok;
 }
 
 void Window::refreshSize() {
@@ -148,7 +164,19 @@ bool Window::fullscreen() const {
 }
 
 void Window::Swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // Offscreen nothing is shown: a headless loop runs as fast as it is asked to.
+  if (hidden_) return;
+  auto until = pacer_.AfterSwap(FramePacer::Clock::now());
+  if (!until) return;
+  if (!saidPacing_) {
+    saidPacing_ = true;
+    Log::Info("window: the swap does not wait for the display; frames held to " +
+              std::to_string(int(std::lround(1.0 / std::chrono::duration<double>(pacer_.period()).count()))) +
+              " a second");
+  }
+  std::this_thread::sleep_until(*until);
 }
 
 bool Window::MakeCurrent() { return window_ && SDL_GL_MakeCurrent(window_, context_) == 0; }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/window/FramePacer.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -27,6 +29,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // A message box the player must close, over the window when one is given; no window needs to
+  // be open. False when none can be shown (no display).
+  static bool ShowError(const std::string& title, const std::string& text, const Window* over = nullptr);
+
   bool Open(int width, int height, bool hidden);
   bool Open(const WindowOptions& options);
   void Close();
@@ -35,7 +41,10 @@ class Window {
   // Handles every pending event: pointer (mouse button 1, first finger) to Input, size to
   // Screen and the resize handler, F11 to full screen, focus to pause, close to quit.
   void PumpEvents();
+  // Shows the frame; where the swap does not wait for the display's refresh, waits out the rest
+  // of the refresh itself (at 60 Hz when the display does not say).
   void Swap();
+  const FramePacer& pacer() const { return pacer_; }
   // Makes this window's context the current one (when more than one window is open).
   bool MakeCurrent();
 
@@ -63,12 +72,15 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  bool hidden_ = false;
+  bool saidPacing_ = false;
   bool videoInit_ = false;
   int pixelW_ = 0, pixelH_ = 0;
   long long finger_ = -1;  // the finger that drives the pointer, or -1
   bool mouseDown_ = false;
   std::string error_;
   std::function<void(int, int)> onResize_;
+  FramePacer pacer_;
 };
 
 // A message the player must see before the game goes on (or stops): the desktop's own box,
