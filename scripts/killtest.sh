@@ -15,6 +15,8 @@ program=${2:-build/release/ringfall}
 command -v sqlite3 >/dev/null || { echo "killtest: needs sqlite3 (scripts/setup.sh installs it)"; exit 2; }
 
 work=$(mktemp -d)
+# The runs' default log goes there too, not into the real home.
+export XDG_STATE_HOME="$work/state"
 trap 'rm -rf "$work"' EXIT
 store="$work/store.db"
 # Endless stamina, so every run can play rather than wait at the stamina shop.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "app/HelpText.h"
+
 namespace {
 bool parseInt(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -24,31 +26,7 @@ bool parseFloat(const std::string& s, float& out) {
 }
 }  // namespace
 
-std::string OptionsHelp() {
-  return "usage: ringfall [options]\n"
-         "  --headless          run without a window (drawing goes offscreen when asked for)\n"
-         "  --frames N          stop after N frames\n"
-         "  --fixed-dt S        make every frame S seconds long\n"
-         "  --data DIR          the data folder (default: data/ beside the program, else the installed\n"
-         "                      ../share/games/ringfall from the program's folder, else the source tree's)\n"
-         "  --store FILE        the save file (default: $XDG_DATA_HOME/ringfall/prefs.db)\n"
-         "  --seed N            seed the random numbers (the game's, and the human-like bot's own);\n"
-         "                      without it the seed is drawn from the system and the log and the\n"
-         "                      dump (\"seed\") tell it, so that --seed repeats any run\n"
-         "  --clock TIME        start the wall clock at this local time (YYYY-MM-DDTHH:MM[:SS]);\n"
-         "                      headless, the clock moves with the frames either way\n"
-         "  --lang CODE         the system language (en, de, fr, es, ru, ja, ko, zh-Hans, zh-Hant, ...)\n"
-         "  --log FILE          write every line the game logs to FILE\n"
-         "  --dump FILE         write the game state as JSON to FILE at exit\n"
-         "  --script FILE       follow a script of pointer, tap and clock commands\n"
-         "  --autoplay [MODE]   let a bot play: win (the default) sees the whole tower and never\n"
-         "                      loses, lose loses on purpose, human has a person's limits (reaction\n"
-         "                      time, finger speed, aim, only what is on screen) and plays as --seed says\n"
-         "  --screenshot FILE   write the last frame as PNG\n"
-         "  --window WxH        the window size (default 540x960)\n"
-         "  --debug-overlay     show the frame-rate overlays and the log panel\n"
-         "  --help              show this text\n";
-}
+std::string OptionsHelp() { return std::string(kHelpText); }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -72,6 +50,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.debugOverlay = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--frames") {
       if (!value(v)) return false;
       if (!parseInt(v, o.frames) || o.frames < 0) {

@@ -21,6 +21,7 @@ struct Options {
   std::string autoplay;    // "": no bot; "win", "lose" or "human"
   bool debugOverlay = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a problem returns false with a message naming it.

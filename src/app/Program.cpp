@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "app/StateDump.h"
 #include "app/TowerDump.h"
 #include "app/UiDump.h"
+#include "app/Version.h"
 #include "config/Localization.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
@@ -97,6 +99,32 @@ std::string defaultStorePath() {
     base = ".";
   return (base / "ringfall" / "prefs.db").string();
 }
+
+// The log a player can attach to a report, kept small: the one before it stays as ringfall.log.1.
+constexpr size_t kLogLimitBytes = size_t(1) << 20;
+
+// $XDG_STATE_HOME/ringfall/ringfall.log, else ~/.local/state/ringfall/ringfall.log; its folder is
+// made, for its owner only. "" when there is no home to put it in.
+std::string defaultLogPath() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  fs::path base;
+  // The base directory specification ignores a relative path.
+  if (xdg && *xdg == '/')
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".local" / "state";
+  else
+    return "";
+  fs::path dir = base / "ringfall";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (::chmod(dir.c_str(), 0700) != 0) return "";
+  return (dir / "ringfall.log").string();
+}
+
+// The save's layout, stored in it: a later version that changes the layout reads this first.
+constexpr const char* kSaveFormatKey = "saveFormat";
+constexpr int kSaveFormat = 1;
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -105,6 +133,10 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!ParseOptions(args, opt, error)) return fail(error);
   if (opt.help) {
     std::fputs(OptionsHelp().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::puts(VersionLine().c_str());
     return 0;
   }
 
@@ -121,8 +153,17 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!fs::is_directory(dataDir, ec)) return fail("the data folder '" + dataDir + "' does not exist");
   engine::Resources::SetDataFolder(dataDir);
 
-  if (!opt.logPath.empty() && !engine::Log::OpenTranscript(opt.logPath))
-    return fail("cannot write the log file '" + opt.logPath + "'");
+  if (!opt.logPath.empty()) {
+    if (!engine::Log::OpenTranscript(opt.logPath, VersionLine()))
+      return fail("cannot write the log file '" + opt.logPath + "'");
+  } else if (std::string log = defaultLogPath();
+             log.empty() || !engine::Log::OpenRotatingTranscript(log, VersionLine(), kLogLimitBytes)) {
+    // The game plays on without it.
+    GameLog::Warning(
+        (log.empty() ? std::string("no home folder for the log file") : "cannot write the log file '" + log + "'") +
+            "; --log FILE writes it elsewhere",
+        GameLog::OffScreen);
+  }
   // The frame clock first: the wall clock runs on it.
   // Headless runs repeat exactly unless told otherwise.
   if (opt.fixedDt > 0.0f)
@@ -205,7 +246,19 @@ int RunProgram(const std::vector<std::string>& args) {
   }
   // The sandbox store's own record of purchases lives beside the save file.
   engine::services::SandboxStore::Open(engine::services::SandboxStore::TransactionsPathFor(store));
+  if (int format = engine::Prefs::GetInt(kSaveFormatKey); engine::Prefs::HasKey(kSaveFormatKey)) {
+    if (format > kSaveFormat)
+      GameLog::Warning("the save file '" + store + "' has save format " + std::to_string(format) +
+                           ", newer than this version's " + std::to_string(kSaveFormat) +
+                           "; it is read as far as it can be",
+                       GameLog::OffScreen);
+  } else if (engine::Prefs::State() != engine::Prefs::Access::ReadOnly) {
+    // A save that cannot be written was told of once, above; not again for this key.
+    engine::Prefs::SetInt(kSaveFormatKey, kSaveFormat);
+  }
 
+  // The semantic version alone: a dump does not change with every commit.
+  dump.AddSection("version", [] { return StateDump::Json(SemanticVersion()); });
   dump.AddSection("seed", [seed] { return StateDump::Json(seed); });
   RegisterGameDumps(dump);
   RegisterTowerDump(dump);

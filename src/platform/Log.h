@@ -1,5 +1,6 @@
 // The engine log: one function with levels and a redirectable sink, safe from any thread.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,13 @@ inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
 inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-// Copies every line (engine log and game lines passed to Transcript) into a file; empty path closes it.
-bool OpenTranscript(const std::string& path);
+// Copies every line (engine log and game lines passed to Transcript) into a file, after a first
+// line `header` when one is given; empty path closes it.
+bool OpenTranscript(const std::string& path, const std::string& header = "");
+// A transcript a player keeps across runs: appended to, private to its owner (0600), begun with
+// `header`, and rotated whenever it would pass `limitBytes`: the full file becomes path + ".1"
+// (replacing the one before) and a fresh one begins, with the header again.
+bool OpenRotatingTranscript(const std::string& path, const std::string& header, size_t limitBytes);
 // Adds a line to the transcript only (the game's on-screen-only messages go here).
 void Transcript(std::string_view text);
 // Replaces the extra sink; tests capture lines with it. Pass {} to remove.

@@ -45,9 +45,12 @@ class TempDir {
   std::string path_;
 };
 
-// Runs the program with exactly these arguments: without --seed it draws its own.
+// Runs the program with exactly these arguments: without --seed it draws its own. Its home is a
+// fresh folder of the run's (the XDG folders unset), so that its default log, and a save it is not
+// given, never land in the real home; `env` may set them otherwise.
 inline Result RunRingfallAsGiven(const std::vector<std::string>& args, const std::string& env = "") {
-  std::string cmd = env + " " + Quote(RINGFALL_BIN);
+  TempDir home;
+  std::string cmd = "HOME=" + Quote(home.path()) + " XDG_STATE_HOME= XDG_DATA_HOME= " + env + " " + Quote(RINGFALL_BIN);
   for (auto& a : args) cmd += " " + Quote(a);
   cmd += " 2>&1";
   Result r;
