@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game, the tests and the fuzz targets (clang) need
-# (only what is missing).
+# Installs the Debian packages the build, the game, the tests, the fuzz targets (clang) and the
+# packages (icons, .deb, its checks) need (only what is missing).
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   python3 python3-matplotlib
+  librsvg2-bin debhelper lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -8,7 +8,8 @@ inline constexpr std::string_view kHelpText = R"help(usage: ringfall [options]
   --headless          run without a window (drawing goes offscreen when asked for)
   --frames N          stop after N frames
   --fixed-dt S        make every frame S seconds long
-  --data DIR          the data folder (default: data/ beside the program, else the source tree's)
+  --data DIR          the data folder (default: data/ beside the program, else the installed
+                      ../share/games/ringfall from the program's folder, else the source tree's)
   --store FILE        the save file (default: $XDG_DATA_HOME/ringfall/prefs.db,
                       else ~/.local/share/ringfall/prefs.db)
   --seed N            seed the random numbers (the game's, and the human-like bot's own);

@@ -71,9 +71,16 @@ std::string programDir() {
 }
 
 std::string defaultDataDir() {
-  fs::path beside = fs::path(programDir()) / "data";
+  const fs::path dir = programDir();
   std::error_code ec;
+  fs::path beside = dir / "data";
   if (fs::is_directory(beside, ec)) return beside.string();
+#ifdef RINGFALL_INSTALLED_DATA
+  // Installed, the data sits where the platform keeps a game's data, relative to the program so
+  // that any prefix, and a tree moved elsewhere, finds it.
+  fs::path installed = (dir / RINGFALL_INSTALLED_DATA).lexically_normal();
+  if (fs::is_directory(installed, ec)) return installed.string();
+#endif
 #ifdef RINGFALL_SOURCE_DATA
   return RINGFALL_SOURCE_DATA;
 #else
