@@ -6,6 +6,11 @@
 if(CMAKE_CROSSCOMPILING)
   return()
 endif()
+# Nor does the thread tree, whose program comes from the release tree's libraries.
+get_target_property(RINGFALL_APP_IMPORTED rf_app IMPORTED)
+if(RINGFALL_APP_IMPORTED)
+  return()
+endif()
 
 # Debian keeps games in games/, not bin/; set before GNUInstallDirs gives its own default.
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the program goes (relative to the prefix)")
