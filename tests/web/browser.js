@@ -21,19 +21,26 @@ function chromiumPath() {
   return found;
 }
 
+const PHONE = {viewport: {width: 540, height: 960}, deviceScaleFactor: 1, hasTouch: true, isMobile: false};
+const OPTIONS = {
+  executablePath: undefined,
+  headless: true,
+  // A page in the background is not throttled: tests switch between pages.
+  args: ['--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--no-sandbox'],
+};
+
 async function launch() {
-  return playwright().chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    // Frames paced by the display's 60 Hz as on a phone; no throttling of a page in the background.
-    args: ['--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--no-sandbox'],
-  });
+  return playwright().chromium.launch({...OPTIONS, executablePath: chromiumPath()});
 }
 
-const PHONE = {viewport: {width: 540, height: 960}, deviceScaleFactor: 1, hasTouch: true, isMobile: false};
+// A browser profile kept in a folder, as a person's is: not incognito (so Chrome judges whether
+// the page installs), and a browser started again on the folder finds the same storage.
+async function launchProfile(dir) {
+  return playwright().chromium.launchPersistentContext(dir, {...OPTIONS, executablePath: chromiumPath(), ...PHONE});
+}
 
 function log(...args) {
   console.log(`[${(process.uptime()).toFixed(1)}s]`, ...args);
 }
 
-module.exports = {launch, PHONE, log};
+module.exports = {launch, launchProfile, PHONE, log};

@@ -1,6 +1,7 @@
 // Plays the built page in headless Chromium as a new player would: the first-run flow by touch,
-// a level won by the win bot, a reload that must keep the level and the wallet, a level played
-// with the network cut, and a new version of the page replacing the cached one.
+// a level won by the win bot, a reload and a browser restart that must keep the level and the
+// wallet, the page judged installable, a level played with the network cut, and a new version of
+// the page replacing the cached one.
 //
 //   node tests/web/play.js [PAGE_DIR [SHOTS_DIR]]     (default build/web, build/web-test/shots)
 //
@@ -11,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {launch, PHONE, log} = require('./browser');
+const {launchProfile, log} = require('./browser');
 const {serve} = require('./server');
 const game = require('./game');
 
@@ -45,22 +46,25 @@ async function cacheNames(page) {
 
 async function main() {
   fs.mkdirSync(shots, {recursive: true});
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ringfall-profile-'));
   const server = await serve(pageDir);
-  const browser = await launch();
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
   const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => {
-    if (m.type() === 'error') log('console error:', m.text());
-  });
+  let context;
+  let page;
+  const open = async () => {
+    context = await launchProfile(profile);
+    page = context.pages()[0] || (await context.newPage());
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => {
+      if (m.type() === 'error') log('console error:', m.text());
+    });
+  };
+  await open();
 
   try {
     // A new player: the seven-day page is up first, then "Tap to start".
-    const firstMs = await (async () => {
-      await page.goto(game.pageUrl(server.url, {seed: 3}));
-      return game.ready(page, {frames: 5});
-    })();
+    await page.goto(game.pageUrl(server.url, {seed: 3}));
+    const firstMs = await game.ready(page, {frames: 5});
     log(`first frame ${firstMs.toFixed(0)} ms after navigation`);
     let d = await game.waitFor(page, 'the seven-day page', (x) => x.ui.boxQueue.up.includes('7day'));
     assert.equal(level(d), 0);
@@ -88,10 +92,23 @@ async function main() {
     assert.ok(!d.ui.boxQueue.up.includes('7day'), 'no second first-run flow');
     await shot(page, '05-reloaded');
 
-    // Offline: everything must come from the service worker's cache.
+    // And so does a browser closed and started again.
+    await context.close();
+    await open();
+    await page.goto(game.pageUrl(server.url, {seed: 4}));
+    await game.ready(page, {frames: 5});
+    d = await game.dump(page);
+    assert.equal(level(d), 1, 'the level survived a browser restart');
+    assert.deepEqual(wallet(d), won, 'the wallet survived a browser restart');
+
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
+    const cdp = await context.newCDPSession(page);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'Chromium would install the page');
     const cached = await cacheNames(page);
     assert.equal(cached.length, 1, `one cache: ${cached}`);
+
+    // Offline: everything must come from the service worker's cache.
     const port = server.port;
     await server.close();
     await context.setOffline(true);
@@ -133,8 +150,9 @@ async function main() {
     await shot(page, 'failed').catch(() => {});
     throw e;
   } finally {
-    await browser.close();
+    await context.close();
     await server.close().catch(() => {});
+    fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 
