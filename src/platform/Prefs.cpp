@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -29,6 +28,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SqliteFault.h"
+#include "platform/StdCompat.h"
+#include "platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,7 @@ bool sameValue(const Value& a, const Value& b) {
       return a.i == b.i;
     // Bitwise, so -0.0 over 0.0 is still written and NaN over NaN is not.
     case Prefs::Kind::Float:
-      return std::bit_cast<std::uint64_t>(a.f) == std::bit_cast<std::uint64_t>(b.f);
+      return compat::BitCast<std::uint64_t>(a.f) == compat::BitCast<std::uint64_t>(b.f);
     case Prefs::Kind::String:
       return a.s == b.s;
   }
@@ -482,9 +483,10 @@ struct PrefsCheckpointer {
 
 namespace {
 
-// A read-write connection in shared mode hands its checkpoints to a worker.
+// A read-write connection in shared mode hands its checkpoints to a worker. Without threads
+// SQLite's own checkpoints stay, run by the commit that fills the log.
 void startCheckpoints(Store& s, bool exclusive) {
-  if (exclusive || !s.db) return;
+  if (exclusive || !s.db || !kHasThreads) return;
   s.checkpointer = std::make_unique<PrefsCheckpointer>(s.path);
   sqlite3_wal_hook(s.db, &PrefsCheckpointer::Committed, s.checkpointer.get());
 }
