@@ -31,6 +31,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/HostStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
@@ -303,6 +304,7 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
   const bool draw = !opt.headless || !opt.screenshotPath.empty() || script.wantsScreenshots();
   engine::window::WindowOptions wo;
+  wo.hostPaced = hostPaced_;
   if (!opt.windowSize.empty()) {
     auto x = opt.windowSize.find('x');
     wo.width = std::stoi(opt.windowSize.substr(0, x));
@@ -359,6 +361,13 @@ bool Program::Step() {
   if (r.window.isOpen()) r.window.PumpEvents();
   engine::Engine::Frame();
   return true;
+}
+
+void Program::SetAway(bool away) {
+  if (!run_ || !run_->window.isOpen()) return;
+  run_->window.SetAway(away);
+  // A hidden page may never get another frame: what the pause wrote is copied now.
+  engine::HostStorage::EndFrame();
 }
 
 bool Program::paced() const { return !run_->opt.headless && !run_->window.isOpen(); }

@@ -14,6 +14,8 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // The host calls Step at the display's pace (the browser's frame callback): set before Start.
+  void HostPacesFrames() { hostPaced_ = true; }
   // Sets up from the options; an exit code when the program ends there (help, bad options, files,
   // data or a save in use), else nothing and the loop may run.
   std::optional<int> Start(const std::vector<std::string>& args);
@@ -21,6 +23,8 @@ class Program {
   bool Step();
   // Whether the caller must keep the frames to the display's pace itself (played with no window).
   bool paced() const;
+  // The page went out of sight or came back, between frames: paused at once, as losing focus does.
+  void SetAway(bool away);
   // The exit steps (last picture, quit, dump, shut-down); the process exit code.
   int Finish();
   // The state dump's text as it stands; "" before Start.
@@ -30,6 +34,7 @@ class Program {
   struct Run;
   bool picture(const std::string& path);
   std::unique_ptr<Run> run_;
+  bool hostPaced_ = false;
 };
 
 // Runs the program to its end; returns the process exit code (2 for bad options, files, data or

@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/HostStorage.h"
 #include "platform/Log.h"
 #include "platform/SqliteFault.h"
 #include "platform/StdCompat.h"
@@ -365,6 +366,7 @@ bool persist(Store& s, std::vector<std::string> keys, const What& what, Outbox& 
     }
   }
   if (rc == SQLITE_DONE) {
+    HostStorage::Committed();
     if (s.writeFailing) out.Info("writes to " + s.path + " work again; the changes kept in memory are saved");
     s.writeFailing = false;
     s.unsaved.clear();
@@ -796,6 +798,7 @@ void Prefs::DeleteAll() {
   s.soon.clear();
   int rc = sqlite3_step(s.clear);
   sqlite3_reset(s.clear);
+  if (rc == SQLITE_DONE) HostStorage::Committed();
   if (rc != SQLITE_DONE)
     persist(
         s, std::move(keys), [] { return std::string("delete all keys"); }, out);

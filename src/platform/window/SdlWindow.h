@@ -20,6 +20,7 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool preferGles = false;  // ask for GLES 3.0 before desktop GL
+  bool hostPaced = false;   // the host calls each frame at the display's pace (a browser): Swap never waits
 };
 
 class Window {
@@ -61,6 +62,9 @@ class Window {
   void SetResizeHandler(std::function<void(int, int)> handler) { onResize_ = std::move(handler); }
   SDL_Window* handle() const { return window_; }
 
+  // The window went out of sight (true) or came back: the player is away as without focus.
+  void SetAway(bool away);
+
   // One event as the pump sees it (exposed so tests can feed synthetic events).
   void HandleEvent(const SDL_Event& e);
 
@@ -68,11 +72,15 @@ class Window {
   bool createContext(const WindowOptions& o, bool gles);
   void refreshSize();
   void pointerFromWindow(float wx, float wy, float& px, float& py) const;
+  // The player left: the pointer lets go and the game pauses.
+  void away();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
   bool hidden_ = false;
+  bool hostPaced_ = false;
+  bool hiddenAway_ = false;  // paused because the window went out of sight
   bool saidPacing_ = false;
   bool videoInit_ = false;
   int pixelW_ = 0, pixelH_ = 0;
