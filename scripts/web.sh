@@ -9,8 +9,8 @@
 # when missing or changed; RINGFALL_WEB_CACHE=DIR keeps them outside the clone too), configures the
 # game's CMake project with cmake/web/toolchain.cmake in build/web-build and builds it.
 # RINGFALL_WEB_JOBS (or -jN) sets the parallel jobs (default: all cores); ccache, when installed,
-# caches the game's compiles (RINGFALL_WEB_CCACHE=0 turns it off); RINGFALL_CMAKE_OPTIONS adds
-# options to the game's configure (RINGFALL_TESTS=ON builds the test programs for node too).
+# caches the game's compiles (RINGFALL_WEB_CCACHE=0 turns it off); RINGFALL_WEB_CMAKE_OPTIONS adds
+# options to the game's configure (-DRINGFALL_TESTS=ON builds the test programs for node too).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,10 +34,10 @@ log() { printf 'web: %s\n' "$*" >&2; }
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 # The fonts the page carries and the tool that cuts them; Khronos' GL header the renderer is written
-# against; the packages whose copyright files are the page's licence notices.
+# against; the packages whose copyright files are the page's licence notices; the icons' rasteriser.
 packages=(libharfbuzz-bin fonts-dejavu-core fonts-droid-fallback fonts-nanum libgl-dev python3
   libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfreetype6 libharfbuzz0b libpng16-16 zlib1g libsqlite3-0 libunibreak-dev
-  nlohmann-json3-dev)
+  nlohmann-json3-dev librsvg2-bin)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -61,7 +61,7 @@ else
   options+=(-DRINGFALL_WEB_CCACHE=OFF)
 fi
 # shellcheck disable=SC2206
-options+=(${RINGFALL_CMAKE_OPTIONS:-})
+options+=(${RINGFALL_WEB_CMAKE_OPTIONS:-})
 start=$(date +%s)
 cmake -G Ninja -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/toolchain.cmake" "${options[@]}" >/dev/null
 cmake --build "$tree" --parallel "$jobs"
@@ -72,6 +72,8 @@ rm -rf build/web.new
 mkdir -p build/web.new
 cp "$tree"/page/index.html "$tree"/page/index.js "$tree"/page/index.wasm "$tree"/page/index.data \
   "$tree"/page/LICENSES.txt build/web.new/
+# The web app's manifest, icons and service worker, where the tree has them.
+if [ -f scripts/web/webapp.py ]; then python3 scripts/web/webapp.py build/web.new; fi
 rm -rf build/web
 mv build/web.new build/web
 log "the page is in build/web ($(du -sh build/web | cut -f1)): python3 -m http.server -d build/web"

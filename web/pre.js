@@ -1,7 +1,8 @@
 // The page's side of Ringfall in the browser, run before the game starts.
 //
 // Automation: the page's URL query becomes the program's options. Each key=value gives
-// "--key value", a key alone "--key"; "bot" is "--autoplay" (?seed=3&bot=win&frames=3000).
+// "--key value", a key alone "--key"; "bot" is "--autoplay" (?seed=3&bot=win&frames=3000&clock=
+// 2026-03-07T10:00:00; bot=off is none).
 // "script=URL" fetches a script beside the page and runs it (--script); "args=..." adds options
 // as they are typed on a command line (split at spaces). Without "store" the save is
 // /save/prefs.db, kept in the browser's storage (IndexedDB).
@@ -9,6 +10,7 @@
 // Hooks for tests:
 //   Module.ringfallDump()   the state dump's JSON text as it stands (after the run: as it ended)
 //   Module.ringfallState    "loading", "running", "ended"; Module.ringfallExitCode once ended
+//   Module.ringfallFrames   frames run so far
 //   Module.ringfallSave     the save's copies: settled(), syncs (finished), pending, unavailable,
 //                           heldElsewhere, lastError
 //   console                 "ringfall: first frame" after the first frame is drawn, and every
@@ -29,6 +31,7 @@
       value.split(/\s+/).filter(Boolean).forEach(function (a) { args.push(a); });
       return;
     }
+    if (key === 'bot' && value === 'off') return;
     if (key === 'store') haveStore = true;
     args.push('--' + (key === 'bot' ? 'autoplay' : key));
     if (value !== '') args.push(value);

@@ -66,3 +66,11 @@ target_link_options(ringfall PRIVATE
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']")
 set_property(TARGET ringfall APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_BINARY_DIR}/page-data.staged)
+
+# The same program for node, for seeded headless runs to compare with the desktop's: the desktop's
+# loop, the host's files as they are (the data and the save where the options say). Not built with
+# the page: `cmake --build build/web-build --target ringfall_node`, then
+# `node --no-experimental-fetch build/web-build/ringfall_node.js --headless --seed 3 ...`.
+add_executable(ringfall_node EXCLUDE_FROM_ALL src/app/main.cpp)
+target_link_libraries(ringfall_node PRIVATE rf_app)
+target_link_options(ringfall_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -16,6 +16,7 @@ bool drawn = false;
 
 void frame() {
   if (program->Step()) {
+    EM_ASM({ Module.ringfallFrames = (Module.ringfallFrames || 0) + 1; });
     if (!drawn) {
       drawn = true;
       std::puts("ringfall: first frame");
@@ -31,7 +32,11 @@ void frame() {
   program = nullptr;
   std::printf("ringfall: the run ended with code %d\n", code);
   std::fflush(stdout);
-  EM_ASM({ if (Module.ringfallEnded) Module.ringfallEnded($0); }, code);
+  EM_ASM(
+      {
+        if (Module.ringfallEnded) Module.ringfallEnded($0);
+      },
+      code);
 }
 }  // namespace
 
@@ -53,7 +58,11 @@ int main(int argc, char** argv) {
   if (auto code = program->Start(args)) {
     delete program;
     program = nullptr;
-    EM_ASM({ if (Module.ringfallEnded) Module.ringfallEnded($0); }, *code);
+    EM_ASM(
+        {
+          if (Module.ringfallEnded) Module.ringfallEnded($0);
+        },
+        *code);
     return *code;
   }
   emscripten_set_main_loop(frame, 0, false);
