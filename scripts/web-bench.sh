@@ -15,7 +15,6 @@ if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
 fi
 if [ ! -f "$page/index.html" ]; then
   bash scripts/web.sh
-  python3 scripts/web/webapp.py build/web
 fi
 mkdir -p build/web-test
 node tests/web/bench.js "$page" --json build/web-test/bench.json "$@"

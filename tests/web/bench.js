@@ -47,9 +47,9 @@ async function main() {
   const page = await context.newPage();
   const result = {transfer: {}, screens: {}};
   try {
+    await game.watchFirstFrame(page);
     await page.goto(game.pageUrl(server.url, {seed: 1}));
-    const firstMs = await game.ready(page, {frames: 1});
-    result.first_frame_ms = Math.round(firstMs);
+    result.first_frame_ms = Math.round(await game.ready(page));
     log(`first frame ${result.first_frame_ms} ms after navigation`);
     // Whatever the service worker fetches after the load counts as part of the first visit too.
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
@@ -83,15 +83,12 @@ async function main() {
     await measure('seven-day page');
     await game.tap(page, 'SevenDayClose');
     await game.waitFor(page, 'the menu', (d) => d.ui.boxQueue.up.length === 0);
+    await measure('menu');
     await game.tap(page, 'ShopButton');
     await game.waitFor(page, 'the shop', (d) => d.ui.shown.ShopBox);
     await measure('shop');
-    await game.tap(page, 'SevenDayButton');
-    await game.waitFor(page, 'the seven-day page over the shop', (d) => d.ui.boxQueue.up.includes('7day'));
-    await measure('seven-day over the shop');
-    await page.reload();
-    await game.ready(page, {frames: 1});
-    await game.script(page, 'autoplay win');
+    await page.goto(game.pageUrl(server.url, {seed: 2, bot: 'win'}));
+    await game.ready(page);
     await game.waitFor(page, 'play', (d) => d.ui.shown.gameScence);
     await measure('play');
   } finally {

@@ -29,16 +29,9 @@ async function shot(page, name) {
   log('screenshot', name);
 }
 
-// Plays one level with the win bot; resolves to the dump once the next level's scene has loaded
-// (after a win the scene reloads only when the save is in IndexedDB).
-async function winLevel(page) {
-  const before = await game.dump(page);
-  await game.script(page, 'autoplay win');
-  const after = await game.waitFor(page, `level ${level(before) + 2}`,
-                                   (d) => level(d) > level(before) && d.sceneLoads > before.sceneLoads, {timeout: 120000});
-  await game.script(page, 'autoplay off');
-  return after;
-}
+// The first visit's script: once the test's taps have started play, the win bot plays a while
+// and stops, so the save holds still for the reload.
+const FIRST_RUN = 'wait-for InfoBox 1000000\nautoplay win\nwait 900\nautoplay off\n';
 
 async function cacheNames(page) {
   return page.evaluate(() => caches.keys());
@@ -47,7 +40,7 @@ async function cacheNames(page) {
 async function main() {
   fs.mkdirSync(shots, {recursive: true});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ringfall-profile-'));
-  const server = await serve(pageDir);
+  const server = await serve(pageDir, 0, {'/test/first-run.txt': FIRST_RUN});
   const errors = [];
   let context;
   let page;
@@ -63,9 +56,10 @@ async function main() {
 
   try {
     // A new player: the seven-day page is up first, then "Tap to start".
-    await page.goto(game.pageUrl(server.url, {seed: 3}));
-    const firstMs = await game.ready(page, {frames: 5});
-    log(`first frame ${firstMs.toFixed(0)} ms after navigation`);
+    await game.watchFirstFrame(page);
+    await page.goto(game.pageUrl(server.url, {seed: 3, script: 'test/first-run.txt'}));
+    const firstMs = await game.ready(page);
+    log(`first frame ${Math.round(firstMs)} ms after navigation`);
     let d = await game.waitFor(page, 'the seven-day page', (x) => x.ui.boxQueue.up.includes('7day'));
     assert.equal(level(d), 0);
     await shot(page, '01-first-start');
@@ -74,32 +68,30 @@ async function main() {
     await shot(page, '02-menu');
     await game.tap(page, 'StartButton');
     d = await game.waitFor(page, 'play to start', (x) => x.ui.shown.gameScence);
-    await page.waitForTimeout(500);
     await shot(page, '03-play');
-
-    d = await winLevel(page);
-    assert.equal(level(d), 1, 'the win moved the player to level 2');
-    const won = wallet(d);
-    await shot(page, '04-won');
-    log('after the win:', JSON.stringify(won));
-
-    // A reload right after the win keeps it.
-    await page.reload();
-    await game.ready(page, {frames: 5});
+    d = await game.waitFor(page, 'the bot to win and stop', (x) => level(x) >= 1 && x.bot.mode === 'off',
+                           {timeout: 180000});
+    await game.settled(page);
     d = await game.dump(page);
-    assert.equal(level(d), 1, 'the level survived the reload');
-    assert.deepEqual(wallet(d), won, 'the wallet survived the reload');
+    const won = {level: level(d), ...wallet(d)};
+    await shot(page, '04-won');
+    log('after the bot:', JSON.stringify(won));
+
+    // A reload keeps it.
+    await page.goto(game.pageUrl(server.url, {seed: 4}));
+    await game.ready(page);
+    d = await game.dump(page);
+    assert.deepEqual({level: level(d), ...wallet(d)}, won, 'the level and the wallet survived the reload');
     assert.ok(!d.ui.boxQueue.up.includes('7day'), 'no second first-run flow');
     await shot(page, '05-reloaded');
 
     // And so does a browser closed and started again.
     await context.close();
     await open();
-    await page.goto(game.pageUrl(server.url, {seed: 4}));
-    await game.ready(page, {frames: 5});
+    await page.goto(game.pageUrl(server.url, {seed: 5}));
+    await game.ready(page);
     d = await game.dump(page);
-    assert.equal(level(d), 1, 'the level survived a browser restart');
-    assert.deepEqual(wallet(d), won, 'the wallet survived a browser restart');
+    assert.deepEqual({level: level(d), ...wallet(d)}, won, 'the level and the wallet survived a browser restart');
 
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
     const cdp = await context.newCDPSession(page);
@@ -112,15 +104,14 @@ async function main() {
     const port = server.port;
     await server.close();
     await context.setOffline(true);
-    await page.reload();
-    await game.ready(page, {frames: 5});
-    d = await game.dump(page);
-    assert.equal(level(d), 1, 'offline, the save is there');
-    await game.tap(page, 'StartButton');
-    await game.waitFor(page, 'play to start offline', (x) => x.ui.shown.gameScence);
-    d = await winLevel(page);
-    assert.equal(level(d), 2, 'a level won offline');
+    await page.goto(game.pageUrl(server.url, {seed: 6, bot: 'win'}));
+    await game.ready(page);
+    d = await game.waitFor(page, 'a level won offline', (x) => level(x) > won.level && x.sceneLoads > 1,
+                           {timeout: 180000});
+    await game.settled(page);
     await shot(page, '06-offline-won');
+    const offline = level(d);
+    log(`offline: level ${offline + 1} reached`);
     await context.setOffline(false);
 
     // A new version: the next visit installs it and drops the old cache.
@@ -128,19 +119,22 @@ async function main() {
     fs.cpSync(pageDir, next, {recursive: true});
     execFileSync('python3', [path.join(ROOT, 'scripts', 'web', 'webapp.py'), next, '--version', '99.0.0'], {stdio: 'inherit'});
     const again = await serve(next, port);
-    await page.reload();
-    await game.ready(page, {frames: 5});
-    await page.waitForFunction(async () => {
-      const keys = await caches.keys();
-      return keys.length === 1 && keys[0].startsWith('ringfall-99.0.0-');
-    }, null, {timeout: 60000, polling: 200});
+    await page.goto(game.pageUrl(server.url, {seed: 7}));
+    await game.ready(page);
+    for (const until = Date.now() + 60000;;) {
+      const names = await cacheNames(page);
+      if (names.length === 1 && names[0].startsWith('ringfall-99.0.0-')) break;
+      if (Date.now() > until) throw new Error(`the new version did not replace the cache: ${names}`);
+      await page.waitForTimeout(200);
+    }
     log('the new version replaced the cache:', JSON.stringify(await cacheNames(page)));
     await page.reload();
-    await game.ready(page, {frames: 5});
-    const worker = await page.evaluate(() => fetch('sw.js').then((r) => r.text()));
-    assert.match(worker, /ringfall-99\.0\.0-/);
+    await game.ready(page);
+    const held = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
+    const files = fs.readdirSync(next, {recursive: true}).filter((f) => fs.statSync(path.join(next, f)).isFile());
+    assert.equal(held, files.length - 1, 'the new cache holds every file of the page but the worker');
     d = await game.dump(page);
-    assert.equal(level(d), 2, 'the new version kept the save');
+    assert.ok(level(d) >= offline, 'the new version kept the save');
     await again.close();
     fs.rmSync(next, {recursive: true, force: true});
 

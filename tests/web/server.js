@@ -23,10 +23,17 @@ const TYPES = {
 };
 
 // Resolves to {url, port, requests, setRoot(dir), close()}; requests holds {path, status, bytes}.
-function serve(root, port = 0) {
+// `extra` maps URL paths to texts served beside the folder's files (a test's scripts).
+function serve(root, port = 0, extra = {}) {
   const state = {root: path.resolve(root), requests: []};
   const server = http.createServer((req, res) => {
     const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (Object.prototype.hasOwnProperty.call(extra, urlPath)) {
+      state.requests.push({path: urlPath, status: 200, bytes: extra[urlPath].length, extra: true});
+      res.writeHead(200, {'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store'});
+      res.end(extra[urlPath]);
+      return;
+    }
     let file = path.join(state.root, urlPath);
     if (!file.startsWith(state.root)) file = state.root;  // no way out of the folder
     if (urlPath.endsWith('/')) file = path.join(file, 'index.html');
