@@ -31,9 +31,12 @@ def head_tags(theme):
         '<link rel="apple-touch-icon" href="icons/192.png">',
         '<meta name="mobile-web-app-capable" content="yes">',
         '<meta name="apple-mobile-web-app-capable" content="yes">',
-        # Registered once the page has loaded, so the worker's downloads do not delay the game's.
+        # Registered once the page has loaded, so the worker's downloads do not delay the game's; a
+        # worker already there is asked to look for a new version at once, as a page served from
+        # the cache may not be.
         "<script>if ('serviceWorker' in navigator) addEventListener('load', () =>"
-        " navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e)));</script>",
+        " navigator.serviceWorker.register('sw.js').then((r) => r.active && r.update())"
+        ".catch((e) => console.warn('service worker:', e)));</script>",
         MARK,
     ]) + "\n"
 

@@ -29,9 +29,9 @@ async function shot(page, name) {
   log('screenshot', name);
 }
 
-// The first visit's script: once the test's taps have started play, the win bot plays a while
-// and stops, so the save holds still for the reload.
-const FIRST_RUN = 'wait-for InfoBox 1000000\nautoplay win\nwait 900\nautoplay off\n';
+// The first visit's script: once the test's taps have started play, the win bot plays the level
+// and stops at the finish panel, so the save holds still for the reload.
+const FIRST_RUN = 'wait-for InfoBox 1000000\nautoplay win\nwait-for ContinueButton 1000000\nautoplay off\n';
 
 async function cacheNames(page) {
   return page.evaluate(() => caches.keys());
@@ -121,7 +121,8 @@ async function main() {
     const again = await serve(next, port);
     await page.goto(game.pageUrl(server.url, {seed: 7}));
     await game.ready(page);
-    for (const until = Date.now() + 60000;;) {
+    // Headless Chromium takes its time over the update (40-60 s seen), wherever it is asked for.
+    for (const until = Date.now() + 150000;;) {
       const names = await cacheNames(page);
       if (names.length === 1 && names[0].startsWith('ringfall-99.0.0-')) break;
       if (Date.now() > until) throw new Error(`the new version did not replace the cache: ${names}`);
