@@ -112,24 +112,25 @@ async function main() {
     await shot(page, '06-offline-won');
     const offline = level(d);
     log(`offline: level ${offline + 1} reached`);
-    await context.setOffline(false);
 
     // A new version: the next visit installs it and drops the old cache.
     const next = fs.mkdtempSync(path.join(os.tmpdir(), 'ringfall-page-'));
     fs.cpSync(pageDir, next, {recursive: true});
     execFileSync('python3', [path.join(ROOT, 'scripts', 'web', 'webapp.py'), next, '--version', '99.0.0'], {stdio: 'inherit'});
     const again = await serve(next, port);
-    await page.goto(game.pageUrl(server.url, {seed: 7}));
-    await game.ready(page);
-    // Headless Chromium takes its time over the update (40-60 s seen), wherever it is asked for.
-    for (const until = Date.now() + 150000;;) {
+    // The next visit, in a browser started anew, to a light page of the site: while the game runs,
+    // headless Chromium puts the worker's update off for 40-60 s.
+    await context.close();
+    await open();
+    await page.goto(`${server.url}LICENSES.txt`);
+    for (const until = Date.now() + 90000;;) {
       const names = await cacheNames(page);
       if (names.length === 1 && names[0].startsWith('ringfall-99.0.0-')) break;
       if (Date.now() > until) throw new Error(`the new version did not replace the cache: ${names}`);
       await page.waitForTimeout(200);
     }
     log('the new version replaced the cache:', JSON.stringify(await cacheNames(page)));
-    await page.reload();
+    await page.goto(game.pageUrl(server.url, {seed: 7}));
     await game.ready(page);
     const held = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
     const files = fs.readdirSync(next, {recursive: true}).filter((f) => fs.statSync(path.join(next, f)).isFile());
