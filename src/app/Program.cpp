@@ -255,9 +255,11 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
   // The default save's folder is the game's own: private, whoever made it. A folder given with
   // --store is only made private when the store creates it.
   if (opt.storePath.empty()) fs::permissions(fs::path(store).parent_path(), fs::perms::owner_all, ec);
-  // The save file is this game's own while it runs: a second game on it stops here.
-  engine::Prefs::Open(store);
-  switch (engine::Prefs::State()) {
+  // The save file is this game's own while it runs: a second game on it stops here, and so does
+  // a second tab of the browser on the save its first holds.
+  const bool heldElsewhere = engine::HostStorage::HeldElsewhere();
+  if (!heldElsewhere) engine::Prefs::Open(store);
+  switch (heldElsewhere ? engine::Prefs::Access::InUse : engine::Prefs::State()) {
     case engine::Prefs::Access::InUse: {
       const std::string text = Localization::SystemText("SAVE_IN_USE");
       if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
