@@ -4,12 +4,7 @@
 
 set(RINGFALL_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(RINGFALL_PAGE_DATA ${CMAKE_BINARY_DIR}/page-data)
-set(RINGFALL_FONT_DIR "/usr/share/fonts/truetype" CACHE PATH "Where the host's fonts are (Debian's layout)")
-# In the order the game tries them; the bold twin after a comma.
-set(RINGFALL_PAGE_FACES
-    "${RINGFALL_FONT_DIR}/dejavu/DejaVuSans.ttf,${RINGFALL_FONT_DIR}/dejavu/DejaVuSans-Bold.ttf"
-    "${RINGFALL_FONT_DIR}/droid/DroidSansFallbackFull.ttf"
-    "${RINGFALL_FONT_DIR}/nanum/NanumGothic.ttf")
+include(${CMAKE_CURRENT_LIST_DIR}/Fonts.cmake)
 set(_rf_face_files)
 foreach(_face ${RINGFALL_PAGE_FACES})
   string(REPLACE "," ";" _files "${_face}")
