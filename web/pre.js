@@ -11,6 +11,8 @@
 //   Module.ringfallDump()   the state dump's JSON text as it stands (after the run: as it ended)
 //   Module.ringfallState    "loading", "running", "ended"; Module.ringfallExitCode once ended
 //   Module.ringfallFrames   frames run so far
+//   Module.ringfallScript(text)  follows script lines (as --script) from the next frame, in place
+//                           of any other; returns "" when they loaded, else the problem
 //   Module.ringfallSave     the save's copies: settled(), syncs (finished), pending, unavailable,
 //                           heldElsewhere, lastError
 //   console                 "ringfall: first frame" after the first frame is drawn, and every
@@ -162,6 +164,9 @@
   });
 
   Module.ringfallDump = function () { return UTF8ToString(Module._ringfall_dump()); };
+  Module.ringfallScript = function (text) {
+    return Module.ccall('ringfall_script', 'string', ['string'], [text]);
+  };
   Module.ringfallEnded = function (code) {
     Module.ringfallState = 'ended';
     Module.ringfallExitCode = code;

@@ -58,7 +58,7 @@ target_link_options(ringfall PRIVATE
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  "SHELL:-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']")
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','ccall']")
 set_property(TARGET ringfall APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_BINARY_DIR}/page-data.staged)
 

@@ -144,6 +144,7 @@ struct Program::Run {
   engine::window::Window window;
   engine::render::Renderer renderer;
   engine::audio::Mixer mixer;
+  bool scripted = false;  // a script is followed (from --script, or handed in later)
   int code = 0;
 };
 
@@ -249,6 +250,7 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
   else if (opt.autoplay == "human")
     bot.SetMode(Bot::Mode::Human);
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
+  run_->scripted = !opt.scriptPath.empty();
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
@@ -351,7 +353,7 @@ bool Program::Step() {
   Run& r = *run_;
   if (engine::Application::quitRequested()) return false;
   if (r.opt.frames >= 0 && engine::Time::frameCount >= r.opt.frames) return false;
-  if (!r.opt.scriptPath.empty()) {
+  if (r.scripted) {
     if (!r.script.Step(r.error)) {
       r.code = fail(r.error);
       return false;
@@ -363,6 +365,14 @@ bool Program::Step() {
   if (r.window.isOpen()) r.window.PumpEvents();
   engine::Engine::Frame();
   return true;
+}
+
+std::string Program::RunScript(const std::string& text) {
+  if (!run_) return "the program is not running";
+  std::string error;
+  if (!run_->script.LoadText(text, error)) return error;
+  run_->scripted = true;
+  return "";
 }
 
 void Program::SetAway(bool away) {

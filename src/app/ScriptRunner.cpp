@@ -119,7 +119,11 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     }
     commands_.push_back(std::move(c));
   }
+  // A script loaded after another starts with nothing waiting.
   next_ = 0;
+  waitFrames_ = 0;
+  waitUntil_ = -1.0;
+  waitFor_.clear();
   waitingOn_ = nullptr;
   return true;
 }
