@@ -29,10 +29,10 @@ const std::vector<std::string>& KeyControls::MainControls() {
 
 const std::vector<std::string>& KeyControls::CloseControls() {
   // "messageNo" is a question's way out; "close" that of the pages built alike.
-  static const std::vector<std::string> names = {
-      "SevenDayClose", "HellClose",    "GiftOfferClose", "ChanceReviveClose", "ShopClose",    "SkinClose",
-      "SkinShowClose", "SkinTrialClose", "ResourceClose", "RankClose",        "SettingClose", "messageClose",
-      "messageNo",     "close",        "StoreCancel",    "AdCloseButton"};
+  static const std::vector<std::string> names = {"SevenDayClose", "HellClose", "GiftOfferClose", "ChanceReviveClose",
+                                                 "ShopClose",     "SkinClose", "SkinShowClose",  "SkinTrialClose",
+                                                 "ResourceClose", "RankClose", "SettingClose",   "messageClose",
+                                                 "messageNo",     "close",     "StoreCancel",    "AdCloseButton"};
   return names;
 }
 

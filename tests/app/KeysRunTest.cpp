@@ -31,16 +31,16 @@ std::string everyKey(bool main, bool closing) {
 // a held arrow turns the tower down through the first level, Return goes on to the next.
 TEST(KeysRun, ALevelPlaysWithKeysAlone) {
   TempDir dir;
-  ASSERT_TRUE(testrun::Seed(dir / "s.db", {{"currentSpirit", "int", "5"},
-                                           {"rewardsTimes", "int", "1"},
-                                           {"lastrewards", "string", "2026#3#6#9#0"}}));
+  ASSERT_TRUE(testrun::Seed(
+      dir / "s.db",
+      {{"currentSpirit", "int", "5"}, {"rewardsTimes", "int", "1"}, {"lastrewards", "string", "2026#3#6#9#0"}}));
   testrun::WriteFile(dir / "run.txt", "wait 30\ndump " + dir / "page.json" + "\nkey Escape\nwait 5\ndump " +
                                           dir / "closed.json" + "\nkey Space\nwait 60\ndump " + dir / "start.json" +
                                           "\nkey Right down\nwait-for ContinueButton 4000\nkey Right up\nwait 60\n"
                                           "key Return\nwait 120\ndump " +
                                           dir / "next.json" + "\nquit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "1", "--script", dir / "run.txt",
-                        "--store", dir / "s.db"});
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "1", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(testrun::ReadJson(dir / "page.json")["sevenDay"]["pageShown"], true);
   auto closed = testrun::ReadJson(dir / "closed.json");
@@ -67,8 +67,8 @@ TEST(KeysRun, EscapeWithNoBoxDoesNothingAndThePadTurnsTheTower) {
                          "\nkey Escape\nwait 5\ndump " + dir / "escaped.json" + "\npad leftx 0.2\nwait 30\ndump " +
                          dir / "rest.json" + "\npad leftx 1\nwait 30\ndump " + dir / "stick.json" +
                          "\npad leftx 0\npad dpleft 1\nwait 30\ndump " + dir / "dpad.json" + "\nquit\n");
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt",
-                        "--store", dir / "s.db"});
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "2", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto before = testrun::ReadJson(dir / "before.json"), after = testrun::ReadJson(dir / "after.json");
   EXPECT_EQ(after["ui"]["shown"], before["ui"]["shown"]);
@@ -90,7 +90,7 @@ TEST(KeysRun, EscapeWithNoBoxDoesNothingAndThePadTurnsTheTower) {
   EXPECT_NEAR(dpad - stick, 105.0, 4.0) << "the d-pad to the left turns back as fast";
 }
 
-constexpr const char* kBoxes[] = {"SevenDayButton", "SettingButton", "ShopButton", "SkinButton",
+constexpr const char* kBoxes[] = {"SevenDayButton", "SettingButton", "ShopButton",     "SkinButton",
                                   "HellButton",     "RankButton",    "GiftOfferButton"};
 
 // No key or pad control ever spends anything: every screen and box a player can open, pressed
@@ -112,8 +112,8 @@ TEST(KeysRun, NoKeySpendsMoneyOnAnyScreenOrBox) {
   // control is its close, so it gets only the rest.
   for (const char* open : kBoxes) {
     const bool main = std::string(open) != "SevenDayButton";
-    s += "tap " + std::string(open) + "\nwait 30\n" + everyKey(main, false) + "wait 300\ndump " + dir / open + ".json\n" +
-         "key Escape\nwait 30\ndump " + dir / open + ".closed.json\n";
+    s += "tap " + std::string(open) + "\nwait 30\n" + everyKey(main, false) + "wait 300\ndump " + dir / open +
+         ".json\n" + "key Escape\nwait 30\ndump " + dir / open + ".closed.json\n";
   }
   // A full-screen ad for stamina, and the store's sheet for a real-money pack.
   s += "tap ADButton\nwait 60\n" + everyKey(true, true) + "wait 600\nkey Escape\nwait 30\n";
@@ -123,8 +123,8 @@ TEST(KeysRun, NoKeySpendsMoneyOnAnyScreenOrBox) {
   s += "autoplay lose\nwait-for reviveBTN 3000\nautoplay off\nwait 90\n" + everyKey(true, true) + "wait 30\n" +
        everyKey(true, true) + "dump " + dir / "after.json\nquit\n";
   testrun::WriteFile(dir / "run.txt", s);
-  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt",
-                        "--store", dir / "s.db"});
+  auto r = RunRingfall(
+      {"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   for (const char* open : kBoxes) {
