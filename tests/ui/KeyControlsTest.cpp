@@ -39,7 +39,8 @@ TEST_F(KeyControlsTest, EscapeClosesTheTopBoxFirstAndSpaceNeverAnswersAQuestion)
   EXPECT_TRUE(UiController::Shown(ui->mainScreen));
 
   int yes = 0, no = 0;
-  ASSERT_TRUE(ui->MessageBoxYesNo("wear it?", "", [&] { ++yes; }, [&] { ++no; }, -1));
+  ASSERT_TRUE(ui->MessageBoxYesNo(
+      "wear it?", "", [&] { ++yes; }, [&] { ++no; }, -1));
   Frames(2);
   for (const char* k : {"Space", "Return"}) press(k);
   EXPECT_EQ(yes, 0) << "a question wants a deliberate answer";
