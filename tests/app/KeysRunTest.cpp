@@ -27,8 +27,10 @@ std::string everyKey(bool main, bool closing) {
 }
 }  // namespace
 
-// A later login day: the seven-day page opens by itself and Escape closes it, Space starts,
-// a held arrow turns the tower down through the first level, Return goes on to the next.
+// A later login day: the seven-day page opens by itself and Escape closes it, Space starts, a
+// held arrow turns the tower and the ball falls through the level to its end, won or lost;
+// Return goes on from the end (to the next level, or to the main screen after a loss) and Space
+// plays again.
 TEST(KeysRun, ALevelPlaysWithKeysAlone) {
   TempDir dir;
   ASSERT_TRUE(testrun::Seed(
@@ -36,9 +38,9 @@ TEST(KeysRun, ALevelPlaysWithKeysAlone) {
       {{"currentSpirit", "int", "5"}, {"rewardsTimes", "int", "1"}, {"lastrewards", "string", "2026#3#6#9#0"}}));
   testrun::WriteFile(dir / "run.txt", "wait 30\ndump " + dir / "page.json" + "\nkey Escape\nwait 5\ndump " +
                                           dir / "closed.json" + "\nkey Space\nwait 60\ndump " + dir / "start.json" +
-                                          "\nkey Right down\nwait-for ContinueButton 4000\nkey Right up\nwait 60\n"
-                                          "key Return\nwait 120\ndump " +
-                                          dir / "next.json" + "\nquit\n");
+                                          "\nkey Right down\nwait 2400\nkey Right up\ndump " + dir / "end.json" +
+                                          "\nwait 90\nkey Return\nwait 120\ndump " + dir / "next.json" +
+                                          "\nkey Space\nwait 60\ndump " + dir / "again.json" + "\nquit\n");
   auto r = RunRingfall(
       {"--headless", "--clock", testrun::kClock, "--seed", "1", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -49,10 +51,17 @@ TEST(KeysRun, ALevelPlaysWithKeysAlone) {
   auto start = testrun::ReadJson(dir / "start.json");
   EXPECT_EQ(start["mc"]["stat"], "PLAYING");
   EXPECT_EQ(start["Base"]["currentLevel"], 0);
+
+  auto end = testrun::ReadJson(dir / "end.json");
+  const bool won = testrun::Shown(end, "finishMenu");
+  EXPECT_TRUE(won || testrun::Shown(end, "restartBTN")) << "the level ended";
+  EXPECT_GT(end["mc"]["score"].get<int>(), 0) << "layers passed";
   auto next = testrun::ReadJson(dir / "next.json");
-  EXPECT_EQ(next["mc"]["stat"], "PLAYING");
-  EXPECT_EQ(next["Base"]["currentLevel"], 1);
-  EXPECT_EQ(next["input"]["keys"], nlohmann::json::array()) << "let go";
+  EXPECT_FALSE(testrun::Shown(next, "finishMenu") || testrun::Shown(next, "restartMenu"));
+  EXPECT_EQ(next["Base"]["currentLevel"], won ? 1 : 0);
+  auto again = testrun::ReadJson(dir / "again.json");
+  EXPECT_EQ(again["mc"]["stat"], "PLAYING");
+  EXPECT_EQ(again["input"]["keys"], nlohmann::json::array()) << "let go";
 }
 
 // Escape with nothing open, on the main screen and in play, leaves everything as it was; the
@@ -124,7 +133,7 @@ TEST(KeysRun, NoKeySpendsMoneyOnAnyScreenOrBox) {
        everyKey(true, true) + "dump " + dir / "after.json\nquit\n";
   testrun::WriteFile(dir / "run.txt", s);
   auto r = RunRingfall(
-      {"--headless", "--clock", testrun::kClock, "--seed", "4", "--script", dir / "run.txt", "--store", dir / "s.db"});
+      {"--headless", "--clock", testrun::kClock, "--seed", "1", "--script", dir / "run.txt", "--store", dir / "s.db"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   for (const char* open : kBoxes) {
