@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -108,7 +109,9 @@ bool Window::Open(const WindowOptions& o) {
 }
 
 void Window::Close() {
-  while (!pads_.empty()) closePad(pads_.back().first);
+  // Without a word to Input: the engine may be gone already.
+  for (const auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
   if (padsInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   padsInit_ = false;
   if (context_) SDL_GL_DeleteContext(context_);
