@@ -49,7 +49,10 @@ set_target_properties(ringfall PROPERTIES
 add_dependencies(ringfall ringfall_page_data)
 # The data folder the desktop program finds beside itself is not part of the page: the page
 # carries its own copy, preloaded.
+# The objects are optimised as the build type says; the link's own pass (wasm-opt) at -O2 takes half
+# the time of -O3 on two cores, for a wasm as small gzipped.
 target_link_options(ringfall PRIVATE
+  $<$<CONFIG:Release>:-O2>
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${RINGFALL_PAGE_DATA}@/data"
@@ -68,4 +71,4 @@ set_property(TARGET ringfall APPEND PROPERTY LINK_DEPENDS
 # `node --no-experimental-fetch build/web-build/ringfall_node.js --headless --seed 3 ...`.
 add_executable(ringfall_node EXCLUDE_FROM_ALL src/app/main.cpp)
 target_link_libraries(ringfall_node PRIVATE rf_app)
-target_link_options(ringfall_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+target_link_options(ringfall_node PRIVATE $<$<CONFIG:Release>:-O2> -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
