@@ -41,6 +41,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/audio/Mixer.h"
 #include "platform/physics/Physics.h"
@@ -373,6 +374,13 @@ std::string Program::RunScript(const std::string& text) {
   if (!run_->script.LoadText(text, error)) return error;
   run_->scripted = true;
   return "";
+}
+
+std::string Program::RectOf(const std::string& name) const {
+  const engine::GameObject* g = run_ ? ScriptRunner::ShownNamed(name) : nullptr;
+  if (!g) return "null";
+  const engine::Rect r = engine::ScreenRectOf(g);
+  return StateDump::Json::array({r.x, r.y, r.width, r.height}).dump();
 }
 
 void Program::SetAway(bool away) {

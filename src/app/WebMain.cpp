@@ -54,6 +54,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ringfall_script(const char* text) {
   return problem.c_str();
 }
 
+// The screen rectangle of a shown object, as JSON (see Program::RectOf).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ringfall_rect(const char* name) {
+  static std::string rect;
+  rect = program ? program->RectOf(name) : "null";
+  return rect.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void ringfall_set_away(int away) {
   if (program) program->SetAway(away != 0);
 }
