@@ -54,7 +54,10 @@ prefix=$(realpath -m "${RINGFALL_WEB_PREFIX:-$root/build/web-deps}")
 bash scripts/web-deps.sh -j"$jobs" "$prefix"
 
 tree=build/web-build
-options=(-DRINGFALL_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DRINGFALL_TESTS=OFF -DRINGFALL_BENCH=OFF)
+# A unity build: each em++ run starts Python and parses the same headers; batched, the game builds
+# in about a third of the time on two cores (docs/web-build.md).
+options=(-DRINGFALL_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DRINGFALL_TESTS=OFF -DRINGFALL_BENCH=OFF
+  -DCMAKE_UNITY_BUILD=ON)
 if [ "${RINGFALL_WEB_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null; then
   options+=(-DRINGFALL_WEB_CCACHE=ON)
 else

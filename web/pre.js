@@ -11,6 +11,10 @@
 //   Module.ringfallDump()   the state dump's JSON text as it stands (after the run: as it ended)
 //   Module.ringfallState    "loading", "running", "ended"; Module.ringfallExitCode once ended
 //   Module.ringfallFrames   frames run so far
+//   Module.ringfallScript(text)  follows script lines (as --script) from the next frame, in place
+//                           of any other; returns "" when they loaded, else the problem
+//   Module.ringfallRect(name)  [x, y, width, height] in the page's CSS pixels of the shown object
+//                           the script's "tap NAME" would tap (for a real touch there), or null
 //   Module.ringfallSave     the save's copies: settled(), syncs (finished), pending, unavailable,
 //                           heldElsewhere, lastError
 //   console                 "ringfall: first frame" after the first frame is drawn, and every
@@ -162,6 +166,17 @@
   });
 
   Module.ringfallDump = function () { return UTF8ToString(Module._ringfall_dump()); };
+  Module.ringfallScript = function (text) {
+    return Module.ccall('ringfall_script', 'string', ['string'], [text]);
+  };
+  Module.ringfallRect = function (name) {
+    var r = JSON.parse(Module.ccall('ringfall_rect', 'string', ['string'], [name]));
+    if (!r) return null;
+    // The game's pixels are the canvas's backing pixels; the page's are CSS pixels.
+    var box = Module.canvas.getBoundingClientRect();
+    var sx = box.width / Module.canvas.width, sy = box.height / Module.canvas.height;
+    return [box.left + r[0] * sx, box.top + r[1] * sy, r[2] * sx, r[3] * sy];
+  };
   Module.ringfallEnded = function (code) {
     Module.ringfallState = 'ended';
     Module.ringfallExitCode = code;

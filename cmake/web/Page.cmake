@@ -4,12 +4,7 @@
 
 set(RINGFALL_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(RINGFALL_PAGE_DATA ${CMAKE_BINARY_DIR}/page-data)
-set(RINGFALL_FONT_DIR "/usr/share/fonts/truetype" CACHE PATH "Where the host's fonts are (Debian's layout)")
-# In the order the game tries them; the bold twin after a comma.
-set(RINGFALL_PAGE_FACES
-    "${RINGFALL_FONT_DIR}/dejavu/DejaVuSans.ttf,${RINGFALL_FONT_DIR}/dejavu/DejaVuSans-Bold.ttf"
-    "${RINGFALL_FONT_DIR}/droid/DroidSansFallbackFull.ttf"
-    "${RINGFALL_FONT_DIR}/nanum/NanumGothic.ttf")
+include(${CMAKE_CURRENT_LIST_DIR}/Fonts.cmake)
 set(_rf_face_files)
 foreach(_face ${RINGFALL_PAGE_FACES})
   string(REPLACE "," ";" _files "${_face}")
@@ -54,7 +49,10 @@ set_target_properties(ringfall PROPERTIES
 add_dependencies(ringfall ringfall_page_data)
 # The data folder the desktop program finds beside itself is not part of the page: the page
 # carries its own copy, preloaded.
+# The objects are optimised as the build type says; the link's own pass (wasm-opt) at -O2 takes half
+# the time of -O3 on two cores, for a wasm as small gzipped.
 target_link_options(ringfall PRIVATE
+  $<$<CONFIG:Release>:-O2>
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${RINGFALL_PAGE_DATA}@/data"
@@ -63,7 +61,7 @@ target_link_options(ringfall PRIVATE
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  "SHELL:-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']")
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','ccall']")
 set_property(TARGET ringfall APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_BINARY_DIR}/page-data.staged)
 
@@ -73,4 +71,4 @@ set_property(TARGET ringfall APPEND PROPERTY LINK_DEPENDS
 # `node --no-experimental-fetch build/web-build/ringfall_node.js --headless --seed 3 ...`.
 add_executable(ringfall_node EXCLUDE_FROM_ALL src/app/main.cpp)
 target_link_libraries(ringfall_node PRIVATE rf_app)
-target_link_options(ringfall_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+target_link_options(ringfall_node PRIVATE $<$<CONFIG:Release>:-O2> -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

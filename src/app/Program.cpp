@@ -41,6 +41,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/audio/Mixer.h"
 #include "platform/physics/Physics.h"
@@ -144,6 +145,7 @@ struct Program::Run {
   engine::window::Window window;
   engine::render::Renderer renderer;
   engine::audio::Mixer mixer;
+  bool scripted = false;  // a script is followed (from --script, or handed in later)
   int code = 0;
 };
 
@@ -249,15 +251,18 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
   else if (opt.autoplay == "human")
     bot.SetMode(Bot::Mode::Human);
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
+  run_->scripted = !opt.scriptPath.empty();
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The default save's folder is the game's own: private, whoever made it. A folder given with
   // --store is only made private when the store creates it.
   if (opt.storePath.empty()) fs::permissions(fs::path(store).parent_path(), fs::perms::owner_all, ec);
-  // The save file is this game's own while it runs: a second game on it stops here.
-  engine::Prefs::Open(store);
-  switch (engine::Prefs::State()) {
+  // The save file is this game's own while it runs: a second game on it stops here, and so does
+  // a second tab of the browser on the save its first holds.
+  const bool heldElsewhere = engine::HostStorage::HeldElsewhere();
+  if (!heldElsewhere) engine::Prefs::Open(store);
+  switch (heldElsewhere ? engine::Prefs::Access::InUse : engine::Prefs::State()) {
     case engine::Prefs::Access::InUse: {
       const std::string text = Localization::SystemText("SAVE_IN_USE");
       if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
@@ -349,7 +354,7 @@ bool Program::Step() {
   Run& r = *run_;
   if (engine::Application::quitRequested()) return false;
   if (r.opt.frames >= 0 && engine::Time::frameCount >= r.opt.frames) return false;
-  if (!r.opt.scriptPath.empty()) {
+  if (r.scripted) {
     if (!r.script.Step(r.error)) {
       r.code = fail(r.error);
       return false;
@@ -361,6 +366,21 @@ bool Program::Step() {
   if (r.window.isOpen()) r.window.PumpEvents();
   engine::Engine::Frame();
   return true;
+}
+
+std::string Program::RunScript(const std::string& text) {
+  if (!run_) return "the program is not running";
+  std::string error;
+  if (!run_->script.LoadText(text, error)) return error;
+  run_->scripted = true;
+  return "";
+}
+
+std::string Program::RectOf(const std::string& name) const {
+  const engine::GameObject* g = run_ ? ScriptRunner::ShownNamed(name) : nullptr;
+  if (!g) return "null";
+  const engine::Rect r = engine::ScreenRectOf(g);
+  return StateDump::Json::array({r.x, r.y, r.width, r.height}).dump();
 }
 
 void Program::SetAway(bool away) {

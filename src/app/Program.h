@@ -23,6 +23,12 @@ class Program {
   bool Step();
   // Whether the caller must keep the frames to the display's pace itself (played with no window).
   bool paced() const;
+  // Follows this script from the next frame on, in place of any other; "" when it loaded, else the
+  // problem (the page's hook for tests).
+  std::string RunScript(const std::string& text);
+  // Where the shown object of that name (as the script's tap names it) lies on the screen, in
+  // pixels from the top-left corner, as "[x, y, width, height]"; "null" when it is not shown.
+  std::string RectOf(const std::string& name) const;
   // The page went out of sight or came back, between frames: paused at once, as losing focus does.
   void SetAway(bool away);
   // The exit steps (last picture, quit, dump, shut-down); the process exit code.

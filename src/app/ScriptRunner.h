@@ -1,11 +1,17 @@
 // Follows an automation script: one command a line, run before the frame they fall on.
-//   wait N | wait-seconds S | wait-for NAME [N] | press X Y | move X Y | release X Y | tap NAME | clock +S |
-//   dump FILE | screenshot FILE | quit, plus the commands other modules register; '#' starts a comment.
+//   wait N | wait-seconds S | wait-for NAME [N] | press X Y | move X Y | release X Y | key NAME [down|up] |
+//   pad BUTTON|AXIS VALUE | tap NAME | clock +S | dump FILE | screenshot FILE | quit, plus the commands
+//   other modules register; '#' starts a comment. Pointer, key and pad commands feed the input as
+//   the window's events do.
 #pragma once
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 class ScriptRunner {
  public:
@@ -37,6 +43,10 @@ class ScriptRunner {
   }
   static constexpr long long kWaitForFrames = 3600;  // a minute of frames, unless the script says
   bool quitRequested() const { return quit_; }
+
+  // The first shown object of that name, or a path "name/child/…" below it (what tap and
+  // wait-for look for); null when there is none.
+  static engine::GameObject* ShownNamed(const std::string& path);
 
   // True when the script takes screenshots (the program then draws offscreen).
   bool wantsScreenshots() const;

@@ -47,6 +47,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ringfall_dump() {
   return text.c_str();
 }
 
+// Runs script lines (as --script) from the next frame; "" when they loaded, else the problem.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ringfall_script(const char* text) {
+  static std::string problem;
+  problem = program ? program->RunScript(text) : "the run is over";
+  return problem.c_str();
+}
+
+// The screen rectangle of a shown object, as JSON (see Program::RectOf).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ringfall_rect(const char* name) {
+  static std::string rect;
+  rect = program ? program->RectOf(name) : "null";
+  return rect.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void ringfall_set_away(int away) {
   if (program) program->SetAway(away != 0);
 }

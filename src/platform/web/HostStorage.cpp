@@ -18,7 +18,9 @@ void EndFrame() {
   });
 }
 
-bool Settled() { return EM_ASM_INT({ return !Module.ringfallSave || Module.ringfallSave.settled() ? 1 : 0; }) != 0; }
+bool Settled() {
+  return EM_ASM_INT({ return !Module.ringfallSave || Module.ringfallSave.settled() ? 1 : 0; }) != 0;
+}
 
 bool Unavailable() {
   return EM_ASM_INT({ return Module.ringfallSave && Module.ringfallSave.unavailable ? 1 : 0; }) != 0;
