@@ -49,16 +49,29 @@ async function waitFor(page, what, predicate, {timeout = 60000, every = 100} = {
   }
 }
 
-// Where the buttons the tests tap sit on a 540×960 page, for a page without Module.ringfallRect.
-const LAYOUT = {SevenDayClose: [440, 135, 54, 54], StartButton: [75, 737, 390, 76], ShopButton: [136, 848, 74, 74],
-                SevenDayButton: [18, 503, 74, 74]};
+// Script lines for the game to follow from the next frame (as --script), e.g. "autoplay win".
+async function script(page, text) {
+  const problem = await page.evaluate((t) => Module.ringfallScript(t), text);
+  if (problem) throw new Error(`script refused: ${problem}`);
+}
 
 // A finger's tap in the middle of a shown object, through the page's touch events.
 async function tap(page, name) {
-  const rect = await page.evaluate((n) => (Module.ringfallRect ? Module.ringfallRect(n) : undefined), name);
-  const [x, y, w, h] = rect === undefined ? LAYOUT[name] : rect;
-  if (!w) throw new Error(`${name} is not shown`);
+  const rect = await page.evaluate((n) => Module.ringfallRect(n), name);
+  if (!rect) throw new Error(`${name} is not shown`);
+  const [x, y, w, h] = rect;
   await page.touchscreen.tap(x + w / 2, y + h / 2);
 }
 
-module.exports = {CLOCK, pageUrl, ready, watchFirstFrame, settled, dump, waitFor, tap};
+// A finger's drag across the page, from (x0, y) to (x1, y) in CSS pixels, in steps a frame apart.
+async function drag(page, cdp, x0, x1, y, steps = 12) {
+  const at = (x) => [{x, y, id: 1}];
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(x0)});
+  for (let i = 1; i <= steps; i++) {
+    await page.waitForTimeout(16);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(x0 + ((x1 - x0) * i) / steps)});
+  }
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+module.exports = {CLOCK, pageUrl, ready, watchFirstFrame, settled, dump, waitFor, script, tap, drag};

@@ -1,5 +1,6 @@
-// Plays the built page in headless Chromium as a new player would: the first-run flow by touch,
-// a level won by the win bot, a reload and a browser restart that must keep the level and the
+// Plays the built page in headless Chromium as a new player would: the first start by touch (a tap
+// on "Tap to start", a drag that turns the tower and puts the finger hint away), a level won by the
+// win bot, a reload and a browser restart that must keep the level and the
 // wallet, the page judged installable, a level played with the network cut, and a new version of
 // the page replacing the cached one.
 //
@@ -29,10 +30,6 @@ async function shot(page, name) {
   log('screenshot', name);
 }
 
-// The first visit's script: once the test's taps have started play, the win bot plays the level
-// and stops at the finish panel, so the save holds still for the reload.
-const FIRST_RUN = 'wait-for InfoBox 1000000\nautoplay win\nwait-for ContinueButton 1000000\nautoplay off\n';
-
 async function cacheNames(page) {
   return page.evaluate(() => caches.keys());
 }
@@ -40,7 +37,7 @@ async function cacheNames(page) {
 async function main() {
   fs.mkdirSync(shots, {recursive: true});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ringfall-profile-'));
-  const server = await serve(pageDir, 0, {'/test/first-run.txt': FIRST_RUN});
+  const server = await serve(pageDir);
   const errors = [];
   let context;
   let page;
@@ -55,34 +52,40 @@ async function main() {
   await open();
 
   try {
-    // A new player: the seven-day page is up first, then "Tap to start".
+    // A new player plays before any page: "Tap to start", then a finger hint until the first turn.
     await game.watchFirstFrame(page);
-    await page.goto(game.pageUrl(server.url, {seed: 3, script: 'test/first-run.txt'}));
+    await page.goto(game.pageUrl(server.url, {seed: 3}));
     const firstMs = await game.ready(page);
     log(`first frame ${Math.round(firstMs)} ms after navigation`);
-    let d = await game.waitFor(page, 'the seven-day page', (x) => x.ui.boxQueue.up.includes('7day'));
+    let d = await game.waitFor(page, 'the menu', (x) => x.ui.shown.mainScence);
     assert.equal(level(d), 0);
+    assert.deepEqual(d.ui.boxQueue.up, [], 'no page over the first start');
     await shot(page, '01-first-start');
-    await game.tap(page, 'SevenDayClose');
-    d = await game.waitFor(page, 'the seven-day page to close', (x) => x.ui.boxQueue.up.length === 0);
-    await shot(page, '02-menu');
     await game.tap(page, 'StartButton');
     d = await game.waitFor(page, 'play to start', (x) => x.ui.shown.gameScence);
-    await shot(page, '03-play');
+    d = await game.waitFor(page, 'the finger hint', (x) => x.hint.finger !== 'hidden');
+    await shot(page, '02-play-hint');
+    const angle = d.tower.currentAngle;
+    const cdp = await context.newCDPSession(page);
+    await game.drag(page, cdp, 200, 380, 700);
+    d = await game.waitFor(page, 'the drag to turn the tower', (x) => x.tower.currentAngle !== angle);
+    d = await game.waitFor(page, 'the hint to go', (x) => x.hint.finger === 'hidden');
+    await shot(page, '03-turned');
+    // The win bot plays on and stops at the first win's finish panel, so the save holds still.
+    await game.script(page, 'autoplay win\nwait-for ContinueButton 1000000\nautoplay off');
     d = await game.waitFor(page, 'the bot to win and stop', (x) => level(x) >= 1 && x.bot.mode === 'off',
                            {timeout: 180000});
     await game.settled(page);
     d = await game.dump(page);
     const won = {level: level(d), ...wallet(d)};
     await shot(page, '04-won');
-    log('after the bot:', JSON.stringify(won));
+    log('after the win:', JSON.stringify(won));
 
     // A reload keeps it.
     await page.goto(game.pageUrl(server.url, {seed: 4}));
     await game.ready(page);
     d = await game.dump(page);
     assert.deepEqual({level: level(d), ...wallet(d)}, won, 'the level and the wallet survived the reload');
-    assert.ok(!d.ui.boxQueue.up.includes('7day'), 'no second first-run flow');
     await shot(page, '05-reloaded');
 
     // And so does a browser closed and started again.
@@ -94,8 +97,7 @@ async function main() {
     assert.deepEqual({level: level(d), ...wallet(d)}, won, 'the level and the wallet survived a browser restart');
 
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
-    const cdp = await context.newCDPSession(page);
-    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    const {installabilityErrors} = await (await context.newCDPSession(page)).send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, [], 'Chromium would install the page');
     const cached = await cacheNames(page);
     assert.equal(cached.length, 1, `one cache: ${cached}`);
