@@ -1,6 +1,7 @@
 // Measures the built page in headless Chromium at 540×960: what a first visit fetches (each file
-// raw and gzipped), the first frame's time after navigation, and the frame intervals on play and
-// on the box screens. Reports; fails only when the page does not run.
+// raw and gzipped), the first frame's time after navigation, and the frame intervals on the menu,
+// the seven-day page, the shop, play and the finish panel. Reports; fails only when the page does
+// not run.
 //
 //   node tests/web/bench.js [PAGE_DIR] [--seconds S] [--json FILE]
 //
@@ -79,11 +80,13 @@ async function main() {
       log(`${name}: median ${s.median_ms.toFixed(1)} ms, p95 ${s.p95_ms.toFixed(1)} ms, max ${s.max_ms.toFixed(1)} ms` +
           ` over ${s.frames} frames`);
     };
+    await game.waitFor(page, 'the menu', (d) => d.ui.shown.mainScence);
+    await measure('menu');
+    await game.tap(page, 'SevenDayButton');
     await game.waitFor(page, 'the seven-day page', (d) => d.ui.boxQueue.up.includes('7day'));
     await measure('seven-day page');
     await game.tap(page, 'SevenDayClose');
     await game.waitFor(page, 'the menu', (d) => d.ui.boxQueue.up.length === 0);
-    await measure('menu');
     await game.tap(page, 'ShopButton');
     await game.waitFor(page, 'the shop', (d) => d.ui.shown.ShopBox);
     await measure('shop');
@@ -91,6 +94,10 @@ async function main() {
     await game.ready(page);
     await game.waitFor(page, 'play', (d) => d.ui.shown.gameScence);
     await measure('play');
+    // The finish panel, held up: the bot stops at its first win.
+    await game.script(page, 'wait-for ContinueButton 1000000\nautoplay off');
+    await game.waitFor(page, 'the finish panel', (d) => d.bot.mode === 'off', {timeout: 120000});
+    await measure('finish panel');
   } finally {
     await browser.close();
     await server.close();
