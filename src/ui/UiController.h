@@ -57,6 +57,7 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
 
   // ===== Settings
   engine::ObjectRef soundButton, vibrateButton, soundOffMarker, vibrateOffMarker, shopButton, storeButton;
+  engine::ObjectRef musicButton, musicOffMarker;
 
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;
@@ -120,6 +121,9 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void CloseSettings();
   void SettingsClicked();
   void SoundsClicked();
+  void MusicClicked();
+  // The menu's track on the main screen, the play track in a game; and the music switch as stored.
+  void pickMusic(bool readSwitch);
   void VibrateClicked();
   void ShopClicked();
   // The ranking page in place of the platform's leaderboard: the ten best runs.
