@@ -239,6 +239,62 @@ float polyBlep(float p, float dp) {
   return 0.0f;
 }
 
+// The wave is a template argument so that each loop is compiled for its own: notes take most of a
+// render, and a switch on every sample would cost a good part of it.
+template <Wave W>
+void fill(const Instrument& in, float frequency, size_t held, int rate, std::vector<float>& out) {
+  const float fr = float(rate);
+  const size_t attack = std::max<size_t>(1, size_t(in.attack * fr));
+  const SineTable& sin = sine();
+  const float fall = std::exp(-1.0f / (in.decay * fr));
+  const float bendFall = std::exp(-1.0f / (in.bendTime * fr));
+  const float lowpass = in.cutoff > 0 ? 1.0f - std::exp(-float(kTau) * in.cutoff / fr) : 1.0f;
+  const float depth = in.index / float(kTau);
+  const float perAttack = 1.0f / float(attack), perRelease = 1.0f / std::max(1.0f, in.release * fr);
+  const float step = frequency / fr;
+  uint32_t noise = 0x9e3779b9u;
+  float phase = 0, modPhase = 0, decayed = 1, bent = in.bend - 1.0f, env = 0, atRelease = 0, lp = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i >= held) {
+      if (i == held) atRelease = env;
+      float u = 1.0f - float(i - held) * perRelease;
+      env = atRelease * u * u;
+    } else if (i < attack) {
+      env = float(i) * perAttack;
+    } else {
+      env = in.sustain + (1.0f - in.sustain) * decayed;
+      decayed *= fall;
+    }
+    const float dp = step * (1.0f + bent);
+    bent *= bendFall;
+    float x = 0;
+    if constexpr (W == Wave::Sine) {
+      x = sin(phase);
+    } else if constexpr (W == Wave::Triangle) {
+      x = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    } else if constexpr (W == Wave::Saw) {
+      x = 2.0f * phase - 1.0f - polyBlep(phase, dp);
+    } else if constexpr (W == Wave::Square) {
+      float half = phase < 0.5f ? phase + 0.5f : phase - 0.5f;
+      x = (phase < 0.5f ? 1.0f : -1.0f) + polyBlep(phase, dp) - polyBlep(half, dp);
+    } else if constexpr (W == Wave::Fm) {
+      // The brightness follows the level, as a struck bar's does.
+      x = sin(phase + depth * env * sin(modPhase));
+      modPhase += dp * in.ratio;
+      modPhase -= float(int(modPhase));
+    } else {
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      x = float(noise) / 2147483648.0f - 1.0f;
+    }
+    phase += dp;
+    if (phase >= 1.0f) phase -= 1.0f;
+    lp += (x - lp) * lowpass;
+    out[i] = lp * env * in.gain;
+  }
+}
+
 std::vector<float> renderNote(const Instrument& in, float frequency, size_t held, int rate) {
   const float fr = float(rate);
   const size_t attack = std::max<size_t>(1, size_t(in.attack * fr));
@@ -246,59 +302,25 @@ std::vector<float> renderNote(const Instrument& in, float frequency, size_t held
   // With no sustain a note is silent long before a long hold ends.
   if (in.sustain <= 0) total = std::min(total, attack + size_t(9.3f * in.decay * fr));
   std::vector<float> out(std::max<size_t>(total, 1), 0.0f);
-  const SineTable& sin = sine();
-  const float fall = std::exp(-1.0f / (in.decay * fr));
-  const float bendFall = std::exp(-1.0f / (in.bendTime * fr));
-  const float lowpass = in.cutoff > 0 ? 1.0f - std::exp(-float(kTau) * in.cutoff / fr) : 1.0f;
-  const float depth = in.index / float(kTau);
-  uint32_t noise = 0x9e3779b9u;
-  float phase = 0, modPhase = 0, decayed = 1, bent = in.bend - 1.0f, env = 0, atRelease = 0, lp = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (i >= held) {
-      if (i == held) atRelease = env;
-      float u = 1.0f - float(i - held) / std::max(1.0f, in.release * fr);
-      env = atRelease * u * u;
-    } else if (i < attack) {
-      env = float(i) / float(attack);
-    } else {
-      env = in.sustain + (1.0f - in.sustain) * decayed;
-      decayed *= fall;
-    }
-    const float dp = frequency * (1.0f + bent) / fr;
-    bent *= bendFall;
-    float x = 0;
-    switch (in.wave) {
-      case Wave::Sine:
-        x = sin(phase);
-        break;
-      case Wave::Triangle:
-        x = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        break;
-      case Wave::Saw:
-        x = 2.0f * phase - 1.0f - polyBlep(phase, dp);
-        break;
-      case Wave::Square: {
-        float half = phase < 0.5f ? phase + 0.5f : phase - 0.5f;
-        x = (phase < 0.5f ? 1.0f : -1.0f) + polyBlep(phase, dp) - polyBlep(half, dp);
-        break;
-      }
-      case Wave::Fm:
-        // The brightness follows the level, as a struck bar's does.
-        x = sin(phase + depth * env * sin(modPhase));
-        modPhase += dp * in.ratio;
-        modPhase -= float(int(modPhase));
-        break;
-      case Wave::Noise:
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        x = float(noise) / 2147483648.0f - 1.0f;
-        break;
-    }
-    phase += dp;
-    if (phase >= 1.0f) phase -= 1.0f;
-    lp += (x - lp) * lowpass;
-    out[i] = lp * env * in.gain;
+  switch (in.wave) {
+    case Wave::Sine:
+      fill<Wave::Sine>(in, frequency, held, rate, out);
+      break;
+    case Wave::Triangle:
+      fill<Wave::Triangle>(in, frequency, held, rate, out);
+      break;
+    case Wave::Square:
+      fill<Wave::Square>(in, frequency, held, rate, out);
+      break;
+    case Wave::Saw:
+      fill<Wave::Saw>(in, frequency, held, rate, out);
+      break;
+    case Wave::Fm:
+      fill<Wave::Fm>(in, frequency, held, rate, out);
+      break;
+    case Wave::Noise:
+      fill<Wave::Noise>(in, frequency, held, rate, out);
+      break;
   }
   return out;
 }
@@ -336,7 +358,19 @@ std::vector<Track> ReadScore(std::string_view text, std::vector<std::string>* pr
 Clip RenderTrack(const Track& t, int rate) {
   const double perBeat = 60.0 / double(t.tempo) * double(rate);
   const size_t n = std::max<size_t>(1, size_t(std::llround(double(t.beats) * perBeat)));
-  std::vector<float> out(n, 0.0f), send(t.echoMix > 0 ? n : 0, 0.0f);
+  const bool echo = t.echoMix > 0 && t.echoBeats > 0;
+  // What goes to the echo and what does not, each note added once where it can be.
+  std::vector<float> out(n, 0.0f), send(echo ? n : 0, 0.0f);
+  // From `at` on, round the loop's end as often as the note is long; in runs the compiler can widen.
+  auto add = [n](std::vector<float>& into, const std::vector<float>& note, size_t at, float level) {
+    for (size_t done = 0; done < note.size(); at = 0) {
+      const size_t run = std::min(note.size() - done, n - at);
+      float* to = into.data() + at;
+      const float* from = note.data() + done;
+      for (size_t i = 0; i < run; ++i) to[i] += from[i] * level;
+      done += run;
+    }
+  };
   // A loop plays the same few notes again and again: each is rendered once.
   std::map<std::tuple<int, float, size_t>, std::vector<float>> made;
   for (const Note& note : t.notes) {
@@ -346,30 +380,23 @@ Clip RenderTrack(const Track& t, int rate) {
     auto key = std::make_tuple(note.instrument, f, held);
     auto it = made.find(key);
     if (it == made.end()) it = made.emplace(key, renderNote(in, f, held, rate)).first;
-    const size_t from = size_t(std::llround(double(note.beat) * perBeat)) % n;
-    size_t at = from;
-    for (float v : it->second) {
-      out[at] += v * note.level;
-      if (++at == n) at = 0;
-    }
-    if (send.empty() || in.send <= 0) continue;
-    at = from;
-    for (float v : it->second) {
-      send[at] += v * note.level * in.send;
-      if (++at == n) at = 0;
-    }
+    const size_t at = size_t(std::llround(double(note.beat) * perBeat)) % n;
+    const float sent = echo ? in.send : 0.0f;
+    if (sent > 0) add(send, it->second, at, note.level * sent);
+    if (sent < 1) add(out, it->second, at, note.level * (1.0f - sent));
   }
-  if (!send.empty() && t.echoBeats > 0) {
+  if (echo) {
     // Round the loop until the repeats have died away, so that the echo of the end sounds at the start.
-    const size_t delay = std::max<size_t>(1, size_t(std::llround(double(t.echoBeats) * perBeat)));
+    const size_t delay = std::max<size_t>(1, size_t(std::llround(double(t.echoBeats) * perBeat))) % n;
     const double repeats = t.echoFeedback > 0 ? std::ceil(std::log(1e-4) / std::log(double(t.echoFeedback))) : 1.0;
     const size_t steps = n + size_t(repeats) * delay;
     std::vector<float> wet(n, 0.0f);
-    for (size_t j = 0; j < steps; ++j) {
-      const size_t i = j % n, from = (j + n - delay % n) % n;
+    for (size_t j = 0, i = 0, from = n - delay; j < steps; ++j) {
       wet[i] = send[from] + t.echoFeedback * wet[from];
+      if (++i == n) i = 0;
+      if (++from == n) from = 0;
     }
-    for (size_t i = 0; i < n; ++i) out[i] += t.echoMix * wet[i];
+    for (size_t i = 0; i < n; ++i) out[i] += send[i] + t.echoMix * wet[i];
   }
   float peak = 0;
   for (float v : out) peak = std::max(peak, std::fabs(v));
