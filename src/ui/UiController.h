@@ -58,6 +58,8 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // ===== Settings
   engine::ObjectRef soundButton, vibrateButton, soundOffMarker, vibrateOffMarker, shopButton, storeButton;
   engine::ObjectRef musicButton, musicOffMarker;
+  static constexpr float kPlayMusicLingers = 3.0f;  // seconds on the main screen before its own tune
+  float menuMusicWait = 0.0f;
 
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;

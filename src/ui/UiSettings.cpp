@@ -3,6 +3,7 @@
 #include "common/StoredKeys.h"
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "profile/RunState.h"
 #include "services/DeviceUtil.h"
 #include "tower/TowerController.h"
@@ -18,7 +19,14 @@ bool musicOn() {
 
 void UiController::pickMusic(bool readSwitch) {
   engine::MusicRequest& m = engine::MusicRequest::Current();
-  m.track = RunState::Current().playState == PlayState::Waiting ? "menu" : "play";
+  const bool menu = RunState::Current().playState == PlayState::Waiting;
+  // Between two games the play track goes on a while: a quick start of the next level should not
+  // flick to the menu's tune and back to the beginning of the play track.
+  menuMusicWait = menu ? menuMusicWait + engine::Time::unscaledDeltaTime : 0.0f;
+  if (!menu)
+    m.track = "play";
+  else if (m.track != "play" || menuMusicWait >= kPlayMusicLingers)
+    m.track = "menu";
   if (readSwitch) m.on = musicOn();
 }
 

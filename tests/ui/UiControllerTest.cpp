@@ -155,6 +155,12 @@ TEST_F(UiControllerTest, TheMusicSwitchFollowsTheSoundUntilItIsSetItself) {
   TowerController::Instance()->StartGame();
   Frames(2);
   EXPECT_EQ(MusicRequest::Current().track, "play");
+  // Back on the main screen, the play track goes on a while in case the next level starts soon.
+  RunState::Current().playState = PlayState::Waiting;
+  Frames(int(UiController::kPlayMusicLingers * 60) - 10);
+  EXPECT_EQ(MusicRequest::Current().track, "play");
+  Frames(20);
+  EXPECT_EQ(MusicRequest::Current().track, "menu");
 }
 
 TEST_F(UiControllerTest, OneMessageAtATimeAndItsCallbackRunsOnce) {
