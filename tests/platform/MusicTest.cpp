@@ -211,9 +211,12 @@ TEST(Score, ABadLineIsToldByNumberAndLeftOut) {
     EXPECT_EQ(tracks[0].tempo, 100.0f) << "a refused setting keeps its default";
   }
   std::vector<std::string> problems;
-  EXPECT_TRUE(ReadScore("tempo 90\ntrack quiet\ninstrument a sine\n", &problems).empty());
-  EXPECT_EQ(problems,
-            (std::vector<std::string>{"line 1: 'tempo' comes before any track", "track 'quiet' has no notes"}));
+  EXPECT_TRUE(ReadScore("tempo 90\ntrack quiet\ninstrument a sine\n"
+                        "track long\ntempo 30\nbeats 31\ninstrument a sine\npart a 1 C4\n",
+                        &problems)
+                  .empty());
+  EXPECT_EQ(problems, (std::vector<std::string>{"line 1: 'tempo' comes before any track", "track 'quiet' has no notes",
+                                                "track 'long' lasts 62 s, more than the 60 a loop may"}));
 }
 
 // The last note rings on and its echo sounds after the end: both carry on from the loop's start,

@@ -348,9 +348,13 @@ std::vector<Track> ReadScore(std::string_view text, std::vector<std::string>* pr
       problems->push_back("line " + std::to_string(lineNo) + ": " + why);
   }
   std::erase_if(tracks, [&](const Track& t) {
-    if (!t.notes.empty()) return false;
-    if (problems) problems->push_back("track '" + t.name + "' has no notes");
-    return true;
+    std::string why = t.notes.empty() ? "has no notes" : "";
+    // Rendered whole, a loop takes memory by its length: a minute is far more than music needs.
+    if (t.seconds() > kLongestLoopSeconds)
+      why = "lasts " + std::to_string(int(t.seconds())) + " s, more than the " +
+            std::to_string(int(kLongestLoopSeconds)) + " a loop may";
+    if (!why.empty() && problems) problems->push_back("track '" + t.name + "' " + why);
+    return !why.empty();
   });
   return tracks;
 }

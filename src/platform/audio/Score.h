@@ -46,8 +46,10 @@ struct Track {
   float seconds() const { return tempo > 0 ? beats * 60.0f / tempo : 0.0f; }
 };
 
+inline constexpr float kLongestLoopSeconds = 60.0f;
+
 // The tracks a score holds. A line that cannot be read is left out and told in `problems` as
-// "line N: why"; a track without notes is left out too.
+// "line N: why"; a track without notes, or longer than kLongestLoopSeconds, is left out too.
 std::vector<Track> ReadScore(std::string_view text, std::vector<std::string>* problems = nullptr);
 
 // Music needs no more: its highest notes and their overtones stay far below half of it, and a loop
