@@ -76,6 +76,7 @@ void RegisterUiDump(StateDump& dump) {
         {"ADBox", &ui->adBox},
         {"soundoff", &ui->soundOffMarker},
         {"vibrateoff", &ui->vibrateOffMarker},
+        {"motionoff", &ui->motionOffMarker},
     };
     for (auto& [name, ref] : boxes) shown[name] = shownOf(*ref);
     j["shown"] = shown;

@@ -101,6 +101,13 @@ void RegisterIcons() {
     float right = unite(segment(x, y, 0.6f, -0.35f, 0.6f, 0.35f, 0.06f), segment(x, y, 0.8f, -0.2f, 0.8f, 0.2f, 0.06f));
     return unite(phone, unite(left, right));
   });
+  // A ball with speed lines behind it.
+  shape("icon_motion", [](float x, float y) {
+    float lines = segment(x, y, -0.85f, 0.0f, -0.2f, 0.0f, 0.08f);
+    lines = unite(lines, segment(x, y, -0.7f, 0.38f, -0.15f, 0.38f, 0.08f));
+    lines = unite(lines, segment(x, y, -0.7f, -0.38f, -0.15f, -0.38f, 0.08f));
+    return unite(lines, circle(x, y, 0.4f, 0.0f, 0.42f));
+  });
   shape("icon_off", [](float x, float y) { return segment(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.12f); });
   shape("icon_play", [](float x, float y) { return play(x, y, 1.2f); });
   shape("icon_calendar", [](float x, float y) {

@@ -301,7 +301,7 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
   GameObject* settings = panel("settingBox", second, false);
   u.settingBox = settings;
   dim(settings);
-  GameObject* sc = card("card", settings, {860, 760});
+  GameObject* sc = card("card", settings, {860, 1040});
   label("title", sc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SETTINGS", 66, true, kSettingsAccent);
   closeButton(sc, "SettingClose", [] {
     if (UiController* v = ui()) v->CloseSettings();
@@ -328,6 +328,12 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
         if (UiController* v = ui()) v->VibrateClicked();
       },
       u.vibrateOffMarker);
+  u.motionButton = toggle(
+      "MotionSwitch", -400, "icon_motion", "REDUCED_MOTION", "motionoff",
+      [] {
+        if (UiController* v = ui()) v->ReducedMotionClicked();
+      },
+      u.motionOffMarker);
 
   buildRankBox(u, second);
 }

@@ -57,6 +57,7 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
 
   // ===== Settings
   engine::ObjectRef soundButton, vibrateButton, soundOffMarker, vibrateOffMarker, shopButton, storeButton;
+  engine::ObjectRef motionButton, motionOffMarker;  // the reduced-motion switch; the mark shows it on
 
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;
@@ -121,6 +122,8 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void SettingsClicked();
   void SoundsClicked();
   void VibrateClicked();
+  // Reduced motion: no camera shakes, no screen flashes; off until the player turns it on.
+  void ReducedMotionClicked();
   void ShopClicked();
   // The ranking page in place of the platform's leaderboard: the ten best runs.
   void ShowLeaderboard();

@@ -1,4 +1,5 @@
 // The sound and vibration switches: stored as 1 (on) or 0 (off); a missing key counts as on.
+// Reduced motion is the other way round: off unless stored as 1.
 #include "common/StoredKeys.h"
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
@@ -21,6 +22,9 @@ void UiController::OpenSettings() {
   const bool v = Prefs::GetInt(StoredKey::kVibrateOn) == 1;
   Show(vibrateOffMarker, !v);
   Prefs::SetInt(StoredKey::kVibrateOn, v ? 1 : 0);
+  const bool calm = Prefs::GetInt(StoredKey::kReducedMotion) == 1;
+  Show(motionOffMarker, calm);
+  Prefs::SetInt(StoredKey::kReducedMotion, calm ? 1 : 0);
   Show(settingBox, true);
   playClick();
 }
@@ -46,4 +50,12 @@ void UiController::VibrateClicked() {
   Show(vibrateOffMarker, on);
   if (!on)
     if (DeviceUtil* util = DeviceUtil::Instance()) util->StartVibration(20, 0, -1);
+}
+
+void UiController::ReducedMotionClicked() {
+  const bool calm = engine::Prefs::GetInt(StoredKey::kReducedMotion) != 1;
+  engine::Prefs::SetInt(StoredKey::kReducedMotion, calm ? 1 : 0);
+  Profile::Current().reducedMotion = calm ? 1 : 0;
+  Show(motionOffMarker, calm);
+  playClick();
 }
