@@ -24,9 +24,7 @@ void setColor(engine::GameObject* g, engine::Color c) {
 }
 }  // namespace
 
-const char* BallHeat::Name(int level) {
-  return level == kSuper ? "super" : level == kFever ? "fever" : "plain";
-}
+const char* BallHeat::Name(int level) { return level == kSuper ? "super" : level == kFever ? "fever" : "plain"; }
 
 void BallHeat::Show(int level) {
   if (level < kPlain || level > kSuper) level = kPlain;

@@ -17,7 +17,7 @@ void ComboCount::Show(int streak, int heat) {
   if (auto* t = g->GetComponent<engine::Text>()) {
     t->text = "x" + std::to_string(want);
     // White while it builds, the ball's own fever and super colours once it burns.
-    t->color = heat >= 2 ? engine::Color{1.0f, 0.95f, 0.45f, 1}
+    t->color = heat >= 2   ? engine::Color{1.0f, 0.95f, 0.45f, 1}
                : heat == 1 ? engine::Color{1.0f, 0.6f, 0.2f, 1}
                            : engine::Color::white();
     t->fontSize = 64 + 6 * std::min(want - kFirstShown, 6);

@@ -50,6 +50,17 @@ float flame(float x, float y) {
   return cut(body, circle(x, y, 0.0f, -0.45f, 0.22f));
 }
 
+// Rays from the middle, long and short by turns, widening outwards; `phase` turns them by a
+// share of one ray's step.
+float rays(float x, float y, float phase) {
+  const float r = std::hypot(x, y), step = 2 * engine::kPi / 12;
+  const float a = std::atan2(y, x) + phase * step;
+  const float k = std::round(a / step), local = a - step * k;
+  const float wedge = std::fabs(r * std::sin(local)) - 0.08f * r;
+  const float length = int(std::fabs(k)) % 2 ? 0.72f : 0.98f;
+  return unite(std::max(wedge, r - length), r - 0.3f);
+}
+
 void shape(const char* name, engine::render::SpriteLibrary::Shape s) {
   engine::render::SpriteLibrary::RegisterShape(name, std::move(s), 128);
 }
@@ -142,6 +153,8 @@ void RegisterIcons() {
     float bow = unite(circle(x, y, -0.28f, 0.62f, 0.2f), circle(x, y, 0.28f, 0.62f, 0.2f));
     return unite(boxes, bow);
   });
+  shape("burst", [](float x, float y) { return rays(x, y, 0.0f); });
+  shape("burst2", [](float x, float y) { return rays(x, y, 0.5f); });
   // A rounded frame for a highlighted cell.
   shape("frame", [](float x, float y) { return std::fabs(box(x, y, 0, 0, 0.84f, 0.84f) - 0.1f) - 0.045f; });
 }

@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
 #include "scene/UiBuild.h"
+#include "ui/Celebration.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/LoginReviveOffer.h"
 #include "ui/SevenDayCell.h"
@@ -17,11 +18,12 @@ using namespace GameScene::widgets;
 
 const Color kDayAccent{0.35f, 0.8f, 1.0f, 1};
 
-// One of the goods a day pays: its icon over its amount.
-void goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize) {
+// One of the goods a day pays: its icon (returned) over its amount.
+GameObject* goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize) {
   GameObject* slot = node(name, row, {0.5f, 1}, {0, 0}, {130, 180});
-  icon("icon", slot, {0, 35}, iconSize, sprite, tint);
+  GameObject* picture = icon("icon", slot, {0, 35}, iconSize, sprite, tint);
   value("count", slot, {0.5f, 0.5f}, {0, -55}, {130, 60}, 42);
+  return picture;
 }
 
 // A day cell filling its parent (named with the day number): the day's title, the goods its
@@ -31,6 +33,8 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   GameObject* cell = panel("cell", parent, true);
   paint(cell, "rounded", kGlass, 40, false);
   cell->AddComponent<SevenDayCell>();
+  // The day just counted is celebrated: its burst behind the cell's goods, its stamina turning.
+  Celebration* counted = celebration(cell, "burst", {0, wide ? -40.0f : -60.0f}, wide ? 420.0f : 340.0f);
   GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
   value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 38, kDayAccent);
   GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 38, kSoft);
@@ -42,7 +46,7 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   row->cellSize = {130, 180};
   row->spacing = {wide ? 60.0f : 6.0f, 0};
   const float iconSize = wide ? 110.0f : 92.0f;
-  goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize);
+  counted->picture = goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize);
   goodsSlot("revive", goods, "icon_revive", kFailAccent, iconSize);
 
   GameObject* shade = panel("mengban", cell, false);

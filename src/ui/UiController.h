@@ -17,6 +17,7 @@
 
 class EventArgs;
 class BallController;
+class Celebration;
 class TowerController;
 
 class UiController : public engine::ComponentT<UiController>, public SceneSingleton<UiController>, public PlayScreens {
@@ -58,6 +59,8 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // ===== Settings
   engine::ObjectRef soundButton, vibrateButton, soundOffMarker, vibrateOffMarker, shopButton, storeButton;
   engine::ObjectRef motionButton, motionOffMarker;  // the reduced-motion switch; the mark shows it on
+  engine::Weak<Celebration> messageCelebration;     // a skin offered in the message box
+  engine::Weak<Celebration> toastCelebration;       // a bought pack
 
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;

@@ -20,7 +20,9 @@
 #include "platform/World.h"
 #include "render/OffscreenGpu.h"
 #include "support/GameSceneFixture.h"
+#include "ui/Celebration.h"
 #include "ui/GameStarter.h"
+#include "ui/UiController.h"
 
 namespace {
 
@@ -39,16 +41,16 @@ struct Mask {
   std::pair<int, int> extent() const {
     int x0 = kW, x1 = -1, y0 = kH, y1 = -1;
     for (int i = 0; i < kW * kH; ++i)
-      if (on[size_t(i)]) x0 = std::min(x0, i % kW), x1 = std::max(x1, i % kW), y0 = std::min(y0, i / kW),
-                         y1 = std::max(y1, i / kW);
+      if (on[size_t(i)])
+        x0 = std::min(x0, i % kW), x1 = std::max(x1, i % kW), y0 = std::min(y0, i / kW), y1 = std::max(y1, i / kW);
     return x1 < 0 ? std::pair{0, 0} : std::pair{x1 - x0 + 1, y1 - y0 + 1};
   }
   // The pixels moved so their box's middle lies at the picture's.
   Mask centred() const {
     int x0 = kW, x1 = -1, y0 = kH, y1 = -1;
     for (int i = 0; i < kW * kH; ++i)
-      if (on[size_t(i)]) x0 = std::min(x0, i % kW), x1 = std::max(x1, i % kW), y0 = std::min(y0, i / kW),
-                         y1 = std::max(y1, i / kW);
+      if (on[size_t(i)])
+        x0 = std::min(x0, i % kW), x1 = std::max(x1, i % kW), y0 = std::min(y0, i / kW), y1 = std::max(y1, i / kW);
     Mask m{std::vector<bool>(on.size(), false)};
     const int dx = kW / 2 - (x0 + x1) / 2, dy = kH / 2 - (y0 + y1) / 2;
     for (int i = 0; i < kW * kH; ++i) {
@@ -80,7 +82,9 @@ Mean meanOver(const Frame& f, const Mask& m) {
   if (n > 0) s.r /= n, s.g /= n, s.b /= n;
   return s;
 }
-double distance(Mean a, Mean b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+double distance(Mean a, Mean b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
 
 // Shared pixels over all pixels of the two shapes, laid over each other by their middles.
 double overlap(const Mask& a, const Mask& b) {
@@ -208,6 +212,19 @@ TEST_F(PlayLooksTest, PowerUpsAreBigAndToldApartByColourAndShape) {
       EXPECT_GE(distance(seen[a].colour, seen[b].colour), 60.0);
       EXPECT_LE(overlap(seen[a].body, seen[b].body), 0.7);
     }
+}
+
+TEST_F(PlayLooksTest, ASkinOfferedTurnsOverABurstThatShows) {
+  ASSERT_NE(play(), nullptr);
+  UiController* ui = UiController::Instance();
+  ASSERT_TRUE(ui->AskYesNo("?", nullptr, nullptr, 4));
+  Frames(12);  // the burst has popped in
+  Celebration* c = ui->messageCelebration.get();
+  ASSERT_TRUE(c && c->playing());
+  const Frame celebrated = draw("skin-unlock");
+  c->burst->SetActive(false);
+  EXPECT_GT(changed(celebrated, draw(), 12).count(), 4000) << "the burst reads round the picture";
+  c->burst->SetActive(true);
 }
 
 }  // namespace
