@@ -6,11 +6,11 @@
 
 class Celebration : public engine::ComponentT<Celebration> {
  public:
-  static constexpr float kSeconds = 1.6f;    // the burst's life
+  static constexpr float kSeconds = 1.6f;      // the burst's life
   static constexpr float kTurnSeconds = 1.6f;  // one turn of the picture
-  engine::ObjectRef burst, picture;           // wired by the scene; the burst is hidden at rest
-  bool hidesPicture = false;                  // the picture is the celebration's own: it goes with the burst
-  float pictureScale = 1.0f;                  // the picture is shown this much bigger while it plays
+  engine::ObjectRef burst, picture;            // wired by the scene; the burst is hidden at rest
+  bool hidesPicture = false;                   // the picture is the celebration's own: it goes with the burst
+  float pictureScale = 1.0f;                   // the picture is shown this much bigger while it plays
 
   // Starts over; with `keepTurning` the picture turns on after the burst, until Stop.
   void Play(bool keepTurning = false);

@@ -25,7 +25,7 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
                          dir / "closed.json" +
                          "\n"
                          "tap SettingButton\nwait 2\n"
-                         "tap SoundSwitch\nwait 2\n"
+                         "tap SoundSwitch\nwait 2\ntap MotionSwitch\nwait 2\n"
                          "dump " +
                          dir / "muted.json" +
                          "\n"
@@ -58,6 +58,8 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(settings["ui"]["shown"]["soundoff"], false);
   EXPECT_EQ(settings["prefs"]["soundsOn"], 1);
   EXPECT_EQ(settings["prefs"]["vibrateOn"], 1);
+  EXPECT_EQ(settings["prefs"]["reducedMotion"], 0) << "motion is full unless the player reduces it";
+  EXPECT_EQ(settings["Base"]["reducedMotion"], 0);
 
   auto closed = testrun::ReadJson(dir / "closed.json");
   EXPECT_EQ(closed["ui"]["shown"]["settingBox"], false);
@@ -66,6 +68,8 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(muted["prefs"]["soundsOn"], 0);
   EXPECT_EQ(muted["ui"]["shown"]["soundoff"], true);
   EXPECT_EQ(muted["ui"]["masterVolume"], 0.0);
+  EXPECT_EQ(muted["ui"]["shown"]["motionoff"], true);
+  EXPECT_EQ(muted["Base"]["reducedMotion"], 1);
 
   auto playing = testrun::ReadJson(dir / "playing.json");
   const auto& p = playing["ui"]["shown"];
@@ -77,4 +81,5 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
 
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "soundsOn"), std::optional<std::string>("0"));
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "vibrateOn"), std::optional<std::string>("1"));
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "reducedMotion"), std::optional<std::string>("1"));
 }
