@@ -18,12 +18,14 @@ using namespace GameScene::widgets;
 
 const Color kDayAccent{0.35f, 0.8f, 1.0f, 1};
 
-// One of the goods a day pays: its icon (returned) over its amount.
-GameObject* goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize) {
+// One of the goods a day pays: its icon over its amount; the stamina's is celebrated (a burst
+// behind it, the icon turning) when its day is counted.
+void goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize, bool celebrated) {
   GameObject* slot = node(name, row, {0.5f, 1}, {0, 0}, {130, 180});
+  Celebration* counted = celebrated ? celebration(slot, "burst", {0, 35}, iconSize * 2.8f) : nullptr;
   GameObject* picture = icon("icon", slot, {0, 35}, iconSize, sprite, tint);
+  if (counted) counted->picture = picture;
   value("count", slot, {0.5f, 0.5f}, {0, -55}, {130, 60}, 42);
-  return picture;
 }
 
 // A day cell filling its parent (named with the day number): the day's title, the goods its
@@ -33,8 +35,6 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   GameObject* cell = panel("cell", parent, true);
   paint(cell, "rounded", kGlass, 40, false);
   cell->AddComponent<SevenDayCell>();
-  // The day just counted is celebrated: its burst behind the cell's goods, its stamina turning.
-  Celebration* counted = celebration(cell, "burst", {0, wide ? -40.0f : -60.0f}, wide ? 420.0f : 340.0f);
   GameObject* ribbon = node("HasNotGet", cell, {0.5f, 1}, {0, -40}, {wide ? 520.0f : 250.0f, 60});
   value("Text_has_not_get", ribbon, {0.5f, 0.5f}, {0, 0}, {wide ? 520.0f : 250.0f, 60}, 38, kDayAccent);
   GameObject* got = value("Text_has_get", cell, {0.5f, 1}, {0, -40}, {250, 60}, 38, kSoft);
@@ -46,8 +46,8 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   row->cellSize = {130, 180};
   row->spacing = {wide ? 60.0f : 6.0f, 0};
   const float iconSize = wide ? 110.0f : 92.0f;
-  counted->picture = goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize);
-  goodsSlot("revive", goods, "icon_revive", kFailAccent, iconSize);
+  goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize, true);
+  goodsSlot("revive", goods, "icon_revive", kFailAccent, iconSize, false);
 
   GameObject* shade = panel("mengban", cell, false);
   paint(shade, "rounded", {0, 0, 0, 0.55f}, 40, false);

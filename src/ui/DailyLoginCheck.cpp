@@ -97,7 +97,8 @@ void DailyLoginCheck::Start() {
 Celebration* DailyLoginCheck::CountedDay(engine::GameObject* page) {
   const int day = std::clamp(Profile::Current().loginRewardCount, 1, 7);
   engine::GameObject* cell =
-      page ? page->FindChild(day == 7 ? std::string("C/7/cell") : "card/days/" + std::to_string(day) + "/cell")
+      page ? page->FindChild((day == 7 ? std::string("C/7") : "card/days/" + std::to_string(day)) +
+                             "/cell/goods/stamina")
            : nullptr;
   return cell ? cell->GetComponent<Celebration>() : nullptr;
 }
