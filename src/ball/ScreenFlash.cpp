@@ -10,6 +10,7 @@
 void ScreenFlash::Flash() {
   if (Profile::Current().reducedMotion == 1) return;
   left_ = kSeconds;
+  gameObject()->SetActive(true);
   apply();
 }
 
@@ -17,6 +18,8 @@ void ScreenFlash::Update() {
   if (left_ <= 0.0f) return;
   left_ = std::max(0.0f, left_ - engine::Time::deltaTime);
   apply();
+  // Put away between smashes: a clear full-screen widget still costs the screens' pass.
+  if (left_ <= 0.0f) gameObject()->SetActive(false);
 }
 
 void ScreenFlash::apply() {

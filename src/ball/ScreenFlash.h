@@ -1,4 +1,5 @@
 // A short bright flash over the play view when a layer is smashed; never with reduced motion.
+// Its object is shown only while it flashes.
 #pragma once
 #include "platform/Component.h"
 

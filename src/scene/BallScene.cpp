@@ -104,6 +104,7 @@ void buildPopups(BallController& m) {
   flashImage->color = {1.0f, 0.97f, 0.88f, 0};
   flashImage->raycastTarget = false;
   m.smashFlash = flash->AddComponent<ScreenFlash>();
+  flash->SetActive(false);
 
   // On the ball's other side from the score pop-ups.
   engine::GameObject* combo = rect("comboCount", canvas, {300, 200}, {-200, 10});

@@ -16,11 +16,14 @@ void PickupMotion::Start() {
 void PickupMotion::LateUpdate() {
   t_ += engine::Time::deltaTime;
   engine::GameObject* g = gameObject();
+  engine::Camera* cam = engine::Camera::main();
+  // A tower holds many; only those near the camera's height can be seen moving.
+  if (cam && std::fabs(g->position().y - cam->gameObject()->position().y) > kSeenWithin) return;
   constexpr float kTau = 6.2831853f;
   engine::Vec3 p = g->localPosition();
   p.y = baseY_ + bob * std::sin(t_ * bobRate * kTau);
   g->SetLocalPosition(p);
-  if (engine::Camera* cam = engine::Camera::main()) g->SetRotation(cam->gameObject()->rotation());
+  if (cam) g->SetRotation(cam->gameObject()->rotation());
   if (engine::GameObject* b = body_.get()) {
     const float yaw = spin != 0.0f ? std::fmod(t_ * spin, 360.0f) : rock * std::sin(t_ * rockRate * kTau);
     b->SetLocalRotation(engine::Quat::AngleAxis(yaw, engine::Vec3::up()));

@@ -6,9 +6,10 @@
 
 class PickupMotion : public engine::ComponentT<PickupMotion> {
  public:
-  float bob = 0.25f, bobRate = 0.8f;    // units up and down, times a second
-  float rock = 25.0f, rockRate = 0.6f;  // degrees either way about the up axis, times a second
-  float spin = 0.0f;                    // degrees a second about the up axis, in place of rocking
+  float bob = 0.25f, bobRate = 0.8f;           // units up and down, times a second
+  float rock = 25.0f, rockRate = 0.6f;         // degrees either way about the up axis, times a second
+  float spin = 0.0f;                           // degrees a second about the up axis, in place of rocking
+  static constexpr float kSeenWithin = 60.0f;  // units above or below the camera
 
   void Start() override;
   void LateUpdate() override;
