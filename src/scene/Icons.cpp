@@ -61,6 +61,13 @@ float rays(float x, float y, float phase) {
   return unite(std::max(wedge, r - length), r - 0.3f);
 }
 
+float hand(float x, float y) {
+  float h = segment(x, y, -0.08f, -0.05f, -0.08f, 0.7f, 0.16f);
+  h = unite(h, box(x, y, 0.08f, -0.42f, 0.32f, 0.28f) - 0.13f);
+  for (float fx : {0.2f, 0.42f}) h = unite(h, segment(x, y, fx, -0.2f, fx, 0.02f - fx * 0.3f, 0.11f));
+  return unite(h, segment(x, y, -0.3f, -0.48f, -0.5f, -0.14f, 0.11f));
+}
+
 void shape(const char* name, engine::render::SpriteLibrary::Shape s) {
   engine::render::SpriteLibrary::RegisterShape(name, std::move(s), 128);
 }
@@ -155,6 +162,10 @@ void RegisterIcons() {
   });
   shape("burst", [](float x, float y) { return rays(x, y, 0.0f); });
   shape("burst2", [](float x, float y) { return rays(x, y, 0.5f); });
+  // A hand pointing up, the fingertip at the top: where a finger drags; and its dark rim, which
+  // keeps it seen over white rings.
+  shape("icon_finger", hand);
+  shape("icon_finger_rim", [](float x, float y) { return hand(x, y) - 0.09f; });
   // A rounded frame for a highlighted cell.
   shape("frame", [](float x, float y) { return std::fabs(box(x, y, 0, 0, 0.84f, 0.84f) - 0.1f) - 0.045f; });
 }
