@@ -19,6 +19,7 @@
 #include "app/CameraDump.h"
 #include "app/GameDumps.h"
 #include "app/MetaDump.h"
+#include "app/Music.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/ShopDump.h"
@@ -340,6 +341,8 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
     }
   }
   mixer.Init(!opt.headless);
+  LoadMusic(mixer);
+  RegisterMusicDump(dump, mixer);
   script.screenshotHook = [this](const std::string& path) { return picture(path); };
 
   GameScene::Register(game, opt.debugOverlay);

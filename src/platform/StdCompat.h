@@ -1,6 +1,7 @@
 // What the browser build's standard library (libc++ 13) lacks of C++20: the coroutine types in
 // std, std::bit_cast, and floating-point from_chars/to_chars. Elsewhere these are the library's own.
 #pragma once
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -45,17 +46,30 @@ To BitCast(const From& from) noexcept {
 inline std::from_chars_result FromChars(const char* first, const char* last, double& v) {
   return std::from_chars(first, last, v);
 }
+inline std::from_chars_result FromChars(const char* first, const char* last, float& v) {
+  return std::from_chars(first, last, v);
+}
 inline std::to_chars_result ToChars(char* first, char* last, float v) { return std::to_chars(first, last, v); }
 #else
-// Plain decimal text only (digits, one point, an optional sign), as the tables hold it; strtod
-// reads it in the C locale the game keeps.
-inline std::from_chars_result FromChars(const char* first, const char* last, double& v) {
+// Decimal text as from_chars reads it: no leading space or '+', no hexadecimal; strtod and strtof
+// read it in the C locale the game keeps.
+template <class T, T (*read)(const char*, char**)>
+std::from_chars_result readFloat(const char* first, const char* last, T& v) {
   std::string text(first, last);
+  if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])) ||
+      text.find_first_of("xX") != std::string::npos)
+    return {first, std::errc::invalid_argument};
   char* end = nullptr;
-  const double read = std::strtod(text.c_str(), &end);
+  const T read_ = read(text.c_str(), &end);
   if (end == text.c_str()) return {first, std::errc::invalid_argument};
-  v = read;
+  v = read_;
   return {first + (end - text.c_str()), std::errc()};
+}
+inline std::from_chars_result FromChars(const char* first, const char* last, double& v) {
+  return readFloat<double, std::strtod>(first, last, v);
+}
+inline std::from_chars_result FromChars(const char* first, const char* last, float& v) {
+  return readFloat<float, std::strtof>(first, last, v);
 }
 // The shortest text that reads back as the same float, as std::to_chars gives it.
 inline std::to_chars_result ToChars(char* first, char* last, float v) {
