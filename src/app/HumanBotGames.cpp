@@ -22,6 +22,7 @@ void HumanBot::endGame(const char* result) {
   if (Game* g = current()) {
     if (phase_ == Phase::Playing) g->playSeconds += engine::Time::time - stretchFrom_;
     g->result = result;
+    g->endedAt = now() - begunAt_;
     ++report_.gamesEnded;
     GameLog::Info("[HumanBot] level " + std::to_string(g->level) + " " + result + " after " +
                       std::to_string(g->playSeconds) + " s",
@@ -43,6 +44,7 @@ void HumanBot::followGame(BallController* ball) {
     g.level = Profile::Current().currentLevel + 1;
     g.layers = base ? int(base->layers.size()) : 0;
     g.result = "playing";
+    g.startedAt = now() - begunAt_;
     report_.games.push_back(g);
     phase_ = Phase::Playing;
     stretchFrom_ = engine::Time::time;
