@@ -95,6 +95,8 @@ bool HumanBot::failPanel(BallController* ball) {
     for (size_t b : {BotControls::kRestartButton, BotControls::kReviveButton, BotControls::kWatchToReviveButton})
       in = in || BotControls::TakesTap(controls_.Shown(b));
     if (!in) {
+      // A box over the panel (a skin a pickup unlocked, say) is closed first.
+      if (controls_.Shown(BotControls::kMessageYes) || controls_.Shown(BotControls::kMessageClose)) return false;
       report_.doing = "looking at the fail panel";
       return true;
     }
