@@ -59,10 +59,10 @@ TEST(HumanBotRun, OneSeedPlaysOneGameOneWay) {
 TEST(HumanBotRun, WaitsForStaminaOnTheStartScreen) {
   TempDir dir;
   const std::string store = dir / "s.db";
-  // The next point is due three minutes after the clock starts.
+  // The last point came as the clock starts: the next one is a refill period (three minutes) away.
   ASSERT_TRUE(testrun::Seed(store, {{"currentLevel", "int", "2"},
                                     {"currentSpirit", "int", "0"},
-                                    {"LastSpiritAddTime", "string", "2026-03-07   09:58:00"},
+                                    {"LastSpiritAddTime", "string", "2026-03-07   10:00:00"},
                                     testrun::CountedToday()}));
   testrun::WriteFile(dir / "run.txt", "wait-games 1 30000\nquit\n");
   auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "5", "--autoplay", "human", "--script",
