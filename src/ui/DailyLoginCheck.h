@@ -1,10 +1,15 @@
 // The daily login check: the first start on a day later than the last counted one counts a
 // login day, resets the day's failure and revive counts and grants 10 stamina (and 3 revive
-// money on the very first day). The seven-day page, its child "7day", opens then by itself over
-// the main screen, before any other box the start opens by itself (ui/BoxQueue.h).
+// money on the very first day). From the second login day on, the seven-day page, its child
+// "7day", opens then by itself over the main screen, before any other box the start opens by
+// itself (ui/BoxQueue.h); on the first, the new player plays first and the page waits for its
+// button.
 #pragma once
 #include "common/SceneNames.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class Celebration;
 
 class DailyLoginCheck : public engine::ComponentT<DailyLoginCheck> {
  public:
@@ -19,4 +24,6 @@ class DailyLoginCheck : public engine::ComponentT<DailyLoginCheck> {
   // The seven-day page of the scene: shown with its cells filled, or hidden.
   static void ShowPage(bool on);
   static bool PageShown();
+  // The celebration of the day the login counted last, on the page given; none off the page.
+  static Celebration* CountedDay(engine::GameObject* page);
 };

@@ -20,6 +20,7 @@
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/BoxQueue.h"
+#include "ui/Celebration.h"
 #include "ui/RankPage.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
@@ -74,6 +75,7 @@ void UiController::Start() {
       (!Prefs::HasKey(StoredKey::kSoundsOn) || Prefs::GetInt(StoredKey::kSoundsOn) == 1) ? 1.0f : 0.0f;
   Profile::Current().vibrateOn =
       (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;
+  pickMusic(true);
   // The menu's counters start from the profile, not from empty labels.
   updateCounters();
 
@@ -94,6 +96,7 @@ void UiController::Start() {
 void UiController::Update() {
   PerformanceScope scope("UI");
   const float dt = engine::Time::deltaTime;
+  pickMusic(false);
   BallController* ball = this->ball ? this->ball.get() : BallController::Instance();
   TowerController* base = tower ? tower.get() : TowerController::Instance();
 
@@ -180,6 +183,7 @@ void UiController::ShowStageText(const std::string& text) {
 
 void UiController::ShowToast(const std::string& text, float seconds) {
   SetText(toastText, text);
+  if (Celebration* c = toastCelebration.get()) c->Stop();
   Show(toast, true);
   toastTime = seconds;
 }
