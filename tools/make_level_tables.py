@@ -50,14 +50,14 @@ TARGET = [(1, 0.99), (5, 0.97), (10, 0.93), (20, 0.88), (30, 0.83), (50, 0.76), 
           (200, 0.62), (300, 0.40)]
 
 # A challenge level carries this much more danger than a normal one, by the level shown, for a win
-# rate about half its neighbours' (more than ln 2 = 0.69: its danger sits in a few layers, where the
-# boosts, revives and combos of a long tower soften it less; set from tools/balance).
-CHALLENGE_EXTRA = [(1, 0.9), (300, 0.9)]
+# rate about half its neighbours' (ln 2 = 0.69 in a short tower; more in a deep one, whose boosts,
+# revives and combos soften a few hell layers more than their sum says; set from tools/balance).
+CHALLENGE_EXTRA = [(1, 0.75), (20, 0.8), (40, 0.75), (50, 0.7), (100, 0.85), (300, 0.85)]
 
 # The grades a level's danger is shared among, by the level shown, with their shares; a challenge
 # draws its extra from harder grades.
 SPLITS = [(8, {2: 1.0}), (25, {2: 0.5, 3: 0.5}), (10**9, {2: 0.3, 3: 0.4, 5: 0.3})]
-CHALLENGE_SPLITS = [(30, {3: 0.4, 6: 0.6}), (10**9, {5: 0.4, 6: 0.6})]
+CHALLENGE_SPLITS = [(10**9, {5: 0.4, 6: 0.6})]
 
 
 def along(points, shown):
