@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kW = 360, kH = 640;
+constexpr int kPhoneW = 360, kPhoneH = 640;
 
 struct Frame {
   std::vector<uint8_t> px;
@@ -39,30 +39,32 @@ struct Mask {
   int count() const { return int(std::count(on.begin(), on.end(), true)); }
   // Width and height of the box round the pixels.
   std::pair<int, int> extent() const {
-    int x0 = kW, x1 = -1, y0 = kH, y1 = -1;
-    for (int i = 0; i < kW * kH; ++i)
+    int x0 = kPhoneW, x1 = -1, y0 = kPhoneH, y1 = -1;
+    for (int i = 0; i < kPhoneW * kPhoneH; ++i)
       if (on[size_t(i)])
-        x0 = std::min(x0, i % kW), x1 = std::max(x1, i % kW), y0 = std::min(y0, i / kW), y1 = std::max(y1, i / kW);
+        x0 = std::min(x0, i % kPhoneW), x1 = std::max(x1, i % kPhoneW), y0 = std::min(y0, i / kPhoneW),
+        y1 = std::max(y1, i / kPhoneW);
     return x1 < 0 ? std::pair{0, 0} : std::pair{x1 - x0 + 1, y1 - y0 + 1};
   }
   // The pixels moved so their box's middle lies at the picture's.
   Mask centred() const {
-    int x0 = kW, x1 = -1, y0 = kH, y1 = -1;
-    for (int i = 0; i < kW * kH; ++i)
+    int x0 = kPhoneW, x1 = -1, y0 = kPhoneH, y1 = -1;
+    for (int i = 0; i < kPhoneW * kPhoneH; ++i)
       if (on[size_t(i)])
-        x0 = std::min(x0, i % kW), x1 = std::max(x1, i % kW), y0 = std::min(y0, i / kW), y1 = std::max(y1, i / kW);
+        x0 = std::min(x0, i % kPhoneW), x1 = std::max(x1, i % kPhoneW), y0 = std::min(y0, i / kPhoneW),
+        y1 = std::max(y1, i / kPhoneW);
     Mask m{std::vector<bool>(on.size(), false)};
-    const int dx = kW / 2 - (x0 + x1) / 2, dy = kH / 2 - (y0 + y1) / 2;
-    for (int i = 0; i < kW * kH; ++i) {
-      const int x = i % kW + dx, y = i / kW + dy;
-      if (on[size_t(i)] && x >= 0 && x < kW && y >= 0 && y < kH) m.on[size_t(y * kW + x)] = true;
+    const int dx = kPhoneW / 2 - (x0 + x1) / 2, dy = kPhoneH / 2 - (y0 + y1) / 2;
+    for (int i = 0; i < kPhoneW * kPhoneH; ++i) {
+      const int x = i % kPhoneW + dx, y = i / kPhoneW + dy;
+      if (on[size_t(i)] && x >= 0 && x < kPhoneW && y >= 0 && y < kPhoneH) m.on[size_t(y * kPhoneW + x)] = true;
     }
     return m;
   }
 };
 
 Mask changed(const Frame& a, const Frame& b, int by = 24) {
-  Mask m{std::vector<bool>(size_t(kW * kH), false)};
+  Mask m{std::vector<bool>(size_t(kPhoneW * kPhoneH), false)};
   for (size_t i = 0; i < m.on.size(); ++i) {
     int d = 0;
     for (int c = 0; c < 3; ++c) d += std::abs(int(a.at(i)[c]) - int(b.at(i)[c]));
@@ -105,9 +107,9 @@ class PlayLooksTest : public GameSceneFixture {
     OffscreenGpu& g = gpu();
     if (!g.ok && g.error.rfind("renderer:", 0) == 0) FAIL() << g.error;
     if (!g.ok) GTEST_SKIP() << "no offscreen GL context on this machine: " << g.error;
-    engine::Screen::Current().width = kW;
-    engine::Screen::Current().height = kH;
-    g.renderer.Resize(kW, kH);
+    engine::Screen::Current().width = kPhoneW;
+    engine::Screen::Current().height = kPhoneH;
+    g.renderer.Resize(kPhoneW, kPhoneH);
   }
   // Play on level 1, as after a tap on the start control.
   BallController* play() {
@@ -126,8 +128,8 @@ class PlayLooksTest : public GameSceneFixture {
     Frame f;
     int w = 0, h = 0;
     f.px = g.renderer.ReadPixels(w, h);
-    EXPECT_EQ(w, kW);
-    EXPECT_EQ(h, kH);
+    EXPECT_EQ(w, kPhoneW);
+    EXPECT_EQ(h, kPhoneH);
     return f;
   }
 };
@@ -189,8 +191,8 @@ TEST_F(PlayLooksTest, PowerUpsAreBigAndToldApartByColourAndShape) {
     const Mask body = changed(bare, without);
     EXPECT_GT(changed(glowing, without).count(), body.count() * 3 / 2) << "the glow spreads round the body";
     const auto [w, h] = body.extent();
-    EXPECT_GE(std::max(w, h), int(std::ceil(kW * 0.06f))) << w << "x" << h << " px";
-    EXPECT_GE(std::min(w, h), int(std::ceil(kW * 0.06f))) << w << "x" << h << " px";
+    EXPECT_GE(std::max(w, h), int(std::ceil(kPhoneW * 0.06f))) << w << "x" << h << " px";
+    EXPECT_GE(std::min(w, h), int(std::ceil(kPhoneW * 0.06f))) << w << "x" << h << " px";
     // The colour is read where the body covers the sky outright, not at its blended rim.
     seen.push_back({name, meanOver(bare, changed(bare, without, 120)), body});
     engine::World::Current().DestroyImmediate(p);
