@@ -295,13 +295,15 @@ int RunProgram(const std::vector<std::string>& args) {
       window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });
       // Offscreen nobody sees a frame but the pictures: each is drawn when it is taken, from the
       // scene as the last frame left it, with smoothed edges whatever they cost.
-      if (opt.headless)
+      if (opt.headless) {
         renderer.SetSamples(kPictureSamples);
-      else
+      } else {
+        renderer.WarmUp();
         engine::Engine::SetRenderHook([&] {
           renderer.DrawFrame();
           window.Swap();
         });
+      }
     }
   }
   mixer.Init(!opt.headless);
