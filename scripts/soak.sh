@@ -5,7 +5,7 @@
 #   scripts/soak.sh [--minutes N] [--level N] [--bot MODE] [--cpus LIST] [--display N]
 #                   [--bin PROGRAM] [--data DIR] [--out DIR]
 #
-# OUT/rss.csv holds seconds, RSS and peak RSS (kB) per sample; OUT/minutes.txt the smallest and
+# OUT/rss.csv holds seconds, RSS, its anonymous part and peak RSS (kB) per sample; OUT/minutes.txt the smallest and
 # largest RSS of each minute and the spread after the first one; OUT/game.log the game's log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,15 +55,19 @@ DISPLAY=":$display" LP_NUM_THREADS=2 taskset -c "$cpus" "$bin" --data "$data" --
 game=$!
 start=$(date +%s)
 end=$((start + minutes * 60))
-echo "seconds,rss_kb,peak_kb" >"$out/rss.csv"
+# The anonymous part is the heap and the driver's buffers; the rest, pages of the program and
+# its libraries (the rasteriser's compiler among them) as they come into use.
+echo "seconds,rss_kb,anon_kb,peak_kb" >"$out/rss.csv"
 while kill -0 "$game" 2>/dev/null && [ "$(date +%s)" -lt "$end" ]; do
   t=$(($(date +%s) - start))
-  awk -v t="$t" '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print t "," r "," h}' "/proc/$game/status" >>"$out/rss.csv"
+  a=$(awk '/^Anonymous:/ {print $2}' "/proc/$game/smaps_rollup" 2>/dev/null || echo "")
+  awk -v t="$t" -v a="$a" '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print t "," r "," a "," h}' \
+    "/proc/$game/status" >>"$out/rss.csv"
   sleep 15
 done
 kill -0 "$game" 2>/dev/null || echo "soak.sh: the game ended early; see $out/out.log" >&2
 
-awk -F, 'NR > 1 {
+awk -F, 'NR > 1 && $2 != "" {
     m = int($1 / 60); if (!(m in lo) || $2 < lo[m]) lo[m] = $2; if ($2 > hi[m]) hi[m] = $2
     if (m > last) last = m
     if (m >= 1) { if (!any || $2 < alo) alo = $2; if ($2 > ahi) ahi = $2; any = 1 }
