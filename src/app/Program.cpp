@@ -298,8 +298,13 @@ int RunProgram(const std::vector<std::string>& args) {
       if (opt.headless) {
         renderer.SetSamples(kPictureSamples);
       } else {
-        renderer.WarmUp();
-        engine::Engine::SetRenderHook([&] {
+        engine::Engine::SetRenderHook([&renderer, &window, drawn = 0]() mutable {
+          // What the first minutes of play would make, the software driver's compiles among it
+          // (a tenth of a second), is made once the first frame is up.
+          if (++drawn == 2) {
+            renderer.WarmUp();
+            GameScene::PreparePictures();
+          }
           renderer.DrawFrame();
           window.Swap();
         });

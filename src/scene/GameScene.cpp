@@ -7,6 +7,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/services/AdCover.h"
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
@@ -32,6 +33,13 @@ void Register(Game& game, bool debugOverlay) {
   RegisterIcons();        // the UI's named icons
   SkinLooks::Register();  // the ball skins
   SkinPictures::Register();
+}
+
+void PreparePictures() {
+  for (int id = 0; id < SkinLooks::kCount; ++id) {
+    engine::render::SpriteLibrary::Get(SkinPictures::Icon(id));
+    engine::render::SpriteLibrary::Get(SkinLooks::Material(id)->texture);
+  }
 }
 
 void Build(Game& game, bool debugOverlay) {

@@ -9,4 +9,7 @@ namespace GameScene {
 void Register(Game& game, bool debugOverlay = false);
 // Builds the scene's objects; run by every (re)load.
 void Build(Game& game, bool debugOverlay);
+// Paints now the pictures that the ends of levels show one at a time (every skin's icon and
+// ball), which a window would otherwise take on over its first minutes.
+void PreparePictures();
 }  // namespace GameScene
