@@ -779,6 +779,33 @@ TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureO
   render::SpriteLibrary::Remove("test-kept-item");
 }
 
+TEST_F(RenderWidgetTest, AWarmedUpRendererDrawsAsBeforeAndMakesNothingAtTheFirstPage) {
+  if (r().samples() > 1) GTEST_SKIP() << "a multisampled target keeps no picture";
+  r().SetEdgePass(true);
+  r().SetEdgePass(false);  // a fresh target, without the pictures of earlier tests
+  camera();
+  meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+  GameObject* root = canvas();
+  widget<Image>(root, {80, -120}, {50, 50})->color = {1, 1, 0, 1};
+  frame();
+  Picture before = frame();
+  const int buffers = r().offscreenBuffers();
+  r().WarmUp();
+  EXPECT_EQ(r().offscreenBuffers(), buffers + 1);
+  EXPECT_EQ(frame().px, before.px);
+  // The warm-up's copy is no picture of a page: the first frames of one draw it.
+  auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
+  page->color = {0, 0, 1, 1};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Picture p = frame();
+    EXPECT_TRUE(near(p.at(kW / 2, kH / 2), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(p.at(5, 5), {0, 0, 1, 1}));
+  }
+  EXPECT_EQ(r().offscreenBuffers(), buffers + 1);
+  EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+}
+
 // ---------------------------------------------------------------- text
 
 using RenderTextTest = RenderFixture;
