@@ -1032,6 +1032,24 @@ TEST_F(RenderTextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
   EXPECT_EQ(text.rasterizations(), made + 1);
 }
 
+TEST_F(RenderTextTest, AScoreCountingUpHoldsOnlyItsLatestPictures) {
+  // Each value of a big score is a tenth of a megabyte: the cache keeps what was shown in the
+  // last half second or so, however long the counting goes on, and keeps a label shown all along.
+  render::TextRenderer text;
+  ASSERT_TRUE(text.Init());
+  size_t most = 0;
+  for (int f = 0; f < 1200; ++f) {
+    text.BeginFrame();
+    ASSERT_NE(text.Rasterize("Best", style(40)), nullptr);
+    ASSERT_NE(text.Rasterize(std::to_string(1000000 + f / 4 * 5000), style(75)), nullptr);
+    most = std::max(most, text.cachedCount());
+  }
+  EXPECT_LE(most, 1 + 60 / 4u);
+  const int made = text.rasterizations();
+  text.Rasterize("Best", style(40));
+  EXPECT_EQ(text.rasterizations(), made);
+}
+
 TEST_F(RenderTextTest, EachFaceIsOpenedOnceWhateverTheSizesAndTheFramesBetween) {
   render::TextRenderer text;
   ASSERT_TRUE(text.Init());

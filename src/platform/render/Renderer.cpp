@@ -439,6 +439,7 @@ void Renderer::DrawFrame() {
     gl::Flush();
   }
   if (d.frame % 120 == 0) d.collectGarbage();
+  if (d.frame % 15 == 0) d.dropUnusedRims();
 }
 
 void Renderer::WarmUp() {

@@ -129,6 +129,7 @@ struct Renderer::Impl {
   MeshGpu* meshFor(const std::shared_ptr<Mesh>& mesh);
   void drawScene(Camera* cam, int vx, int vy, int vw, int vh);
   void collectGarbage();
+  void dropUnusedRims();
   void releaseMeshes();
   // Widget pass (UiPass.cpp).
   // The sky gradient over the view, before anything else is drawn there.
