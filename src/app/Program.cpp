@@ -301,10 +301,7 @@ int RunProgram(const std::vector<std::string>& args) {
         engine::Engine::SetRenderHook([&renderer, &window, drawn = 0]() mutable {
           // What the first minutes of play would make, the software driver's compiles among it
           // (a tenth of a second), is made once the first frame is up.
-          if (++drawn == 2) {
-            renderer.WarmUp();
-            GameScene::PreparePictures();
-          }
+          if (++drawn == 2) renderer.WarmUp(GameScene::LaterPictures());
           renderer.DrawFrame();
           window.Swap();
         });

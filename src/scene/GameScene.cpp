@@ -7,7 +7,6 @@
 #include "platform/SceneManager.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/services/AdCover.h"
 #include "scene/BallScene.h"
 #include "scene/CameraScene.h"
@@ -35,11 +34,15 @@ void Register(Game& game, bool debugOverlay) {
   SkinPictures::Register();
 }
 
-void PreparePictures() {
+std::vector<std::string> LaterPictures() {
+  std::vector<std::string> names;
   for (int id = 0; id < SkinLooks::kCount; ++id) {
-    engine::render::SpriteLibrary::Get(SkinPictures::Icon(id));
-    engine::render::SpriteLibrary::Get(SkinLooks::Material(id)->texture);
+    names.push_back(SkinPictures::Icon(id));
+    names.push_back(SkinLooks::Material(id)->texture);
   }
+  // The trial offer's (SkinsPage.cpp): the largest picture, which grows the atlas.
+  names.push_back(SkinPictures::Art(7));
+  return names;
 }
 
 void Build(Game& game, bool debugOverlay) {

@@ -787,23 +787,36 @@ TEST_F(RenderWidgetTest, AWarmedUpRendererDrawsAsBeforeAndMakesNothingAtTheFirst
   meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
   GameObject* root = canvas();
   widget<Image>(root, {80, -120}, {50, 50})->color = {1, 1, 0, 1};
+  int painted = 0;
+  render::SpriteLibrary::RegisterPainter(
+      "test-later-picture",
+      [&painted](int w, int h, uint8_t* px) {
+        ++painted;
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) px[i * 4 + 1] = px[i * 4 + 3] = 255;
+      },
+      8, 8);
   frame();
   Picture before = frame();
   const int buffers = r().offscreenBuffers();
-  r().WarmUp();
+  r().WarmUp({"test-later-picture"});
   EXPECT_EQ(r().offscreenBuffers(), buffers + 1);
+  EXPECT_EQ(painted, 1);
   EXPECT_EQ(frame().px, before.px);
   // The warm-up's copy is no picture of a page: the first frames of one draw it.
   auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
   page->color = {0, 0, 1, 1};
+  auto* later = widget<Image>(page->gameObject(), {0, 0}, {40, 40});
+  later->sprite = "test-later-picture";
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     Picture p = frame();
-    EXPECT_TRUE(near(p.at(kW / 2, kH / 2), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(p.at(kW / 2, kH / 2), {0, 1, 0, 1}));
     EXPECT_TRUE(near(p.at(5, 5), {0, 0, 1, 1}));
   }
   EXPECT_EQ(r().offscreenBuffers(), buffers + 1);
+  EXPECT_EQ(painted, 1);
   EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+  render::SpriteLibrary::Remove("test-later-picture");
 }
 
 // ---------------------------------------------------------------- text

@@ -10,6 +10,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextRenderer.h"
 
 namespace engine::render {
@@ -442,10 +443,16 @@ void Renderer::DrawFrame() {
   if (d.frame % 15 == 0) d.dropUnusedRims();
 }
 
-void Renderer::WarmUp() {
+void Renderer::WarmUp(const std::vector<std::string>& pictures) {
   Impl& d = *impl_;
+  if (!d.ready) return;
+  for (const std::string& name : pictures)
+    if (const SpriteBitmap* bmp = SpriteLibrary::Get(name)) {
+      float uv[4];
+      d.atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
+    }
   // A multisampled target keeps no picture.
-  if (!d.ready || d.samples > 1 || d.keptFbo) return;
+  if (d.samples > 1 || d.keptFbo) return;
   const bool toWindow = d.framesToWindow();
   if (!d.ensureTargets(toWindow)) return;
   // The first box or page over the whole screen would make these: the software driver keeps
