@@ -4,7 +4,9 @@
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
 #include "common/Types.h"
+#include "platform/Input.h"
 #include "profile/RunState.h"
+#include "tower/FingerHint.h"
 #include "tower/TowerController.h"
 
 namespace {
@@ -72,5 +74,34 @@ void RegisterGameDumps(StateDump& dump) {
     j["go2Next"] = RunState::Current().startNextLevelOnLoad;
     j["nextRewards"] = RunState::Current().rewardRow;
     return j;
+  });
+  // A new player's hints: the arrows, and the finger of the first game ("armed" until the
+  // player's first turn, "shown" only while play is free to take a drag).
+  dump.AddSection("hint", [] {
+    StateDump::Json j;
+    engine::GameObject* arrows = nullptr;
+    const FingerHint* finger = nullptr;
+    if (const TowerController* t = TowerController::Instance()) {
+      arrows = t->dragHint.get();
+      if (engine::GameObject* host = t->fingerHint.get()) finger = host->GetComponent<FingerHint>();
+    }
+    j["arrows"] = arrows && arrows->activeInHierarchy() ? "shown" : "hidden";
+    j["finger"] = finger && finger->Showing() ? "shown" : "hidden";
+    j["fingerArmed"] = finger && finger->armed();
+    return j;
+  });
+  // What the keys and the pad hold now, by SDL's names.
+  dump.AddSection("input", [] {
+    StateDump::Json keys = StateDump::Json::array();
+    for (int k : engine::Input::keysHeld()) keys.push_back(engine::Input::KeyName(k));
+    const engine::PadState& pad = engine::Input::padState();
+    StateDump::Json buttons = StateDump::Json::array();
+    for (size_t b = 0; b < pad.held.size(); ++b)
+      if (pad.held[b]) buttons.push_back(engine::Input::PadButtonName(int(b)));
+    StateDump::Json axes = StateDump::Json::object();
+    for (size_t a = 0; a < pad.axes.size(); ++a)
+      if (pad.axes[a] != 0.0f) axes[engine::Input::PadAxisName(int(a))] = pad.axes[a];
+    return StateDump::Json{{"keys", keys},
+                           {"pad", {{"connected", pad.connected}, {"buttons", buttons}, {"axes", axes}}}};
   });
 }

@@ -24,7 +24,10 @@ inline constexpr std::string_view kHelpText = R"help(usage: ringfall [options]
                       ~/.local/state/ringfall/ringfall.log, which is kept under 1 MB with
                       the one before it as ringfall.log.1)
   --dump FILE         write the game state as JSON to FILE at exit
-  --script FILE       follow a script of pointer, tap and clock commands
+  --script FILE       follow a script of pointer, key, pad, tap and clock commands (key NAME
+                      [down|up] with SDL's key names, a press and a release without the last
+                      word; pad BUTTON|AXIS VALUE with SDL's controller names, like pad a 1
+                      or pad leftx -0.8)
   --autoplay [MODE]   let a bot play: win (the default) sees the whole tower and never
                       loses, lose loses on purpose, human has a person's limits (reaction
                       time, finger speed, aim, only what is on screen) and plays as --seed says

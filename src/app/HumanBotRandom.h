@@ -1,16 +1,17 @@
 // The human-like bot's own random numbers. They come from a generator of its own, so the game's
-// random numbers are the same with the bot as without it; the distributions are written out so
-// that a seed plays alike everywhere.
+// random numbers are the same with the bot as without it.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
+#include "platform/Random.h"
+
 class HumanBotRandom {
  public:
   void Seed(uint64_t seed) { rng_.seed(seed); }
-  double Uniform() { return double(rng_() >> 11) * (1.0 / 9007199254740992.0); }
+  double Uniform() { return engine::RandomFraction(rng_); }
   double Normal() {
     const double u = std::max(Uniform(), 1e-300), v = Uniform();
     return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);

@@ -45,6 +45,22 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// "key NAME [down|up]": the name may have spaces ("Keypad Enter"); without the last word, a press
+// and a release.
+struct KeyCommand {
+  std::string name, action;
+};
+KeyCommand keyCommand(const ScriptRunner::Command& c) {
+  KeyCommand k;
+  std::vector<std::string> words = c.args;
+  if (words.size() > 1 && (words.back() == "down" || words.back() == "up")) {
+    k.action = words.back();
+    words.pop_back();
+  }
+  for (const std::string& w : words) k.name += (k.name.empty() ? "" : " ") + w;
+  return k;
+}
+
 std::string checkBuiltin(const ScriptRunner::Command& c) {
   double x = 0, y = 0;
   if (c.verb == "wait") {
@@ -58,6 +74,18 @@ std::string checkBuiltin(const ScriptRunner::Command& c) {
       return c.verb + " needs X and Y in pixels";
   } else if (c.verb == "tap") {
     if (c.rest.empty()) return "tap needs the name of a scene object";
+  } else if (c.verb == "key") {
+    if (c.args.empty() || engine::Input::KeyFromName(keyCommand(c).name) == 0)
+      return "key needs an SDL key name (Left, Right, A, D, Space, Return, Escape …) and, optionally, down or up";
+  } else if (c.verb == "pad") {
+    if (c.args.size() != 2 || !number(c.args[1], x)) return "pad needs a button or an axis and a value";
+    if (engine::Input::PadButtonFromName(c.args[0]) >= 0) {
+      if (x != 0 && x != 1) return "pad " + c.args[0] + " needs 1 (down) or 0 (up)";
+    } else if (engine::Input::PadAxisFromName(c.args[0]) >= 0) {
+      if (x < -1 || x > 1) return "pad " + c.args[0] + " needs a value from -1 to 1";
+    } else {
+      return "pad needs an SDL controller button (a, b, start, dpleft …) or axis (leftx …), not '" + c.args[0] + "'";
+    }
   } else if (c.verb == "wait-for") {
     if (c.args.empty() || c.args.size() > 2 || (c.args.size() == 2 && !wholeFrames(c.args[1], 1)))
       return "wait-for needs the name of a scene object and, optionally, the most frames to wait (at most " +
@@ -183,6 +211,17 @@ bool ScriptRunner::Step(std::string& error) {
       engine::Input::Move(float(x), float(y));
     } else if (c.verb == "release") {
       engine::Input::Release(float(x), float(y));
+    } else if (c.verb == "key") {
+      const KeyCommand k = keyCommand(c);
+      const int key = engine::Input::KeyFromName(k.name);
+      if (k.action != "up") engine::Input::KeyDown(key);
+      if (k.action != "down") engine::Input::KeyUp(key);
+    } else if (c.verb == "pad") {
+      const double v = std::strtod(c.args[1].c_str(), nullptr);
+      if (int b = engine::Input::PadButtonFromName(c.args[0]); b >= 0)
+        engine::Input::PadButton(b, v != 0);
+      else
+        engine::Input::PadAxis(engine::Input::PadAxisFromName(c.args[0]), float(v));
     } else if (c.verb == "tap") {
       engine::GameObject* g = shownNamed(c.rest);
       auto* b = g ? g->GetComponent<engine::Button>() : nullptr;

@@ -1,6 +1,8 @@
 // Follows an automation script: one command a line, run before the frame they fall on.
-//   wait N | wait-seconds S | wait-for NAME [N] | press X Y | move X Y | release X Y | tap NAME | clock +S |
-//   dump FILE | screenshot FILE | quit, plus the commands other modules register; '#' starts a comment.
+//   wait N | wait-seconds S | wait-for NAME [N] | press X Y | move X Y | release X Y | key NAME [down|up] |
+//   pad BUTTON|AXIS VALUE | tap NAME | clock +S | dump FILE | screenshot FILE | quit, plus the commands
+//   other modules register; '#' starts a comment. Pointer, key and pad commands feed the input as
+//   the window's events do.
 #pragma once
 #include <functional>
 #include <map>

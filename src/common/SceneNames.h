@@ -29,4 +29,5 @@ inline constexpr const char* kSkinsPageBackground = "backgroundSkin";
 inline constexpr const char* kSkinsPage = "SkinSetting";
 inline constexpr const char* kSevenDayPage = "7day";
 inline constexpr const char* kShopPage = "bg-2";
+inline constexpr const char* kFingerHint = "FingerHint";  // the first game's finger over the tower
 }  // namespace ObjectName

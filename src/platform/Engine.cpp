@@ -57,7 +57,7 @@ Engine::Engine()
     : registration_(this),
       world_(new World(true)),
       templates_(new World(false)),
-      input_(std::make_unique<PointerState>()),
+      input_(std::make_unique<InputState>()),
       screen_(std::make_unique<Screen>()),
       application_(std::make_unique<ApplicationState>()),
       scenes_(std::make_unique<SceneRegistry>()),

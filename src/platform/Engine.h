@@ -27,7 +27,7 @@
 namespace engine {
 
 class World;
-struct PointerState;
+struct InputState;
 struct Screen;
 struct ApplicationState;
 struct SceneRegistry;
@@ -94,7 +94,7 @@ class Engine {
   World& world() const { return *world_; }          // the live scene
   World& templates() const { return *templates_; }  // template objects
   PhysicsModule* physics() const { return physics_.get(); }
-  PointerState& input() const { return *input_; }  // the primary pointer
+  InputState& input() const { return *input_; }  // the primary pointer, the keys and the pad
   Screen& screen() const { return *screen_; }
   ApplicationState& application() const { return *application_; }
   SceneRegistry& scenes() const { return *scenes_; }
@@ -122,7 +122,7 @@ class Engine {
   // The worlds go last of the parts, the physics just before them.
   std::unique_ptr<World> world_, templates_;
   std::unique_ptr<PhysicsModule> physics_;
-  std::unique_ptr<PointerState> input_;
+  std::unique_ptr<InputState> input_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<ApplicationState> application_;
   std::unique_ptr<SceneRegistry> scenes_;

@@ -50,6 +50,13 @@ float flame(float x, float y) {
   return cut(body, circle(x, y, 0.0f, -0.45f, 0.22f));
 }
 
+float hand(float x, float y) {
+  float h = segment(x, y, -0.08f, -0.05f, -0.08f, 0.7f, 0.16f);
+  h = unite(h, box(x, y, 0.08f, -0.42f, 0.32f, 0.28f) - 0.13f);
+  for (float fx : {0.2f, 0.42f}) h = unite(h, segment(x, y, fx, -0.2f, fx, 0.02f - fx * 0.3f, 0.11f));
+  return unite(h, segment(x, y, -0.3f, -0.48f, -0.5f, -0.14f, 0.11f));
+}
+
 void shape(const char* name, engine::render::SpriteLibrary::Shape s) {
   engine::render::SpriteLibrary::RegisterShape(name, std::move(s), 128);
 }
@@ -135,6 +142,10 @@ void RegisterIcons() {
     float bow = unite(circle(x, y, -0.28f, 0.62f, 0.2f), circle(x, y, 0.28f, 0.62f, 0.2f));
     return unite(boxes, bow);
   });
+  // A hand pointing up, the fingertip at the top: where a finger drags; and its dark rim, which
+  // keeps it seen over white rings.
+  shape("icon_finger", hand);
+  shape("icon_finger_rim", [](float x, float y) { return hand(x, y) - 0.09f; });
   // A rounded frame for a highlighted cell.
   shape("frame", [](float x, float y) { return std::fabs(box(x, y, 0, 0, 0.84f, 0.84f) - 0.1f) - 0.045f; });
 }

@@ -4,6 +4,7 @@
 
 #include "ball/BallController.h"
 #include "ball/DragHint.h"
+#include "common/SceneNames.h"
 #include "config/Localization.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
@@ -13,10 +14,12 @@
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
 #include "scene/UiBuild.h"
+#include "tower/FingerHint.h"
 #include "tower/TowerController.h"
 #include "ui/BoxQueue.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/GameStarter.h"
+#include "ui/KeyControls.h"
 #include "ui/LocalizedText.h"
 #include "ui/LoginReviveOffer.h"
 #include "ui/PanelIntro.h"
@@ -405,6 +408,7 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   UiController* u = holder->AddComponent<UiController>();
   BallController* ball = BallController::Instance();
 
+  holder->AddComponent<KeyControls>();
   GameObject* clickSound = w.Create("click", holder);
   auto* sound = clickSound->AddComponent<engine::AudioSource>();
   sound->clip = "click";
@@ -449,6 +453,19 @@ void BuildScreens(engine::GameObject* canvas, TowerController* base) {
   hint->AddComponent<DragHint>();
   hint->SetActive(false);
   if (base) base->dragHint = hint;
+
+  // The finger over the tower, between the ball and the arrows; its host stays awake to tell
+  // when the finger may show.
+  GameObject* fingerHost = panel("FingerHintHost", canvas, true);
+  fingerHost->SetSiblingIndex(0);  // under every screen and box of the canvas
+  GameObject* finger = node(ObjectName::kFingerHint, fingerHost, {0.5f, 0.5f}, {0, -230}, {190, 190});
+  icon("shadow", finger, {8, -12}, 190, "icon_finger_rim", {0.05f, 0.05f, 0.1f, 0.3f});
+  icon("rim", finger, {0, 0}, 190, "icon_finger_rim", {0.1f, 0.1f, 0.16f, 0.9f});
+  icon("hand", finger, {0, 0}, 190, "icon_finger", kWhite);
+  finger->SetActive(false);
+  auto* fh = fingerHost->AddComponent<FingerHint>();
+  fh->finger = finger;
+  if (base) base->fingerHint = fingerHost;
 }
 
 }  // namespace GameScene

@@ -20,6 +20,7 @@
 #include "services/AdManager.h"
 #include "services/DeviceUtil.h"
 #include "services/MediationAds.h"
+#include "tower/FingerHint.h"
 #include "tower/LayerDecorations.h"
 #include "tower/LevelBuilder.h"
 #include "tower/ThemeChooser.h"
@@ -139,7 +140,11 @@ void TowerController::DeleteLayers() {
 void TowerController::CreateLevel() {
   RunState::Current().playState = PlayState::Playing;
   const int L = Profile::Current().currentLevel;
-  if (!Prefs::HasKey(StoredKey::kFirstPlay)) show(dragHint, true);
+  if (!Prefs::HasKey(StoredKey::kFirstPlay)) {
+    show(dragHint, true);
+    if (engine::GameObject* g = fingerHint.get())
+      if (auto* finger = g->GetComponent<FingerHint>()) finger->Arm();
+  }
   if (!Profile::Current().infiniteStamina && Profile::Current().stamina <= 0) {
     if (events) events->OutOfStamina();
     return;
@@ -265,9 +270,14 @@ void TowerController::Update() {
   if (!events || !events->BallInPlay()) return;
   DragState drag{currentAngle, currentAngleSpeed, startPosX, speedHistory};
   const bool blocked = RunState::Current().playState == PlayState::UnderAd || events->DragBlocked();
-  if (!blocked)
-    DragFrameStep(drag, {rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX}, engine::Input::pointerEvents(),
-                  engine::Input::GetMouseButton(0), engine::Input::mousePosition().x, engine::Screen::Current().width);
+  if (!blocked) {
+    const DragTuning tuning{rotateSpeed, maxRotSpeed, minSwipeDistX, minReleaseDistX};
+    const float before = currentAngle;
+    DragFrameStep(drag, tuning, engine::Input::pointerEvents(), engine::Input::GetMouseButton(0),
+                  engine::Input::mousePosition().x, engine::Screen::Current().width);
+    KeyTurnStep(drag, tuning, turnKeys_.Push(), engine::Time::deltaTime);
+    if (currentAngle != before) ++playerTurnFrames;
+  }
   DragCoastStep(drag, engine::Time::deltaTime);
   Profile::Current().towerAngle = currentAngle;
   gameObject()->SetLocalRotation(engine::Quat::AngleAxis(currentAngle, engine::Vec3::up()));

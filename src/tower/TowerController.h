@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "profile/Profile.h"
+#include "tower/TurnKeys.h"
 
 class CsvTable;
 
@@ -73,6 +74,7 @@ class TowerController : public engine::ComponentT<TowerController>, public Scene
   engine::ObjectRef poleRoot;               // parent of the pole pieces
   engine::ObjectRef firstLayer;             // layers[0], part of the scene
   engine::ObjectRef dragHint;               // the drag hint for new players
+  engine::ObjectRef fingerHint;             // the finger of a new player's first game (FingerHint)
   float nextLayerY = -15.0f;                // height of the next layer
   float nextLayerAngle = 40.0f;             // turn of the next graded layer, degrees
 
@@ -85,6 +87,7 @@ class TowerController : public engine::ComponentT<TowerController>, public Scene
   float currentAngle = 0.0f;       // the tower's turn, degrees
   float currentAngleSpeed = 0.0f;  // coasting after a swipe, degrees per second
   float startPosX = 0.0f;          // pointer x at the previous input frame
+  long long playerTurnFrames = 0;  // frames the player's drag or keys turned the tower, ever
 
   // Scene start: the gift offer, then the pending next level or the menu's look of the first layer.
   void Start() override;
@@ -113,4 +116,5 @@ class TowerController : public engine::ComponentT<TowerController>, public Scene
   engine::Vec3 ballPosition() const;
   static void wearSkin(int id, bool keep);
   static bool ValidId(const char* what, int id);
+  TurnKeys turnKeys_;
 };

@@ -77,6 +77,13 @@ void DragFrameStep(DragState s, const DragTuning& tuning, const std::vector<engi
   if (held && (!pressedHere || moved)) DragInputStep(s, tuning, PointerPhase::Held, x, screenWidth);
 }
 
+void KeyTurnStep(DragState s, const DragTuning& tuning, float push, float dt) {
+  if (push == 0.0f || dt <= 0.0f) return;
+  const float share = std::min(std::fabs(push) * kKeyTurnWidthsPerSecond * dt, tuning.maxRotSpeed);
+  s.currentAngleSpeed = 0.0f;
+  s.currentAngle -= std::copysign(share, push) * tuning.rotateSpeed;
+}
+
 void DragCoastStep(DragState s, float dt) {
   s.currentAngleSpeed = engine::Lerp(s.currentAngleSpeed, 0.0f, std::min(1.0f, kCoastDecay * dt));
   s.currentAngle += s.currentAngleSpeed * dt;

@@ -35,5 +35,10 @@ void DragInputStep(DragState s, const DragTuning& tuning, PointerPhase phase, fl
 void DragFrameStep(DragState s, const DragTuning& tuning, const std::vector<engine::PointerEvent>& events, bool held,
                    float x, int screenWidth);
 
+// A held turn key (push -1 … 1) turns the tower as a drag at this many screen widths a second
+// would, steadily, and leaves nothing to coast on when let go.
+inline constexpr float kKeyTurnWidthsPerSecond = 0.7f;
+void KeyTurnStep(DragState s, const DragTuning& tuning, float push, float dt);
+
 // Decays the coasting speed over dt seconds and turns the angle by it.
 void DragCoastStep(DragState s, float dt);

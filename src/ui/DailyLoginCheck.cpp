@@ -80,9 +80,11 @@ void DailyLoginCheck::Start() {
   if (profile.loginRewardCount == 1) profile.AddReviveMoney(3);
 
   // Over the main screen only: a level that starts at once after a reload keeps the screen clear.
+  // A new player's first day plays first; its page waits for the button.
   engine::GameObject* p = gameObject()->FindChild(kPage);
   refreshCells(p);
-  if (p && !RunState::Current().startNextLevelOnLoad && RunState::Current().playState == PlayState::Waiting)
+  if (p && profile.loginRewardCount > 1 && !RunState::Current().startNextLevelOnLoad &&
+      RunState::Current().playState == PlayState::Waiting)
     BoxQueue::Ask(BoxQueue::Kind::SevenDay, [page = engine::ObjectRef(p)] {
       if (engine::GameObject* g = page.get()) g->SetActive(true);
     });

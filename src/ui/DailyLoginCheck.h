@@ -1,7 +1,9 @@
 // The daily login check: the first start on a day later than the last counted one counts a
 // login day, resets the day's failure and revive counts and grants 10 stamina (and 3 revive
-// money on the very first day). The seven-day page, its child "7day", opens then by itself over
-// the main screen, before any other box the start opens by itself (ui/BoxQueue.h).
+// money on the very first day). From the second login day on, the seven-day page, its child
+// "7day", opens then by itself over the main screen, before any other box the start opens by
+// itself (ui/BoxQueue.h); on the first, the new player plays first and the page waits for its
+// button.
 #pragma once
 #include "common/SceneNames.h"
 #include "platform/Component.h"

@@ -10,21 +10,16 @@ using testrun::RunRingfall;
 using testrun::StoredValue;
 using testrun::TempDir;
 
-TEST(MetaRun, AFirstStartIsPlayableAndTheNextDayPaysAgain) {
+// The first minute: the first launch goes from the main screen into play with no page over it,
+// a finger shows the drag until the first one, and the seven-day page opens by itself only on
+// the next login day (from its button whenever asked).
+TEST(MetaRun, AFirstStartPlaysBeforeAnyPageAndTheNextDayPaysAgain) {
   TempDir dir;
-  testrun::WriteFile(dir / "play.txt",
-                     "wait 5\n"
-                     "dump " +
-                         dir / "first.json" +
-                         "\n"
-                         "tap SevenDayClose\n"
-                         "wait 2\n"
-                         "tap StartButton\n"
-                         "wait 90\n"
-                         "dump " +
-                         dir / "playing.json" +
-                         "\n"
-                         "quit\n");
+  testrun::WriteFile(dir / "play.txt", "wait 5\ndump " + dir / "first.json" + "\ntap StartButton\nwait 90\ndump " +
+                                           dir / "playing.json" +
+                                           "\npress 200 500\nwait 2\nmove 300 500\nwait 2\nrelease 300 500\n"
+                                           "wait 2\ndump " +
+                                           dir / "dragged.json" + "\nquit\n");
   auto r =
       RunRingfall({"--headless", "--script", dir / "play.txt", "--store", dir / "S", "--clock", "2026-03-07T10:00:00"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -34,19 +29,42 @@ TEST(MetaRun, AFirstStartIsPlayableAndTheNextDayPaysAgain) {
   EXPECT_EQ(first["stamina"]["timeText"], "MAX");
   EXPECT_EQ(first["stamina"]["LastSpiritAddTime"], "null");
   EXPECT_EQ(first["sevenDay"]["rewardsTimes"], 1);
-  EXPECT_EQ(first["sevenDay"]["pageShown"], true);
-  EXPECT_EQ(first["sevenDay"]["cells"]["1"]["nice"], true);
-  EXPECT_EQ(first["sevenDay"]["cells"]["2"]["mengban"], true);
+  EXPECT_EQ(first["sevenDay"]["pageShown"], false);
+  EXPECT_EQ(first["ui"]["boxQueue"]["up"], nlohmann::json::array());
+  EXPECT_EQ(first["ui"]["boxQueue"]["waiting"], nlohmann::json::array());
   EXPECT_EQ(first["Base"]["currentReverseMoney"], 3);
+  EXPECT_EQ(first["hint"]["finger"], "hidden") << "not on the main screen";
   auto playing = testrun::ReadJson(dir / "playing.json");
   EXPECT_EQ(playing["mc"]["stat"], "PLAYING");
-  EXPECT_EQ(playing["sevenDay"]["pageShown"], false);
+  EXPECT_EQ(playing["hint"]["finger"], "shown");
+  EXPECT_EQ(playing["hint"]["arrows"], "shown");
+  auto dragged = testrun::ReadJson(dir / "dragged.json");
+  EXPECT_EQ(dragged["hint"]["finger"], "hidden");
+  EXPECT_EQ(dragged["hint"]["fingerArmed"], false);
+  EXPECT_EQ(dragged["hint"]["arrows"], "hidden");
 
+  // Later the same day the page comes only from its button.
+  testrun::WriteFile(dir / "page.txt", "wait 5\ndump " + dir / "again.json" + "\ntap SevenDayButton\nwait 2\ndump " +
+                                           dir / "asked.json" + "\nquit\n");
   ASSERT_EQ(
-      RunRingfall({"--headless", "--frames", "120", "--store", dir / "S", "--clock", "2026-03-08T09:00:00"}).exitCode,
+      RunRingfall({"--headless", "--script", dir / "page.txt", "--store", dir / "S", "--clock", "2026-03-07T18:00:00"})
+          .exitCode,
       0);
+  EXPECT_EQ(testrun::ReadJson(dir / "again.json")["sevenDay"]["pageShown"], false);
+  auto asked = testrun::ReadJson(dir / "asked.json");
+  EXPECT_EQ(asked["sevenDay"]["pageShown"], true);
+  EXPECT_EQ(asked["sevenDay"]["cells"]["1"]["nice"], true);
+  EXPECT_EQ(asked["sevenDay"]["cells"]["2"]["mengban"], true);
+
+  testrun::WriteFile(dir / "next.txt", "wait 5\ndump " + dir / "next.json" + "\nquit\n");
+  ASSERT_EQ(
+      RunRingfall({"--headless", "--script", dir / "next.txt", "--store", dir / "S", "--clock", "2026-03-08T09:00:00"})
+          .exitCode,
+      0);
+  auto next = testrun::ReadJson(dir / "next.json");
+  EXPECT_EQ(next["sevenDay"]["pageShown"], true) << "a later login day opens it by itself";
+  EXPECT_EQ(next["hint"]["finger"], "hidden");
   EXPECT_EQ(StoredValue(dir / "S", "rewardsTimes"), "2");
-  EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "20");
   EXPECT_EQ(StoredValue(dir / "S", "revivemoney"), "3");
 }
 

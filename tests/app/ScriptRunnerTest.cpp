@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "platform/Input.h"
+#include "support/EngineFixture.h"
 
 namespace {
 // "hold N": waits N steps after its own, counting the steps it was asked about.
@@ -20,6 +22,8 @@ ScriptRunner::Extension holdCommand(std::vector<std::string>& seen) {
           }};
 }
 }  // namespace
+
+using ScriptInputTest = EngineFixture;
 
 TEST(ScriptRunner, CommandsAndHooksBelongToTheirRunner) {
   std::vector<std::string> seen, dumped;
@@ -56,4 +60,48 @@ TEST(ScriptRunner, ARegisteredCommandChecksItsArgumentsAtLoad) {
   EXPECT_FALSE(r.LoadText("# first\n\nhold\n", error));
   EXPECT_EQ(error, "script line 3: hold needs a count");
   EXPECT_TRUE(seen.empty()) << "nothing runs at load";
+}
+
+// Key and pad lines are checked at load by SDL's names and their values, and run as the window's
+// events would: a key without down or up is pressed and released inside the one frame.
+TEST_F(ScriptInputTest, KeyAndPadLinesAreCheckedAtLoadAndFeedTheInput) {
+  struct Bad {
+    const char* line;
+    const char* error;
+  } bad[] = {
+      {"key", "key needs an SDL key name"},
+      {"key Lfet", "key needs an SDL key name"},
+      {"key Space sideways", "key needs an SDL key name"},  // neither down nor up: part of the name
+      {"pad a", "pad needs a button or an axis and a value"},
+      {"pad a 0.5", "pad a needs 1 (down) or 0 (up)"},
+      {"pad leftx 2", "pad leftx needs a value from -1 to 1"},
+      {"pad leftx nan", "pad needs a button or an axis and a value"},
+      {"pad trigger 1", "pad needs an SDL controller button"},
+  };
+  ScriptRunner r;
+  std::string error;
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    EXPECT_FALSE(r.LoadText(std::string("wait 1\n") + b.line + "\n", error));
+    EXPECT_EQ(error.rfind(std::string("script line 2: ") + b.error, 0), 0u) << error;
+  }
+
+  ASSERT_TRUE(
+      r.LoadText("key Left down\nkey Keypad Enter\npad a 1\npad leftx -0.8\nwait 1\n"
+                 "key Left up\npad a 0\nwait 1\n",
+                 error))
+      << error;
+  using engine::Input;
+  const int left = Input::KeyFromName("Left"), enter = Input::KeyFromName("Keypad Enter");
+  const int a = Input::PadButtonFromName("a"), leftx = Input::PadAxisFromName("leftx");
+  ASSERT_TRUE(r.Step(error)) << error;
+  EXPECT_TRUE(Input::GetKey(left) && Input::GetKeyDown(left));
+  EXPECT_TRUE(Input::GetKeyDown(enter) && Input::GetKeyUp(enter) && !Input::GetKey(enter));
+  EXPECT_TRUE(Input::GetPadButton(a) && Input::GetPadButtonDown(a));
+  EXPECT_FLOAT_EQ(Input::GetPadAxis(leftx), -0.8f);
+  Frames(1);
+  ASSERT_TRUE(r.Step(error)) << error;
+  EXPECT_TRUE(Input::GetKeyUp(left) && !Input::GetKey(left));
+  EXPECT_FALSE(Input::GetPadButton(a));
+  EXPECT_FLOAT_EQ(Input::GetPadAxis(leftx), -0.8f) << "an axis stays where it was put";
 }

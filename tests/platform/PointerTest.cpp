@@ -1,4 +1,7 @@
-// The pointer's events between two frames, and the button clicks they make.
+// The pointer's events between two frames, and the button clicks they make; the keys' and the
+// pad's.
+#include <vector>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
@@ -242,4 +245,41 @@ TEST_F(PointerTest, ADragGoesToTheLastShownScrollViewUnderIt) {
   const float before = under->Offset();
   drag();
   EXPECT_GT(under->Offset(), before) << "nor does a destroyed one";
+}
+
+// Keys and the pad read per frame as the pointer does: a press and a release inside one frame
+// are both seen, the system's repeat presses nothing again, and letting go of everything (focus
+// lost, a pad pulled out) reads as releases.
+TEST_F(PointerTest, KeysAndThePadReadPerFrameAndLetGoTogether) {
+  const int left = Input::KeyFromName("Left"), space = Input::KeyFromName("Space");
+  ASSERT_NE(left, 0);
+  EXPECT_EQ(Input::KeyFromName("a"), Input::KeyFromName("A")) << "letters name one key either way";
+  EXPECT_EQ(Input::KeyFromName("Enter"), 0) << "SDL calls it Return";
+  EXPECT_EQ(Input::KeyName(Input::KeyFromName("Return")), "Return");
+  const int a = Input::PadButtonFromName("a"), leftx = Input::PadAxisFromName("leftx");
+  EXPECT_GE(a, 0);
+  EXPECT_EQ(Input::PadButtonFromName("leftx"), -1);
+  EXPECT_EQ(Input::PadAxisName(leftx), "leftx");
+
+  Input::KeyDown(space);
+  Input::KeyUp(space);
+  Input::KeyDown(left);
+  Input::KeyDown(left);  // repeat
+  EXPECT_TRUE(Input::GetKeyDown(space) && Input::GetKeyUp(space) && !Input::GetKey(space));
+  EXPECT_TRUE(Input::GetKey(left));
+  EXPECT_EQ(Input::keysHeld(), std::vector<int>{left});
+  Input::PadButton(a, true);
+  Input::PadAxis(leftx, -3.0f);
+  EXPECT_FLOAT_EQ(Input::GetPadAxis(leftx), -1.0f) << "kept to its range";
+  Input::PadButton(99, true);  // not a button of any pad: ignored
+  EXPECT_FALSE(Input::GetPadButton(99));
+
+  Frames(1);
+  EXPECT_FALSE(Input::GetKeyDown(left) || Input::GetKeyDown(space) || Input::GetPadButtonDown(a));
+  EXPECT_TRUE(Input::GetKey(left) && Input::GetPadButton(a));
+
+  Input::ReleaseKeysAndPad();
+  EXPECT_TRUE(Input::GetKeyUp(left) && !Input::GetKey(left));
+  EXPECT_FALSE(Input::GetPadButton(a));
+  EXPECT_FLOAT_EQ(Input::GetPadAxis(leftx), 0.0f);
 }

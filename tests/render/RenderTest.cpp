@@ -1185,6 +1185,54 @@ TEST_F(RenderWindowTest, EventsFeedThePointerPauseAndQuit) {
   EXPECT_TRUE(Application::quitRequested());
 }
 
+TEST_F(RenderWindowTest, KeyAndControllerEventsFeedTheInputAndFocusLossLetsGo) {
+  window::Window& w = gpu().win;
+  auto send = [&](SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    w.HandleEvent(e);
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_LEFT;
+  send(key);
+  EXPECT_TRUE(Input::GetKey(SDLK_LEFT) && Input::GetKeyDown(SDLK_LEFT));
+  key.key.keysym.sym = SDLK_SPACE;
+  key.key.repeat = 1;  // the system's repeat of a key not seen going down presses nothing
+  send(key);
+  EXPECT_FALSE(Input::GetKey(SDLK_SPACE));
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  send(pad);
+  EXPECT_TRUE(Input::GetPadButtonDown(SDL_CONTROLLER_BUTTON_A));
+  SDL_Event axis{};
+  axis.type = SDL_CONTROLLERAXISMOTION;
+  axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  axis.caxis.value = -32768;
+  send(axis);
+  EXPECT_FLOAT_EQ(Input::GetPadAxis(SDL_CONTROLLER_AXIS_LEFTX), -1.0f);
+  SDL_Event gone{};
+  gone.type = SDL_CONTROLLERDEVICEREMOVED;
+  gone.cdevice.which = 12345;  // never opened: nothing to let go of
+  send(gone);
+  EXPECT_TRUE(Input::GetPadButton(SDL_CONTROLLER_BUTTON_A));
+
+  SDL_Event win{};
+  win.type = SDL_WINDOWEVENT;
+  win.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  send(win);
+  EXPECT_FALSE(Input::GetKey(SDLK_LEFT)) << "a key let go elsewhere must not stay held";
+  EXPECT_TRUE(Input::GetKeyUp(SDLK_LEFT));
+  EXPECT_FALSE(Input::GetPadButton(SDL_CONTROLLER_BUTTON_A));
+  EXPECT_FLOAT_EQ(Input::GetPadAxis(SDL_CONTROLLER_AXIS_LEFTX), 0.0f);
+  win.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  send(win);
+  key.type = SDL_KEYUP;
+  key.key.keysym.sym = SDLK_LEFT;
+  send(key);  // its release after the focus came back changes nothing
+  EXPECT_FALSE(Input::GetKey(SDLK_LEFT));
+}
+
 TEST_F(RenderWindowTest, SavedPngHoldsTheFramePixels) {
   camera();
   meshObject("ball", sphereMesh(), {1, 0, 0, 1}, {0, 0, 5});

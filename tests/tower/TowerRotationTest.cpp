@@ -2,7 +2,9 @@
 
 #include <numeric>
 
+#include "support/EngineFixture.h"
 #include "tower/TowerRotation.h"
+#include "tower/TurnKeys.h"
 
 namespace {
 struct Drag {
@@ -160,4 +162,64 @@ TEST(TowerRotation, TheSameShareOfTheWidthTurnsTheSameOnEveryScreen) {
     flick.frame({move(w * 0.1f + 1), release(w * 0.1f + 1)});
     EXPECT_NEAR(flick.speed, 6 * -30.0f, 1e-2f);
   }
+}
+
+// A held turn key turns as a steady drag at kKeyTurnWidthsPerSecond would, frame by frame, stops
+// a swipe's coasting and leaves none of its own; a long frame counts no more than a drag may.
+TEST(TowerRotation, AHeldKeyTurnsAsASteadyDragAndLeavesNothingToCoastOn) {
+  const float dt = 1.0f / 60.0f;
+  Drag keys, drag;
+  keys.speed = 500.0f;  // still coasting from a swipe
+  drag.step(PointerPhase::Pressed, 0);
+  for (int i = 1; i <= 60; ++i) {
+    KeyTurnStep(keys.state(), keys.tuning, 1.0f, dt);
+    drag.step(PointerPhase::Held, float(i) * kKeyTurnWidthsPerSecond * float(drag.width) * dt);
+  }
+  EXPECT_NEAR(keys.angle, drag.angle, 1e-2f);
+  EXPECT_NEAR(keys.angle, -kKeyTurnWidthsPerSecond * 360.0f, 1e-2f) << "a right key turns as a drag to the right";
+  EXPECT_EQ(keys.speed, 0.0f);
+
+  Drag half, none, stalled;
+  KeyTurnStep(half.state(), half.tuning, -0.5f, 1.0f);
+  EXPECT_NEAR(half.angle, 0.5f * kKeyTurnWidthsPerSecond * 360.0f, 1e-3f);
+  KeyTurnStep(none.state(), none.tuning, 0.0f, dt);
+  EXPECT_EQ(none.angle, 0.0f);
+  stalled.tuning.maxRotSpeed = 0.1f;
+  KeyTurnStep(stalled.state(), stalled.tuning, 1.0f, 2.0f);
+  EXPECT_FLOAT_EQ(stalled.angle, -36.0f) << "a two-second frame turns no more than a frame's drag";
+}
+
+using TurnKeysTest = EngineFixture;
+
+TEST_F(TurnKeysTest, ArrowsLettersDpadAndStickPushTheTurn) {
+  using engine::Input;
+  struct Case {
+    const char* what;
+    std::vector<const char*> keys, buttons;
+    float stick;
+    float push;
+  } cases[] = {
+      {"nothing", {}, {}, 0.0f, 0.0f},
+      {"left arrow", {"Left"}, {}, 0.0f, -1.0f},
+      {"D", {"D"}, {}, 0.0f, 1.0f},
+      {"both ways", {"A", "Right"}, {}, 0.0f, 0.0f},
+      {"d-pad", {}, {"dpleft"}, 0.0f, -1.0f},
+      {"a resting stick", {}, {}, 0.2f, 0.0f},
+      {"half the stick's travel past its dead zone", {}, {}, -0.625f, -0.5f},
+      {"stick and key together, no more than a full push", {"Right"}, {}, 1.0f, 1.0f},
+  };
+  TurnKeys turn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input::Reset();
+    for (const char* k : c.keys) Input::KeyDown(Input::KeyFromName(k));
+    for (const char* b : c.buttons) Input::PadButton(Input::PadButtonFromName(b), true);
+    Input::PadAxis(Input::PadAxisFromName("leftx"), c.stick);
+    EXPECT_NEAR(turn.Push(), c.push, 1e-5f);
+  }
+  Input::Reset();
+  const int d = Input::KeyFromName("D");
+  Input::KeyDown(d);
+  Input::KeyUp(d);
+  EXPECT_EQ(turn.Push(), 1.0f) << "a tap inside one frame still turns for that frame";
 }

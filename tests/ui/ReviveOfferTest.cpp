@@ -334,6 +334,7 @@ TEST_F(ReviveOfferTest, BoxesAStartOpensComeOneAtATime) {
     for (int i = 0; i < 30 && !AdManager::Instance()->IsRewardedVideoReady(); ++i) Step(1);
     // Back from a hell game, with the limited offer due between games.
     Prefs::SetString("lastrewards", c.newDay ? "" : TimeFormats::ProfileStampNow());
+    Prefs::SetInt("rewardsTimes", 1);  // a later login day: the first one's page waits for its button
     Prefs::SetInt("crazyStat", 1);
     Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
     Prefs::SetInt("2018.11.7GiftShowFlag", 0);

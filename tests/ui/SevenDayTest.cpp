@@ -56,7 +56,7 @@ TEST_F(SevenDayTest, OneLoginADayWithTheFirstDayPayingReviveMoneyToo) {
   EXPECT_EQ(Profile::Current().reviveMoney, 3);
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
   EXPECT_EQ(Prefs::GetInt("ReviveCount"), 0);
-  EXPECT_TRUE(DailyLoginCheck::PageShown()) << "the page opens by itself on a new day";
+  EXPECT_FALSE(DailyLoginCheck::PageShown()) << "a new player plays before any page";
 
   Prefs::SetInt("FailCount", 1);
   launch("2026-03-07T23:59:00");
@@ -70,7 +70,7 @@ TEST_F(SevenDayTest, OneLoginADayWithTheFirstDayPayingReviveMoneyToo) {
   EXPECT_EQ(Profile::Current().stamina, 20);
   EXPECT_EQ(Profile::Current().reviveMoney, 3) << "revive money only on the very first day";
   EXPECT_EQ(Prefs::GetInt("FailCount"), 0);
-  EXPECT_TRUE(DailyLoginCheck::PageShown());
+  EXPECT_TRUE(DailyLoginCheck::PageShown()) << "the page opens by itself on a later login day";
 }
 
 TEST_F(SevenDayTest, DayCellsMarkPastDaysTodayAndDaysAhead) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <random>
 
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
@@ -37,7 +37,7 @@ Outcome draw() {
     d.seeded = s.seed;
     d.turn = 0;
   }
-  double u = std::uniform_real_distribution<double>(0.0, 1.0)(d.rng);
+  const double u = RandomFraction(d.rng);
   Outcome o;
   if (u < s.fillRate) {
     o.fill = true;

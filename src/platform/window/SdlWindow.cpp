@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +96,11 @@ bool Window::Open(const WindowOptions& o) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  // Pads come as device events, those already plugged in too; headless runs have none.
+  if (!o.headless) {
+    padsInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsInit_) Log::Warning(std::string("game controllers: ") + SDL_GetError());
+  }
   SetVsync(o.vsync);
   refreshSize();
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " driver, " + std::to_string(pixelW_) + "x" +
@@ -103,6 +109,11 @@ bool Window::Open(const WindowOptions& o) {
 }
 
 void Window::Close() {
+  // Without a word to Input: the engine may be gone already.
+  for (const auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
+  if (padsInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsInit_ = false;
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -201,6 +212,7 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A drag must not stay held while the player is away.
           if (Input::GetMouseButton(0)) Input::Release(Input::mousePosition().x, Input::mousePosition().y);
+          Input::ReleaseKeysAndPad();  // a key let go elsewhere never comes back up here
           mouseDown_ = false;
           finger_ = -1;
           Engine::SetPaused(true);
@@ -222,7 +234,28 @@ void Window::HandleEvent(const SDL_Event& e) {
       Engine::SetPaused(false);
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen());
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11)
+        SetFullscreen(!fullscreen());
+      else
+        Input::KeyDown(int(e.key.keysym.sym));
+      break;
+    case SDL_KEYUP:
+      Input::KeyUp(int(e.key.keysym.sym));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      openPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      closePad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      Input::PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      // -32768 … 32767: both ends read as a full push.
+      Input::PadAxis(e.caxis.axis, std::max(-1.0f, float(e.caxis.value) / 32767.0f));
       break;
     // Touch also arrives as a synthetic mouse; the finger events carry it instead.
     case SDL_MOUSEBUTTONDOWN:
@@ -266,6 +299,36 @@ void Window::HandleEvent(const SDL_Event& e) {
       break;
     default:
       break;
+  }
+}
+
+void Window::openPad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning(std::string("cannot open the game controller: ") + SDL_GetError());
+    return;
+  }
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (const auto& [known, open] : pads_)
+    if (known == id) {
+      SDL_GameControllerClose(pad);  // the same pad told twice
+      return;
+    }
+  pads_.emplace_back(id, pad);
+  Input::PadConnected(int(pads_.size()));
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info(std::string("game controller: ") + (name ? name : "unnamed"));
+}
+
+void Window::closePad(int instanceId) {
+  for (size_t i = 0; i < pads_.size(); ++i) {
+    if (pads_[i].first != instanceId) continue;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[i].second));
+    pads_.erase(pads_.begin() + std::ptrdiff_t(i));
+    // A pad pulled out mid-press must not leave the tower turning.
+    Input::ReleaseKeysAndPad();
+    Input::PadConnected(int(pads_.size()));
+    return;
   }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/window/FramePacer.h"
 
@@ -38,8 +40,9 @@ class Window {
   void Close();
   bool isOpen() const { return window_ != nullptr; }
 
-  // Handles every pending event: pointer (mouse button 1, first finger) to Input, size to
-  // Screen and the resize handler, F11 to full screen, focus to pause, close to quit.
+  // Handles every pending event: pointer (mouse button 1, first finger), keys and game
+  // controllers to Input, size to Screen and the resize handler, F11 to full screen, focus to
+  // pause, close to quit.
   void PumpEvents();
   // Shows the frame; where the swap does not wait for the display's refresh, waits out the rest
   // of the refresh itself (at 60 Hz when the display does not say).
@@ -68,6 +71,8 @@ class Window {
   bool createContext(const WindowOptions& o, bool gles);
   void refreshSize();
   void pointerFromWindow(float wx, float wy, float& px, float& py) const;
+  void openPad(int deviceIndex);
+  void closePad(int instanceId);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -78,6 +83,8 @@ class Window {
   int pixelW_ = 0, pixelH_ = 0;
   long long finger_ = -1;  // the finger that drives the pointer, or -1
   bool mouseDown_ = false;
+  bool padsInit_ = false;
+  std::vector<std::pair<int, void*>> pads_;  // open controllers by joystick instance id
   std::string error_;
   std::function<void(int, int)> onResize_;
   FramePacer pacer_;
