@@ -19,6 +19,7 @@
 #include "app/CameraDump.h"
 #include "app/GameDumps.h"
 #include "app/MetaDump.h"
+#include "app/Music.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/ShopDump.h"
@@ -309,6 +310,8 @@ int RunProgram(const std::vector<std::string>& args) {
     }
   }
   mixer.Init(!opt.headless);
+  LoadMusic(mixer);
+  RegisterMusicDump(dump, mixer);
   auto picture = [&renderer, &opt](const std::string& path) {
     if (!renderer.ready()) return false;
     if (opt.headless) renderer.DrawFrame();

@@ -75,6 +75,7 @@ void RegisterUiDump(StateDump& dump) {
         {"messagebox", &ui->messagePanel},
         {"ADBox", &ui->adBox},
         {"soundoff", &ui->soundOffMarker},
+        {"musicoff", &ui->musicOffMarker},
         {"vibrateoff", &ui->vibrateOffMarker},
     };
     for (auto& [name, ref] : boxes) shown[name] = shownOf(*ref);

@@ -39,6 +39,7 @@ inline constexpr const char* kAdBoxCount = "noadboxCount";
 // Settings.
 inline constexpr const char* kVibrateOn = "vibrateOn";
 inline constexpr const char* kSoundsOn = "soundsOn";
+inline constexpr const char* kMusicOn = "musicOn";  // absent, it follows the sound switch
 inline constexpr const char* kLanguage = "currentLanguage";
 inline constexpr const char* kFirstPlay = "isFirstPlay";  // present until the drag hint is seen
 

@@ -17,14 +17,14 @@ inline constexpr int64_t kKiB = 1024;
 
 // Twenty skins (the save holds twenty) and the placeholder row; a few pages of gift packs; seven
 // login days and the repeating one; a level table cycles every 300 rows; twenty
-// hell stages; the pumpkin rewards' seven weights.
+// hell stages; the pumpkin rewards' seven weights; a few music tracks, a few megabytes once rendered.
 inline constexpr Limit kLimits[] = {
     {"variable.csv", 16 * kKiB, 64},    {"skin.csv", 64 * kKiB, 21},         {"GradeSet.csv", 512 * kKiB, 300},
     {"RewardSet.csv", 512 * kKiB, 300}, {"GradeSetHell.csv", 64 * kKiB, 20}, {"pumpin.csv", 16 * kKiB, 7},
     {"activity7day.csv", 16 * kKiB, 8}, {"giftshop.csv", 64 * kKiB, 64},     {"Localization.csv", 1024 * kKiB, 4096},
     {"layers.json", 256 * kKiB, 64},  // templates in each grade list
     {"themes.json", 256 * kKiB, 64},  // palettes, themes
-    {"ads.json", 64 * kKiB, 0},         {"store.json", 64 * kKiB, 0},
+    {"ads.json", 64 * kKiB, 0},         {"store.json", 64 * kKiB, 0},        {"music.txt", 64 * kKiB, 8},  // tracks
 };
 
 // The limit of a file by name ("skin.csv", or "Localization" without its extension); a file not

@@ -61,6 +61,7 @@ void Animation::Update() {
 }
 
 AudioListener& AudioListener::Current() { return Engine::Running().audio().listener; }
+MusicRequest& MusicRequest::Current() { return Engine::Running().audio().music; }
 
 void AudioSource::SetPlayHook(const void* owner, PlayHook hook) {
   AudioState& a = Engine::Running().audio();

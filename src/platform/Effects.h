@@ -98,6 +98,15 @@ struct AudioListener {
   static AudioListener& Current();
 };
 
+// The background music the game asks for: a looping track by name ("" for none) and the player's
+// switch for it. The mixer follows it every frame, and holds the music while the app is covered.
+struct MusicRequest {
+  std::string track;
+  bool on = true;
+  // The running engine's.
+  static MusicRequest& Current();
+};
+
 // A sound source: which synthesised clip it plays, its pitch and volume.
 class AudioSource : public ComponentT<AudioSource> {
  public:
@@ -129,6 +138,7 @@ class AudioSource : public ComponentT<AudioSource> {
 // What one engine plays through: its listener, and who hears every play.
 struct AudioState {
   AudioListener listener;
+  MusicRequest music;
   AudioSource::PlayHook playHook;
   const void* playHookOwner = nullptr;
 };

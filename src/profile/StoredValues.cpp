@@ -156,6 +156,7 @@ const std::vector<Range>& Table() {
       onUnlessZero(kInfiniteStamina),
       onWhenOne(kVibrateOn),
       onWhenOne(kSoundsOn),
+      onWhenOne(kMusicOn),
       onUnlessZero(kFirstPlay),  // only its presence counts
       onUnlessZero(kLoginRewardTaken),
       onWhenOne(kSkinTrialState),

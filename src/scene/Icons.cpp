@@ -101,6 +101,12 @@ void RegisterIcons() {
     float wave = std::max(std::fabs(circle(x, y, 0.05f, 0, 0.6f)) - 0.08f, -(x - 0.3f));
     return unite(speaker, wave);
   });
+  shape("icon_music", [](float x, float y) {
+    float heads = unite(circle(x, y, -0.42f, -0.5f, 0.26f), circle(x, y, 0.46f, -0.38f, 0.26f));
+    float stems =
+        unite(segment(x, y, -0.2f, -0.5f, -0.2f, 0.6f, 0.07f), segment(x, y, 0.68f, -0.38f, 0.68f, 0.72f, 0.07f));
+    return unite(unite(heads, stems), segment(x, y, -0.2f, 0.6f, 0.68f, 0.72f, 0.13f));
+  });
   shape("icon_vibrate", [](float x, float y) {
     float phone = cut(box(x, y, 0, 0, 0.32f, 0.7f) - 0.08f, box(x, y, 0, 0.05f, 0.2f, 0.5f));
     float left =

@@ -304,7 +304,7 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
   GameObject* settings = panel("settingBox", second, false);
   u.settingBox = settings;
   dim(settings);
-  GameObject* sc = card("card", settings, {860, 760});
+  GameObject* sc = card("card", settings, {860, 980});
   label("title", sc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SETTINGS", 66, true, kSettingsAccent);
   closeButton(sc, "SettingClose", [] {
     if (UiController* v = ui()) v->CloseSettings();
@@ -320,13 +320,19 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
     return b;
   };
   u.soundButton = toggle(
-      "SoundSwitch", 40, "icon_sound", "SOUND", "soundoff",
+      "SoundSwitch", 150, "icon_sound", "SOUND", "soundoff",
       [] {
         if (UiController* v = ui()) v->SoundsClicked();
       },
       u.soundOffMarker);
+  u.musicButton = toggle(
+      "MusicSwitch", -70, "icon_music", "MUSIC", "musicoff",
+      [] {
+        if (UiController* v = ui()) v->MusicClicked();
+      },
+      u.musicOffMarker);
   u.vibrateButton = toggle(
-      "VibrateSwitch", -180, "icon_vibrate", "VIBRATION", "vibrateoff",
+      "VibrateSwitch", -290, "icon_vibrate", "VIBRATION", "vibrateoff",
       [] {
         if (UiController* v = ui()) v->VibrateClicked();
       },

@@ -74,6 +74,7 @@ void UiController::Start() {
       (!Prefs::HasKey(StoredKey::kSoundsOn) || Prefs::GetInt(StoredKey::kSoundsOn) == 1) ? 1.0f : 0.0f;
   Profile::Current().vibrateOn =
       (!Prefs::HasKey(StoredKey::kVibrateOn) || Prefs::GetInt(StoredKey::kVibrateOn) == 1) ? 1 : 0;
+  pickMusic(true);
   // The menu's counters start from the profile, not from empty labels.
   updateCounters();
 
@@ -94,6 +95,7 @@ void UiController::Start() {
 void UiController::Update() {
   PerformanceScope scope("UI");
   const float dt = engine::Time::deltaTime;
+  pickMusic(false);
   BallController* ball = this->ball ? this->ball.get() : BallController::Instance();
   TowerController* base = tower ? tower.get() : TowerController::Instance();
 

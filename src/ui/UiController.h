@@ -57,6 +57,9 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
 
   // ===== Settings
   engine::ObjectRef soundButton, vibrateButton, soundOffMarker, vibrateOffMarker, shopButton, storeButton;
+  engine::ObjectRef musicButton, musicOffMarker;
+  static constexpr float kPlayMusicLingers = 3.0f;  // seconds on the main screen before its own tune
+  float menuMusicWait = 0.0f;
 
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;
@@ -120,6 +123,9 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   void CloseSettings();
   void SettingsClicked();
   void SoundsClicked();
+  void MusicClicked();
+  // The menu's track on the main screen, the play track in a game; and the music switch as stored.
+  void pickMusic(bool readSwitch);
   void VibrateClicked();
   void ShopClicked();
   // The ranking page in place of the platform's leaderboard: the ten best runs.

@@ -3,6 +3,7 @@
 // holding more than the game uses plays on what it can use, with one warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -154,4 +155,40 @@ TEST(BrokenDataRun, TablesLongerThanTheGameUsesPlayOnTheirFirstRowsWithOneWarnin
   const auto page = testrun::ReadJson(dir / "skins.json");
   ASSERT_TRUE(page.is_object());
   EXPECT_EQ(page["skins"]["cells"].size(), 21u);
+}
+
+TEST(BrokenDataRun, ABrokenOrMissingScorePlaysOnWithWhatItCouldRead) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string& score)> spoil;  // what the log then says
+    std::vector<std::string> tracks;
+  } cases[] = {
+      {"a bad line",
+       [](const std::string& s) {
+         const std::string text = readAll(s);
+         const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
+         std::ofstream(s, std::ios::app) << "part lead 1 H4\n";
+         return "data/music.txt line " + std::to_string(lines + 1) + ": 'H4' is not a note";
+       },
+       {"menu", "play"}},
+      {"missing",
+       [](const std::string& s) {
+         fs::remove(s);
+         return std::string("data/music.txt is missing");
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string data = copyData(dir);
+    const std::string says = c.spoil(data + "/music.txt");
+    auto r = RunRingfall({"--headless", "--frames", "10", "--data", data, "--store", dir / "s.db", "--dump",
+                          dir / "d.json", "--log", dir / "log.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(readAll(dir / "log.txt").find(says), std::string::npos) << readAll(dir / "log.txt");
+    const auto dump = testrun::ReadJson(dir / "d.json");
+    EXPECT_EQ(dump["music"]["tracks"].get<std::vector<std::string>>(), c.tracks);
+    EXPECT_EQ(dump["music"]["asked"], "menu");
+  }
 }

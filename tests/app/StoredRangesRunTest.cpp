@@ -87,9 +87,10 @@ std::vector<Key> Keys() {
   for (const char* k : {"currentLevel", "testSkinLevel"}) keys.push_back({k, between(0, 99999), kBadLevels});
   keys.push_back({"FailCount", between(0, 10000), kBadLevels});
   keys.push_back({"currentSkin", between(0, 19), {{"int", "-3"}, {"int", "20"}, {"string", "x"}}});
-  for (const char* k : {"vip", "NoAds", "inifiteRevive", "inifiteSpirite", "vibrateOn", "soundsOn", "isFirstPlay",
-                        "rewardsGot", "testedSkinStat", "crazyStat", "2018.11.8GiftUIHasShow", "2018.11.7GiftShowFlag",
-                        "2018.11.7GiftTimeOut", "2018.11.7GiftTimeOut_300", "2018.11.7GiftTimeOut_600"})
+  for (const char* k :
+       {"vip", "NoAds", "inifiteRevive", "inifiteSpirite", "vibrateOn", "soundsOn", "musicOn", "isFirstPlay",
+        "rewardsGot", "testedSkinStat", "crazyStat", "2018.11.8GiftUIHasShow", "2018.11.7GiftShowFlag",
+        "2018.11.7GiftTimeOut", "2018.11.7GiftTimeOut_300", "2018.11.7GiftTimeOut_600"})
     keys.push_back({k, kFlag, kBadFlags});
   keys.push_back({"2018.11.7GiftTimePass",
                   seconds,

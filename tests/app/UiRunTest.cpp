@@ -1,5 +1,5 @@
 // The screens through the pointer, as a player uses them: the main screen, the settings box and
-// its switches, and the start control.
+// its switches, and the start control; and the music each plays.
 #include <gtest/gtest.h>
 
 #include "support/RunProgram.h"
@@ -26,6 +26,7 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
                          "\n"
                          "tap SettingButton\nwait 2\n"
                          "tap SoundSwitch\nwait 2\n"
+                         "tap MusicSwitch\nwait 2\n"
                          "dump " +
                          dir / "muted.json" +
                          "\n"
@@ -51,12 +52,17 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(ui["masterVolume"], 1.0);
   EXPECT_EQ(ui["spiritCount"], "5") << "the stamina counter shows the profile";
   EXPECT_FALSE(menu["prefs"].contains("soundsOn")) << "nothing is stored before the box opens";
+  EXPECT_EQ(menu["music"]["track"], "menu");
+  EXPECT_EQ(menu["music"]["on"], true);
+  EXPECT_EQ(menu["music"]["held"], false);
 
   auto settings = testrun::ReadJson(dir / "settings.json");
   EXPECT_EQ(settings["ui"]["shown"]["settingBox"], true);
   EXPECT_EQ(settings["ui"]["shown"]["mainScence"], true) << "the menu stays behind the box";
   EXPECT_EQ(settings["ui"]["shown"]["soundoff"], false);
   EXPECT_EQ(settings["prefs"]["soundsOn"], 1);
+  EXPECT_EQ(settings["ui"]["shown"]["musicoff"], false);
+  EXPECT_EQ(settings["prefs"]["musicOn"], 1);
   EXPECT_EQ(settings["prefs"]["vibrateOn"], 1);
 
   auto closed = testrun::ReadJson(dir / "closed.json");
@@ -66,6 +72,9 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(muted["prefs"]["soundsOn"], 0);
   EXPECT_EQ(muted["ui"]["shown"]["soundoff"], true);
   EXPECT_EQ(muted["ui"]["masterVolume"], 0.0);
+  EXPECT_EQ(muted["prefs"]["musicOn"], 0);
+  EXPECT_EQ(muted["ui"]["shown"]["musicoff"], true);
+  EXPECT_EQ(muted["music"]["on"], false);
 
   auto playing = testrun::ReadJson(dir / "playing.json");
   const auto& p = playing["ui"]["shown"];
@@ -73,8 +82,10 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(p["InfoBox"], true) << "the in-game overlay is up";
   EXPECT_EQ(p["gameScence"], true);
   EXPECT_EQ(playing["mc"]["stat"], "PLAYING");
+  EXPECT_EQ(playing["music"]["track"], "play");
   EXPECT_GT(playing["tower"]["layerCount"].get<int>(), 2);
 
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "soundsOn"), std::optional<std::string>("0"));
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "vibrateOn"), std::optional<std::string>("1"));
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "musicOn"), std::optional<std::string>("0"));
 }

@@ -2,13 +2,17 @@
 // every pointer event goes to the cover, and play resumes when it closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "ball/BallController.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "platform/audio/Mixer.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdServices.h"
 #include "platform/services/AdSettings.h"
@@ -108,6 +112,34 @@ TEST_F(AdHoldTest, EveryFullScreenAdHoldsPlayTillItCloses) {
     EXPECT_EQ(TowerController::Instance()->currentAngle, angle) << "nothing of the drag is left over";
     StartOver();
   }
+}
+
+TEST_F(AdHoldTest, TheMusicHoldsUnderAnAdAndGoesOnFromThereWhenItCloses) {
+  engine::audio::Mixer mixer;
+  ASSERT_TRUE(mixer.Init(false));
+  mixer.RegisterTrack({"play", 22050, std::vector<float>(22050 * 4, 0.5f)});
+  std::vector<float> out(size_t(mixer.sampleRate() / 10) * engine::audio::Mixer::kChannels);
+  auto peakOfNextTenth = [&] {
+    mixer.Mix(out.data(), mixer.sampleRate() / 10);
+    float p = 0;
+    for (float v : out) p = std::max(p, std::fabs(v));
+    return p;
+  };
+  play();
+  ASSERT_EQ(mixer.music().track, "play") << "a game in play asks for its track";
+  EXPECT_GT(peakOfNextTenth(), 0.1f);
+  MediationAds::ShowInterstitial();
+  Frames(1);
+  EXPECT_TRUE(mixer.music().held);
+  peakOfNextTenth();  // the fade
+  const double at = mixer.music().seconds;
+  EXPECT_EQ(peakOfNextTenth(), 0.0f);
+  EXPECT_EQ(mixer.music().seconds, at);
+  ASSERT_TRUE(ads::AdServices::Close());
+  Frames(2);
+  EXPECT_FALSE(mixer.music().held);
+  EXPECT_GT(peakOfNextTenth(), 0.1f);
+  EXPECT_NEAR(mixer.music().seconds, at + 0.1, 0.01);
 }
 
 TEST_F(AdHoldTest, ATouchThatOutlivesTheCoverDoesNotTurnTheTower) {

@@ -116,6 +116,53 @@ TEST_F(UiControllerTest, SwitchesFlipStoreAndVibrateOnlyWhenTurnedOn) {
   EXPECT_EQ(CountingUtil::calls[0], (std::array<int, 3>{20, 0, -1}));
 }
 
+TEST_F(UiControllerTest, TheMusicSwitchFollowsTheSoundUntilItIsSetItself) {
+  struct Case {
+    const char* name;
+    std::optional<int> sounds, music;
+    bool on;
+  } cases[] = {
+      {"first launch", {}, {}, true}, {"sound off, music never set", 0, {}, false}, {"sound off, music on", 0, 1, true},
+      {"music off", 1, 0, false},     {"music stored as 5", {}, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::DeleteAll();
+    Prefs::SetInt("isFirstPlay", 0);
+    if (c.sounds) Prefs::SetInt("soundsOn", *c.sounds);
+    if (c.music) Prefs::SetInt("musicOn", *c.music);
+    MusicRequest::Current().on = !c.on;
+    UiController* ui = load();
+    EXPECT_EQ(MusicRequest::Current().on, c.on);
+    EXPECT_FALSE(ui->musicOffMarker->activeSelf()) << "markers wait for the box";
+    ui->OpenSettings();
+    EXPECT_EQ(ui->musicOffMarker->activeSelf(), !c.on);
+    EXPECT_EQ(Prefs::GetInt("musicOn", -1), c.on ? 1 : 0) << "the box leaves the key set";
+    ui->SoundsClicked();
+    EXPECT_EQ(MusicRequest::Current().on, c.on) << "the sound switch leaves a stored music switch alone";
+  }
+  UiController* ui = load();
+  ui->MusicClicked();
+  EXPECT_EQ(Prefs::GetInt("musicOn", -1), 1);
+  EXPECT_TRUE(MusicRequest::Current().on);
+  EXPECT_FALSE(ui->musicOffMarker->activeSelf());
+  ui->MusicClicked();
+  EXPECT_EQ(Prefs::GetInt("musicOn", -1), 0);
+  EXPECT_FALSE(MusicRequest::Current().on);
+  EXPECT_TRUE(ui->musicOffMarker->activeSelf());
+
+  EXPECT_EQ(MusicRequest::Current().track, "menu");
+  TowerController::Instance()->StartGame();
+  Frames(2);
+  EXPECT_EQ(MusicRequest::Current().track, "play");
+  // Back on the main screen, the play track goes on a while in case the next level starts soon.
+  RunState::Current().playState = PlayState::Waiting;
+  Frames(int(UiController::kPlayMusicLingers * 60) - 10);
+  EXPECT_EQ(MusicRequest::Current().track, "play");
+  Frames(20);
+  EXPECT_EQ(MusicRequest::Current().track, "menu");
+}
+
 TEST_F(UiControllerTest, OneMessageAtATimeAndItsCallbackRunsOnce) {
   UiController* ui = load();
   int first = 0, second = 0;

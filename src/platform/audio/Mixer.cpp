@@ -6,11 +6,27 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Application.h"
 #include "platform/Effects.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 
 namespace engine::audio {
+namespace {
+// Hands the game's music request to the mixer once a frame, covered or not: a cover holds the game's
+// frames, and the music must hear that it came.
+class MusicFollower : public ComponentT<MusicFollower> {
+ public:
+  Mixer* mixer = nullptr;
+  bool runsWhileCovered() const override { return true; }
+  void Update() override {
+    const MusicRequest& r = MusicRequest::Current();
+    if (mixer) mixer->FollowMusic(r.track, r.on, Application::isCovered());
+  }
+};
+}  // namespace
 
 Mixer::Mixer() = default;
 
@@ -47,6 +63,14 @@ bool Mixer::Init(bool openDevice) {
     clips_[name] = std::make_shared<const Clip>(Synthesize(name, 44100));
   AudioSource::SetPlayHook(this,
                            [this](const std::string& clip, float pitch, float volume) { Play(clip, pitch, volume); });
+  if (Engine::IsRunning()) {
+    World& w = World::Current();
+    GameObject* holder = w.Create("MixerMusic");
+    w.DontDestroyOnLoad(holder);
+    auto* follower = holder->AddComponent<MusicFollower>();
+    follower->mixer = this;
+    follower_.reset(follower);
+  }
   installed_ = true;
   if (device_) SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -56,6 +80,11 @@ void Mixer::Shutdown() {
   if (!installed_) return;
   // A mixer may outlive its engine, whose hook is then gone with it.
   if (Engine::IsRunning() && AudioSource::PlayHookOwner() == this) AudioSource::SetPlayHook(nullptr, {});
+  if (Component* f = follower_.get(); f && Engine::IsRunning()) {
+    static_cast<MusicFollower*>(f)->mixer = nullptr;
+    World::Current().DestroyImmediate(f->gameObject());
+  }
+  follower_.reset(nullptr);
   if (device_) SDL_CloseAudioDevice(device_);
   device_ = 0;
   if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -88,7 +117,92 @@ void Mixer::Play(const std::string& name, float pitch, float volume) {
 void Mixer::StopAll() {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) v.clip.reset();
+  music_ = {};
+  leaving_ = {};
+  musicLevel_ = 0;
   limiter_.Reset();
+}
+
+void Mixer::RegisterTrack(Clip loop) {
+  std::lock_guard lock(mutex_);
+  std::string name = loop.name;
+  tracks_[name] = std::make_shared<const Clip>(std::move(loop));
+}
+
+std::vector<std::string> Mixer::tracks() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& [name, loop] : tracks_) names.push_back(name);
+  return names;
+}
+
+void Mixer::FollowMusic(const std::string& track, bool on, bool held) {
+  std::lock_guard lock(mutex_);
+  musicOn_ = on;
+  musicHeld_ = held;
+  auto it = tracks_.find(track);
+  const std::shared_ptr<const Clip> next = it == tracks_.end() || it->second->samples.empty() ? nullptr : it->second;
+  if (next == music_.clip) return;
+  // The old track fades out under the new one, which starts from its beginning.
+  if (music_.clip && musicLevel_ > 0) {
+    leaving_ = music_;
+    leaving_.fade = musicLevel_;
+  }
+  music_ = {};
+  if (next) {
+    music_.clip = next;
+    music_.step = double(next->sampleRate) / double(rate_);
+  }
+  musicLevel_ = 0;
+}
+
+Mixer::MusicStatus Mixer::music() const {
+  std::lock_guard lock(mutex_);
+  MusicStatus m;
+  if (music_.clip) {
+    m.track = music_.clip->name;
+    m.seconds = music_.position / double(music_.clip->sampleRate);
+  }
+  m.on = musicOn_;
+  m.held = musicHeld_;
+  return m;
+}
+
+// Under the lock. A held or switched-off track fades out and then stands still, so that it goes on
+// from the same place.
+void Mixer::mixMusic(float* out, int frames) {
+  const float target = musicOn_ && !musicHeld_ ? 1.0f : 0.0f;
+  const float levelStep = 1.0f / (kMusicFadeSeconds * float(rate_));
+  const float leaveStep = 1.0f / (kTrackFadeSeconds * float(rate_));
+  auto sample = [](MusicVoice& v) {
+    const std::vector<float>& s = v.clip->samples;
+    const double length = double(s.size());
+    size_t i = size_t(v.position);
+    float frac = float(v.position - double(i));
+    float a = s[i], b = s[i + 1 < s.size() ? i + 1 : 0];
+    v.position += v.step;
+    if (v.position >= length) v.position -= length;
+    return a + (b - a) * frac;
+  };
+  for (int f = 0; f < frames; ++f) {
+    float x = 0;
+    if (leaving_.clip) {
+      // Held, the leaving track just goes: it would only fade again on the way back.
+      leaving_.fade -= target > 0 ? leaveStep : levelStep;
+      if (leaving_.fade <= 0)
+        leaving_ = {};
+      else
+        x += sample(leaving_) * leaving_.fade;
+    }
+    if (music_.clip) {
+      musicLevel_ =
+          musicLevel_ < target ? std::min(target, musicLevel_ + levelStep) : std::max(target, musicLevel_ - levelStep);
+      if (musicLevel_ > 0) x += sample(music_) * musicLevel_;
+    }
+    x *= kMusicGain;
+    out[f * kChannels] += x;
+    out[f * kChannels + 1] += x;
+  }
 }
 
 int Mixer::activeVoices() const {
@@ -119,6 +233,7 @@ void Mixer::Mix(float* out, int frames) {
       v.position += v.step;
     }
   }
+  if (music_.clip || leaving_.clip) mixMusic(out, frames);
   static_assert(kChannels == 2, "the limiter takes stereo frames");
   limiter_.Process(out, frames);
   // The limiter keeps well below this; it only guards the device against a fault upstream.
