@@ -2,6 +2,9 @@
 
 #include "app/StateDump.h"
 #include "ball/BallController.h"
+#include "ball/BallHeat.h"
+#include "ball/ComboCount.h"
+#include "ball/ScreenFlash.h"
 #include "platform/physics/Physics.h"
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
@@ -29,6 +32,14 @@ void RegisterBallDump(StateDump& dump) {
     };
     j["trail"] = out(3) ? "super" : out(2) ? "fever" : "none";
     j["trailGrowth"] = BallController::TrailGrowth(ball->combo, Profile::Current().currentLevel);
+    // How hot the ball looks (super: the next deadly segment breaks), the count beside it (0:
+    // hidden) and whether a smash flashes the screen now.
+    const BallHeat* heat = ball->heat.get();
+    j["heat"] = BallHeat::Name(heat ? heat->level() : BallHeat::kPlain);
+    const ComboCount* count = ball->comboCount.get();
+    j["comboShown"] = count ? count->shown() : 0;
+    const ScreenFlash* flash = ball->smashFlash.get();
+    j["smashFlash"] = flash && flash->flashing();
     return j;
   });
 }

@@ -45,6 +45,7 @@ void RegisterGameDumps(StateDump& dump) {
     j["lastrewards"] = Profile::Current().lastLoginRewardStamp;
     j["strSkin"] = Profile::Current().ownedSkins;
     j["vibrateOn"] = Profile::Current().vibrateOn;
+    j["reducedMotion"] = Profile::Current().reducedMotion;
     j["currentReverseMoney"] = Profile::Current().reviveMoney;
     j["isVIP"] = Profile::Current().vip;
     j["isInifiteRevive"] = Profile::Current().infiniteRevives;

@@ -3,8 +3,11 @@
 #include "app/StateDump.h"
 #include "platform/Effects.h"
 #include "platform/Widgets.h"
+#include "platform/World.h"
 #include "services/AdManager.h"
 #include "ui/BoxQueue.h"
+#include "ui/Celebration.h"
+#include "ui/DailyLoginCheck.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -77,10 +80,17 @@ void RegisterUiDump(StateDump& dump) {
         {"soundoff", &ui->soundOffMarker},
         {"musicoff", &ui->musicOffMarker},
         {"vibrateoff", &ui->vibrateOffMarker},
+        {"motionoff", &ui->motionOffMarker},
     };
     for (auto& [name, ref] : boxes) shown[name] = shownOf(*ref);
     j["shown"] = shown;
     j["masterVolume"] = engine::AudioListener::Current().volume;
+    // The celebrations playing: a skin offered, a login day counted, a pack bought.
+    auto playing = [](const Celebration* c) { return c && c->playing(); };
+    j["celebrating"] = {
+        {"skin", playing(ui->messageCelebration.get())},
+        {"loginDay", playing(DailyLoginCheck::CountedDay(engine::World::Current().Find(DailyLoginCheck::kPage, true)))},
+        {"pack", playing(ui->toastCelebration.get())}};
     j["stageText"] = textOf(ui->stageText);
     j["spiritCount"] = textOf(ui->staminaCount);
     j["spiritRemainTime"] = textOf(ui->staminaRefillText);

@@ -10,6 +10,7 @@
 #include "ball/BallHelpers.h"
 #include "ball/CameraController.h"
 #include "ball/ScorePopups.h"
+#include "ball/ScreenFlash.h"
 #include "common/SceneNames.h"
 #include "common/StoredKeys.h"
 #include "diagnostics/GameLog.h"
@@ -186,6 +187,9 @@ void BallController::ForceDestroy(engine::GameObject*, bool isBounce) {
   nextLayerIndex = std::min(nextLayerIndex + 1, std::max(0, layerCount() - 1));
   if (layer) BreakLayer(layer, true);
   if (glassLevel <= 0) ShakeCamera(kSmashShake, kSmashShakeSeconds);  // glass shakes harder on its own
+  if (auto* f = smashFlash.get()) f->Flash();
+  if (Profile::Current().vibrateOn == 1)
+    if (DeviceUtil* u = DeviceUtil::Instance()) u->StartVibration(kSmashBuzzMs, 0, -1);
   if (isBounce) {
     play(splash.get());
     bouncePending = true;
@@ -290,7 +294,8 @@ void BallController::FlashDone() {
 }
 
 void BallController::ShakeCamera(float level, float time) {
-  if (Profile::Current().vibrateOn != 1) return;
+  // A shake is felt as much as seen: it needs vibration on, and reduced motion stops it too.
+  if (Profile::Current().vibrateOn != 1 || Profile::Current().reducedMotion == 1) return;
   if (engine::GameObject* cam = engine::World::Current().Find(ObjectName::kMainCamera))
     if (auto* controller = cam->GetComponent<CameraController>()) controller->shake(level, time);
 }

@@ -27,6 +27,9 @@ class ScorePopups;
 class PlayScreens;
 class TowerController;
 class PumpkinRewardPopups;
+class BallHeat;
+class ComboCount;
+class ScreenFlash;
 
 class BallController : public engine::ComponentT<BallController>, public SceneSingleton<BallController> {
  public:
@@ -64,6 +67,7 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   static constexpr float kDeathShake = 6.0f, kDeathShakeSeconds = 0.35f;
   static constexpr float kSmashShake = 2.5f, kSmashShakeSeconds = 0.12f;
   static constexpr float kDeathMarkSize = 1.7f;
+  static constexpr int kSmashBuzzMs = 35;  // a smash buzzes longer than a bounce
   static constexpr float kTrailGrowthPerLayer = 0.25f, kTrailMaxGrowth = 2.5f;
   // How long the combo trails are for a combo at a level: 1 up to the third layer in a row,
   // then growing with each layer, up to kTrailMaxGrowth.
@@ -77,6 +81,9 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   engine::Weak<ColorScheme> colorScheme;
   engine::Weak<ScorePopups> scorePopups;
   engine::Weak<PumpkinRewardPopups> pumpkinPopups;
+  engine::Weak<BallHeat> heat;                      // the ball's fever and super look
+  engine::Weak<ComboCount> comboCount;              // "x3" beside the ball
+  engine::Weak<ScreenFlash> smashFlash;             // the flash of a smashed layer
   std::shared_ptr<engine::PhysicMaterial> mat;      // the ball's bounce
   std::shared_ptr<engine::Material> smashMaterial;  // worn by the pieces of a smashed layer
   engine::ObjectRef scoreNowText, scoreText, levelFrom, levelTo, newRecord, best, bestScore, nowScore;
@@ -136,6 +143,10 @@ class BallController : public engine::ComponentT<BallController>, public SceneSi
   void OnOrdinarySegment(engine::GameObject* other);
   bool shieldShown() const;
   bool atSmashThreshold() const;
+  // How hot the ball is (BallHeat's levels): super when the next deadly segment breaks.
+  int HeatLevel() const;
+  // Layers passed in a row: the combo in units of what a layer scores on this level.
+  int Streak() const;
   // The next layer, or null past the end of the tower.
   engine::GameObject* nextLayer() const;
   int layerCount() const;

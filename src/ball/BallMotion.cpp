@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "ball/BallController.h"
+#include "ball/BallHeat.h"
 #include "ball/BallHelpers.h"
 #include "ball/ColorScheme.h"
+#include "ball/ComboCount.h"
 #include "ball/FlyingRewardIcon.h"
 #include "ball/PlayScreens.h"
 #include "ball/PumpkinRewardPopups.h"
@@ -181,6 +183,9 @@ void BallController::Update() {
   const float growth = TrailGrowth(combo, L);
   growSlot(skinEffectList, 2, growth);
   growSlot(skinEffectList, 3, growth);
+  const int heatNow = HeatLevel();
+  if (BallHeat* h = heat.get()) h->Show(heatNow);
+  if (ComboCount* c = comboCount.get()) c->Show(gameStarted && inPlay ? Streak() : 0, heatNow);
 
   if (mat) mat->bounciness = scoreNow != 0 ? 0.9f : 0.0f;
 }
@@ -247,6 +252,15 @@ float BallController::TrailGrowth(int64_t combo, int level) {
 }
 
 bool BallController::atSmashThreshold() const { return combo > int64_t(Profile::Current().currentLevel) * 3 + 3; }
+
+int BallController::HeatLevel() const {
+  if (inBoost || atSmashThreshold()) return BallHeat::kSuper;
+  return combo > int64_t(Profile::Current().currentLevel) * 2 + 2 ? BallHeat::kFever : BallHeat::kPlain;
+}
+
+int BallController::Streak() const {
+  return int(std::clamp<int64_t>(combo / (int64_t(std::max(0, Profile::Current().currentLevel)) + 1), 0, 999));
+}
 
 // ---------------------------------------------------------------- depth, pumpkins, icons
 

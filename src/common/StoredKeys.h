@@ -39,7 +39,8 @@ inline constexpr const char* kAdBoxCount = "noadboxCount";
 // Settings.
 inline constexpr const char* kVibrateOn = "vibrateOn";
 inline constexpr const char* kSoundsOn = "soundsOn";
-inline constexpr const char* kMusicOn = "musicOn";  // absent, it follows the sound switch
+inline constexpr const char* kMusicOn = "musicOn";              // absent, it follows the sound switch
+inline constexpr const char* kReducedMotion = "reducedMotion";  // 1: no shakes or flashes
 inline constexpr const char* kLanguage = "currentLanguage";
 inline constexpr const char* kFirstPlay = "isFirstPlay";  // present until the drag hint is seen
 

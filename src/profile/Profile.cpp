@@ -60,6 +60,7 @@ void Profile::Load() {
 
   if (!Prefs::HasKey(StoredKey::kVibrateOn)) Prefs::SetInt(StoredKey::kVibrateOn, 1);
   vibrateOn = Prefs::GetInt(StoredKey::kVibrateOn);
+  reducedMotion = Prefs::GetInt(StoredKey::kReducedMotion) == 1 ? 1 : 0;
 
   loginRewardTaken = Prefs::GetInt(StoredKey::kLoginRewardTaken);
   firstStamp = Prefs::GetString(StoredKey::kFirstStamp);

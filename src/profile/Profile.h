@@ -74,6 +74,7 @@ class Profile {
   std::string lastLoginRewardStamp;
   std::string ownedSkins = "10000000000000000000";
   int vibrateOn = 1;
+  int reducedMotion = 0;  // 1: the camera never shakes and the screen never flashes
   int reviveMoney = 0;
   bool vip = false;
   bool infiniteRevives = false;

@@ -4,17 +4,23 @@
 #include <map>
 
 #include "ball/BallController.h"
+#include "ball/BallHeat.h"
+#include "ball/ComboCount.h"
+#include "ball/FaceCamera.h"
 #include "ball/FlyingRewardIcon.h"
 #include "ball/HideOnAnimationEnd.h"
 #include "ball/PopupRise.h"
 #include "ball/PumpkinRewardPopups.h"
 #include "ball/ScorePopups.h"
+#include "ball/ScreenFlash.h"
 #include "common/SceneNames.h"
 #include "platform/Effects.h"
 #include "platform/Mesh.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "scene/EffectParts.h"
+#include "scene/MeshShapes.h"
 #include "scene/SceneCache.h"
 #include "scene/SkinPictures.h"
 #include "scene/SkinsScene.h"
@@ -91,6 +97,28 @@ void buildPopups(BallController& m) {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
   canvas->AddComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
 
+  // First under the canvas, so the pop-ups are drawn over the flash.
+  engine::GameObject* flash = w.Create("smashFlash", canvas);
+  flash->AddComponent<engine::RectTransform>()->Fill();
+  auto* flashImage = flash->AddComponent<engine::Image>();
+  flashImage->color = {1.0f, 0.97f, 0.88f, 0};
+  flashImage->raycastTarget = false;
+  m.smashFlash = flash->AddComponent<ScreenFlash>();
+  flash->SetActive(false);
+
+  // On the ball's other side from the score pop-ups.
+  engine::GameObject* combo = rect("comboCount", canvas, {300, 200}, {-200, 10});
+  auto* count = combo->AddComponent<ComboCount>();
+  engine::GameObject* comboLabel = rect("comboText", combo, {300, 140}, {0, 0});
+  auto* comboText = comboLabel->AddComponent<engine::Text>();
+  comboText->fontSize = 64;
+  comboText->bold = true;
+  comboText->outline = 5;
+  comboText->wrap = false;
+  comboLabel->SetActive(false);
+  count->label = comboLabel;
+  m.comboCount = count;
+
   // Beside the ball, clear of the score at the top: each "+N" swells in, rises and fades.
   engine::GameObject* pops = rect("m_newAddCoreText", canvas, {400, 400}, {230, -80});
   auto* popText = pops->AddComponent<ScorePopups>();
@@ -125,6 +153,38 @@ void buildPopups(BallController& m) {
     icon->AddComponent<FlyingRewardIcon>();
   }
   m.flyingIcon = icon;
+}
+
+// The ball's fever and super look, in world units like the skins (it undoes the ball's scale).
+void buildHeat(engine::GameObject* ball, BallController& m) {
+  engine::GameObject* g = engine::World::Current().Create("ballHeat", ball);
+  const float inv = 1.0f / kBallScale;
+  g->SetLocalScale({inv, inv, inv});
+  auto* heat = g->AddComponent<BallHeat>();
+  // Own materials: the heat recolours them.
+  auto own = [](const char* name) {
+    auto mat = std::make_shared<engine::Material>();
+    mat->name = name;
+    mat->SetColor("_Color", {1, 1, 1, 0.5f});
+    mat->SetColor("_SpecColor", {1, 1, 1, 1});
+    return mat;
+  };
+  engine::GameObject* shell =
+      EffectParts::Piece(g, "shell", MeshShapes::Sphere(kBallRadius * 1.12f, 12, 18), own("ball heat"));
+  engine::GameObject* glow =
+      EffectParts::Piece(g, "glow", MeshShapes::Glow(kBallRadius * 2.6f), own("ball heat glow"), {0, 0.2f, 0.8f});
+  glow->AddComponent<FaceCamera>();
+  engine::GameObject* fever = engine::World::Current().Create("feverSparks", g);
+  EffectParts::Sparks(fever, "sparks", {1.0f, 0.6f, 0.15f, 1}, 8, 3.5f, 0.35f, 0.45f, true);
+  engine::GameObject* super = engine::World::Current().Create("superSparks", g);
+  EffectParts::Sparks(super, "sparks", {1.0f, 0.95f, 0.5f, 1}, 18, 7.0f, 0.5f, 0.4f, true);
+  EffectParts::Sparks(super, "embers", {1.0f, 0.35f, 0.1f, 1}, 12, 4.0f, 0.6f, 0.6f, true);
+  for (engine::GameObject* part : {shell, glow, fever, super}) part->SetActive(false);
+  heat->shell = shell;
+  heat->glow = glow;
+  heat->feverSparks = fever;
+  heat->superSparks = super;
+  m.heat = heat;
 }
 }  // namespace
 
@@ -209,6 +269,7 @@ void BuildBall(TowerController* base) {
   m->brokenPieces = w.Create("wPlatforms");
   m->psPickup = effectTemplate("psPickup", 24);
 
+  buildHeat(ball, *m);
   // The worn skin's model and effects, and what the scene throws at the ball.
   BuildSkinModels(ball, *m);
   BuildBallEffects(*m);

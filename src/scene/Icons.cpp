@@ -50,6 +50,17 @@ float flame(float x, float y) {
   return cut(body, circle(x, y, 0.0f, -0.45f, 0.22f));
 }
 
+// Rays from the middle, long and short by turns, widening outwards; `phase` turns them by a
+// share of one ray's step.
+float rays(float x, float y, float phase) {
+  const float r = std::hypot(x, y), step = 2 * engine::kPi / 12;
+  const float a = std::atan2(y, x) + phase * step;
+  const float k = std::round(a / step), local = a - step * k;
+  const float wedge = std::fabs(r * std::sin(local)) - 0.08f * r;
+  const float length = int(std::fabs(k)) % 2 ? 0.72f : 0.98f;
+  return unite(std::max(wedge, r - length), r - 0.3f);
+}
+
 float hand(float x, float y) {
   float h = segment(x, y, -0.08f, -0.05f, -0.08f, 0.7f, 0.16f);
   h = unite(h, box(x, y, 0.08f, -0.42f, 0.32f, 0.28f) - 0.13f);
@@ -114,6 +125,13 @@ void RegisterIcons() {
     float right = unite(segment(x, y, 0.6f, -0.35f, 0.6f, 0.35f, 0.06f), segment(x, y, 0.8f, -0.2f, 0.8f, 0.2f, 0.06f));
     return unite(phone, unite(left, right));
   });
+  // A ball with speed lines behind it.
+  shape("icon_motion", [](float x, float y) {
+    float lines = segment(x, y, -0.85f, 0.0f, -0.2f, 0.0f, 0.08f);
+    lines = unite(lines, segment(x, y, -0.7f, 0.38f, -0.15f, 0.38f, 0.08f));
+    lines = unite(lines, segment(x, y, -0.7f, -0.38f, -0.15f, -0.38f, 0.08f));
+    return unite(lines, circle(x, y, 0.4f, 0.0f, 0.42f));
+  });
   shape("icon_off", [](float x, float y) { return segment(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.12f); });
   shape("icon_play", [](float x, float y) { return play(x, y, 1.2f); });
   shape("icon_calendar", [](float x, float y) {
@@ -148,6 +166,8 @@ void RegisterIcons() {
     float bow = unite(circle(x, y, -0.28f, 0.62f, 0.2f), circle(x, y, 0.28f, 0.62f, 0.2f));
     return unite(boxes, bow);
   });
+  shape("burst", [](float x, float y) { return rays(x, y, 0.0f); });
+  shape("burst2", [](float x, float y) { return rays(x, y, 0.5f); });
   // A hand pointing up, the fingertip at the top: where a finger drags; and its dark rim, which
   // keeps it seen over white rings.
   shape("icon_finger", hand);

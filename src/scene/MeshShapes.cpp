@@ -14,9 +14,11 @@ using engine::Mesh;
 using engine::Vec2;
 constexpr float kTau = 6.2831853f;
 
-// One mesh per shape and size for the whole game.
+// One mesh per shape and size for the whole game; outside a game (the tower's templates built
+// on the engine alone) a fresh one each call.
 MeshPtr cached(const std::string& key, const std::function<void(Mesh&)>& make) {
-  MeshPtr& m = SceneCache::Current().meshes[key];
+  MeshPtr fresh;
+  MeshPtr& m = Bound<SceneCache>::IsBound() ? SceneCache::Current().meshes[key] : fresh;
   if (!m) {
     m = std::make_shared<Mesh>();
     m->name = key;
@@ -257,6 +259,50 @@ MeshPtr Star(float outer, float inner, float depth, int points) {
       outline.push_back({std::cos(a) * r, std::sin(a) * r});
     }
     prism(m, outline, {0, 0}, depth);
+  });
+}
+
+MeshPtr Glow(float radius, int sides) {
+  return cached(key("glow", {radius, float(sides)}), [&](Mesh& m) {
+    const Vec3 toCamera{0, 0, -1};
+    // Three rings: the middle, half way (still strong) and the rim, which fades to nothing.
+    const float radii[] = {0.0f, 0.45f, 1.0f}, alphas[] = {1.0f, 0.55f, 0.0f};
+    for (int r = 0; r < 3; ++r)
+      for (int i = 0; i < (r == 0 ? 1 : sides); ++i) {
+        const float a = float(i) / float(sides) * kTau;
+        vertex(m, {std::cos(a) * radius * radii[r], std::sin(a) * radius * radii[r], 0}, toCamera);
+        m.colors.push_back({1, 1, 1, alphas[r]});
+      }
+    for (int i = 0; i < sides; ++i) {
+      const int j = (i + 1) % sides, in = 1 + i, inNext = 1 + j, out = 1 + sides + i, outNext = 1 + sides + j;
+      m.triangles.insert(m.triangles.end(), {0, inNext, in, in, inNext, outNext, in, outNext, out});
+    }
+  });
+}
+
+MeshPtr Bolt(float width, float height, float depth) {
+  return cached(key("bolt", {width, height, depth}), [&](Mesh& m) {
+    // Two convex halves of the zigzag, each filled from its own middle.
+    const float sx = width / 1.1f, sy = height / 1.9f;
+    auto half = [&](std::initializer_list<Vec2> pts) {
+      std::vector<Vec2> outline;
+      Vec2 c{0, 0};
+      for (Vec2 p : pts) {
+        outline.push_back({p.x * sx, p.y * sy});
+        c = {c.x + p.x * sx / float(pts.size()), c.y + p.y * sy / float(pts.size())};
+      }
+      prism(m, outline, c, depth);
+    };
+    half({{0.15f, 0.95f}, {-0.55f, -0.05f}, {-0.05f, -0.05f}, {0.05f, 0.15f}});
+    half({{-0.2f, -0.95f}, {0.55f, 0.15f}, {0.05f, 0.15f}, {-0.05f, -0.05f}});
+  });
+}
+
+MeshPtr DownArrow(float width, float height, float depth) {
+  return cached(key("downArrow", {width, height, depth}), [&](Mesh& m) {
+    const float w = width * 0.5f, h = height * 0.5f, shaft = width * 0.17f, neck = h - height * 0.55f;
+    prism(m, {{-shaft, h}, {-shaft, neck}, {shaft, neck}, {shaft, h}}, {0, (h + neck) * 0.5f}, depth);
+    prism(m, {{-w, neck}, {0, -h}, {w, neck}}, {0, (neck * 2 - h) / 3.0f}, depth);
   });
 }
 

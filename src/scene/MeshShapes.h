@@ -31,6 +31,13 @@ MeshPtr Torus(float radius, float tube, int segments = 32, int sides = 8);
 MeshPtr Star(float outer, float inner, float depth, int points = 5);
 // A leaf in the xy plane, pointing along +y.
 MeshPtr Leaf(float length, float width);
+// A soft round glow in the xy plane, facing −z: opaque at the middle, clear at the rim (the
+// vertices' alpha; the material gives the colour).
+MeshPtr Glow(float radius, int sides = 24);
+// A lightning bolt in the xy plane, `height` tall, `depth` thick along z.
+MeshPtr Bolt(float width, float height, float depth);
+// An arrow pointing down (−y) in the xy plane, `depth` thick along z.
+MeshPtr DownArrow(float width, float height, float depth);
 // A bat's wing in the xy plane, from the shoulder at the origin out along +x.
 MeshPtr Wing(float span, float height);
 }  // namespace MeshShapes

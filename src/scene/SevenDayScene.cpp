@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "scene/MetaScreens.h"
 #include "scene/UiBuild.h"
+#include "ui/Celebration.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/LoginReviveOffer.h"
 #include "ui/SevenDayCell.h"
@@ -17,10 +18,13 @@ using namespace GameScene::widgets;
 
 const Color kDayAccent{0.35f, 0.8f, 1.0f, 1};
 
-// One of the goods a day pays: its icon over its amount.
-void goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize) {
+// One of the goods a day pays: its icon over its amount; the stamina's is celebrated (a burst
+// behind it, the icon turning) when its day is counted.
+void goodsSlot(const char* name, GameObject* row, const char* sprite, Color tint, float iconSize, bool celebrated) {
   GameObject* slot = node(name, row, {0.5f, 1}, {0, 0}, {130, 180});
-  icon("icon", slot, {0, 35}, iconSize, sprite, tint);
+  Celebration* counted = celebrated ? celebration(slot, "burst", {0, 35}, iconSize * 2.8f) : nullptr;
+  GameObject* picture = icon("icon", slot, {0, 35}, iconSize, sprite, tint);
+  if (counted) counted->picture = picture;
   value("count", slot, {0.5f, 0.5f}, {0, -55}, {130, 60}, 42);
 }
 
@@ -42,8 +46,8 @@ GameObject* dayCell(GameObject* parent, bool wide) {
   row->cellSize = {130, 180};
   row->spacing = {wide ? 60.0f : 6.0f, 0};
   const float iconSize = wide ? 110.0f : 92.0f;
-  goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize);
-  goodsSlot("revive", goods, "icon_revive", kFailAccent, iconSize);
+  goodsSlot("stamina", goods, "icon_stamina", kPlayAccent, iconSize, true);
+  goodsSlot("revive", goods, "icon_revive", kFailAccent, iconSize, false);
 
   GameObject* shade = panel("mengban", cell, false);
   paint(shade, "rounded", {0, 0, 0, 0.55f}, 40, false);

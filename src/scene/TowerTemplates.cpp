@@ -15,7 +15,9 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
+#include "scene/MeshShapes.h"
 #include "scene/SceneCache.h"
+#include "tower/PickupMotion.h"
 #include "tower/Theme.h"
 #include "tower/ThemeChooser.h"
 #include "tower/TowerController.h"
@@ -309,11 +311,90 @@ struct Maker {
     addRenderer(d, decorMesh(tag), material(tag, engine::Color::white()));
   }
 
+  // Meshes placed, turned and scaled as pieces would be, joined into one.
+  struct Part {
+    engine::MeshPtr mesh;
+    Vec3 at, euler, scale;
+  };
+  static engine::MeshPtr joined(const std::vector<Part>& parts) {
+    auto out = std::make_shared<engine::Mesh>();
+    for (const Part& p : parts) {
+      const engine::Quat q = engine::Quat::Euler(p.euler);
+      const int base = int(out->vertices.size());
+      const engine::Mesh& m = *p.mesh;
+      for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vec3 v = m.vertices[i];
+        out->vertices.push_back(p.at + q * Vec3{v.x * p.scale.x, v.y * p.scale.y, v.z * p.scale.z});
+        const Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+        out->normals.push_back((q * Vec3{n.x / p.scale.x, n.y / p.scale.y, n.z / p.scale.z}).Normalized());
+      }
+      for (int t : m.triangles) out->triangles.push_back(base + t);
+    }
+    ++out->version;
+    return out;
+  }
+
+  // A power-up's look, a child "look" beside the trigger: a shape of its own in its own colour
+  // over a glow, big enough to see at a glance, bobbing and rocking (the pumpkin spins).
+  void powerUpLook(engine::GameObject* p, const std::string& tag) {
+    const engine::MaterialPtr body = material(tag, engine::Color::white());
+    engine::Color glowColour = body->color();
+    glowColour.a = 0.6f;
+    engine::GameObject* look = t.Create("look", p);
+    auto* motion = look->AddComponent<PickupMotion>();
+    auto piece = [&](engine::GameObject* parent, const std::string& name, engine::MeshPtr mesh, engine::MaterialPtr mat,
+                     Vec3 at = {}, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
+      engine::GameObject* g = t.Create(name, parent);
+      g->SetLocalPosition(at);
+      g->SetLocalEulerAngles(euler);
+      g->SetLocalScale(scale);
+      addRenderer(g, std::move(mesh), std::move(mat));
+      return g;
+    };
+    // Behind the body, so the body is drawn over it.
+    piece(look, "glow", MeshShapes::Glow(tag == Tag::kPumpkin ? 2.3f : 2.0f), material(tag + " glow", glowColour),
+          {0, 0, 0.6f});
+    if (tag == "boost") {
+      piece(look, "body", MeshShapes::DownArrow(2.3f, 2.6f, 0.5f), body);
+    } else if (tag == "flash") {
+      piece(look, "body", MeshShapes::Bolt(2.2f, 2.7f, 0.45f), body);
+    } else {
+      motion->spin = 50.0f;
+      // Six lobes round a short stem and a leaf, each one mesh: a tower holds many pumpkins.
+      auto& lobes = meshes["pickup:pumpkin lobes"];
+      auto& stem = meshes["pickup:pumpkin stem"];
+      if (!lobes) {
+        std::vector<Part> parts;
+        for (int i = 0; i < 6; ++i) {
+          const float a = float(i) / 6.0f * 6.2831853f;
+          parts.push_back({MeshShapes::Sphere(0.78f, 8, 12),
+                           {0.56f * std::cos(a), 0, 0.56f * std::sin(a)},
+                           {0, -float(i) * 60.0f, 0},
+                           {0.8f, 1.25f, 1}});
+        }
+        lobes = joined(parts);
+        stem = joined({{MeshShapes::Cylinder(0.14f, 0.6f, 8), {0, 1.1f, 0}, {0, 0, 12}, {1, 1, 1}},
+                       {MeshShapes::Leaf(0.75f, 0.42f), {0.12f, 1.0f, 0}, {0, 0, -70}, {1, 1, 1}}});
+      }
+      engine::GameObject* b = piece(look, "body", lobes, body);
+      piece(b, "stem", stem, material(tag + " stem", {0.25f, 0.62f, 0.22f, 1}));
+    }
+  }
+
   // A pickup object tagged `tag` whose child "trigger" (tagged `triggerTag`) senses the ball.
   engine::GameObject* pickup(engine::GameObject* parent, const std::string& name, const std::string& tag,
                              const std::string& triggerTag, float size) {
     engine::GameObject* p = t.Create(name, parent);
     p->tag = tag;
+    if (tag == "boost" || tag == "flash" || tag == Tag::kPumpkin) {
+      engine::GameObject* trig = t.Create("trigger", p);
+      trig->tag = triggerTag;
+      auto* box = trig->AddComponent<engine::BoxCollider>();
+      box->isTrigger = true;
+      box->size = {size, size, size};
+      powerUpLook(p, tag);
+      return p;
+    }
     auto& mesh = meshes["pickup:" + tag];
     if (!mesh) {
       MeshBuilder b;

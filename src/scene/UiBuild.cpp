@@ -4,6 +4,7 @@
 
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "ui/Celebration.h"
 #include "ui/LocalizedText.h"
 
 namespace GameScene::widgets {
@@ -72,6 +73,18 @@ GameObject* icon(const char* name, GameObject* parent, Vec2 pos, float size, con
   GameObject* g = node(name, parent, {0.5f, 0.5f}, pos, {size, size});
   paint(g, sprite, color, 0, false);
   return g;
+}
+
+Celebration* celebration(GameObject* parent, const char* burstName, Vec2 pos, float size) {
+  GameObject* burst = node(burstName, parent, {0.5f, 0.5f}, pos, {size, size});
+  for (const char* rays : {"burst", "burst2"}) {
+    GameObject* g = node(rays, burst, {0.5f, 0.5f}, {0, 0}, {size, size});
+    paint(g, rays, {1.0f, 0.9f, 0.45f, 0}, 0, false);
+  }
+  burst->SetActive(false);
+  auto* c = parent->AddComponent<Celebration>();
+  c->burst = burst;
+  return c;
 }
 
 GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,

@@ -12,6 +12,7 @@ class Image;
 class Text;
 enum class TextAnchor;
 }  // namespace engine
+class Celebration;
 
 namespace GameScene::widgets {
 using engine::Color;
@@ -48,6 +49,9 @@ GameObject* label(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, V
 GameObject* value(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize,
                   Color color = kWhite, const std::string& text = "");
 GameObject* icon(const char* name, GameObject* parent, Vec2 pos, float size, const char* sprite, Color color = kWhite);
+// A celebration on `parent` (which must stay shown while it plays): its burst of rays, hidden
+// until played, centred at `pos` and `size` across. Made before its picture, so it lies behind.
+Celebration* celebration(GameObject* parent, const char* burstName, Vec2 pos, float size);
 GameObject* button(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
                    std::function<void()> onClick, Vec2 pivot = {0.5f, 0.5f});
 // A wide button with a localised caption and an optional icon on its left; `trailing` units at

@@ -17,6 +17,7 @@
 #include "tower/FingerHint.h"
 #include "tower/TowerController.h"
 #include "ui/BoxQueue.h"
+#include "ui/Celebration.h"
 #include "ui/DailyLoginCheck.h"
 #include "ui/GameStarter.h"
 #include "ui/KeyControls.h"
@@ -304,7 +305,7 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
   GameObject* settings = panel("settingBox", second, false);
   u.settingBox = settings;
   dim(settings);
-  GameObject* sc = card("card", settings, {860, 980});
+  GameObject* sc = card("card", settings, {860, 1200});
   label("title", sc, {0.5f, 1}, {0, -100}, {titleWidth(860), 100}, "SETTINGS", 66, true, kSettingsAccent);
   closeButton(sc, "SettingClose", [] {
     if (UiController* v = ui()) v->CloseSettings();
@@ -320,23 +321,29 @@ void buildSecondBoxes(UiController& u, GameObject* canvas) {
     return b;
   };
   u.soundButton = toggle(
-      "SoundSwitch", 150, "icon_sound", "SOUND", "soundoff",
+      "SoundSwitch", 260, "icon_sound", "SOUND", "soundoff",
       [] {
         if (UiController* v = ui()) v->SoundsClicked();
       },
       u.soundOffMarker);
   u.musicButton = toggle(
-      "MusicSwitch", -70, "icon_music", "MUSIC", "musicoff",
+      "MusicSwitch", 40, "icon_music", "MUSIC", "musicoff",
       [] {
         if (UiController* v = ui()) v->MusicClicked();
       },
       u.musicOffMarker);
   u.vibrateButton = toggle(
-      "VibrateSwitch", -290, "icon_vibrate", "VIBRATION", "vibrateoff",
+      "VibrateSwitch", -180, "icon_vibrate", "VIBRATION", "vibrateoff",
       [] {
         if (UiController* v = ui()) v->VibrateClicked();
       },
       u.vibrateOffMarker);
+  u.motionButton = toggle(
+      "MotionSwitch", -400, "icon_motion", "REDUCED_MOTION", "motionoff",
+      [] {
+        if (UiController* v = ui()) v->ReducedMotionClicked();
+      },
+      u.motionOffMarker);
 
   buildRankBox(u, second);
 }
@@ -358,6 +365,13 @@ void buildToast(UiController& u, GameObject* canvas) {
   GameObject* toast = node("toast", canvas, {0.5f, 0}, {0, 300}, {920, 150});
   paint(toast, "rounded", {0.05f, 0.05f, 0.08f, 0.92f}, 60, false);
   u.toastText = value("toastText", toast, {0.5f, 0.5f}, {0, 0}, {860, 130}, 40, kWhite);
+  // A bought pack is celebrated over its toast.
+  Celebration* bought = celebration(toast, "toastBurst", {0, 230}, 380);
+  GameObject* gift = icon("toastGift", toast, {0, 230}, 170, "icon_gift", kPlayAccent);
+  gift->SetActive(false);
+  bought->picture = gift;
+  bought->hidesPicture = true;
+  u.toastCelebration = bought;
   toast->SetActive(false);
   u.toast = toast;
 }
@@ -389,7 +403,11 @@ void buildMessageBox(UiController& u, GameObject* canvas) {
   GameObject* c = card("card", box, {880, 820});
   u.messageTitle = value("messageTitle", c, {0.5f, 1}, {0, -90}, {titleWidth(880), 90}, 56, kBoxAccent);
   u.messageTitle->SetActive(false);
+  Celebration* skinShown = celebration(c, "messageBurst", {0, 180}, 460);
   u.messageIcon = icon("messageICON", c, {0, 180}, 200, "star");
+  skinShown->picture = u.messageIcon;
+  skinShown->pictureScale = 1.2f;
+  u.messageCelebration = skinShown;
   u.messageText = value("messageText", c, {0.5f, 0.5f}, {0, -10}, {760, 220}, 46);
   auto answer = [&](const char* name, float x, Color color) {
     GameObject* b = button(name, c, {0.5f, 0}, {x, 120}, {340, 140}, color, [] {});

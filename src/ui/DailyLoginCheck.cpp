@@ -1,5 +1,6 @@
 #include "ui/DailyLoginCheck.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
 #include "ui/BoxQueue.h"
+#include "ui/Celebration.h"
 #include "ui/SevenDayCell.h"
 #include "ui/UiController.h"
 
@@ -86,8 +88,21 @@ void DailyLoginCheck::Start() {
   if (p && profile.loginRewardCount > 1 && !RunState::Current().startNextLevelOnLoad &&
       RunState::Current().playState == PlayState::Waiting)
     BoxQueue::Ask(BoxQueue::Kind::SevenDay, [page = engine::ObjectRef(p)] {
-      if (engine::GameObject* g = page.get()) g->SetActive(true);
+      engine::GameObject* g = page.get();
+      if (!g) return;
+      g->SetActive(true);
+      // The day just counted is celebrated as the page comes up.
+      if (Celebration* c = CountedDay(g)) c->Play();
     });
+}
+
+Celebration* DailyLoginCheck::CountedDay(engine::GameObject* page) {
+  const int day = std::clamp(Profile::Current().loginRewardCount, 1, 7);
+  engine::GameObject* cell =
+      page ? page->FindChild((day == 7 ? std::string("C/7") : "card/days/" + std::to_string(day)) +
+                             "/cell/goods/stamina")
+           : nullptr;
+  return cell ? cell->GetComponent<Celebration>() : nullptr;
 }
 
 void DailyLoginCheck::ShowPage(bool on) {

@@ -7,6 +7,9 @@
 #pragma once
 #include "common/SceneNames.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class Celebration;
 
 class DailyLoginCheck : public engine::ComponentT<DailyLoginCheck> {
  public:
@@ -21,4 +24,6 @@ class DailyLoginCheck : public engine::ComponentT<DailyLoginCheck> {
   // The seven-day page of the scene: shown with its cells filled, or hidden.
   static void ShowPage(bool on);
   static bool PageShown();
+  // The celebration of the day the login counted last, on the page given; none off the page.
+  static Celebration* CountedDay(engine::GameObject* page);
 };

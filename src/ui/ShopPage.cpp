@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
+#include "ui/Celebration.h"
 #include "ui/GiftPackCell.h"
 #include "ui/GiftPackTable.h"
 #include "ui/ShopPageSwitcher.h"
@@ -63,7 +64,9 @@ void ShopPage::ShowBought(const GiftPack& pack) {
   if (ShopPageSwitcher* pages = ui->shopPages.get())
     if (auto* page = pages->gameObject()->GetComponent<ShopPage>()) page->DropUnsellable();
   const std::string goods = GiftPackCell::GoodsText(pack.item.amounts);
-  if (!goods.empty()) ui->ShowToast(Localization::TextOr("GOT_GOODS", goods));
+  if (goods.empty()) return;
+  ui->ShowToast(Localization::TextOr("GOT_GOODS", goods));
+  if (Celebration* c = ui->toastCelebration.get()) c->Play();
 }
 
 void ShopPage::Close() {

@@ -20,6 +20,7 @@
 #include "services/AdManager.h"
 #include "tower/TowerController.h"
 #include "ui/BoxQueue.h"
+#include "ui/Celebration.h"
 #include "ui/RankPage.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
@@ -182,6 +183,7 @@ void UiController::ShowStageText(const std::string& text) {
 
 void UiController::ShowToast(const std::string& text, float seconds) {
   SetText(toastText, text);
+  if (Celebration* c = toastCelebration.get()) c->Stop();
   Show(toast, true);
   toastTime = seconds;
 }

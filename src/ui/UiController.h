@@ -17,6 +17,7 @@
 
 class EventArgs;
 class BallController;
+class Celebration;
 class TowerController;
 
 class UiController : public engine::ComponentT<UiController>, public SceneSingleton<UiController>, public PlayScreens {
@@ -60,6 +61,9 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   engine::ObjectRef musicButton, musicOffMarker;
   static constexpr float kPlayMusicLingers = 3.0f;  // seconds on the main screen before its own tune
   float menuMusicWait = 0.0f;
+  engine::ObjectRef motionButton, motionOffMarker;  // the reduced-motion switch; the mark shows it on
+  engine::Weak<Celebration> messageCelebration;     // a skin offered in the message box
+  engine::Weak<Celebration> toastCelebration;       // a bought pack
 
   // ===== Counters
   engine::ObjectRef staminaCount, staminaRefillText, reviveMoneyText, revivePriceText;
@@ -127,6 +131,8 @@ class UiController : public engine::ComponentT<UiController>, public SceneSingle
   // The menu's track on the main screen, the play track in a game; and the music switch as stored.
   void pickMusic(bool readSwitch);
   void VibrateClicked();
+  // Reduced motion: no camera shakes, no screen flashes; off until the player turns it on.
+  void ReducedMotionClicked();
   void ShopClicked();
   // The ranking page in place of the platform's leaderboard: the ten best runs.
   void ShowLeaderboard();

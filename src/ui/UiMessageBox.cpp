@@ -1,6 +1,7 @@
 // The one message box: an information box with a close control, or a question with yes and no.
 #include "config/Localization.h"
 #include "platform/Widgets.h"
+#include "ui/Celebration.h"
 #include "ui/UiController.h"
 
 namespace {
@@ -23,6 +24,7 @@ void listen(const engine::ObjectRef& button, ClickCallback callback, const char*
 void UiController::MessageBox(const std::string& text, const std::string& title, ClickCallback callback) {
   if (Shown(messagePanel)) return;
   messageKind = 0;
+  if (Celebration* c = messageCelebration.get()) c->Stop();
   Show(messageIcon, false);
   Show(messageBackground, true);
   Show(messageYes, false);
@@ -51,6 +53,8 @@ bool UiController::MessageBoxYesNo(const std::string& text, const std::string& t
       if (auto* img = g->GetComponent<engine::Image>())
         img->sprite = icons.empty() ? std::string() : icons[size_t(iconIndex)];
   }
+  // Past the first icon they are skins: one offered is celebrated, and turns while the box is up.
+  if (Celebration* c = messageCelebration.get()) iconIndex >= 1 ? c->Play(true) : c->Stop();
   listen(messageYes, std::move(yesCallback), "Yes");
   listen(messageNo, std::move(noCallback), "No");
   if (!title.empty()) {
@@ -65,6 +69,7 @@ void UiController::CloseMessageBox(int closedBy) {
   if (closedBy == 1 && messageKind == 1 && Shown(messagePanel)) return;
   Show(messageTitle, false);
   Show(messagePanel, false);
+  if (Celebration* c = messageCelebration.get()) c->Stop();
   // Taken before it runs, so a box opened from inside the callback keeps its own.
   ClickCallback pending = std::move(messageCallback);
   messageCallback = nullptr;

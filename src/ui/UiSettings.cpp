@@ -1,5 +1,6 @@
 // The sound, music and vibration switches: stored as 1 (on) or 0 (off); a missing key counts as on,
 // but for the music's, which follows the sound switch: who silenced the game does not want a tune.
+// Reduced motion is the other way round: off unless stored as 1.
 #include "common/StoredKeys.h"
 #include "platform/Effects.h"
 #include "platform/Prefs.h"
@@ -45,6 +46,9 @@ void UiController::OpenSettings() {
   const bool v = Prefs::GetInt(StoredKey::kVibrateOn) == 1;
   Show(vibrateOffMarker, !v);
   Prefs::SetInt(StoredKey::kVibrateOn, v ? 1 : 0);
+  const bool calm = Prefs::GetInt(StoredKey::kReducedMotion) == 1;
+  Show(motionOffMarker, calm);
+  Prefs::SetInt(StoredKey::kReducedMotion, calm ? 1 : 0);
   Show(settingBox, true);
   playClick();
 }
@@ -78,4 +82,12 @@ void UiController::VibrateClicked() {
   Show(vibrateOffMarker, on);
   if (!on)
     if (DeviceUtil* util = DeviceUtil::Instance()) util->StartVibration(20, 0, -1);
+}
+
+void UiController::ReducedMotionClicked() {
+  const bool calm = engine::Prefs::GetInt(StoredKey::kReducedMotion) != 1;
+  engine::Prefs::SetInt(StoredKey::kReducedMotion, calm ? 1 : 0);
+  Profile::Current().reducedMotion = calm ? 1 : 0;
+  Show(motionOffMarker, calm);
+  playClick();
 }

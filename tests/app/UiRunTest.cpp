@@ -27,6 +27,7 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
                          "tap SettingButton\nwait 2\n"
                          "tap SoundSwitch\nwait 2\n"
                          "tap MusicSwitch\nwait 2\n"
+                         "tap MotionSwitch\nwait 2\n"
                          "dump " +
                          dir / "muted.json" +
                          "\n"
@@ -64,6 +65,8 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(settings["ui"]["shown"]["musicoff"], false);
   EXPECT_EQ(settings["prefs"]["musicOn"], 1);
   EXPECT_EQ(settings["prefs"]["vibrateOn"], 1);
+  EXPECT_EQ(settings["prefs"]["reducedMotion"], 0) << "motion is full unless the player reduces it";
+  EXPECT_EQ(settings["Base"]["reducedMotion"], 0);
 
   auto closed = testrun::ReadJson(dir / "closed.json");
   EXPECT_EQ(closed["ui"]["shown"]["settingBox"], false);
@@ -75,6 +78,8 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(muted["prefs"]["musicOn"], 0);
   EXPECT_EQ(muted["ui"]["shown"]["musicoff"], true);
   EXPECT_EQ(muted["music"]["on"], false);
+  EXPECT_EQ(muted["ui"]["shown"]["motionoff"], true);
+  EXPECT_EQ(muted["Base"]["reducedMotion"], 1);
 
   auto playing = testrun::ReadJson(dir / "playing.json");
   const auto& p = playing["ui"]["shown"];
@@ -88,4 +93,5 @@ TEST(UiRun, SettingsSwitchesAndTheStartControl) {
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "soundsOn"), std::optional<std::string>("0"));
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "vibrateOn"), std::optional<std::string>("1"));
   EXPECT_EQ(testrun::StoredValue(dir / "s.db", "musicOn"), std::optional<std::string>("0"));
+  EXPECT_EQ(testrun::StoredValue(dir / "s.db", "reducedMotion"), std::optional<std::string>("1"));
 }

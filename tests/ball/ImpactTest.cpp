@@ -3,7 +3,10 @@
 #include <string>
 
 #include "ball/BallController.h"
+#include "ball/BallHeat.h"
 #include "ball/CameraController.h"
+#include "ball/ComboCount.h"
+#include "ball/ScreenFlash.h"
 #include "platform/Camera.h"
 #include "platform/Widgets.h"
 #include "platform/physics/Physics.h"
@@ -55,37 +58,79 @@ class ImpactTest : public GameSceneFixture {
 };
 }  // namespace
 
-TEST_F(ImpactTest, DeathsAndSmashesShakeTheCameraAsFarAsVibrationIsOn) {
+TEST_F(ImpactTest, DeathsAndSmashesShakeAndSmashesFlashUnlessMotionIsReduced) {
   struct Case {
     const char* name;
     const char* tag;
     int combo;
-    int vibrate;
-    bool shakes;
+    int vibrate, reducedMotion;
+    bool shakes, flashes;
     float level;
   } cases[] = {
-      {"death", "Fail", 1, 1, true, BallController::kDeathShake},
-      {"death, vibration off", "Fail", 1, 0, false, 0},
-      {"smash", "Untagged", 4, 1, true, BallController::kSmashShake},
-      {"plain bounce", "Untagged", 1, 1, false, 0},
+      {"death", "Fail", 1, 1, 0, true, false, BallController::kDeathShake},
+      {"death, vibration off", "Fail", 1, 0, 0, false, false, 0},
+      {"death, reduced motion", "Fail", 1, 1, 1, false, false, 0},
+      {"smash", "Untagged", 4, 1, 0, true, true, BallController::kSmashShake},
+      {"smash, reduced motion", "Untagged", 4, 1, 1, false, false, 0},
+      {"smash, vibration off: it still flashes", "Untagged", 4, 0, 0, false, true, 0},
+      {"plain bounce", "Untagged", 1, 1, 0, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(start(0), nullptr);
     Profile::Current().vibrateOn = c.vibrate;
+    Profile::Current().reducedMotion = c.reducedMotion;
     CameraController* camera = CameraController::Instance();
     ASSERT_NE(camera, nullptr);
     ASSERT_FALSE(camera->shaking);
+    ScreenFlash* flash = ball->smashFlash.get();
+    ASSERT_NE(flash, nullptr);
     GameObject* seg = segment(c.tag);
     ball->glassLevel = 0;  // glass shakes its own way
     ball->combo = c.combo;
     ball->OnSolidContact(seg);
     EXPECT_EQ(camera->shaking, c.shakes);
+    EXPECT_EQ(flash->flashing(), c.flashes);
     if (c.shakes) {
       EXPECT_FLOAT_EQ(camera->shakeLevel, c.level);
     }
   }
   Profile::Current().vibrateOn = 1;
+  Profile::Current().reducedMotion = 0;
+}
+
+TEST_F(ImpactTest, TheBallShowsItsHeatAndTheComboCountsBesideIt) {
+  // Level 2: a layer scores 3, so the combo's thresholds are not the streak's.
+  struct Case {
+    const char* name;
+    int combo;
+    bool boost;
+    int heat;
+    const char* count;  // null: hidden
+  } cases[] = {
+      {"resting", 3, false, BallHeat::kPlain, nullptr},
+      {"one layer passed", 6, false, BallHeat::kPlain, "x2"},
+      {"fever from the third", 9, false, BallHeat::kFever, "x3"},
+      {"super from the fourth: the next deadly segment breaks", 12, false, BallHeat::kSuper, "x4"},
+      {"a boost burns at once", 3, true, BallHeat::kSuper, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(start(2), nullptr);
+    ball->combo = c.combo;
+    ball->inBoost = c.boost;
+    EXPECT_EQ(ball->HeatLevel(), c.heat);
+    EXPECT_EQ(ball->atSmashThreshold() || c.boost, c.heat == BallHeat::kSuper);
+    ball->Update();
+    EXPECT_EQ(ball->heat->level(), c.heat);
+    GameObject* label = ball->comboCount->label.get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->activeInHierarchy(), c.count != nullptr);
+    if (c.count) {
+      EXPECT_EQ(label->GetComponent<Text>()->text, c.count);
+    }
+    ball->inBoost = false;
+  }
 }
 
 TEST_F(ImpactTest, ADeathLeavesASplatAndItsPanelComesInAfterAMoment) {

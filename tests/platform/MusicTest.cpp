@@ -55,7 +55,7 @@ Seam seamOf(const std::vector<float>& s) {
   return {std::fabs(s.front() - s.back()), steps[steps.size() * 99 / 100]};
 }
 
-std::string readFile(const std::string& path) {
+std::string readScoreFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -91,7 +91,7 @@ void writeWav(const std::string& path, const Clip& c) {
 
 TEST(GameMusic, EveryTrackLoopsWithoutASeamUnderTheCeiling) {
   std::vector<std::string> problems;
-  const std::vector<Track> tracks = ReadScore(readFile(RINGFALL_DATA "/music.txt"), &problems);
+  const std::vector<Track> tracks = ReadScore(readScoreFile(RINGFALL_DATA "/music.txt"), &problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
   const char* wavDir = std::getenv("RINGFALL_MUSIC_WAV");
   std::vector<std::string> names;

@@ -108,12 +108,18 @@ TEST_F(TowerTemplatesTest, PickupsAndThePolePiece) {
     GameObject* g;
     const char* tag;
     const char* trigger;
-  } wants[] = {{set.boost, "boost", "Boost"}, {set.flash, "flash", "Flash"},       {set.pumpkin, "pumpin", "pumpin"},
-               {set.coin, "coin", "coin"},    {set.diamond, "diamond", "diamond"}, {set.crown, "crown", "crown"}};
+    bool look;  // the power-ups' look is a child beside the trigger, so it can move alone
+  } wants[] = {{set.boost, "boost", "Boost", true},        {set.flash, "flash", "Flash", true},
+               {set.pumpkin, "pumpin", "pumpin", true},    {set.coin, "coin", "coin", false},
+               {set.diamond, "diamond", "diamond", false}, {set.crown, "crown", "crown", false}};
   for (const Want& w : wants) {
     ASSERT_NE(w.g, nullptr);
     EXPECT_EQ(w.g->tag, w.tag);
-    ASSERT_EQ(w.g->childCount(), 1);
+    ASSERT_EQ(w.g->childCount(), w.look ? 2 : 1);
+    if (w.look) {
+      EXPECT_NE(w.g->FindChild("look/body"), nullptr);
+      EXPECT_EQ(w.g->FindChild("look")->GetComponent<BoxCollider>(), nullptr);
+    }
     EXPECT_EQ(w.g->GetChild(0)->tag, w.trigger);
     auto* box = w.g->GetChild(0)->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);

@@ -12,7 +12,7 @@
 namespace engine::audio {
 namespace {
 
-constexpr double kTau = 6.283185307179586;
+constexpr double kTurn = 6.283185307179586;  // radians in a cycle
 
 std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> w;
@@ -206,7 +206,7 @@ class SineTable {
  public:
   static constexpr int kSize = 2048;
   SineTable() {
-    for (int i = 0; i <= kSize; ++i) table_[size_t(i)] = float(std::sin(kTau * i / kSize));
+    for (int i = 0; i <= kSize; ++i) table_[size_t(i)] = float(std::sin(kTurn * i / kSize));
   }
   // `p` in cycles, from -8 on: a cast wraps it, as floor would without its cost.
   float operator()(float p) const {
@@ -221,7 +221,7 @@ class SineTable {
   std::array<float, kSize + 1> table_{};
 };
 
-const SineTable& sine() {
+const SineTable& sineTable() {
   static const SineTable table;
   return table;
 }
@@ -245,11 +245,11 @@ template <Wave W>
 void fill(const Instrument& in, float frequency, size_t held, int rate, std::vector<float>& out) {
   const float fr = float(rate);
   const size_t attack = std::max<size_t>(1, size_t(in.attack * fr));
-  const SineTable& sin = sine();
+  const SineTable& sin = sineTable();
   const float fall = std::exp(-1.0f / (in.decay * fr));
   const float bendFall = std::exp(-1.0f / (in.bendTime * fr));
-  const float lowpass = in.cutoff > 0 ? 1.0f - std::exp(-float(kTau) * in.cutoff / fr) : 1.0f;
-  const float depth = in.index / float(kTau);
+  const float lowpass = in.cutoff > 0 ? 1.0f - std::exp(-float(kTurn) * in.cutoff / fr) : 1.0f;
+  const float depth = in.index / float(kTurn);
   const float perAttack = 1.0f / float(attack), perRelease = 1.0f / std::max(1.0f, in.release * fr);
   const float step = frequency / fr;
   uint32_t noise = 0x9e3779b9u;
