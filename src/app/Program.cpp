@@ -32,6 +32,7 @@
 #include "diagnostics/GameLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/HostStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
@@ -41,6 +42,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/audio/Mixer.h"
 #include "platform/physics/Physics.h"
@@ -128,15 +130,45 @@ constexpr const char* kSaveFormatKey = "saveFormat";
 constexpr int kSaveFormat = 1;
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args) {
+// Everything a run owns, in the order it is made; it goes in the reverse order.
+struct Program::Run {
+  explicit Run(Options options) : opt(std::move(options)) {}
   Options opt;
   std::string error;
-  if (!ParseOptions(args, opt, error)) return fail(error);
-  if (opt.help) {
+  // Everything below runs on this engine; it goes after the window, renderer and mixer.
+  engine::Engine running;
+  // What outlives a scene reload, on that engine; it goes after the scene is cleared.
+  Game game;
+  // The dump's sections and the bots; the script's commands and hooks point at them.
+  StateDump dump;
+  Bot bot;
+  ScriptRunner script;
+  engine::window::Window window;
+  engine::render::Renderer renderer;
+  engine::audio::Mixer mixer;
+  bool scripted = false;  // a script is followed (from --script, or handed in later)
+  int code = 0;
+};
+
+Program::Program() = default;
+Program::~Program() = default;
+
+bool Program::picture(const std::string& path) {
+  Run& r = *run_;
+  if (!r.renderer.ready()) return false;
+  if (r.opt.headless) r.renderer.DrawFrame();
+  return r.renderer.SavePng(path);
+}
+
+std::optional<int> Program::Start(const std::vector<std::string>& args) {
+  Options parsed;
+  std::string problem;
+  if (!ParseOptions(args, parsed, problem)) return fail(problem);
+  if (parsed.help) {
     std::fputs(OptionsHelp().c_str(), stdout);
     return 0;
   }
-  if (opt.version) {
+  if (parsed.version) {
     std::puts(VersionLine().c_str());
     return 0;
   }
@@ -144,10 +176,16 @@ int RunProgram(const std::vector<std::string>& args) {
   // Room for the scene and a level of a thousand layers (about 2 MB): its first start then
   // reuses pages already in place rather than faulting in fresh ones mid-frame.
   engine::Memory::Reserve(size_t(8) << 20);
-  // Everything below runs on this engine; it goes after the window, renderer and mixer made below.
-  engine::Engine running;
-  // What outlives a scene reload, on that engine; it goes after the scene is cleared below.
-  Game game;
+  run_ = std::make_unique<Run>(std::move(parsed));
+  Options& opt = run_->opt;
+  std::string& error = run_->error;
+  Game& game = run_->game;
+  StateDump& dump = run_->dump;
+  Bot& bot = run_->bot;
+  ScriptRunner& script = run_->script;
+  engine::window::Window& window = run_->window;
+  engine::render::Renderer& renderer = run_->renderer;
+  engine::audio::Mixer& mixer = run_->mixer;
 
   std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
   std::error_code ec;
@@ -194,11 +232,7 @@ int RunProgram(const std::vector<std::string>& args) {
                   GameLog::OffScreen);
   engine::Random::InitState(seed);
 
-  // The dump's sections and the bots; the script's commands and hooks point at them, so it is
-  // made after them.
-  StateDump dump;
-  Bot bot;
-  ScriptRunner script;
+  // The script's commands and hooks point at the dump's sections and the bots.
   // ad fill|nofill|fail … steers the local ad services.
   script.Register("ad",
                   {[](const ScriptRunner::Command& c) { return engine::services::AdServices::CheckCommand(c.args); },
@@ -218,15 +252,18 @@ int RunProgram(const std::vector<std::string>& args) {
   else if (opt.autoplay == "human")
     bot.SetMode(Bot::Mode::Human);
   if (!opt.scriptPath.empty() && !script.Load(opt.scriptPath, error)) return fail(error);
+  run_->scripted = !opt.scriptPath.empty();
   script.dumpHook = [&dump](const std::string& path) { return dump.Write(path); };
 
   std::string store = opt.storePath.empty() ? defaultStorePath() : opt.storePath;
   // The default save's folder is the game's own: private, whoever made it. A folder given with
   // --store is only made private when the store creates it.
   if (opt.storePath.empty()) fs::permissions(fs::path(store).parent_path(), fs::perms::owner_all, ec);
-  // The save file is this game's own while it runs: a second game on it stops here.
-  engine::Prefs::Open(store);
-  switch (engine::Prefs::State()) {
+  // The save file is this game's own while it runs: a second game on it stops here, and so does
+  // a second tab of the browser on the save its first holds.
+  const bool heldElsewhere = engine::HostStorage::HeldElsewhere();
+  if (!heldElsewhere) engine::Prefs::Open(store);
+  switch (heldElsewhere ? engine::Prefs::Access::InUse : engine::Prefs::State()) {
     case engine::Prefs::Access::InUse: {
       const std::string text = Localization::SystemText("SAVE_IN_USE");
       if (!opt.headless) engine::window::ShowAlert("Ringfall", text);
@@ -271,11 +308,9 @@ int RunProgram(const std::vector<std::string>& args) {
   RegisterSkinsDump(dump);
   RegisterBotDump(dump, bot);
   // A window when playing; with --headless only when a picture is asked for, drawn offscreen.
-  engine::window::Window window;
-  engine::render::Renderer renderer;
-  engine::audio::Mixer mixer;
   const bool draw = !opt.headless || !opt.screenshotPath.empty() || script.wantsScreenshots();
   engine::window::WindowOptions wo;
+  wo.hostPaced = hostPaced_;
   if (!opt.windowSize.empty()) {
     auto x = opt.windowSize.find('x');
     wo.width = std::stoi(opt.windowSize.substr(0, x));
@@ -296,63 +331,107 @@ int RunProgram(const std::vector<std::string>& args) {
       window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });
       // Offscreen nobody sees a frame but the pictures: each is drawn when it is taken, from the
       // scene as the last frame left it, with smoothed edges whatever they cost.
-      if (opt.headless)
+      if (opt.headless) {
         renderer.SetSamples(kPictureSamples);
-      else
-        engine::Engine::SetRenderHook([&] {
+      } else {
+        engine::Engine::SetRenderHook([&renderer, &window, drawn = 0]() mutable {
+          // What the first minutes of play would make, the software driver's compiles among it
+          // (a tenth of a second), is made once the first frame is up.
+          if (++drawn == 2) renderer.WarmUp(GameScene::LaterPictures());
           renderer.DrawFrame();
           window.Swap();
         });
+      }
     }
   }
   mixer.Init(!opt.headless);
   LoadMusic(mixer);
   RegisterMusicDump(dump, mixer);
-  auto picture = [&renderer, &opt](const std::string& path) {
-    if (!renderer.ready()) return false;
-    if (opt.headless) renderer.DrawFrame();
-    return renderer.SavePng(path);
-  };
-  script.screenshotHook = picture;
+  script.screenshotHook = [this](const std::string& path) { return picture(path); };
 
   GameScene::Register(game, opt.debugOverlay);
   engine::Physics::Install();
 
   engine::SceneManager::LoadNow(0);
 
-  int code = 0;
-  const bool scripted = !opt.scriptPath.empty();
-  auto frameBudget = std::chrono::microseconds(1000000 / 60);
-  while (!engine::Application::quitRequested()) {
-    if (opt.frames >= 0 && engine::Time::frameCount >= opt.frames) break;
-    if (scripted) {
-      if (!script.Step(error)) {
-        code = fail(error);
-        break;
-      }
-      if (script.quitRequested()) break;
-      if (script.finished() && opt.headless && opt.frames < 0) break;
-    }
-    bot.Step();
-    auto start = std::chrono::steady_clock::now();
-    if (window.isOpen()) window.PumpEvents();
-    engine::Engine::Frame();
-    if (!opt.headless && !window.isOpen()) std::this_thread::sleep_until(start + frameBudget);
-  }
+  return std::nullopt;
+}
 
+bool Program::Step() {
+  Run& r = *run_;
+  if (engine::Application::quitRequested()) return false;
+  if (r.opt.frames >= 0 && engine::Time::frameCount >= r.opt.frames) return false;
+  if (r.scripted) {
+    if (!r.script.Step(r.error)) {
+      r.code = fail(r.error);
+      return false;
+    }
+    if (r.script.quitRequested()) return false;
+    if (r.script.finished() && r.opt.headless && r.opt.frames < 0) return false;
+  }
+  r.bot.Step();
+  if (r.window.isOpen()) r.window.PumpEvents();
+  engine::Engine::Frame();
+  return true;
+}
+
+std::string Program::RunScript(const std::string& text) {
+  if (!run_) return "the program is not running";
+  std::string error;
+  if (!run_->script.LoadText(text, error)) return error;
+  run_->scripted = true;
+  return "";
+}
+
+std::string Program::RectOf(const std::string& name) const {
+  const engine::GameObject* g = run_ ? ScriptRunner::ShownNamed(name) : nullptr;
+  if (!g) return "null";
+  const engine::Rect r = engine::ScreenRectOf(g);
+  return StateDump::Json::array({r.x, r.y, r.width, r.height}).dump();
+}
+
+void Program::SetAway(bool away) {
+  if (!run_ || !run_->window.isOpen()) return;
+  run_->window.SetAway(away);
+  // A hidden page may never get another frame: what the pause wrote is copied now.
+  engine::HostStorage::EndFrame();
+}
+
+bool Program::paced() const { return !run_->opt.headless && !run_->window.isOpen(); }
+
+int Program::Finish() {
+  Run& r = *run_;
+  const Options& opt = r.opt;
+  int code = r.code;
   // The last frame's picture, before quitting touches the scene.
   const bool shot = opt.screenshotPath.empty() || picture(opt.screenshotPath);
   engine::Engine::NotifyQuit();
-  if (!opt.dumpPath.empty() && !dump.Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
+  if (!opt.dumpPath.empty() && !r.dump.Write(opt.dumpPath)) code = fail("cannot write the dump '" + opt.dumpPath + "'");
   if (!shot) code = fail("cannot write the screenshot '" + opt.screenshotPath + "'");
   engine::Engine::SetRenderHook(nullptr);
-  mixer.Shutdown();
+  r.mixer.Shutdown();
   engine::services::AdServices::Shutdown();
   engine::services::SandboxStore::Shutdown();
   engine::World::Current().Clear();
   engine::Prefs::Close();
-  renderer.Shutdown();
-  window.Close();
+  r.renderer.Shutdown();
+  r.window.Close();
   engine::Log::OpenTranscript("");
+  run_.reset();
   return code;
+}
+
+std::string Program::Dump() const { return run_ ? run_->dump.Build().dump(2) : std::string(); }
+
+int RunProgram(const std::vector<std::string>& args) {
+  Program program;
+  if (std::optional<int> code = program.Start(args)) return *code;
+  // Without a window a played run still keeps to the display's pace.
+  const auto frameBudget = std::chrono::microseconds(1000000 / 60);
+  for (;;) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!program.Step()) break;
+    if (program.paced()) std::this_thread::sleep_until(start + frameBudget);
+  }
+  return program.Finish();
 }

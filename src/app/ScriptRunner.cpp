@@ -11,14 +11,15 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
-namespace {
-// The first shown object of that name, or a path "name/child/…" below it.
-engine::GameObject* shownNamed(const std::string& path) {
+engine::GameObject* ScriptRunner::ShownNamed(const std::string& path) {
   const size_t slash = path.find('/');
   engine::GameObject* g = engine::World::Current().Find(path.substr(0, slash));
   if (g && slash != std::string::npos) g = g->FindChild(path.substr(slash + 1));
   return g && g->activeInHierarchy() ? g : nullptr;
 }
+
+namespace {
+engine::GameObject* shownNamed(const std::string& path) { return ScriptRunner::ShownNamed(path); }
 
 // A finite number: "inf", "nan" and texts past the double range are refused.
 bool number(const std::string& s, double& out) {
@@ -147,7 +148,11 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     }
     commands_.push_back(std::move(c));
   }
+  // A script loaded after another starts with nothing waiting.
   next_ = 0;
+  waitFrames_ = 0;
+  waitUntil_ = -1.0;
+  waitFor_.clear();
   waitingOn_ = nullptr;
   return true;
 }

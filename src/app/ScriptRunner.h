@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 class ScriptRunner {
  public:
   struct Command {
@@ -39,6 +43,10 @@ class ScriptRunner {
   }
   static constexpr long long kWaitForFrames = 3600;  // a minute of frames, unless the script says
   bool quitRequested() const { return quit_; }
+
+  // The first shown object of that name, or a path "name/child/…" below it (what tap and
+  // wait-for look for); null when there is none.
+  static engine::GameObject* ShownNamed(const std::string& path);
 
   // True when the script takes screenshots (the program then draws offscreen).
   bool wantsScreenshots() const;

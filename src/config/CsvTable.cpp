@@ -1,11 +1,11 @@
 #include "config/CsvTable.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
 #include "common/Split.h"
 #include "diagnostics/GameLog.h"
+#include "platform/StdCompat.h"
 
 namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -142,7 +142,7 @@ std::optional<double> CsvTable::ParseDecimal(std::string_view text) {
   }
   if (!digit) return std::nullopt;
   double v = 0;
-  auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+  auto [end, ec] = compat::FromChars(plain.data(), plain.data() + plain.size(), v);
   if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
   return negative ? -v : v;
 }

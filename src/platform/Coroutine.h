@@ -1,10 +1,11 @@
 // Timed sequences as C++20 coroutines: a component starts one, it waits in game time,
 // real time or a frame, and it stops with its owner (destroyed or deactivated).
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <utility>
+
+#include "platform/StdCompat.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Gui.h"
+#include "platform/HostStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -93,7 +94,10 @@ void Engine::notifyPause() {
   if (app.paused == paused) return;
   app.paused = paused;
   world_->BroadcastPause(paused);
-  if (paused) Prefs::Flush();
+  if (paused) {
+    Prefs::Flush();
+    HostStorage::EndFrame();
+  }
 }
 
 std::unique_ptr<PhysicsModule> Engine::SetPhysics(std::unique_ptr<PhysicsModule> physics) {
@@ -130,11 +134,14 @@ void Engine::Frame() {
   w.FlushDestroyed(frameStart);
   // A scene is drawn as its objects' Start makes it, never as built: the frame of the load
   // starts them before it draws.
-  const bool loaded = SceneManager::ProcessPending();
+  // A load waits until the host keeps what was committed (a browser copies its files later): the
+  // win or the restart that asked for it then survives a reload of the page.
+  const bool loaded = HostStorage::Settled() && SceneManager::ProcessPending();
   if (loaded) w.RunStarts();
   // What waits to be saved goes at a scene load, and otherwise within a second.
   Prefs::Tick(Time::unscaledTime);
   if (loaded) Prefs::Flush();
+  HostStorage::EndFrame();
   if (e.render_) e.render_();
   Input::BeginFrame();
 }
@@ -158,6 +165,7 @@ void Engine::NotifyQuit() {
   e.quitNotified_ = true;
   e.world_->BroadcastQuit();
   Prefs::Flush();
+  HostStorage::EndFrame();
 }
 
 }  // namespace engine

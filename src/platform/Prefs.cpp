@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -27,8 +26,11 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/HostStorage.h"
 #include "platform/Log.h"
 #include "platform/SqliteFault.h"
+#include "platform/StdCompat.h"
+#include "platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -77,7 +79,7 @@ bool sameValue(const Value& a, const Value& b) {
       return a.i == b.i;
     // Bitwise, so -0.0 over 0.0 is still written and NaN over NaN is not.
     case Prefs::Kind::Float:
-      return std::bit_cast<std::uint64_t>(a.f) == std::bit_cast<std::uint64_t>(b.f);
+      return compat::BitCast<std::uint64_t>(a.f) == compat::BitCast<std::uint64_t>(b.f);
     case Prefs::Kind::String:
       return a.s == b.s;
   }
@@ -364,6 +366,7 @@ bool persist(Store& s, std::vector<std::string> keys, const What& what, Outbox& 
     }
   }
   if (rc == SQLITE_DONE) {
+    HostStorage::Committed();
     if (s.writeFailing) out.Info("writes to " + s.path + " work again; the changes kept in memory are saved");
     s.writeFailing = false;
     s.unsaved.clear();
@@ -482,9 +485,10 @@ struct PrefsCheckpointer {
 
 namespace {
 
-// A read-write connection in shared mode hands its checkpoints to a worker.
+// A read-write connection in shared mode hands its checkpoints to a worker. Without threads
+// SQLite's own checkpoints stay, run by the commit that fills the log.
 void startCheckpoints(Store& s, bool exclusive) {
-  if (exclusive || !s.db) return;
+  if (exclusive || !s.db || !kHasThreads) return;
   s.checkpointer = std::make_unique<PrefsCheckpointer>(s.path);
   sqlite3_wal_hook(s.db, &PrefsCheckpointer::Committed, s.checkpointer.get());
 }
@@ -794,6 +798,7 @@ void Prefs::DeleteAll() {
   s.soon.clear();
   int rc = sqlite3_step(s.clear);
   sqlite3_reset(s.clear);
+  if (rc == SQLITE_DONE) HostStorage::Committed();
   if (rc != SQLITE_DONE)
     persist(
         s, std::move(keys), [] { return std::string("delete all keys"); }, out);

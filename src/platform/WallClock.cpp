@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Time.h"
@@ -27,10 +28,61 @@ int msPart(int64_t utcMillis) {
   return int(ms < 0 ? ms + 1000 : ms);
 }
 
-std::time_t secondsOf(int64_t utcMillis) {
+int64_t secondsOf(int64_t utcMillis) {
   int64_t s = utcMillis / 1000;
   if (utcMillis % 1000 < 0) --s;
-  return std::time_t(s);
+  return s;
+}
+
+// The C library's calendar needs its time_t, which is 32 bits in the browser's: past 2038 (or
+// before 1902) the dates come from these, with the local offset of the nearest date it has.
+bool fitsTimeT(int64_t s) { return int64_t(std::time_t(s)) == s; }
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar; the day may run past the month.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y += floorDiv(m - 1, 12);
+  m -= 12 * floorDiv(m - 1, 12);
+  y -= m <= 2;
+  const int64_t era = floorDiv(y, 400);
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + (d - 1);
+}
+
+DateTime civilFromSeconds(int64_t s, int ms) {
+  const int64_t days = floorDiv(s, 86400);
+  const int64_t rem = s - days * 86400;
+  const int64_t z = days + 719468;
+  const int64_t era = floorDiv(z, 146097);
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int day = int(doy - (153 * mp + 2) / 5 + 1);
+  const int month = int(mp < 10 ? mp + 3 : mp - 9);
+  const int year = int(yoe + era * 400 + (month <= 2));
+  const int wday = int(days - 7 * floorDiv(days + 4, 7) + 4);  // 1970-01-01 was a Thursday
+  return {year, month, day, int(rem / 3600), int(rem / 60 % 60), int(rem % 60), ms, wday};
+}
+
+int64_t secondsOfCivil(const std::tm& t) {
+  return daysFromCivil(int64_t(t.tm_year) + 1900, t.tm_mon + 1, t.tm_mday) * 86400 + t.tm_hour * 3600 + t.tm_min * 60 +
+         t.tm_sec;
+}
+
+// Local time minus UTC at `s`, or at the nearest second the C library can take.
+int64_t localOffsetNear(int64_t s) {
+  // A day inside the range, so that the local date is inside it too.
+  constexpr int64_t kDay = 86400;
+  const int64_t lo = int64_t(std::numeric_limits<std::time_t>::min()) + kDay;
+  const int64_t hi = int64_t(std::numeric_limits<std::time_t>::max()) - kDay;
+  const std::time_t near = std::time_t(std::clamp(s, lo, hi));
+  std::tm t{};
+  localtime_r(&near, &t);
+  return secondsOfCivil(t) - int64_t(near);
 }
 }  // namespace
 
@@ -46,14 +98,18 @@ DateTime WallClock::NowLocal() { return ToLocal(NowUtcMillis()); }
 DateTime WallClock::NowUtc() { return ToUtc(NowUtcMillis()); }
 
 DateTime WallClock::ToLocal(int64_t utcMillis) {
-  std::time_t s = secondsOf(utcMillis);
+  const int64_t seconds = secondsOf(utcMillis);
+  if (!fitsTimeT(seconds)) return civilFromSeconds(seconds + localOffsetNear(seconds), msPart(utcMillis));
+  std::time_t s = std::time_t(seconds);
   std::tm t{};
   localtime_r(&s, &t);
   return fromTm(t, msPart(utcMillis));
 }
 
 DateTime WallClock::ToUtc(int64_t utcMillis) {
-  std::time_t s = secondsOf(utcMillis);
+  const int64_t seconds = secondsOf(utcMillis);
+  if (!fitsTimeT(seconds)) return civilFromSeconds(seconds, msPart(utcMillis));
+  std::time_t s = std::time_t(seconds);
   std::tm t{};
   gmtime_r(&s, &t);
   return fromTm(t, msPart(utcMillis));
@@ -68,7 +124,21 @@ int64_t WallClock::FromLocal(const DateTime& d) {
   t.tm_min = d.minute;
   t.tm_sec = d.second;
   t.tm_isdst = -1;
+  // Read as UTC first: a date the C library cannot take is placed by the offset nearest to it.
+  const int64_t asUtc = secondsOfCivil(t);
+  if (!fitsTimeT(asUtc - 2 * 86400) || !fitsTimeT(asUtc + 2 * 86400))
+    return (asUtc - localOffsetNear(asUtc)) * 1000 + d.millisecond;
   return int64_t(std::mktime(&t)) * 1000 + d.millisecond;
+}
+
+DateTime WallClock::CalendarOfUtc(int64_t utcMillis) {
+  return civilFromSeconds(secondsOf(utcMillis), msPart(utcMillis));
+}
+
+int64_t WallClock::UtcOfCalendar(const DateTime& d) {
+  return (daysFromCivil(d.year, d.month, d.day) * 86400 + int64_t(d.hour) * 3600 + int64_t(d.minute) * 60 + d.second) *
+             1000 +
+         d.millisecond;
 }
 
 bool WallClock::ParseIso(const std::string& iso, DateTime& out) {

@@ -41,6 +41,10 @@ class WallClock {
   static DateTime ToUtc(int64_t utcMillis);
   static int64_t FromLocal(const DateTime& local);
   static bool ParseIso(const std::string& iso, DateTime& out);
+  // The same in UTC by the game's own calendar arithmetic, for any year: what the conversions use
+  // where the C library's time_t cannot hold the date (32 bits in the browser's, past 2038).
+  static DateTime CalendarOfUtc(int64_t utcMillis);
+  static int64_t UtcOfCalendar(const DateTime& utc);
 };
 
 }  // namespace engine

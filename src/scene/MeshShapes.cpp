@@ -1,11 +1,11 @@
 #include "scene/MeshShapes.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <unordered_map>
 
+#include "platform/StdCompat.h"
 #include "scene/SceneCache.h"
 
 namespace MeshShapes {
@@ -35,7 +35,7 @@ std::string key(const char* kind, std::initializer_list<float> values) {
   char buf[32];
   for (float v : values) {
     k += ':';
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const auto r = compat::ToChars(buf, buf + sizeof buf, v);
     k.append(buf, r.ptr);
   }
   return k;

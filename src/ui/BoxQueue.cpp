@@ -47,6 +47,8 @@ std::vector<std::string> BoxQueue::BoxesUp() const {
 
 const char* BoxQueue::NameOf(Kind kind) {
   switch (kind) {
+    case Kind::StorageNotice:
+      return "storageNotice";
     case Kind::SevenDay:
       return "sevenDay";
     case Kind::HellBox:

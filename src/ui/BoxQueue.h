@@ -14,7 +14,7 @@
 class BoxQueue : public engine::ComponentT<BoxQueue>, public SceneSingleton<BoxQueue> {
  public:
   // In the order they come when several wait.
-  enum class Kind { SevenDay, HellBox, LoginOffer, LimitedOffer, SkinChance };
+  enum class Kind { StorageNotice, SevenDay, HellBox, LoginOffer, LimitedOffer, SkinChance };
 
   std::vector<engine::ObjectRef> boxes;  // each covers the main screen while shown
   engine::ObjectRef boxesIn;             // every shown direct child of it covers it too

@@ -21,6 +21,8 @@ struct ScreensState {
   int packVideosNeeded = 1;
   // A main screen was shown in this launch.
   bool sawAScene = false;
+  // The player was told that the host keeps no save (a browser without storage), once a launch.
+  bool storageNoticeSaid = false;
   // The repeating seven-day reward can be taken today.
   bool repeatRewardToday = false;
 

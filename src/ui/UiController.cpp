@@ -10,6 +10,7 @@
 #include "diagnostics/GameLog.h"
 #include "diagnostics/PerformanceRecorder.h"
 #include "platform/Effects.h"
+#include "platform/HostStorage.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
@@ -22,6 +23,7 @@
 #include "ui/BoxQueue.h"
 #include "ui/Celebration.h"
 #include "ui/RankPage.h"
+#include "ui/ScreensState.h"
 
 void UiController::Show(const engine::ObjectRef& r, bool on) {
   if (engine::GameObject* g = r.get()) g->SetActive(on);
@@ -82,6 +84,14 @@ void UiController::Start() {
   AdManager* ads = AdManager::Instance();
   if (ads && !ads->IsRewardedVideoReady()) tryRequestRewardedVideoAd();
   tryRequestInterstitialAd();
+
+  // Played from memory only (a browser that gives no storage): said before any other box.
+  if (engine::HostStorage::Unavailable() && !ScreensState::Current().storageNoticeSaid) {
+    ScreensState::Current().storageNoticeSaid = true;
+    BoxQueue::Ask(BoxQueue::Kind::StorageNotice, [self = engine::Weak<UiController>(this)] {
+      if (UiController* u = self.get()) u->MessageBox(Localization::TextOr("SAVE_NOT_KEPT"), "", nullptr);
+    });
+  }
 
   Profile::Current().reopenHellBox = Prefs::GetInt(StoredKey::kReopenHellBox, 0);
   if (Profile::Current().reopenHellBox >= 1) {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
+
+#include "platform/StdCompat.h"
 
 namespace engine::audio {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string_view> words(std::string_view line) {
 
 std::optional<float> number(std::string_view s) {
   float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [end, ec] = compat::FromChars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

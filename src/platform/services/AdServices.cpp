@@ -31,7 +31,7 @@ class AdServicesFrameStep : public ComponentT<AdServicesFrameStep> {
 
 Weak<Component>& frameStep() { return Engine::Running().services().adFrameStep; }
 
-const char* kUsage =
+const char* kAdUsage =
     "ad needs fill, nofill, fail, delay SECONDS, video SECONDS, engine ready|off|fail, cap SECONDS SECONDS, cap off "
     "or close";
 }  // namespace
@@ -88,7 +88,7 @@ std::string CheckCommand(const std::vector<std::string>& a) {
   double y = 0;
   if (a.size() == 2 && a[0] == "cap" && a[1] == "off") return "";
   if (a.size() == 3 && a[0] == "cap" && ParseSeconds(a[1], x) && ParseSeconds(a[2], y)) return "";
-  return kUsage;
+  return kAdUsage;
 }
 
 std::string RunCommand(const std::vector<std::string>& a) {

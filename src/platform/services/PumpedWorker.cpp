@@ -6,13 +6,14 @@
 
 #include "platform/Log.h"
 #include "platform/ThreadId.h"
+#include "platform/Threads.h"
 
 namespace engine::services {
 
 void PumpedWorker::Post(double delaySeconds, std::function<void()> fn) {
   std::lock_guard lock(m_);
   if (stopping_) return;
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  if (kHasThreads && !thread_.joinable()) thread_ = std::thread([this] { run(); });
   jobs_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, std::move(fn)});
   if (window_) cv_.notify_all();
 }
@@ -23,6 +24,10 @@ bool PumpedWorker::Pump(std::optional<double> now, int timeoutMs, bool async) {
   if (now) {
     if (last_ && *now > *last_) now_ += *now - *last_;
     last_ = *now;
+  }
+  if (!kHasThreads) {
+    runDueHere(lock);
+    return true;
   }
   if (!thread_.joinable()) return jobs_.empty() || due() < 0;
   const bool work = running_ || due() >= 0;
@@ -80,6 +85,27 @@ int PumpedWorker::due() const {
   return best;
 }
 
+void PumpedWorker::runDueHere(std::unique_lock<std::mutex>& lock) {
+  threadId_ = CurrentThreadId();
+  for (int i = due(); i >= 0 && !stopping_; i = due()) {
+    Job job = std::move(jobs_[size_t(i)]);
+    jobs_.erase(jobs_.begin() + i);
+    lock.unlock();
+    runJob(job);
+    lock.lock();
+  }
+}
+
+void PumpedWorker::runJob(Job& job) {
+  try {
+    job.fn();
+  } catch (const std::exception& e) {
+    Log::Error(tag_ + " a job threw: " + e.what());
+  } catch (...) {
+    Log::Error(tag_ + " a job threw");
+  }
+}
+
 void PumpedWorker::run() {
   std::unique_lock lock(m_);
   threadId_ = CurrentThreadId();
@@ -91,13 +117,7 @@ void PumpedWorker::run() {
     jobs_.erase(jobs_.begin() + i);
     running_ = true;
     lock.unlock();
-    try {
-      job.fn();
-    } catch (const std::exception& e) {
-      Log::Error(tag_ + " a job threw: " + e.what());
-    } catch (...) {
-      Log::Error(tag_ + " a job threw");
-    }
+    runJob(job);
     lock.lock();
     running_ = false;
     idle_.notify_all();

@@ -3,6 +3,7 @@
 // thread, yet each answer lands at a fixed point of a frame, so headless runs repeat exactly.
 // An async pump (play on the real clock) lets the worker run jobs as they fall due without the
 // frame waiting for them, until a pump that waits. A pump with nothing due touches only the lock.
+// A build without threads runs the due jobs inside the pump, so answers land at the same points.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -43,6 +44,9 @@ class PumpedWorker {
   };
   int due() const;  // index of the earliest job that is due, or -1
   void run();
+  // Without threads: the due jobs, on the calling thread, in the same order the worker keeps.
+  void runDueHere(std::unique_lock<std::mutex>& lock);
+  void runJob(Job& job);
 
   std::string tag_;
   std::mutex m_;

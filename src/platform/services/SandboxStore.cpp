@@ -128,7 +128,7 @@ class SandboxStoreFrameStep : public ComponentT<SandboxStoreFrameStep> {
   void Update() override { SandboxStore::Tick(Time::realtimeSinceStartup()); }
 };
 
-const char* kUsage = "iap needs approve, cancel, decline, pending, unavailable, init-fail or delay SECONDS";
+const char* kIapUsage = "iap needs approve, cancel, decline, pending, unavailable, init-fail or delay SECONDS";
 }  // namespace
 
 const char* ReasonName(InitializationFailureReason reason) {
@@ -381,7 +381,7 @@ std::string CheckCommand(const std::vector<std::string>& a) {
                         a[0] == "unavailable" || a[0] == "init-fail"))
     return "";
   if (a.size() == 2 && a[0] == "delay" && ParseSeconds(a[1], x)) return "";
-  return kUsage;
+  return kIapUsage;
 }
 
 std::string RunCommand(const std::vector<std::string>& a) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/HostStorage.h"
 #include "platform/Log.h"
 #include "platform/SqliteFault.h"
 
@@ -228,6 +229,7 @@ void StoreTransactions::write(const StoreTransaction& t, const std::string& what
   }
   sqlite3_finalize(stmt);
   if (rc == SQLITE_DONE) {
+    HostStorage::Committed();
     if (writeFailing_) Log::Info(std::string(kTag) + "writes to " + path_ + " work again");
     writeFailing_ = false;
     return;

@@ -48,6 +48,7 @@ bool Window::createContext(const WindowOptions& o, bool gles) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden || o.headless) flags |= SDL_WINDOW_HIDDEN;
   hidden_ = o.hidden || o.headless;
+  hostPaced_ = o.hostPaced;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) {
@@ -178,7 +179,7 @@ void Window::Swap() {
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
   // Offscreen nothing is shown: a headless loop runs as fast as it is asked to.
-  if (hidden_) return;
+  if (hidden_ || hostPaced_) return;
   auto until = pacer_.AfterSwap(FramePacer::Clock::now());
   if (!until) return;
   if (!saidPacing_) {
@@ -198,6 +199,25 @@ void Window::PumpEvents() {
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
+void Window::away() {
+  // A drag must not stay held while the player is away.
+  if (Input::GetMouseButton(0)) Input::Release(Input::mousePosition().x, Input::mousePosition().y);
+  Input::ReleaseKeysAndPad();  // a key let go elsewhere never comes back up here
+  mouseDown_ = false;
+  finger_ = -1;
+  Engine::SetPaused(true);
+}
+
+void Window::SetAway(bool gone) {
+  if (gone) {
+    hiddenAway_ = true;
+    away();
+  } else if (hiddenAway_) {
+    hiddenAway_ = false;
+    Engine::SetPaused(false);
+  }
+}
+
 void Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -210,15 +230,18 @@ void Window::HandleEvent(const SDL_Event& e) {
           refreshSize();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // A drag must not stay held while the player is away.
-          if (Input::GetMouseButton(0)) Input::Release(Input::mousePosition().x, Input::mousePosition().y);
-          Input::ReleaseKeysAndPad();  // a key let go elsewhere never comes back up here
-          mouseDown_ = false;
-          finger_ = -1;
-          Engine::SetPaused(true);
+          away();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          hiddenAway_ = false;
           Engine::SetPaused(false);
+          break;
+        // A page put out of sight (another tab, a locked phone) is away as a window without focus is.
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (!hidden_) SetAway(true);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          SetAway(false);
           break;
         case SDL_WINDOWEVENT_CLOSE:
           Application::Quit();

@@ -22,6 +22,7 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool preferGles = false;  // ask for GLES 3.0 before desktop GL
+  bool hostPaced = false;   // the host calls each frame at the display's pace (a browser): Swap never waits
 };
 
 class Window {
@@ -64,6 +65,9 @@ class Window {
   void SetResizeHandler(std::function<void(int, int)> handler) { onResize_ = std::move(handler); }
   SDL_Window* handle() const { return window_; }
 
+  // The window went out of sight (true) or came back: the player is away as without focus.
+  void SetAway(bool away);
+
   // One event as the pump sees it (exposed so tests can feed synthetic events).
   void HandleEvent(const SDL_Event& e);
 
@@ -71,6 +75,8 @@ class Window {
   bool createContext(const WindowOptions& o, bool gles);
   void refreshSize();
   void pointerFromWindow(float wx, float wy, float& px, float& py) const;
+  // The player left: the pointer lets go and the game pauses.
+  void away();
   void openPad(int deviceIndex);
   void closePad(int instanceId);
 
@@ -78,6 +84,8 @@ class Window {
   void* context_ = nullptr;
   bool gles_ = false;
   bool hidden_ = false;
+  bool hostPaced_ = false;
+  bool hiddenAway_ = false;  // paused because the window went out of sight
   bool saidPacing_ = false;
   bool videoInit_ = false;
   int pixelW_ = 0, pixelH_ = 0;
