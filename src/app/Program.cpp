@@ -331,13 +331,17 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
       window.SetResizeHandler([&renderer](int w, int h) { renderer.Resize(w, h); });
       // Offscreen nobody sees a frame but the pictures: each is drawn when it is taken, from the
       // scene as the last frame left it, with smoothed edges whatever they cost.
-      if (opt.headless)
+      if (opt.headless) {
         renderer.SetSamples(kPictureSamples);
-      else
-        engine::Engine::SetRenderHook([&] {
+      } else {
+        engine::Engine::SetRenderHook([&renderer, &window, drawn = 0]() mutable {
+          // What the first minutes of play would make, the software driver's compiles among it
+          // (a tenth of a second), is made once the first frame is up.
+          if (++drawn == 2) renderer.WarmUp(GameScene::LaterPictures());
           renderer.DrawFrame();
           window.Swap();
         });
+      }
     }
   }
   mixer.Init(!opt.headless);

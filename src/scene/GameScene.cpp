@@ -34,6 +34,17 @@ void Register(Game& game, bool debugOverlay) {
   SkinPictures::Register();
 }
 
+std::vector<std::string> LaterPictures() {
+  std::vector<std::string> names;
+  for (int id = 0; id < SkinLooks::kCount; ++id) {
+    names.push_back(SkinPictures::Icon(id));
+    names.push_back(SkinLooks::Material(id)->texture);
+  }
+  // The trial offer's (SkinsPage.cpp): the largest picture, which grows the atlas.
+  names.push_back(SkinPictures::Art(7));
+  return names;
+}
+
 void Build(Game& game, bool debugOverlay) {
   engine::World& w = engine::World::Current();
 

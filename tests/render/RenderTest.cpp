@@ -779,6 +779,46 @@ TEST_F(RenderWidgetTest, WidgetsAtRestOverAFullScreenPageAreDrawnFromOnePictureO
   render::SpriteLibrary::Remove("test-kept-item");
 }
 
+TEST_F(RenderWidgetTest, AWarmedUpRendererDrawsAsBeforeAndMakesNothingAtTheFirstPage) {
+  if (r().samples() > 1) GTEST_SKIP() << "a multisampled target keeps no picture";
+  r().SetEdgePass(true);
+  r().SetEdgePass(false);  // a fresh target, without the pictures of earlier tests
+  camera();
+  meshObject("ball", sphereMesh(24), {1, 0, 0, 1}, {0, 0, 4});
+  GameObject* root = canvas();
+  widget<Image>(root, {80, -120}, {50, 50})->color = {1, 1, 0, 1};
+  int painted = 0;
+  render::SpriteLibrary::RegisterPainter(
+      "test-later-picture",
+      [&painted](int w, int h, uint8_t* px) {
+        ++painted;
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) px[i * 4 + 1] = px[i * 4 + 3] = 255;
+      },
+      8, 8);
+  frame();
+  Picture before = frame();
+  const int buffers = r().offscreenBuffers();
+  r().WarmUp({"test-later-picture"});
+  EXPECT_EQ(r().offscreenBuffers(), buffers + 1);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(frame().px, before.px);
+  // The warm-up's copy is no picture of a page: the first frames of one draw it.
+  auto* page = widget<Image>(root, {0, 0}, {kW + 20.0f, kH + 20.0f});
+  page->color = {0, 0, 1, 1};
+  auto* later = widget<Image>(page->gameObject(), {0, 0}, {40, 40});
+  later->sprite = "test-later-picture";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Picture p = frame();
+    EXPECT_TRUE(near(p.at(kW / 2, kH / 2), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(p.at(5, 5), {0, 0, 1, 1}));
+  }
+  EXPECT_EQ(r().offscreenBuffers(), buffers + 1);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(render::gl::GetError(), GLenum(GL_NO_ERROR));
+  render::SpriteLibrary::Remove("test-later-picture");
+}
+
 // ---------------------------------------------------------------- text
 
 using RenderTextTest = RenderFixture;
@@ -1003,6 +1043,24 @@ TEST_F(RenderTextTest, StaticLabelsRasteriseOnceAndFadesReuseTheBitmap) {
   label->text = "Best 43";
   frame();
   EXPECT_EQ(text.rasterizations(), made + 1);
+}
+
+TEST_F(RenderTextTest, AScoreCountingUpHoldsOnlyItsLatestPictures) {
+  // Each value of a big score is a tenth of a megabyte: the cache keeps what was shown in the
+  // last half second or so, however long the counting goes on, and keeps a label shown all along.
+  render::TextRenderer text;
+  ASSERT_TRUE(text.Init());
+  size_t most = 0;
+  for (int f = 0; f < 1200; ++f) {
+    text.BeginFrame();
+    ASSERT_NE(text.Rasterize("Best", style(40)), nullptr);
+    ASSERT_NE(text.Rasterize(std::to_string(1000000 + f / 4 * 5000), style(75)), nullptr);
+    most = std::max(most, text.cachedCount());
+  }
+  EXPECT_LE(most, 1 + 60 / 4u);
+  const int made = text.rasterizations();
+  text.Rasterize("Best", style(40));
+  EXPECT_EQ(text.rasterizations(), made);
 }
 
 TEST_F(RenderTextTest, EachFaceIsOpenedOnceWhateverTheSizesAndTheFramesBetween) {

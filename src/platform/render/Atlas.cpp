@@ -42,6 +42,7 @@ void Atlas::Destroy() {
   texture_ = 0;
   slots_.clear();
   shelves_.clear();
+  padded_ = {};
 }
 
 bool Atlas::Find(uint64_t id, float uv[4]) const {
@@ -69,13 +70,13 @@ Atlas::Result Atlas::Insert(uint64_t id, int w, int h, const uint8_t* rgba, floa
   best->x += pw;
 
   // The gutter is cleared with the picture, since an earlier tenant may have left pixels there.
-  std::vector<uint8_t> padded(size_t(pw) * size_t(ph) * 4, 0);
+  padded_.assign(size_t(pw) * size_t(ph) * 4, 0);
   for (int row = 0; row < h; ++row)
     std::copy(rgba + size_t(row) * size_t(w) * 4, rgba + size_t(row + 1) * size_t(w) * 4,
-              padded.begin() + long((size_t(row + kPad) * size_t(pw) + kPad) * 4));
+              padded_.begin() + long((size_t(row + kPad) * size_t(pw) + kPad) * 4));
   gl::BindTexture(GL_TEXTURE_2D, texture_);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexSubImage2D(GL_TEXTURE_2D, 0, x - kPad, y - kPad, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, x - kPad, y - kPad, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded_.data());
 
   Slot slot{{float(x) / float(width_), float(y) / float(height_), float(w) / float(width_), float(h) / float(height_)}};
   slots_[id] = slot;

@@ -44,6 +44,9 @@ class Atlas {
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;
   std::unordered_map<uint64_t, Slot> slots_;
+  // One upload's pixels with their gutter; kept, since the pictures come in every size and a
+  // fresh buffer for each leaves the heap holding pages of every one.
+  std::vector<uint8_t> padded_;
 };
 
 }  // namespace engine::render

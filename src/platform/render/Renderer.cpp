@@ -10,6 +10,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextRenderer.h"
 
 namespace engine::render {
@@ -367,7 +368,7 @@ void Renderer::DrawFrame() {
   // Without multisampling the frame goes straight to a window that can take it: the copy to the
   // window costs a software rasteriser as much as a pass over the frame. With the edge pass only
   // its output goes there; the scene is still drawn into the texture it reads.
-  const bool toWindow = d.present && d.samples < 2 && (d.edgePass || d.windowDepth);
+  const bool toWindow = d.framesToWindow();
   if (!d.ensureTargets(toWindow)) return;
   const GLuint finalTarget = toWindow ? 0 : d.outFbo;
   gl::BindFramebuffer(GL_FRAMEBUFFER, toWindow && !d.edgePass ? 0 : d.drawFbo);
@@ -410,7 +411,7 @@ void Renderer::DrawFrame() {
   // Widgets go over the smoothed scene: their edges and letters are smooth already. Over a
   // cover there is no scene to smooth.
   if (d.edgePass && cover < 0) d.smoothEdges(finalTarget);
-  const GLuint widgetTarget = d.edgePass ? finalTarget : toWindow ? 0 : d.drawFbo;
+  const GLuint widgetTarget = d.widgetTarget(toWindow);
   if (d.edgePass && cover >= 0) gl::BindFramebuffer(GL_FRAMEBUFFER, widgetTarget);
   d.drawCanvases(look, widgetTarget);
   d.drewToWindow = toWindow;
@@ -439,6 +440,29 @@ void Renderer::DrawFrame() {
     gl::Flush();
   }
   if (d.frame % 120 == 0) d.collectGarbage();
+  if (d.frame % 15 == 0) d.dropUnusedRims();
+}
+
+void Renderer::WarmUp(const std::vector<std::string>& pictures) {
+  Impl& d = *impl_;
+  if (!d.ready) return;
+  for (const std::string& name : pictures)
+    if (const SpriteBitmap* bmp = SpriteLibrary::Get(name)) {
+      float uv[4];
+      d.atlasRect(bmp->id, bmp->width, bmp->height, bmp->rgba.data(), true, uv);
+    }
+  // A multisampled target keeps no picture.
+  if (d.samples > 1 || d.keptFbo) return;
+  const bool toWindow = d.framesToWindow();
+  if (!d.ensureTargets(toWindow)) return;
+  // The first box or page over the whole screen would make these: the software driver keeps
+  // each copy's program, and the kept picture is a whole frame of memory. Copied out and back,
+  // the target holds what it held.
+  const GLuint target = d.widgetTarget(toWindow);
+  d.keepPicture(target, -1, 0, false);
+  d.replayPicture(target);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.keptKey = 0;
 }
 
 void Renderer::Finish() {

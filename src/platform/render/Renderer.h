@@ -81,6 +81,11 @@ class Renderer {
   bool perPixelLighting() const;
 
   void DrawFrame();
+  // Makes now what the frames of a long session would otherwise make minutes in (the picture
+  // kept under an opaque box, and the driver's copies into and out of it; the named pictures,
+  // placed in the widget atlas, which grows to hold them), so that a window's memory stays level
+  // from its first minute. Call once the target's kind is settled.
+  void WarmUp(const std::vector<std::string>& pictures = {});
   // Waits until the GPU has finished the frame (timing, read-back).
   void Finish();
 

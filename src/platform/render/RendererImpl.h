@@ -109,6 +109,7 @@ struct Renderer::Impl {
     uint64_t lastUsed = 0;
   };
   std::unordered_map<uint64_t, Rim> rims;
+  std::vector<float> rimScratch;  // a rim's sums, kept for the next: rims come in every size
   uint64_t rimSerial = 0;
   const TextBitmap* rimOf(const TextBitmap& text, int width, float alpha);
 
@@ -128,6 +129,7 @@ struct Renderer::Impl {
   MeshGpu* meshFor(const std::shared_ptr<Mesh>& mesh);
   void drawScene(Camera* cam, int vx, int vy, int vw, int vh);
   void collectGarbage();
+  void dropUnusedRims();
   void releaseMeshes();
   // Widget pass (UiPass.cpp).
   // The sky gradient over the view, before anything else is drawn there.
@@ -156,6 +158,11 @@ struct Renderer::Impl {
   void drawCanvases(const Survey& look, GLuint target);
   // What `target` holds now; `scissor` says whether a clip is on, to be kept on after the copy.
   void keepPicture(GLuint target, int through, uint64_t key, bool scissor);
+  // The kept picture copied into `target`, clip off.
+  void replayPicture(GLuint target);
+  // Whether frames now go straight into the window, and where their widgets are drawn.
+  bool framesToWindow() const { return present && samples < 2 && (edgePass || windowDepth); }
+  GLuint widgetTarget(bool toWindow) const { return edgePass ? (toWindow ? 0 : outFbo) : toWindow ? 0 : drawFbo; }
   void flushUi();
   // Queues a widget quad, drawing what is queued first when it needs the other program.
   void queueQuad(Rect r, const float uv[4], Color c, float radius, float fill, float method, bool textured);

@@ -222,9 +222,13 @@ MeshGpu* Renderer::Impl::meshFor(const std::shared_ptr<Mesh>& src) {
   return g.indexCount > 0 ? &g : nullptr;
 }
 
-void Renderer::Impl::collectGarbage() {
+void Renderer::Impl::dropUnusedRims() {
+  // As soon as the text cache drops their letters: a changing score leaves one rim a change.
   for (auto it = rims.begin(); it != rims.end();)
-    it = frame - it->second.lastUsed > 120 ? rims.erase(it) : std::next(it);
+    it = frame - it->second.lastUsed > 30 ? rims.erase(it) : std::next(it);
+}
+
+void Renderer::Impl::collectGarbage() {
   for (auto it = meshes.begin(); it != meshes.end();) {
     MeshGpu& g = it->second;
     if (g.owner.expired() || frame - g.lastUsed > 600) {

@@ -19,8 +19,11 @@
 namespace engine::render {
 namespace {
 
-// Labels on screen are used every frame; ones that changed (a score) go a few seconds later.
-constexpr int kEvictAfterFrames = 180;
+// Labels on screen are used every frame; ones that changed go half a second later. A score in
+// big type counts up several times a second, each of its pictures a tenth of a megabyte: kept for
+// seconds, they filled the cache anew as the numbers grew longer, and the heap with it.
+constexpr int kEvictAfterFrames = 30;
+constexpr int kEvictEvery = 15;  // frames
 constexpr size_t kCacheBytes = size_t(8) << 20;
 
 const char* kDejaVuDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
@@ -710,7 +713,7 @@ std::string TextRenderer::VisibleText(const std::string& text) {
 
 void TextRenderer::BeginFrame() {
   ++impl_->frame;
-  if (impl_->frame % 60 == 0 || impl_->cacheBytes > kCacheBytes) impl_->evict(false);
+  if (impl_->frame % kEvictEvery == 0 || impl_->cacheBytes > kCacheBytes) impl_->evict(false);
 }
 
 int TextRenderer::rasterizations() const { return impl_->rasterized; }

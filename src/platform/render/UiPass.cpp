@@ -137,7 +137,8 @@ const TextBitmap* Renderer::Impl::rimOf(const TextBitmap& src, int d, float alph
     out.height = src.height + 2 * d;
     out.lines = src.lines;
     out.id = ++rimSerial | (1ull << 62);
-    std::vector<float> acc(size_t(out.width) * size_t(out.height) * 4, 0.0f);
+    std::vector<float>& acc = rimScratch;
+    acc.assign(size_t(out.width) * size_t(out.height) * 4, 0.0f);
     const int e = int(std::lround(float(d) * 0.7071f));
     const int offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
     for (const auto& o : offsets)
@@ -273,16 +274,18 @@ void Renderer::Impl::keepPicture(GLuint target, int through, uint64_t key, bool 
   keptKey = key;
 }
 
+void Renderer::Impl::replayPicture(GLuint target) {
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 void Renderer::Impl::drawCanvases(const Survey& look, GLuint target) {
   std::vector<Canvas*> canvases = drawnCanvases();
   if (canvases.empty() && Gui::labels().empty()) return;
-  if (look.replayThrough >= 0) {
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
-  }
+  if (look.replayThrough >= 0) replayPicture(target);
 
   // Widget rectangles are in screen pixels; the target may be another size (a capture).
   const Screen& screen = Screen::Current();
