@@ -1,8 +1,8 @@
 // Plays the built page in headless Chromium as a new player would: the first start by touch (a tap
 // on "Tap to start", a drag that turns the tower and puts the finger hint away), a level won by the
 // win bot, a reload and a browser restart that must keep the level and the
-// wallet, the page judged installable, a level played with the network cut, and a new version of
-// the page replacing the cached one.
+// wallet, the page judged installable, a level played with the network cut, a new version of
+// the page replacing the cached one, and a game started and turned with keys.
 //
 //   node tests/web/play.js [PAGE_DIR [SHOTS_DIR]]     (default build/web, build/web-test/shots)
 //
@@ -139,6 +139,16 @@ async function main() {
     assert.equal(held, files.length - 1, 'the new cache holds every file of the page but the worker');
     d = await game.dump(page);
     assert.ok(level(d) >= offline, 'the new version kept the save');
+
+    // Keys: Space presses the main screen's start, a held arrow turns the tower.
+    await game.waitFor(page, 'the menu', (x) => x.ui.shown.mainScence);
+    await page.keyboard.press('Space');
+    d = await game.waitFor(page, 'Space to start a game', (x) => x.ui.shown.gameScence);
+    const before = d.tower.currentAngle;
+    await page.keyboard.down('ArrowLeft');
+    d = await game.waitFor(page, 'a held arrow to turn the tower', (x) => x.tower.currentAngle !== before);
+    await page.keyboard.up('ArrowLeft');
+    await shot(page, '07-keys');
     await again.close();
     fs.rmSync(next, {recursive: true, force: true});
 
