@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes the level tables data/GradeSet.csv, data/RewardSet.csv and data/GradeSetHell.csv.
 
 The tables are plain data: edit them by hand or change the curve here and run
@@ -9,13 +8,15 @@ Columns: an id in column 0 (never looked up by name), "manual", degree1 ... degr
 "type", "color", "boost", "flash", "coin", "diamond", "crown", "pumpin"; the hell table adds
 "name" and "desc". Degrees are layers of grades 1 ... 6 (begin, easy, mid, hard, harder,
 hell); grades 7 ... 10 reuse the hard list and stay 0 here. Deep levels get extra hard,
-harder and hell layers from the game itself, so the table stays short after level 50.
+harder and hell layers from the game itself, so the table gives fewer of its own after level 50.
 
 The normal levels follow a curve of win rates for a person (TARGET), as the human-like bot of
 tools/balance plays them: each grade's layers carry a danger (HAZARD), and a level gets the
-layers whose dangers add up to its share, long enough early on for 10-25 s of play. Every tenth
-level is a challenge, clearly harder than its neighbours. After a change to the templates or
-to the bot, measure again with tools/balance and set HAZARD from what it shows.
+layers whose dangers add up to its share, long enough for 10-40 s of play. The game's own
+extras carry most of the danger of a deep level, which is why the hard and harder templates
+(data/layers.json) put their deadly segment across the ring from the gap. Every tenth level
+is a challenge, clearly harder than its neighbours. After a change to the templates or to the
+bot, measure again with tools/balance and set HAZARD from what it shows.
 """
 import math
 import os
@@ -26,37 +27,38 @@ DATA = os.path.join(HERE, "..", "data")
 HEADER = ["id", "manual"] + ["degree%d" % i for i in range(1, 11)] + [
     "type", "color", "boost", "flash", "coin", "diamond", "crown", "pumpin"]
 
-# Hand-made towers: grade:index:angle, top to bottom.
-MANUAL = {
+# Hand-made towers: a lead-in of the level's grades, each layer turned TAIL_STEP degrees on from
+# the last, then a stretch laid out by hand (grade:index:angle, top to bottom) at the bottom.
+HAND_LAID = {
     12: "1:0:0#1:3:60#2:1:110#2:2:170#3:0:230#3:3:300#2:0:350#1:1:40",
     37: "2:0:0#3:1:75#3:2:150#3:0:225#3:3:300#4:3:15#2:2:90#3:0:165#3:1:240",
     88: "3:0:0#4:1:90#4:2:180#5:1:270#4:3:0#5:2:90#4:1:180#4:0:270#5:3:0#5:2:90"
         "#4:2:45#5:0:135#4:3:225#5:1:315#5:3:45#4:0:135#5:2:225#5:0:315#4:1:45#5:3:135",
-    150: "4:0:0#5:1:100#5:2:200#6:0:300#4:2:40#5:3:140#6:2:240#4:1:340#5:0:80#3:3:180#6:1:280",
+    150: "4:0:0#5:1:100#5:2:200#5:0:300#4:2:40#5:3:140#5:2:240#4:1:340#5:0:80#3:3:180#5:1:280",
     222: "5:0:0#6:1:120#5:2:240#6:3:0#4:0:120#6:0:240#5:3:0#4:3:120#6:2:240#5:1:0#3:0:120",
 }
+TAIL_STEP = 137  # degrees between the lead-in's layers: never a whole fraction of the ring
 
-
-# The danger of one layer of each grade for the human-like bot: -ln(win rate) / 12 on levels of
-# 3 plain layers and 12 of one grade, set at levels 11 … 20, 31 … 40 and 71 … 80 (tools/balance,
-# about 100 attempts a grade each). Revives, boosts and the smashes of a combo are in it, as in a
-# whole level.
-HAZARD = {1: 0.0, 2: 0.013, 3: 0.023, 4: 0.042, 5: 0.10, 6: 0.16}
+# The danger of one layer of each grade for the human-like bot: -ln(win rate) / 16 on levels of
+# 3 plain layers and 16 of one grade, set at levels 10 ... 30 (tools/balance, 336 attempts a
+# grade). Revives, boosts and the smashes of a combo are in it, as in a whole level.
+HAZARD = {1: 0.0, 2: 0.010, 3: 0.024, 4: 0.015, 5: 0.022, 6: 0.16}
 
 # The win rate aimed at for a normal level, by the level shown (1-based): straight lines between
-# these points.
-TARGET = [(1, 0.99), (5, 0.95), (10, 0.87), (20, 0.72), (30, 0.60), (50, 0.45), (75, 0.33),
-          (100, 0.22), (150, 0.10), (300, 0.03)]
+# these points. Measured, the bot wins two in three or more of every block of ten up to level
+# 200; after it the curve falls.
+TARGET = [(1, 0.99), (5, 0.97), (10, 0.93), (20, 0.88), (30, 0.83), (50, 0.76), (75, 0.72), (100, 0.68),
+          (200, 0.62), (300, 0.40)]
 
 # A challenge level carries this much more danger than a normal one, by the level shown, for a win
-# rate about half its neighbours'. From level 40 on its raised layers sit at the bottom of the
-# tower, where revives, boosts and the flash soften them; deeper still the raises reach hell
-# layers, which bite harder (both seen in tools/balance).
-CHALLENGE_EXTRA = [(1, 0.5), (30, 0.5), (40, 0.8), (60, 0.6), (100, 0.45)]
-# What a layer raised to a grade adds, as a share of the difference of the hazards: a stretch of
-# hard layers kills more than its sum says, harder layers at the bottom of a deep tower less, hell
-# layers much more (seen in tools/balance on the challenge levels 10 … 100).
-RAISED = {2: 1.0, 3: 1.0, 4: 1.5, 5: 0.8, 6: 2.5}
+# rate about half its neighbours' (ln 2 = 0.69 in a short tower; more in a deep one, whose boosts,
+# revives and combos soften a few hell layers more than their sum says; set from tools/balance).
+CHALLENGE_EXTRA = [(1, 0.75), (20, 0.8), (40, 0.75), (50, 0.7), (100, 0.85), (300, 0.85)]
+
+# The grades a level's danger is shared among, by the level shown, with their shares; a challenge
+# carries its danger in harder and hell layers.
+SPLITS = [(8, {2: 1.0}), (25, {2: 0.5, 3: 0.5}), (10**9, {2: 0.3, 3: 0.4, 5: 0.3})]
+CHALLENGE_SPLITS = [(10**9, {5: 0.4, 6: 0.6})]
 
 
 def along(points, shown):
@@ -80,62 +82,42 @@ def extras(level):
 
 
 def layer_count(level):
-    """Layers the table gives a level: long enough early on for a person's 10-25 s; from level
-    51 on the game adds its own, so the table gives fewer."""
+    """Layers the table gives a level: 18 to 26 up to level 50; after it the game adds its own,
+    so the table gives the rest of 26, and at least 8."""
     shown = level + 1
     n = int(round(18 + 8 * min(1.0, (shown - 1) / 40.0)))
     if level > 50:
-        n = max(14, n - sum(extras(level)))
+        n = max(8, n - sum(extras(level)))
     return n
+
+
+def forced(level):
+    """The danger of the layers the game adds."""
+    hard, harder, hell = extras(level)
+    return hard * HAZARD[4] + harder * HAZARD[5] + hell * HAZARD[6]
 
 
 def is_challenge(level):
     return level % 10 == 9 and level >= 9
 
 
-def split(shown):
-    """The share of a normal level's danger carried by easy, mid and hard layers."""
-    if shown < 8:
-        return [1.0, 0.0, 0.0]
-    if shown < 25:
-        return [0.5, 0.5, 0.0]
-    return [0.3, 0.4, 0.3]
-
-
-def challenge_of(counts, extra, shown):
-    """A challenge level carries `extra` more danger than the normal one: the normal level with
-    layers raised a grade each, the gentlest raises first (by RAISED), none past one grade above
-    the level's hardest, nor past hard before level 30 nor past harder before level 50. Its
-    length stays, so it takes about as long to play as its neighbours."""
-    counts = list(counts)
-    cap = 4 if shown < 30 else 5 if shown < 50 else 6
-    top = min(cap, max([g for g in range(1, 7) if counts[g - 1] > 0] + [2]) + 1)
-    added = 0.0
-    while added < extra:
-        raises = [((HAZARD[g + 1] - HAZARD[g]) * RAISED[g + 1], g)
-                  for g in range(1, top) if counts[g - 1] > (3 if g == 1 else 0)]
-        if not raises:
-            break
-        cost, g = min(raises)
-        counts[g - 1] -= 1
-        counts[g] += 1
-        added += cost
-    return counts
+def split(splits, shown):
+    return next(w for last, w in splits if shown < last)
 
 
 def compose(n, danger, weights):
     """Layers per grade (begin … hell) for n layers carrying `danger` (the summed hazards): the
-    split asked for if it fits beside three plain layers, else the gentlest mix that fits."""
+    split asked for if it fits beside three plain layers, else the gentlest mix of two grades
+    next to each other by danger that fits."""
     counts = [0] * 6
-    for g, w in zip((2, 3, 4), weights):
-        counts[g - 1] = int(round(danger * w / HAZARD[g])) if w else 0
+    for g, w in weights.items():
+        counts[g - 1] = int(round(danger * w / HAZARD[g]))
     room = n - 3
     if sum(counts) > room:
         counts = [0] * 6
-        # Two neighbouring grades share the room, the harder one as little as will do.
-        for lo in (2, 3, 4, 5):
-            hi = lo + 1
-            if danger <= room * HAZARD[hi] or hi == 6:
+        order = sorted((g for g in HAZARD if g > 1), key=lambda g: HAZARD[g])
+        for lo, hi in zip(order, order[1:]):
+            if danger <= room * HAZARD[hi] or hi == order[-1]:
                 k = min(room, max(0, int(round((danger - room * HAZARD[lo]) / (HAZARD[hi] - HAZARD[lo])))))
                 counts[hi - 1], counts[lo - 1] = k, room - k
                 break
@@ -143,15 +125,35 @@ def compose(n, danger, weights):
     return counts
 
 
-def row(level):
+def degrees_of(level):
     shown = level + 1
+    danger = max(0.0, -math.log(target(shown)) - forced(level))
+    n = layer_count(level)
+    if is_challenge(level):
+        return compose(n, danger + along(CHALLENGE_EXTRA, shown), split(CHALLENGE_SPLITS, shown))
+    return compose(n, danger, split(SPLITS, shown))
+
+
+def hand_made(level):
+    """A hand-made tower as long as its graded neighbours and about as dangerous: a lead-in of the
+    level's grades (three plain layers first, the gentlest next), then the hand-laid stretch."""
+    laid = HAND_LAID[level].split("#")
+    shown = level + 1
+    length = layer_count(level) + sum(extras(level))
+    danger = -math.log(target(shown)) - sum(HAZARD[int(e.split(":")[0])] for e in laid)
+    lead = compose(max(3, length - len(laid)), max(0.0, danger), split(SPLITS, shown))
+    entries, angle, i = [], 0, 0
+    for g in range(1, 7):
+        for _ in range(lead[g - 1]):
+            entries.append("%d:%d:%d" % (g, i % 4, angle))
+            angle = (angle + TAIL_STEP) % 360
+            i += 1
+    return "#".join(entries + laid)
+
+
+def row(level):
     challenge = is_challenge(level)
-    hard, harder, hell = extras(level)
-    danger = -math.log(target(shown)) - hard * HAZARD[4] - harder * HAZARD[5] - hell * HAZARD[6]
-    degrees = compose(layer_count(level), max(0.0, danger), split(shown))
-    if challenge:
-        degrees = challenge_of(degrees, along(CHALLENGE_EXTRA, shown), shown)
-    degrees += [0, 0, 0, 0]
+    degrees = degrees_of(level) + [0, 0, 0, 0]
     boost = 0
     if level >= 8:
         boost = 1 if level % 3 == 0 else 0
@@ -161,7 +163,8 @@ def row(level):
         # A boost smashes five layers of the hard stretch a challenge is made of.
         boost = max(0, boost - 1)
     color = (level // 3) % 10
-    return [str(level + 1), MANUAL.get(level, "")] + [str(d) for d in degrees] + [
+    manual = hand_made(level) if level in HAND_LAID else ""
+    return [str(level + 1), manual] + [str(d) for d in degrees] + [
         "1" if challenge else "0", str(color), "0#0#%d" % boost, "0#0#0", "0#0#0", "0#0#0", "0#0#0", "0#0#0"]
 
 

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr std::array<const char*, BotControls::kNameCount> kNames = {
-    "messageYes",     "messageClose", "SevenDayClose", "HellClose",  "GiftOfferClose", "ChanceReviveClose",
+    "messageYes",     "messageClose", "SevenDayClose", "HellClose",  "GiftOfferClose", "ChanceReviveClose", "ShopClose",
     "ContinueButton", "StartButton",  "restartMenu",   "restartBTN", "reviveBTN",      "restartADBTN"};
 // A tall tower is thousands of objects: the lengths sort out nearly all of them at once.
 constexpr std::array<size_t, BotControls::kNameCount> kLengths = [] {

@@ -11,7 +11,7 @@
 class BotControls {
  public:
   // Boxes that open by themselves, closed as a player would, in this order, then the fail
-  // panel and its buttons.
+  // panel and its buttons. The shop opens by itself when a start finds no stamina.
   enum Name : size_t {
     kMessageYes,
     kMessageClose,
@@ -19,6 +19,7 @@ class BotControls {
     kHellClose,
     kGiftOfferClose,
     kChanceReviveClose,
+    kShopClose,
     kContinueButton,
     kStartButton,
     kRestartMenu,

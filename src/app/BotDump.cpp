@@ -41,9 +41,12 @@ void RegisterBotDump(StateDump& dump, const Bot& bot) {
                        {"result", g.result},
                        {"revives", g.revives},
                        {"passed", g.passed},
-                       {"playSeconds", g.playSeconds}});
+                       {"playSeconds", g.playSeconds},
+                       {"startedAt", g.startedAt},
+                       {"endedAt", g.endedAt >= 0 ? StateDump::Json(g.endedAt) : StateDump::Json()}});
     j["games"] = games;
     j["gamesEnded"] = r.gamesEnded;
+    j["staminaWaitSeconds"] = r.staminaWaitSeconds;
     return j;
   });
 }

@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/services/AdServices.h"
+#include "profile/Profile.h"
 #include "profile/RunState.h"
 #include "tower/TowerController.h"
 
@@ -23,12 +24,18 @@ void HumanBot::Begin(uint64_t seed) {
   phase_ = Phase::None;
   choice_ = Choice::None;
   adCloseAt_ = -1;
+  begunAt_ = now();
+  lastStep_ = -1;
+  waiting_ = false;
   forgetPlay();
 }
 
 void HumanBot::End() { release(); }
 
 void HumanBot::Step() {
+  if (waiting_ && lastStep_ >= 0) report_.staminaWaitSeconds += now() - lastStep_;
+  lastStep_ = now();
+  waiting_ = false;
   if (finger_.tapEnds >= 0) {
     if (now() < finger_.tapEnds) return;
     finger_.tapEnds = -1;
@@ -70,6 +77,12 @@ bool HumanBot::tapTowards(size_t name) {
   if (tap_.control.get() != g)
     tap_ = {g, BotControls::NameOf(name), now() + random_.LogNormal(kTapMedian, kTapSpread, kTapMin, kTapMax)};
   report_.doing = "tapping " + tap_.name;
+  // With no stamina a person doesn't tap start to see the shop again: they wait for the refill.
+  if (name == BotControls::kStartButton && !Profile::Current().infiniteStamina && Profile::Current().stamina <= 0) {
+    waiting_ = true;
+    report_.doing = "waiting for stamina";
+    return true;
+  }
   if (now() < tap_.readyAt || !BotControls::TakesTap(g)) return true;
   if (finger_.down) {
     release();

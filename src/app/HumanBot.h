@@ -25,6 +25,8 @@ class HumanBot {
     int revives = 0;
     int passed = 0;            // layers the ball got past
     double playSeconds = 0.0;  // game time in play (not while dead)
+    double startedAt = 0.0;    // seconds on its clock since it was switched on
+    double endedAt = -1.0;     // likewise; -1 while the game goes on
   };
 
   // What it is doing, for the dump.
@@ -39,6 +41,7 @@ class HumanBot {
     double turnLeft = 0.0;    // degrees still to turn
     std::vector<Game> games;
     int gamesEnded = 0;
+    double staminaWaitSeconds = 0.0;  // on the start screen with no stamina to start with
   };
 
   // Starts afresh: no game, a free pointer, its own random numbers from `seed`.
@@ -141,4 +144,7 @@ class HumanBot {
   double pendingAt_ = -1, nextLook_ = -1;
   int lookedAtLayer_ = -1;
   double adCloseAt_ = -1;
+  double begunAt_ = 0;
+  double lastStep_ = -1;
+  bool waiting_ = false;  // for stamina, since the step before
 };

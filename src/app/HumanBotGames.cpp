@@ -22,6 +22,7 @@ void HumanBot::endGame(const char* result) {
   if (Game* g = current()) {
     if (phase_ == Phase::Playing) g->playSeconds += engine::Time::time - stretchFrom_;
     g->result = result;
+    g->endedAt = now() - begunAt_;
     ++report_.gamesEnded;
     GameLog::Info("[HumanBot] level " + std::to_string(g->level) + " " + result + " after " +
                       std::to_string(g->playSeconds) + " s",
@@ -43,6 +44,7 @@ void HumanBot::followGame(BallController* ball) {
     g.level = Profile::Current().currentLevel + 1;
     g.layers = base ? int(base->layers.size()) : 0;
     g.result = "playing";
+    g.startedAt = now() - begunAt_;
     report_.games.push_back(g);
     phase_ = Phase::Playing;
     stretchFrom_ = engine::Time::time;
@@ -93,6 +95,8 @@ bool HumanBot::failPanel(BallController* ball) {
     for (size_t b : {BotControls::kRestartButton, BotControls::kReviveButton, BotControls::kWatchToReviveButton})
       in = in || BotControls::TakesTap(controls_.Shown(b));
     if (!in) {
+      // A box over the panel (a skin a pickup unlocked, say) is closed first.
+      if (controls_.Shown(BotControls::kMessageYes) || controls_.Shown(BotControls::kMessageClose)) return false;
       report_.doing = "looking at the fail panel";
       return true;
     }

@@ -64,7 +64,8 @@ TEST(BrokenDataRun, DataThatCannotMakeAGameStopsTheStartWithOneLineNamingIt) {
       {"a tuning value that is no number", "variable.csv",
        [](const std::string& t) {
          std::string s = t;
-         s.replace(s.find("RespiritTime,300"), 16, "RespiritTime,soon");
+         const size_t at = s.find("RespiritTime,");
+         s.replace(at, s.find('\n', at) - at, "RespiritTime,soon");
          return s;
        },
        "variable.csv row 2 (RespiritTime): \"soon\" is not a whole number"},

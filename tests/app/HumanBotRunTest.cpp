@@ -53,3 +53,27 @@ TEST(HumanBotRun, OneSeedPlaysOneGameOneWay) {
   EXPECT_EQ(c["bot"]["seed"], 6);
   EXPECT_NE(played(a), played(c)) << "another seed plays its own";
 }
+
+// Out of stamina it waits on the start screen for the refill instead of tapping into the shop,
+// counts the wait, and plays once a point is back.
+TEST(HumanBotRun, WaitsForStaminaOnTheStartScreen) {
+  TempDir dir;
+  const std::string store = dir / "s.db";
+  // The last point came as the clock starts: the next one is a refill period (three minutes) away.
+  ASSERT_TRUE(testrun::Seed(store, {{"currentLevel", "int", "2"},
+                                    {"currentSpirit", "int", "0"},
+                                    {"LastSpiritAddTime", "string", "2026-03-07   10:00:00"},
+                                    testrun::CountedToday()}));
+  testrun::WriteFile(dir / "run.txt", "wait-games 1 30000\nquit\n");
+  auto r = RunRingfall({"--headless", "--clock", testrun::kClock, "--seed", "5", "--autoplay", "human", "--script",
+                        dir / "run.txt", "--store", store, "--dump", dir / "d.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const nlohmann::json bot = testrun::ReadJson(dir / "d.json")["bot"];
+  const double waited = bot["staminaWaitSeconds"].get<double>();
+  EXPECT_NEAR(waited, 181.0, 2.0) << bot;
+  ASSERT_EQ(bot["games"].size(), 1u) << bot;
+  const nlohmann::json& game = bot["games"][0];
+  EXPECT_GE(game["startedAt"].get<double>(), waited);
+  EXPECT_GT(game["endedAt"].get<double>(), game["startedAt"].get<double>() + game["playSeconds"].get<double>() - 0.1);
+  EXPECT_EQ(r.output.find("no stamina"), std::string::npos) << "it never tapped start without stamina";
+}

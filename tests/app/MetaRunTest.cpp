@@ -86,12 +86,12 @@ TEST(MetaRun, ARefillStampFromAFastClockCostsOnePeriodAtMost) {
   ASSERT_TRUE(testrun::Seed(dir / "S", {{"currentSpirit", "int", "3"},
                                         {"LastSpiritAddTime", "string", "2099-01-01   00:00:00"},
                                         testrun::CountedToday()}));
-  testrun::WriteFile(dir / "s.txt", "wait 5\ndump " + dir / "a.json" + "\nclock +301\nwait 5\nquit\n");
+  testrun::WriteFile(dir / "s.txt", "wait 5\ndump " + dir / "a.json" + "\nclock +181\nwait 5\nquit\n");
   auto r = RunRingfall({"--headless", "--script", dir / "s.txt", "--store", dir / "S", "--dump", dir / "b.json",
                         "--clock", testrun::kClock});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto a = testrun::ReadJson(dir / "a.json"), b = testrun::ReadJson(dir / "b.json");
-  EXPECT_EQ(a["stamina"]["timeText"], "05:00");
+  EXPECT_EQ(a["stamina"]["timeText"], "03:00") << "a period of the shipped table";
   EXPECT_EQ(a["stamina"]["LastSpiritAddTime"], "2026-03-07   10:00:00");
   EXPECT_EQ(b["stamina"]["count"], 4);
   EXPECT_EQ(StoredValue(dir / "S", "currentSpirit"), "4");
@@ -147,9 +147,9 @@ TEST(MetaRun, TheStaminaCounterShowsTheCountAndApartFromItTheRefill) {
        false},
       {"full", {{"currentSpirit", "int", "5"}}, "5", "MAX", true},
       {"refilling",
-       {{"currentSpirit", "int", "3"}, {"LastSpiritAddTime", "string", "2026-03-07   09:58:00"}},
+       {{"currentSpirit", "int", "3"}, {"LastSpiritAddTime", "string", "2026-03-07   09:59:00"}},
        "3",
-       "03:00",
+       "02:00",
        true},
   };
   for (const auto& c : cases) {

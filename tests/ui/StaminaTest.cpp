@@ -6,6 +6,7 @@
 
 #include "ball/BallController.h"
 #include "common/TimeFormats.h"
+#include "config/Config.h"
 #include "diagnostics/GameLog.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -36,24 +37,28 @@ class StaminaTest : public GameSceneFixture {
     return TimeFormats::StoredDate(WallClock::ToLocal(WallClock::NowUtcMillis() - int64_t(secondsAgo * 1000)));
   }
   static std::string text(const engine::ObjectRef& r) { return r->GetComponent<engine::Text>()->text; }
+  // The tuning table's refill period, seconds: tuning it must not break these tests.
+  static int period() { return Config::variables().getInt(Config::StaminaRefillTime, "NULL"); }
 };
 }  // namespace
 
 TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
-  // StaminaRefillTime 300 s, StaminaMax 5.
+  // StaminaMax 5.
+  const int p = period();
+  const std::string full = StaminaRefill::Countdown(p);
   struct Case {
     const char* what;
     int stamina;
     double secondsAgo;  // of the stored stamp; NaN: a text that is not a time
     int staminaAfter;
-    const char* timeText;
+    std::string timeText;
     bool stampRestarted;
   } cases[] = {
-      {"20 minutes: four points, capped at five", 3, 1200, 5, "MAX", true},
-      {"4:59: no point yet", 3, 299, 3, "00:01", false},
-      {"exactly one period: the test is strictly greater", 3, 300, 3, "00:00", false},
-      {"a stamp ahead of the clock counts from now", 3, -60, 3, "05:00", true},
-      {"a stamp that is not a time counts from now", 3, std::nan(""), 3, "05:00", true},
+      {"four periods: four points, capped at five", 3, 4.0 * p, 5, "MAX", true},
+      {"a second short: no point yet", 3, p - 1.0, 3, "00:01", false},
+      {"exactly one period: the test is strictly greater", 3, double(p), 3, "00:00", false},
+      {"a stamp ahead of the clock counts from now", 3, -60, 3, full, true},
+      {"a stamp that is not a time counts from now", 3, std::nan(""), 3, full, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +86,7 @@ TEST_F(StaminaTest, RefillByWholePeriodsOfWallClockTime) {
 
 TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
   atNow();
-  Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(1200));
+  Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(4.0 * period()));
   Prefs::SetInt("currentSpirit", 3);
   ASSERT_TRUE(LoadGameScene());
   Frames(1);
@@ -94,7 +99,7 @@ TEST_F(StaminaTest, FullStaminaShowsMaxAndForgetsTheStampTillItDrops) {
   Profile::Current().Set("spirit", 4);
   Frames(1);
   EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
-  EXPECT_EQ(text(ui->staminaRefillText), "05:00");
+  EXPECT_EQ(text(ui->staminaRefillText), StaminaRefill::Countdown(period()));
 }
 
 TEST_F(StaminaTest, AStampAheadOfTheClockCostsAtMostOnePeriod) {
@@ -107,7 +112,7 @@ TEST_F(StaminaTest, AStampAheadOfTheClockCostsAtMostOnePeriod) {
     Prefs::SetInt("currentSpirit", 3);
     ASSERT_TRUE(LoadGameScene());
     EXPECT_EQ(Prefs::GetString(StaminaRefill::kLastAddKey), TimeFormats::StoredDate(WallClock::NowLocal()));
-    WallClock::Advance(301);
+    WallClock::Advance(period() + 1);
     Frames(1);
     EXPECT_EQ(Profile::Current().stamina, 4) << "one period after the clock was put right";
   }
@@ -130,9 +135,9 @@ TEST_F(StaminaTest, HalfASecondPastThePeriodWaitsForTheNextWholeSecond) {
   atNow();
   Prefs::SetString(StaminaRefill::kLastAddKey, stampBefore(0));
   Prefs::SetInt("currentSpirit", 2);
-  WallClock::Advance(300.5);
+  WallClock::Advance(period() + 0.5);
   ASSERT_TRUE(LoadGameScene());
-  EXPECT_EQ(Profile::Current().stamina, 2) << "300 whole seconds are not more than 300";
+  EXPECT_EQ(Profile::Current().stamina, 2) << "a period's whole seconds are not more than a period";
   WallClock::Advance(0.5);
   Frames(1);
   EXPECT_EQ(Profile::Current().stamina, 3);
@@ -147,7 +152,7 @@ TEST_F(StaminaTest, APointForAPlayerStuckWithoutStaminaRestartsTheBall) {
   ASSERT_NE(ball, nullptr);
   ball->inPlay = false;  // out of play, as after a death
   RunState::Current().playState = PlayState::Dead;
-  WallClock::Advance(301);
+  WallClock::Advance(period() + 1);
   Frames(1);
   EXPECT_EQ(RunState::Current().playState, PlayState::Waiting) << "the restart began";
   EXPECT_EQ(Prefs::GetInt("sessionsCount"), 1);
