@@ -130,7 +130,14 @@ def degrees_of(level):
     danger = max(0.0, -math.log(target(shown)) - forced(level))
     n = layer_count(level)
     if is_challenge(level):
-        return compose(n, danger + along(CHALLENGE_EXTRA, shown), split(CHALLENGE_SPLITS, shown))
+        danger += along(CHALLENGE_EXTRA, shown)
+        counts = compose(n, danger, split(CHALLENGE_SPLITS, shown))
+        if counts[5] == n - 3:
+            # A deep challenge's short room, full of hell layers, falls short of its danger: the
+            # rest goes into harder layers past the room, or it would be barely harder than its
+            # neighbours.
+            counts[4] += max(0, int(round((danger - counts[5] * HAZARD[6]) / HAZARD[5])))
+        return counts
     return compose(n, danger, split(SPLITS, shown))
 
 

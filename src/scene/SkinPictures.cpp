@@ -415,7 +415,8 @@ void Register() {
     engine::render::SpriteLibrary::RegisterPainter(
         Icon(id), [&look](int w, int h, uint8_t* rgba) { paintBall(look, false, w, h, rgba); }, 128, 128);
     engine::render::SpriteLibrary::RegisterPainter(
-        Art(id), [&look](int w, int h, uint8_t* rgba) { paintBall(look, true, w, h, rgba); }, 512, 512);
+        Art(id), [&look](int w, int h, uint8_t* rgba) { paintBall(look, true, w, h, rgba); }, 512, 512,
+        false);  // a megabyte each, shown one at a time: kept only while on screen
   }
   registerRewards();
 }

@@ -819,6 +819,39 @@ TEST_F(RenderWidgetTest, AWarmedUpRendererDrawsAsBeforeAndMakesNothingAtTheFirst
   render::SpriteLibrary::Remove("test-later-picture");
 }
 
+TEST_F(RenderWidgetTest, APictureNotKeptGoesWhenHiddenAndComesBackTheSame) {
+  // A skin's large picture is a megabyte: it is painted while shown, let go a second after, and
+  // painted again when next shown; one that is kept is painted once.
+  int paints[2] = {0, 0};
+  for (int k = 0; k < 2; ++k)
+    render::SpriteLibrary::RegisterPainter(
+        k ? "test-kept" : "test-not-kept",
+        [&paints, k](int w, int h, uint8_t* px) {
+          ++paints[k];
+          for (size_t i = 0; i < size_t(w) * size_t(h); ++i) px[i * 4 + 1] = px[i * 4 + 3] = 255;
+        },
+        8, 8, k == 1);
+  GameObject* root = canvas();
+  auto* notKept = widget<Image>(root, {-60, 0}, {40, 40});
+  notKept->sprite = "test-not-kept";
+  auto* kept = widget<Image>(root, {60, 0}, {40, 40});
+  kept->sprite = "test-kept";
+  const Rect a = screenOf(notKept);
+  EXPECT_TRUE(near(frame().at(int(a.x + a.width / 2), int(a.y + a.height / 2)), {0, 1, 0, 1}));
+  for (int i = 0; i < 90; ++i) frame();
+  EXPECT_EQ(paints[0], 1);  // drawn every frame, never let go
+  notKept->gameObject()->SetActive(false);
+  kept->gameObject()->SetActive(false);
+  for (int i = 0; i < 90; ++i) frame();
+  notKept->gameObject()->SetActive(true);
+  kept->gameObject()->SetActive(true);
+  EXPECT_TRUE(near(frame().at(int(a.x + a.width / 2), int(a.y + a.height / 2)), {0, 1, 0, 1}));
+  EXPECT_EQ(paints[0], 2);
+  EXPECT_EQ(paints[1], 1);
+  render::SpriteLibrary::Remove("test-not-kept");
+  render::SpriteLibrary::Remove("test-kept");
+}
+
 // ---------------------------------------------------------------- text
 
 using RenderTextTest = RenderFixture;

@@ -441,6 +441,8 @@ void Renderer::DrawFrame() {
   }
   if (d.frame % 120 == 0) d.collectGarbage();
   if (d.frame % 15 == 0) d.dropUnusedRims();
+  // A picture not kept goes once not drawn for half a second or so; its id, and so its atlas place, stay.
+  if (d.frame % 30 == 0) SpriteLibrary::ReleaseIdle();
 }
 
 void Renderer::WarmUp(const std::vector<std::string>& pictures) {

@@ -101,8 +101,10 @@ SpriteLibrary::Painter shapePainter(SpriteLibrary::Shape shape) {
   };
 }
 
-void put(std::map<std::string, Entry>& reg, const std::string& name, SpriteLibrary::Painter painter, int w, int h) {
+void put(std::map<std::string, Entry>& reg, const std::string& name, SpriteLibrary::Painter painter, int w, int h,
+         bool keep = true) {
   Entry e;
+  e.keep = keep;
   e.painter = std::move(painter);
   e.width = std::max(1, w);
   e.height = std::max(1, h);
@@ -130,10 +132,10 @@ void SpriteLibrary::RegisterShape(const std::string& name, Shape shape, int size
   put(s.entries, name, shapePainter(std::move(shape)), size, size);
 }
 
-void SpriteLibrary::RegisterPainter(const std::string& name, Painter painter, int width, int height) {
+void SpriteLibrary::RegisterPainter(const std::string& name, Painter painter, int width, int height, bool keep) {
   SpriteState& s = state();
   std::lock_guard lock(s.mutex);
-  put(s.entries, name, std::move(painter), width, height);
+  put(s.entries, name, std::move(painter), width, height, keep);
 }
 
 void SpriteLibrary::RegisterImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba) {
@@ -164,13 +166,15 @@ const SpriteBitmap* SpriteLibrary::Get(const std::string& name) {
   auto it = reg.find(name);
   if (it == reg.end()) return nullptr;
   Entry& e = it->second;
+  e.asked = true;
   if (!e.bitmap) {
     e.bitmap = std::make_unique<SpriteBitmap>();
     e.bitmap->width = e.width;
     e.bitmap->height = e.height;
     e.bitmap->rgba.assign(size_t(e.width) * size_t(e.height) * 4, 0);
     if (e.painter) e.painter(e.width, e.height, e.bitmap->rgba.data());
-    e.bitmap->id = g_nextId++;
+    if (e.id == 0) e.id = g_nextId++;
+    e.bitmap->id = e.id;
   }
   return e.bitmap.get();
 }
@@ -179,6 +183,15 @@ void SpriteLibrary::Remove(const std::string& name) {
   SpriteState& s = state();
   std::lock_guard lock(s.mutex);
   s.entries.erase(name);
+}
+
+void SpriteLibrary::ReleaseIdle() {
+  SpriteState& s = state();
+  std::lock_guard lock(s.mutex);
+  for (auto& [name, e] : s.entries) {
+    if (!e.keep && !e.asked) e.bitmap.reset();
+    e.asked = false;
+  }
 }
 
 }  // namespace engine::render

@@ -25,12 +25,16 @@ class SpriteLibrary {
   using Painter = std::function<void(int width, int height, uint8_t* rgba)>;
 
   static void RegisterShape(const std::string& name, Shape shape, int size = 128);
-  static void RegisterPainter(const std::string& name, Painter painter, int width, int height);
+  // keep = false: a large picture shown now and then, whose pixels go once it is not drawn
+  // (ReleaseIdle) and are painted again, under the same id, when it is next asked for.
+  static void RegisterPainter(const std::string& name, Painter painter, int width, int height, bool keep = true);
   static void RegisterImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
   static bool Has(const std::string& name);
   // The picture, made on first use; null for an unknown name.
   static const SpriteBitmap* Get(const std::string& name);
   static void Remove(const std::string& name);
+  // Lets go the pixels of the pictures not kept that no one asked for since the last call.
+  static void ReleaseIdle();
 };
 
 // One engine's pictures, the built-in shapes among them; SpriteLibrary works on the running
@@ -40,6 +44,8 @@ struct SpriteState {
     SpriteLibrary::Painter painter;
     int width = 0, height = 0;
     std::unique_ptr<SpriteBitmap> bitmap;  // made from the painter on first use
+    bool keep = true, asked = false;
+    uint64_t id = 0;  // a painter's pictures are the same each time: a repaint keeps the id
   };
   SpriteState();  // with the built-in shapes
   std::mutex mutex;
