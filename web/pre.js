@@ -21,6 +21,17 @@
 //                           line the program prints
 
 (function () {
+  // The canvas's backing follows the device's pixel ratio (SDL reads it), but past 2 a phone's
+  // screen shows no more and the GPU fills 2.25 times the pixels of a ratio of 2.
+  var ratio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+              Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (ratio && ratio.get && ratio.configurable) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return Math.min(2, ratio.get.call(window) || 1); },
+    });
+  }
+
   var query = new URLSearchParams(location.search);
   var args = [];
   var scriptUrl = null;

@@ -103,5 +103,7 @@ RF_GL_FUNCTIONS(RF_GL_DECLARE)
 bool Load(std::string* missing = nullptr);
 // True when the current context is GLES (decides the shader header).
 bool IsEs();
+// The GPU's name. A browser gives "WebKit WebGL" for GL_RENDERER and the real one only on request.
+std::string RendererName();
 
 }  // namespace engine::render::gl

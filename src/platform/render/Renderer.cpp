@@ -183,7 +183,7 @@ bool Renderer::Init(int width, int height) {
   }
   d.es = gl::IsEs();
   // Multisampling and per-pixel light are nearly free on a GPU and costly on a software rasteriser.
-  std::string gpu = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  std::string gpu = gl::RendererName();
   bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
                   gpu.find("SwiftShader") != std::string::npos;
   if (d.requestedSamples < 0) d.requestedSamples = software ? 0 : 4;
@@ -285,7 +285,7 @@ bool Renderer::Init(int width, int height) {
   TextRenderer::Shared().Init();
   d.ready = true;
   Log::Info(std::string("render: ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+            gl::RendererName());
   return true;
 }
 
