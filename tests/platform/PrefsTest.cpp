@@ -777,62 +777,67 @@ class SyncWatch {
       file->pMethods = nullptr;
       return rc;
     }
-    self->methods_ = *m;
-    self->methods_.xClose = [](sqlite3_file* f) { return F(f)->real()->pMethods->xClose(F(f)->real()); };
-    self->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    // Filled once: the checkpoint worker opens its connection while the main thread writes
+    // through these, and a refill would hand it the real methods for a moment.
+    std::call_once(self->methodsOnce_, [self, m] { self->fillMethods(*m); });
+    file->pMethods = &self->methods_;
+    return rc;
+  }
+
+  void fillMethods(const sqlite3_io_methods& m) {
+    methods_ = m;
+    methods_.xClose = [](sqlite3_file* f) { return F(f)->real()->pMethods->xClose(F(f)->real()); };
+    methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
       return F(f)->real()->pMethods->xRead(F(f)->real(), b, n, o);
     };
-    self->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
       return F(f)->real()->pMethods->xWrite(F(f)->real(), b, n, o);
     };
-    self->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+    methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
       return F(f)->real()->pMethods->xTruncate(F(f)->real(), s);
     };
-    self->methods_.xSync = [](sqlite3_file* f, int flags) {
+    methods_.xSync = [](sqlite3_file* f, int flags) {
       {
         std::lock_guard lock(F(f)->watch->mutex_);
         F(f)->watch->syncs_.push_back(std::this_thread::get_id());
       }
       return F(f)->real()->pMethods->xSync(F(f)->real(), flags);
     };
-    self->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+    methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
       return F(f)->real()->pMethods->xFileSize(F(f)->real(), s);
     };
-    self->methods_.xLock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xLock(F(f)->real(), l); };
-    self->methods_.xUnlock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xUnlock(F(f)->real(), l); };
-    self->methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+    methods_.xLock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xLock(F(f)->real(), l); };
+    methods_.xUnlock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xUnlock(F(f)->real(), l); };
+    methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) {
       return F(f)->real()->pMethods->xCheckReservedLock(F(f)->real(), r);
     };
-    self->methods_.xFileControl = [](sqlite3_file* f, int op, void* a) {
+    methods_.xFileControl = [](sqlite3_file* f, int op, void* a) {
       return F(f)->real()->pMethods->xFileControl(F(f)->real(), op, a);
     };
-    self->methods_.xSectorSize = [](sqlite3_file* f) { return F(f)->real()->pMethods->xSectorSize(F(f)->real()); };
-    self->methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+    methods_.xSectorSize = [](sqlite3_file* f) { return F(f)->real()->pMethods->xSectorSize(F(f)->real()); };
+    methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
       return F(f)->real()->pMethods->xDeviceCharacteristics(F(f)->real());
     };
-    self->methods_.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+    methods_.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
       return F(f)->real()->pMethods->xShmMap(F(f)->real(), i, s, e, p);
     };
-    self->methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+    methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
       return F(f)->real()->pMethods->xShmLock(F(f)->real(), o, n, fl);
     };
-    self->methods_.xShmBarrier = [](sqlite3_file* f) { F(f)->real()->pMethods->xShmBarrier(F(f)->real()); };
-    self->methods_.xShmUnmap = [](sqlite3_file* f, int d) {
-      return F(f)->real()->pMethods->xShmUnmap(F(f)->real(), d);
-    };
-    self->methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+    methods_.xShmBarrier = [](sqlite3_file* f) { F(f)->real()->pMethods->xShmBarrier(F(f)->real()); };
+    methods_.xShmUnmap = [](sqlite3_file* f, int d) { return F(f)->real()->pMethods->xShmUnmap(F(f)->real(), d); };
+    methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
       return F(f)->real()->pMethods->xFetch(F(f)->real(), o, n, p);
     };
-    self->methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+    methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
       return F(f)->real()->pMethods->xUnfetch(F(f)->real(), o, p);
     };
-    file->pMethods = &self->methods_;
-    return rc;
   }
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};
   sqlite3_io_methods methods_{};
+  std::once_flag methodsOnce_;
   std::mutex mutex_;
   std::vector<std::thread::id> syncs_;
 };
