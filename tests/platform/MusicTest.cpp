@@ -194,7 +194,7 @@ TEST(Score, ABadLineIsToldByNumberAndLeftOut) {
       {"part a 1 - C4", "cannot start with a hold"},
       {"part a 1 C4:0", "the level must be"},
       {"part a 1 |", "part has no notes"},
-      {"beats 4", "beats must come before the parts"},
+      {"beats 4", "beats must come before the first part line"},
       {"colour blue", "unknown line 'colour'"},
   };
   for (const Case& c : cases) {

@@ -166,7 +166,7 @@ std::string readLine(std::vector<Track>& tracks, const std::vector<std::string_v
   if (w[0] == "tempo") return one(30, 300, t.tempo);
   if (w[0] == "peak") return one(0.01f, 0.7f, t.peak);  // the mixer leaves room for this much
   if (w[0] == "beats") {
-    if (!t.notes.empty()) return "beats must come before the parts";
+    if (!t.notes.empty()) return "beats must come before the first part line";
     return one(1, 512, t.beats);
   }
   if (w[0] == "echo") {
