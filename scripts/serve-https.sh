@@ -15,7 +15,9 @@ certs="$root/build/https"
 }
 
 addresses=$(hostname -I 2>/dev/null || true)
+# The key is this machine's alone: the folder and its files are the user's only.
 mkdir -p "$certs"
+chmod 700 "$certs"
 # A certificate that does not name an address the machine has now is made again.
 san="DNS:localhost,DNS:$(hostname),IP:127.0.0.1"
 for a in $addresses; do
@@ -27,6 +29,7 @@ if [ ! -f "$certs/cert.pem" ] || [ "$(cat "$certs/san" 2>/dev/null)" != "$san" ]
     -keyout "$certs/key.pem" -out "$certs/cert.pem" 2>/dev/null
   echo "$san" >"$certs/san"
 fi
+chmod 600 "$certs/key.pem"
 
 for a in localhost $addresses; do
   case "$a" in *:*) ;; *) echo "serve-https: https://$a:$port/" ;; esac
