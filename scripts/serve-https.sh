@@ -15,7 +15,7 @@ certs="$root/build/https"
 }
 
 addresses=$(hostname -I 2>/dev/null || true)
-# The key is this machine's alone: the folder and its files are the user's only.
+# The key is this machine's alone: its folder and the key itself are the user's only.
 mkdir -p "$certs"
 chmod 700 "$certs"
 # A certificate that does not name an address the machine has now is made again.
