@@ -250,6 +250,25 @@ BENCHMARK(BM_TowerFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// Each iteration plays a frame untimed, then times its drawing: wall clock and the process's CPU.
+void timeGameFrames(benchmark::State& state, render::Renderer& renderer, Bot& bot, std::vector<double>& ms,
+                    std::vector<double>& cpu) {
+  for (int i = 0; i < 3; ++i) renderer.DrawFrame();  // uploads and text happen once
+  renderer.Finish();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bot.Step();
+    Engine::Frame();
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
+    renderer.DrawFrame();
+    renderer.Finish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(processCpuMs() - cpuStart);
+  }
+}
+
 void BM_GameFrame(benchmark::State& state) {
   bench::ProgramEngine();
   Target& t = target();
@@ -285,21 +304,8 @@ void BM_GameFrame(benchmark::State& state) {
     bot.Step();
     Engine::Frame();
   }
-  for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
-  t.renderer.Finish();
   std::vector<double> ms, cpu;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bot.Step();
-    Engine::Frame();
-    state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    const double cpuStart = processCpuMs();
-    t.renderer.DrawFrame();
-    t.renderer.Finish();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    cpu.push_back(processCpuMs() - cpuStart);
-  }
+  timeGameFrames(state, t.renderer, bot, ms, cpu);
   bot.SetMode(Bot::Mode::Off);
   if (!ms.empty()) state.counters["frame_median_ms"] = bench::Median(ms);
   if (!cpu.empty()) state.counters["cpu_median_ms"] = bench::Median(cpu);
@@ -401,21 +407,8 @@ void BM_ScreenFrame(benchmark::State& state, int screen) {
   // The box stays up: nobody taps while it is measured. Its intro has played.
   if (screen != kPlay) bot.SetMode(Bot::Mode::Off);
   frames(90, never);
-  for (int i = 0; i < 3; ++i) t.renderer.DrawFrame();  // uploads and text happen once
-  t.renderer.Finish();
   std::vector<double> ms, cpu;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bot.Step();
-    Engine::Frame();
-    state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    const double cpuStart = processCpuMs();
-    t.renderer.DrawFrame();
-    t.renderer.Finish();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    cpu.push_back(processCpuMs() - cpuStart);
-  }
+  timeGameFrames(state, t.renderer, bot, ms, cpu);
   bot.SetMode(Bot::Mode::Off);
   if (!ms.empty()) {
     state.counters["frame_median_ms"] = bench::Median(ms);
